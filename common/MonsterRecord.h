@@ -1,0 +1,46 @@
+#pragma once
+// The monster record: one field string, fields 0 to 36. The monster database and its name index.
+#include "platform/LineFile.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace field {
+constexpr int Name = 0;
+constexpr int FirstStandard = 1;
+constexpr int Treasure = 7;
+constexpr int NumberAppearing = 9;
+constexpr int HitDice = 12;
+constexpr int LastStandard = 21;
+constexpr int CardLeft = 22, CardTop = 23, CardRight = 24, CardBottom = 25;
+constexpr int Ready = 26;
+constexpr int Number = 27, HitPoints = 28, Copper = 29, Silver = 30, Gold = 31, Platinum = 32,
+              Gems = 33, Art = 34, MagicItems = 35;
+constexpr int EncounterTime = 36;
+constexpr int DatabaseFieldCount = 22;
+} // namespace field
+
+// The labels of fields 0 to 21, as the monster dialogs show them (Windows-1252).
+const std::vector<std::string>& StandardFieldLabels();
+
+// The monster database: its lines in file order, with an index of the last line of each name.
+class MonsterDatabase {
+public:
+    MonsterDatabase() = default;
+    explicit MonsterDatabase(platform::Lines lines) { assign(std::move(lines)); }
+
+    void assign(platform::Lines lines); // replaces the whole database and rebuilds the index
+    void clear() { assign({}); }
+    const platform::Lines& lines() const { return lines_; }
+    std::size_t size() const { return lines_.size(); }
+    const std::string& operator[](std::size_t i) const { return lines_[i]; }
+
+    // The index of the last line whose field 0 equals the name exactly; -1 when none.
+    int MonsterIndex(std::string_view name) const;
+
+private:
+    platform::Lines lines_;
+    std::unordered_map<std::string, int> lastIndex_;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// Numbers and dice: integer conversion, guarded arithmetic, the number generator, dice
+// expressions, row keys, die types; the program directory; the backup of data files.
+// Numbers travel as decimal texts.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Integer conversion: leading spaces, optional sign, decimal digits and nothing after ("$" and
+// hexadecimal digits also), signed 32 bits. Throws EConvertError.
+int StrToInt(std::string_view text);
+bool TryStrToInt(std::string_view text, int& value);
+std::string IntToStr(long long value);
+
+// Signed 32-bit arithmetic that throws EIntOverflow instead of wrapping.
+int CheckedAdd(int a, int b);
+int CheckedSub(int a, int b);
+int CheckedMul(int a, int b);
+int CheckedNeg(int a);
+
+// The number generator: uniform 0..n-1 (0 for n <= 0), seeded from the clock.
+int Random(int n);
+void Randomize();
+// Test seam: while set, Random(n) returns source(n) instead of drawing.
+void SetRandomSource(std::function<int(int)> source);
+
+std::string RollDice(std::string_view expression);   // throws EConvertError, EIntOverflow
+bool IsDiceExpression(std::string_view text);
+bool IsInteger(std::string_view text);
+std::string RollBetween(std::string_view low, std::string_view high); // throws
+bool RollMatchesKey(int value, std::string_view key);                 // throws EConvertError
+int DiceMinimum(std::string_view dieType);
+int DiceMaximum(std::string_view dieType);
+bool IsValidDieType(std::string_view dieType);
+std::string RemoveSpaces(std::string_view text);
+bool IsInsideRect(int x, int y, int left, int top, int right, int bottom);
+
+// The directory of the running executable, without a trailing separator.
+const std::string& ProgramDirectory();
+void SetProgramDirectory(const std::string& directory);
+
+// Moves the data file to the same name with ".BAK", after telling the user; reports a failed
+// rename. Does nothing when the file does not exist.
+void BackupDataFile(const std::string& path);
+// The backup path: the file name's extension (from its last ".") replaced by ".BAK".
+std::string BackupPathOf(const std::string& path);

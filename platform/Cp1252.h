@@ -1,0 +1,23 @@
+#pragma once
+// Windows-1252 <-> UTF-8. Every text of the program is Windows-1252 bytes; conversion to and from
+// the outside (Qt, file names of the system) goes through here.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D have no character: they map to the C1 controls of the
+// same code, so every byte survives a round trip.
+std::string Cp1252ToUtf8(std::string_view cp1252);
+
+// Characters outside the code page become '?'; malformed UTF-8 bytes too.
+std::string Utf8ToCp1252(std::string_view utf8);
+
+char32_t Cp1252ToUnicode(unsigned char byte);
+// '?' when the code point has no byte in the code page.
+char UnicodeToCp1252(char32_t codePoint);
+
+// A literal of the source (UTF-8) as the program's bytes: Ansi("Jour 1 à 7 h") holds 0xE0.
+std::string Ansi(std::string_view utf8Literal);
+
+} // namespace platform

@@ -1,0 +1,87 @@
+#pragma once
+// Every modal thing the programs show goes through one service: the real one shows Qt dialogs,
+// tests install a scripted one. Texts are Windows-1252 bytes.
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Form; // a modal form (Form.h)
+
+enum class MsgKind { Plain, Warning, Error, Information, Confirmation };
+
+enum MsgButton : unsigned {
+    mbOK = 1,
+    mbCancel = 2,
+    mbYes = 4,
+    mbNo = 8,
+    mbHelp = 16,
+    mbYesNoCancel = mbYes | mbNo | mbCancel,
+    mbOKCancel = mbOK | mbCancel,
+};
+
+// Values as the component library numbers them.
+enum class ModalResult : int { None = 0, OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+struct MessageRequest {
+    MsgKind kind = MsgKind::Plain;
+    std::string title;
+    std::string text;
+    unsigned buttons = mbOK;
+    std::string helpContext; // shown by the "&Aide" button
+};
+
+struct FileFilter {
+    std::string description; // "Fichier monstres (*.mst)"
+    std::string pattern;     // "*.mst"
+};
+
+struct FileDialogRequest {
+    std::string title;
+    std::vector<FileFilter> filters;
+    std::string defaultExt; // without the dot
+    std::string fileName;   // proposed on entry, chosen on return
+    bool createPrompt = false;    // ask before a name that does not exist is taken
+    bool overwritePrompt = false; // ask before an existing file is replaced
+};
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    // Closing the box without a choice gives Cancel (or OK when it is the only button).
+    virtual ModalResult message(const MessageRequest& request) = 0;
+    // True when the user confirmed; request.fileName then holds the chosen path.
+    virtual bool openFile(FileDialogRequest& request) = 0;
+    virtual bool saveFile(FileDialogRequest& request) = 0;
+    // The standard one-line input box; value in and out.
+    virtual bool inputQuery(const std::string& title, const std::string& prompt, std::string& value) = 0;
+    // Opens the help file at a context string, in a help window.
+    virtual void help(const std::string& helpFile, const std::string& context) = 0;
+    // Shows a form modally: runs its FormActivate, then waits for its modal result.
+    virtual ModalResult showModal(Form& form) = 0;
+};
+
+DialogService& Dialogs();
+// Installs a service and returns the previous one (not owned).
+DialogService* SetDialogs(DialogService* service);
+
+// "Quelor 98": the title of plain boxes and of the uncaught-error box.
+const std::string& ApplicationTitle();
+void SetApplicationTitle(const std::string& title);
+// Full path of the help file that the help buttons open.
+const std::string& ApplicationHelpFile();
+void SetApplicationHelpFile(const std::string& path);
+
+// The title a box of that kind carries: "Avertissement", "Erreur", "Information", "Confirmation";
+// the application title for a plain box.
+std::string TitleOfKind(MsgKind kind);
+
+// A plain box: application title, no icon, one "OK".
+void ShowMessage(const std::string& text);
+// A box titled by its kind.
+ModalResult MessageDlg(const std::string& text, MsgKind kind, unsigned buttons,
+                       const std::string& helpContext = {});
+// Opens the application help file at a context.
+void ShowHelp(const std::string& context);
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+// Errors that carry a French message (Windows-1252 bytes); the uncaught-error guard shows them.
+#include <exception>
+#include <string>
+
+namespace platform {
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message) : message_(std::move(message)) {}
+    const char* what() const noexcept override { return message_.c_str(); }
+    const std::string& message() const noexcept { return message_; }
+
+private:
+    std::string message_;
+};
+
+// "Ne peut ouvrir le fichier <path>"
+class EFOpenError : public Exception {
+public:
+    explicit EFOpenError(const std::string& path);
+};
+
+// "Ne peut créer le fichier <path>"
+class EFCreateError : public Exception {
+public:
+    explicit EFCreateError(const std::string& path);
+};
+
+} // namespace platform

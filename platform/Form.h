@@ -1,0 +1,34 @@
+#pragma once
+// Base of every modal form. Showing goes through the dialog service, which runs FormActivate
+// first, as showing the form on screen does.
+#include "platform/DialogService.h"
+
+#include <QDialog>
+
+namespace platform {
+
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+
+    // Called each time the form is shown, before the user acts.
+    virtual void FormActivate() {}
+
+    // Ends the modal showing with that result (like setting ModalResult on a button press).
+    void setModalResult(ModalResult result);
+    ModalResult modalResult() const { return modalResult_; }
+    // Shows the form through the dialog service.
+    ModalResult ShowModal();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int r) override;
+
+private:
+    friend class QtDialogService;
+    ModalResult modalResult_ = ModalResult::None;
+    bool activateOnShow_ = false;
+};
+
+} // namespace platform

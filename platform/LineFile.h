@@ -1,0 +1,37 @@
+#pragma once
+// Text files read and written whole, one record per line.
+// Paths are Windows-1252 like every other text; they reach the system as UTF-8.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+using Lines = std::vector<std::string>;
+
+constexpr char PathSeparator = '/';
+
+// A line ends at CR LF, a lone CR or a lone LF; a line end at the very end makes no extra line.
+Lines SplitLines(std::string_view content);
+
+// Throws EFOpenError when the file cannot be read (missing, a folder, unreadable).
+Lines ReadLines(const std::string& path);
+std::string ReadWholeFile(const std::string& path); // throws EFOpenError
+
+// Every line, the last included, ends with CR LF. Written to a temporary file in the same folder
+// and renamed over the target, so a failure leaves the previous file untouched.
+// Throws EFCreateError.
+void WriteLines(const std::string& path, const Lines& lines);
+void WriteWholeFile(const std::string& path, std::string_view content);
+
+std::string JoinPath(const std::string& directory, const std::string& name);
+// The path up to, not including, its last separator; the whole path when it holds none.
+std::string DirectoryOf(const std::string& path);
+std::string NativePath(const std::string& path); // Windows-1252 -> UTF-8 for the system
+
+bool FileExists(const std::string& path);      // a regular file (or a link to one)
+bool DirectoryExists(const std::string& path);
+bool RemoveFile(const std::string& path);
+bool RenameFile(const std::string& from, const std::string& to); // replaces an existing target
+
+} // namespace platform

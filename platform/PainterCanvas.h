@@ -1,0 +1,69 @@
+#pragma once
+// The canvas over a QPainter (a widget's paint event, an image, a printer page).
+#include "platform/Canvas.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <optional>
+
+namespace platform {
+
+class PainterCanvas : public Canvas {
+public:
+    // clip: the region that needs painting, in the painter's coordinates.
+    PainterCanvas(QPainter& painter, Rect clip);
+
+    void setFontName(const std::string& name) override;
+    void setFontSize(int points) override;
+    void setFontStyle(unsigned style) override;
+    void setFontColor(Color color) override;
+    void setPenColor(Color color) override;
+    void setBrushColor(Color color) override;
+    int textWidth(const std::string& text) override;
+    int textHeight(const std::string& text) override;
+    void textOut(int x, int y, const std::string& text) override;
+    void moveTo(int x, int y) override;
+    void lineTo(int x, int y) override;
+    void fillRect(const Rect& rect) override;
+    Rect clipRect() const override { return clip_; }
+
+private:
+    const QFontMetrics& metrics();
+    QPainter& painter_;
+    Rect clip_;
+    QFont font_;
+    std::optional<QFontMetrics> metrics_;
+    QColor fontColor_ = Qt::black, penColor_ = Qt::black, brushColor_ = Qt::white;
+    int penX_ = 0, penY_ = 0;
+};
+
+// A canvas that only measures, over a widget's or the screen's font metrics (for layout passes
+// outside a paint event). Drawing calls do nothing.
+class MeasuringCanvas : public Canvas {
+public:
+    MeasuringCanvas();
+    void setFontName(const std::string& name) override;
+    void setFontSize(int points) override;
+    void setFontStyle(unsigned style) override;
+    void setFontColor(Color) override {}
+    void setPenColor(Color) override {}
+    void setBrushColor(Color) override {}
+    int textWidth(const std::string& text) override;
+    int textHeight(const std::string& text) override;
+    void textOut(int, int, const std::string&) override {}
+    void moveTo(int, int) override {}
+    void lineTo(int, int) override {}
+    void fillRect(const Rect&) override {}
+    Rect clipRect() const override { return {}; }
+
+private:
+    const QFontMetrics& metrics();
+    QFont font_;
+    std::optional<QFontMetrics> metrics_;
+};
+
+// Same font mapping for both: name, point size, style bits.
+QFont MakeFont(const std::string& name, int points, unsigned style);
+
+} // namespace platform

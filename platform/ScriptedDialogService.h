@@ -1,0 +1,66 @@
+#pragma once
+// The dialog service of tests: answers in the order scripted, records what was shown, and
+// notes every prompt that the script did not expect (answered with Cancel).
+#include "platform/DialogService.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class ScriptedDialogService : public DialogService {
+public:
+    using FormScript = std::function<ModalResult(Form&)>;
+
+    struct Shown {
+        std::string what; // "message", "open", "save", "input", "help", "form"
+        MsgKind kind = MsgKind::Plain;
+        std::string title;
+        std::string text;     // message text, input prompt, form object name
+        unsigned buttons = 0;
+        std::string helpContext; // message help context, or help context of "help"
+        FileDialogRequest file;  // for "open" and "save", as asked
+    };
+
+    // The next prompt must be of that kind; its answer.
+    ScriptedDialogService& answerMessage(ModalResult answer);
+    ScriptedDialogService& answerOpen(std::optional<std::string> fileName); // nullopt: cancelled
+    ScriptedDialogService& answerSave(std::optional<std::string> fileName);
+    ScriptedDialogService& answerInput(std::optional<std::string> value);
+    ScriptedDialogService& answerForm(FormScript script);
+
+    ModalResult message(const MessageRequest& request) override;
+    bool openFile(FileDialogRequest& request) override;
+    bool saveFile(FileDialogRequest& request) override;
+    bool inputQuery(const std::string& title, const std::string& prompt, std::string& value) override;
+    void help(const std::string& helpFile, const std::string& context) override;
+    ModalResult showModal(Form& form) override;
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    std::vector<Shown> messages() const; // only the message boxes
+    // Prompts nobody scripted, or scripted as another kind.
+    const std::vector<std::string>& unexpected() const { return unexpected_; }
+    std::size_t pending() const { return steps_.size(); }
+    void clear();
+
+    // Called on each unexpected prompt (tests route it to their failure report).
+    std::function<void(const std::string&)> onUnexpected;
+
+private:
+    struct Step {
+        std::string what;
+        ModalResult answer = ModalResult::None;
+        std::optional<std::string> value;
+        FormScript script;
+    };
+    std::optional<Step> take(const std::string& what, const std::string& description);
+
+    std::deque<Step> steps_;
+    std::vector<Shown> shown_;
+    std::vector<std::string> unexpected_;
+};
+
+} // namespace platform

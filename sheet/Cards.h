@@ -1,0 +1,21 @@
+#pragma once
+// The sheet as a column of cards: layout pass, painting, hit test. Content coordinates.
+#include "platform/Canvas.h"
+#include "platform/LineFile.h"
+
+#include <string>
+
+struct CardArea {
+    int height = 0;          // paint area height and vertical scroll range
+    int horizontalRange = 0; // widest line + 10
+};
+
+// The title: encounter time, " - " and name; the name alone when there is no time.
+std::string CardTitle(const std::string& line);
+
+// Rewrites fields 22 to 25 of every line (the title boxes) and gives the area's extent.
+CardArea LayoutCards(platform::Canvas& canvas, platform::Lines& sheet);
+// Paints the cards that meet the canvas's clip rectangle, on white.
+void PaintCards(platform::Canvas& canvas, const platform::Lines& sheet);
+// The last card whose title box holds the point, edges excluded; -1 when none.
+int CardAtPoint(const platform::Lines& sheet, int x, int y);

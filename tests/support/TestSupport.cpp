@@ -1,0 +1,54 @@
+#include "tests/support/TestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace testing_support {
+
+TempDir::TempDir()
+{
+    std::string templ = (std::filesystem::temp_directory_path() / "quelor-test-XXXXXX").string();
+    char* made = mkdtemp(templ.data());
+    if (!made) throw std::runtime_error("mkdtemp");
+    path_ = made;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    // Read-only folders made by a test must not keep their content.
+    for (auto& e : std::filesystem::recursive_directory_iterator(path_, ec))
+        std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    service_.onUnexpected = [](const std::string& what) { ADD_FAILURE() << "prompt not scripted: " << what; };
+    previous_ = platform::SetDialogs(&service_);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    platform::SetDialogs(previous_);
+    EXPECT_EQ(service_.pending(), 0u) << "scripted answers left unused";
+}
+
+} // namespace testing_support
