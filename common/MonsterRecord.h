@@ -44,3 +44,5 @@ private:
     platform::Lines lines_;
     std::unordered_map<std::string, int> lastIndex_;
 };
+
+using TMonsterDatabase = MonsterDatabase;

@@ -1,1 +1,17 @@
-// (à écrire)
+#include "platform/Errors.h"
+
+#include "platform/Cp1252.h"
+
+namespace platform {
+
+EFOpenError::EFOpenError(const std::string& path)
+    : Exception(Ansi("Ne peut ouvrir le fichier ") + path)
+{
+}
+
+EFCreateError::EFCreateError(const std::string& path)
+    : Exception(Ansi("Ne peut créer le fichier ") + path)
+{
+}
+
+} // namespace platform

@@ -1,1 +1,429 @@
-// (à écrire)
+#include "sheet/UnitQuelor.h"
+
+#include "common/UnitUtiles.h"
+#include "platform/Cp1252.h"
+#include "platform/Cursors.h"
+#include "platform/ErrorGuard.h"
+#include "platform/PainterCanvas.h"
+#include "platform/Text.h"
+#include "sheet/ToolIcons.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using platform::Ansi;
+using platform::ToQ;
+
+namespace {
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+} // namespace
+
+std::string JoinCommandLine(const QStringList& arguments)
+{
+    return platform::FromQ(arguments.join(QLatin1Char(' ')));
+}
+
+// ---------------------------------------------------------------------------------------------
+TPaintBoxMonstres::TPaintBoxMonstres(TFormQuelor& owner, QWidget* parent) : QWidget(parent), owner_(owner)
+{
+    setObjectName("PaintBoxMonstres");
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPaintBoxMonstres::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    owner_.PaintBoxMonstresPaint(painter, event->rect());
+}
+
+void TPaintBoxMonstres::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    owner_.PaintBoxMonstresMouseMove(p.x(), p.y());
+}
+
+void TPaintBoxMonstres::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    owner_.PaintBoxMonstresMouseDown(event->button(), p.x(), p.y());
+}
+
+void TPaintBoxMonstres::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    owner_.PaintBoxMonstresMouseUp(event->button(), p.x(), p.y(), event->globalPosition().toPoint());
+}
+
+// ---------------------------------------------------------------------------------------------
+TFormQuelor::TFormQuelor(const std::string& executablePath, const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent), commandLineFile_(arguments.isEmpty() ? std::string() : JoinCommandLine(arguments))
+{
+    setObjectName("FormQuelor");
+    setWindowTitle(Q("Feuille de Monstres"));
+    setWindowIcon(AppIcon());
+    resize(1000, 700);
+
+    OpenDialog.title = Ansi("Ouverture d'un fichier Monstres");
+    OpenDialog.filters = {{"Fichier monstres (*.mst)", "*.mst"}, {"Tous fichiers (*.*)", "*.*"}};
+    OpenDialog.defaultExt = "mst";
+    OpenDialog.createPrompt = true;
+    SaveDialog.title = "Sauveragde d'un fichier Monstres";
+    SaveDialog.filters = {{"Fichier Monstres (*.mst)", "*.mst"}, {"Tous fichiers (*.*)", "*.*"}};
+    SaveDialog.defaultExt = "mst";
+    SaveDialog.overwritePrompt = true;
+
+    BuildMenus();
+    BuildToolBar();
+    BuildCardArea();
+    BuildStatusBar();
+
+    FormCreate(executablePath);
+}
+
+TFormQuelor::~TFormQuelor() = default;
+
+void TFormQuelor::FormCreate(const std::string& executablePath)
+{
+    SetProgramDirectory(platform::DirectoryOf(executablePath));
+    platform::SetApplicationHelpFile(platform::JoinPath(ProgramDirectory(), "Quelor.hlp"));
+
+    Modified = false;
+    Sheet.clear();
+    MonsterDatabase.clear();
+
+    try {
+        EncounterTables = platform::ReadLines(platform::JoinPath(ProgramDirectory(), "Quelor.Dat"));
+    } catch (const std::exception&) {
+        EncounterTables.clear();
+        ReportMissingFile("Quelor.Dat");
+    }
+    try {
+        MonsterDatabase.assign(platform::ReadLines(platform::JoinPath(ProgramDirectory(), "Monstres.Dat")));
+    } catch (const std::exception&) {
+        MonsterDatabase.clear();
+        ReportMissingFile("Monstres.Dat");
+    }
+    LoadHandCursor();
+}
+
+void TFormQuelor::ReportMissingFile(const std::string& name)
+{
+    platform::MessageDlg("Impossible de trouver le fichier " + platform::JoinPath(ProgramDirectory(), name),
+                         platform::MsgKind::Error, platform::mbOK);
+}
+
+void TFormQuelor::LoadHandCursor()
+{
+    platform::SetLastError(0);
+    auto cursor = platform::LoadCursorFromFile(platform::JoinPath(ProgramDirectory(), "Main.cur"));
+    if (cursor) platform::SetScreenCursor(platform::crHandPoint, *cursor);
+    const unsigned code = platform::GetLastError();
+    if (code == 0) return;
+    if (code == platform::ERROR_FILE_NOT_FOUND)
+        ReportMissingFile("Main.Cur");
+    else
+        platform::ShowMessage("Erreur en chargeant le curseur en forme de main... (" + std::to_string(code) + ")");
+}
+
+// ---------------------------------------------------------------------------------------------
+QAction* TFormQuelor::AddAction(QMenu* menu, const char* objectName, const char* caption,
+                                void (TFormQuelor::*handler)(), const QKeySequence& shortcut)
+{
+    auto* action = menu->addAction(Q(caption));
+    action->setObjectName(objectName);
+    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    if (handler) connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return action;
+}
+
+void TFormQuelor::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("MainMenu1");
+
+    QMenu* fichier = bar->addMenu(Q("&Fichier"));
+    AddAction(fichier, "Nouveau1", "&Nouveau", &TFormQuelor::Nouveau1Click);
+    AddAction(fichier, "Ouvrir1", "&Ouvrir", &TFormQuelor::Ouvrir1Click, QKeySequence(Qt::Key_F3));
+    AddAction(fichier, "Sauver1", "&Sauver", &TFormQuelor::Sauver1Click, QKeySequence(Qt::Key_F2));
+    fichier->addSeparator();
+    AddAction(fichier, "Aperuavantimpression1", "Aperçu avant impression...", nullptr)->setEnabled(false);
+    AddAction(fichier, "Imprimer1", "&Imprimer", nullptr)->setEnabled(false);
+    fichier->addSeparator();
+    AddAction(fichier, "Quitter1", "&Quitter", &TFormQuelor::Quitter1Click, QKeySequence(Qt::ALT | Qt::Key_X));
+
+    QMenu* monstres = bar->addMenu(Q("&Monstres"));
+    AddAction(monstres, "Choisir1", "&Choisir", nullptr, QKeySequence(Qt::Key_F5))->setEnabled(false);
+    AddAction(monstres, "Quelor1", "&Quelor", nullptr, QKeySequence(Qt::Key_F4))->setEnabled(false);
+
+    QMenu* config = bar->addMenu(Q("&Configuration"));
+    AddAction(config, "ConfigMonstres", "&Monstres", nullptr)->setEnabled(false);
+    AddAction(config, "Tables1", "&Tables", nullptr)->setEnabled(false);
+
+    QMenu* aide = bar->addMenu(Q("&Aide"));
+    AddAction(aide, "Aide2", "&Aide", &TFormQuelor::Aide2Click);
+    aide->addSeparator();
+    AddAction(aide, "Apropos1", "A &propos...", nullptr)->setEnabled(false);
+
+    popupMenu_ = new QMenu(this);
+    popupMenu_->setObjectName("PopupMenu");
+    editer1_ = AddAction(popupMenu_, "Editer1", "Editer", &TFormQuelor::Editer1Click);
+    supprimer1_ = AddAction(popupMenu_, "Supprimer1", "Supprimer", &TFormQuelor::Supprimer1Click);
+    popupMenu_->addSeparator();
+    AddAction(popupMenu_, "Annuler1", "Annuler", nullptr);
+}
+
+void TFormQuelor::BuildToolBar()
+{
+    panelTop_ = new QWidget(this);
+    panelTop_->setObjectName("PanelTop");
+    auto* row = new QHBoxLayout(panelTop_);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(0);
+
+    struct Button {
+        const char* name;
+        const char* icon;
+        const char* hint;
+        const char* action; // the menu item it stands for
+        bool groupEnd;
+    };
+    static const Button buttons[] = {
+        {"SpeedButtonNouveau", "nouveau", "Nouveau Fichier", "Nouveau1", false},
+        {"SpeedButtonOuvrir", "ouvrir", "Ouvrir un fichier", "Ouvrir1", false},
+        {"SpeedButtonSauver", "sauver", "Sauver le fichier", "Sauver1", true},
+        {"SpeedButton1", "quitter", "Quitter le programme", "Quitter1", true},
+        {"SpeedButtonImprimer", "imprimer", "Imprimer", "Imprimer1", false},
+        {"SpeedButtonApercu", "apercu", "Aperçu avant impression", "Aperuavantimpression1", true},
+        {"SpeedButtonChoisir", "choisir", "Choisir un monstre dans la liste", "Choisir1", false},
+        {"SpeedButtonQuelor", "quelor", "Tirer des rencontres aléatoires", "Quelor1", true},
+    };
+    for (const Button& b : buttons) {
+        auto* button = new QToolButton(panelTop_);
+        button->setObjectName(b.name);
+        button->setAutoRaise(true);
+        button->setFixedSize(32, 32);
+        button->setIconSize(QSize(28, 28));
+        button->setIcon(ToolIcon(QString::fromLatin1(b.icon)));
+        button->setToolTip(Q(b.hint));
+        button->setFocusPolicy(Qt::NoFocus);
+        QAction* action = findChild<QAction*>(b.action);
+        if (action) {
+            button->setEnabled(action->isEnabled());
+            connect(button, &QToolButton::clicked, action, &QAction::trigger);
+            connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+        }
+        row->addWidget(button);
+        if (b.groupEnd) row->addSpacing(12);
+    }
+    row->addStretch(1);
+}
+
+void TFormQuelor::BuildCardArea()
+{
+    scrollBox_ = new QScrollArea(this);
+    scrollBox_->setObjectName("ScrollBoxMonstres");
+    scrollBox_->setWidgetResizable(false);
+    scrollBox_->setBackgroundRole(QPalette::Base);
+    paintBox_ = new TPaintBoxMonstres(*this, scrollBox_);
+    paintBox_->setContextMenuPolicy(Qt::PreventContextMenu);
+    scrollBox_->setWidget(paintBox_);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(panelTop_);
+    column->addWidget(scrollBox_, 1);
+    setCentralWidget(central);
+}
+
+void TFormQuelor::BuildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar");
+    bar->setSizeGripEnabled(false);
+    const int widths[2] = {100, 500};
+    for (int i = 0; i < 2; ++i) {
+        statusPanels_[i] = new QLabel(bar);
+        statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        statusPanels_[i]->setFixedWidth(widths[i]);
+        statusPanels_[i]->setFrameShape(QFrame::StyledPanel);
+        statusPanels_[i]->setFrameShadow(QFrame::Sunken);
+        bar->addWidget(statusPanels_[i]);
+    }
+}
+
+QString TFormQuelor::StatusText(int panel) const { return statusPanels_[panel]->text(); }
+QWidget* TFormQuelor::PaintBox() const { return paintBox_; }
+
+// ---------------------------------------------------------------------------------------------
+bool TFormQuelor::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) FormActivate();
+    return QMainWindow::event(event);
+}
+
+void TFormQuelor::FormActivate()
+{
+    if (activated_) return;
+    activated_ = true;
+    if (commandLineFile_.empty()) return;
+    OpenDialog.fileName = commandLineFile_;
+    platform::Guarded([this] { OpenSheetFile(); });
+}
+
+void TFormQuelor::closeEvent(QCloseEvent* event)
+{
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TFormQuelor::FormCloseQuery()
+{
+    bool canClose = false;
+    platform::Guarded([&] { canClose = SaveQuestion(); });
+    return canClose;
+}
+
+void TFormQuelor::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    SizePaintBox();
+}
+
+// ---------------------------------------------------------------------------------------------
+bool TFormQuelor::SaveQuestion()
+{
+    if (!Modified) return true;
+    const auto answer = platform::MessageDlg(Ansi("Le fichier a été modifié, désirez-vous le sauver ?"),
+                                             platform::MsgKind::Warning, platform::mbYesNoCancel);
+    if (answer == platform::ModalResult::No) return true;
+    if (answer != platform::ModalResult::Yes) return false;
+    if (!platform::Dialogs().saveFile(SaveDialog)) return false;
+    WriteSheet(SaveDialog.fileName); // a failure stops the command
+    return true;
+}
+
+void TFormQuelor::WriteSheet(const std::string& path) { platform::WriteLines(path, Sheet); }
+
+void TFormQuelor::OpenSheetFile()
+{
+    Sheet.clear();
+    try {
+        Sheet = platform::ReadLines(OpenDialog.fileName);
+    } catch (...) {
+        RepaintCards(); // the emptied sheet must not show its former cards
+        throw;
+    }
+    SaveDialog.fileName = OpenDialog.fileName;
+    Modified = false;
+    LayoutCards();
+    RepaintCards();
+}
+
+void TFormQuelor::Nouveau1Click()
+{
+    platform::Guarded([this] {
+        if (!SaveQuestion()) return;
+        Sheet.clear();
+        Modified = false;
+        RepaintCards();
+    });
+}
+
+void TFormQuelor::Ouvrir1Click()
+{
+    platform::Guarded([this] {
+        if (!SaveQuestion()) return;
+        if (!platform::Dialogs().openFile(OpenDialog)) return;
+        OpenSheetFile();
+    });
+}
+
+void TFormQuelor::Sauver1Click()
+{
+    platform::Guarded([this] {
+        if (!platform::Dialogs().saveFile(SaveDialog)) return;
+        WriteSheet(SaveDialog.fileName);
+        Modified = false;
+    });
+}
+
+void TFormQuelor::Quitter1Click() { close(); }
+
+void TFormQuelor::Aide2Click()
+{
+    platform::Guarded([] { platform::ShowHelp("IDH_Generalites"); });
+}
+
+void TFormQuelor::Editer1Click() {}
+void TFormQuelor::Supprimer1Click() {}
+
+// ---------------------------------------------------------------------------------------------
+void TFormQuelor::LayoutCards()
+{
+    platform::MeasuringCanvas canvas;
+    area_ = ::LayoutCards(canvas, Sheet);
+    SizePaintBox();
+}
+
+void TFormQuelor::SizePaintBox()
+{
+    if (!paintBox_ || !scrollBox_) return;
+    // Never smaller than the visible part of the card area.
+    const QSize visible = scrollBox_->maximumViewportSize();
+    paintBox_->resize(std::max(area_.horizontalRange, visible.width()), std::max(area_.height, visible.height()));
+}
+
+void TFormQuelor::RepaintCards()
+{
+    if (paintBox_) paintBox_->update();
+}
+
+void TFormQuelor::PaintBoxMonstresPaint(QPainter& painter, const QRect& clip)
+{
+    platform::PainterCanvas canvas(painter, {clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
+    PaintCards(canvas, Sheet);
+}
+
+void TFormQuelor::PaintBoxMonstresMouseMove(int x, int y)
+{
+    const int i = CardAtPoint(Sheet, x, y);
+    if (i < 0) {
+        paintBox_->setCursor(platform::ScreenCursor(platform::crDefault));
+        statusPanels_[0]->clear();
+        return;
+    }
+    paintBox_->setCursor(platform::ScreenCursor(platform::crHandPoint));
+    statusPanels_[0]->setText(GetField(Sheet[i], field::Ready) == "O" ? Q("Monstre prêt") : Q("Monstre non prêt"));
+}
+
+void TFormQuelor::PaintBoxMonstresMouseDown(Qt::MouseButton button, int x, int y)
+{
+    const int i = CardAtPoint(Sheet, x, y);
+    editer1_->setEnabled(i != -1);
+    supprimer1_->setEnabled(i != -1);
+    if (button == Qt::RightButton) PopupIndex = i;
+}
+
+void TFormQuelor::PaintBoxMonstresMouseUp(Qt::MouseButton button, int, int, const QPoint& globalPos)
+{
+    if (button == Qt::RightButton) popupMenu_->popup(globalPos);
+}

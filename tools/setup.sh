@@ -3,7 +3,7 @@
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-packages=(cmake ninja-build g++ clang qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev
+packages=(cmake ninja-build g++ clang qt6-base-dev qt6-qpa-plugins libgl-dev qt6-translations-l10n libgtest-dev
           libgmock-dev libbenchmark-dev fonts-liberation)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,451 @@
+// The main window: start-up reports, the document commands and the save question, the modified
+// flag, the command line, bad files.
+#include "common/FieldStrings.h"
+#include "common/UnitUtiles.h"
+#include "platform/Cp1252.h"
+#include "platform/Cursors.h"
+#include "platform/LineFile.h"
+#include "sheet/UnitQuelor.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using platform::Ansi;
+using platform::ModalResult;
+using platform::MsgKind;
+using testing_support::ReadBytes;
+using testing_support::ScriptedDialogs;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+const std::string E = "\x1b";
+
+std::string Record(const std::string& name, int fields = 22)
+{
+    std::string line = name;
+    for (int i = 1; i < fields; ++i) line += E + name.substr(0, 1) + std::to_string(i);
+    return line;
+}
+
+// A program folder with the three start-up files.
+void LayProgramFolder(const TempDir& dir)
+{
+    WriteBytes(dir.file("Monstres.Dat"), Record("Gobelin") + "\r\n" + Record("Orque") + "\r\n");
+    WriteBytes(dir.file("Quelor.Dat"), "Plaine\r\n");
+    std::filesystem::copy_file(std::string(QUELOR_SOURCE_DIR) + "/data/Main.cur", dir.file("Main.cur"));
+}
+
+std::unique_ptr<TFormQuelor> MakeWindow(const TempDir& dir, QStringList arguments = {})
+{
+    return std::make_unique<TFormQuelor>(dir.file("Quelor"), arguments);
+}
+
+} // namespace
+
+TEST(StartUp, MissingFilesAreReportedInOrderThenTheWindowRuns)
+{
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK).answerMessage(ModalResult::OK).answerMessage(ModalResult::OK);
+    auto form = MakeWindow(dir);
+
+    const auto shown = dialogs->messages();
+    ASSERT_EQ(shown.size(), 3u);
+    const char* names[] = {"Quelor.Dat", "Monstres.Dat", "Main.Cur"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(shown[i].kind, MsgKind::Error);
+        EXPECT_EQ(shown[i].title, "Erreur");
+        EXPECT_EQ(shown[i].buttons, platform::mbOK);
+        EXPECT_EQ(shown[i].text, "Impossible de trouver le fichier " + dir.path() + "/" + names[i]);
+    }
+    EXPECT_EQ(form->MonsterDatabase.size(), 0u);
+    EXPECT_TRUE(form->EncounterTables.empty());
+    EXPECT_EQ(ProgramDirectory(), dir.path());
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Feuille de Monstres"));
+}
+
+TEST(StartUp, ShippedFilesLoadWithoutAnyBox)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    ScriptedDialogs dialogs;
+    auto form = MakeWindow(dir);
+    EXPECT_TRUE(dialogs->shown().empty());
+    EXPECT_EQ(form->MonsterDatabase.size(), 2u);
+    EXPECT_EQ(form->MonsterDatabase.MonsterIndex("Orque"), 1);
+    EXPECT_EQ(form->EncounterTables.size(), 1u);
+    EXPECT_FALSE(form->Modified);
+}
+
+TEST(StartUp, ACursorFileThatIsNoCursorGivesTheCodeInAPlainBox)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    WriteBytes(dir.file("Main.cur"), "pas un curseur");
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    auto form = MakeWindow(dir);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    const auto box = dialogs->messages()[0];
+    EXPECT_EQ(box.kind, MsgKind::Plain);
+    EXPECT_EQ(box.title, "Quelor 98");
+    EXPECT_EQ(box.text, "Erreur en chargeant le curseur en forme de main... (13)");
+}
+
+TEST(Menus, CaptionsShortcutsAndToolBarHints)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    ScriptedDialogs dialogs;
+    auto form = MakeWindow(dir);
+    struct Item {
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+    };
+    const Item items[] = {
+        {"Nouveau1", "&Nouveau", {}},
+        {"Ouvrir1", "&Ouvrir", QKeySequence(Qt::Key_F3)},
+        {"Sauver1", "&Sauver", QKeySequence(Qt::Key_F2)},
+        {"Quitter1", "&Quitter", QKeySequence(Qt::ALT | Qt::Key_X)},
+        {"Choisir1", "&Choisir", QKeySequence(Qt::Key_F5)},
+        {"Quelor1", "&Quelor", QKeySequence(Qt::Key_F4)},
+        {"Aide2", "&Aide", {}},
+    };
+    for (const Item& item : items) {
+        auto* action = form->findChild<QAction*>(item.name);
+        ASSERT_NE(action, nullptr) << item.name;
+        EXPECT_EQ(action->text(), QString::fromUtf8(item.caption)) << item.name;
+        EXPECT_EQ(action->shortcut(), item.shortcut) << item.name;
+    }
+    const std::pair<const char*, const char*> hints[] = {
+        {"SpeedButtonNouveau", "Nouveau Fichier"},
+        {"SpeedButtonOuvrir", "Ouvrir un fichier"},
+        {"SpeedButtonSauver", "Sauver le fichier"},
+        {"SpeedButton1", "Quitter le programme"},
+        {"SpeedButtonImprimer", "Imprimer"},
+        {"SpeedButtonApercu", "Aperçu avant impression"},
+        {"SpeedButtonChoisir", "Choisir un monstre dans la liste"},
+        {"SpeedButtonQuelor", "Tirer des rencontres aléatoires"},
+    };
+    int lastX = -1;
+    for (const auto& [name, hint] : hints) {
+        auto* button = form->findChild<QToolButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(hint));
+        EXPECT_EQ(button->size(), QSize(32, 32));
+        EXPECT_TRUE(button->autoRaise());
+        EXPECT_GT(button->x(), lastX) << name;
+        lastX = button->x();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+TEST(CommandLine, ArgumentsAreJoinedIntoOneFileNameAndOpenedAtFirstActivationOnly)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    const std::string sheet = dir.file("ma feuille.mst");
+    WriteBytes(sheet, Record("Gobelin") + "\r\n" + Record("Orque", 37) + "\r\n");
+    for (QStringList args : {QStringList{QString::fromStdString(dir.path() + "/ma"), "feuille.mst"},
+                             QStringList{QString::fromStdString(sheet)}}) {
+        ScriptedDialogs dialogs;
+        auto form = MakeWindow(dir, args);
+        EXPECT_EQ(form->CommandLineFile(), sheet);
+        EXPECT_TRUE(form->Sheet.empty());
+        form->FormActivate();
+        ASSERT_EQ(form->Sheet.size(), 2u);
+        EXPECT_EQ(form->SaveDialog.fileName, sheet);
+        EXPECT_EQ(GetField(form->Sheet[0], 22), "10"); // laid out on opening
+        EXPECT_FALSE(form->Modified);
+        form->Sheet.clear();
+        form->FormActivate(); // later activations open nothing
+        EXPECT_TRUE(form->Sheet.empty());
+    }
+}
+
+TEST(CommandLine, AFileThatDoesNotExistGivesTheOpenErrorAndAnEmptySheet)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    auto form = MakeWindow(dir, {QString::fromStdString(dir.file("absent.mst"))});
+    form->FormActivate();
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    const auto box = dialogs->messages()[0];
+    EXPECT_EQ(box.kind, MsgKind::Error);
+    EXPECT_EQ(box.title, "Quelor 98");
+    EXPECT_EQ(box.text, "Ne peut ouvrir le fichier " + dir.file("absent.mst") + ".");
+    EXPECT_TRUE(form->Sheet.empty());
+    EXPECT_EQ(form->SaveDialog.fileName, "");
+}
+
+// ---------------------------------------------------------------------------------------------
+TEST(Sheets, OpenedAndSavedKeepsEveryByteButTheTitleBoxes)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    // Accents, short and long lines, an empty line, LF and CR line ends, stale boxes.
+    const std::string accents = Ansi("Élémentaire de feu") + E + Ansi("Plan élémentaire");
+    std::string prepared = Record("Ogre", 36);
+    prepared = SetField(prepared, 22, "999");
+    prepared = SetField(prepared, 26, "O");
+    prepared = SetField(prepared, 28, "9  12  7");
+    const std::string timed = SetField(Record("Loup"), 36, Ansi("Jour 1 à 15 h"));
+    const std::string content = accents + "\n" + prepared + "\r" + "\r\n" + timed + "\r\n" + Record("Rat", 40);
+    WriteBytes(dir.file("in.mst"), content);
+
+    ScriptedDialogs dialogs;
+    auto form = MakeWindow(dir);
+    dialogs->answerOpen(dir.file("in.mst")).answerSave(dir.file("out.mst"));
+    form->Ouvrir1Click();
+    ASSERT_EQ(form->Sheet.size(), 5u);
+    EXPECT_EQ(dialogs->shown()[0].file.title, Ansi("Ouverture d'un fichier Monstres"));
+    EXPECT_EQ(dialogs->shown()[0].file.defaultExt, "mst");
+    EXPECT_TRUE(dialogs->shown()[0].file.createPrompt);
+    form->Sauver1Click();
+    EXPECT_EQ(dialogs->shown()[1].file.title, "Sauveragde d'un fichier Monstres");
+    EXPECT_EQ(dialogs->shown()[1].file.fileName, dir.file("in.mst")); // proposes the opened file
+    EXPECT_TRUE(dialogs->shown()[1].file.overwritePrompt);
+
+    const std::string saved = ReadBytes(dir.file("out.mst"));
+    const auto in = platform::SplitLines(content);
+    const auto out = platform::SplitLines(saved);
+    ASSERT_EQ(out.size(), in.size());
+    ASSERT_EQ(saved.substr(saved.size() - 2), "\r\n");
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 5);
+    for (size_t i = 0; i < in.size(); ++i) {
+        const int n = std::max(FieldCount(in[i]), 26);
+        EXPECT_EQ(FieldCount(out[i]), n) << i;
+        for (int f = 0; f < n; ++f)
+            if (f < 22 || f > 25) EXPECT_EQ(GetField(out[i], f), GetField(in[i], f)) << i << ":" << f;
+    }
+    EXPECT_EQ(GetField(out[1], 22), "10");
+    EXPECT_FALSE(form->Modified);
+}
+
+TEST(Sheets, BadFilesGiveAMessageOrOpenHarmlessly)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    std::filesystem::create_directory(dir.file("dossier.mst"));
+    std::string garbage;
+    for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919) & 0xFF);
+    WriteBytes(dir.file("garbage.mst"), garbage);
+    WriteBytes(dir.file("long.mst"), std::string(1 << 20, 'x') + E + "y");
+    WriteBytes(dir.file("nul.mst"), std::string("Gob\0lin", 7) + E + std::string(30, '\0') + "\r\n");
+
+    ScriptedDialogs dialogs;
+    auto form = MakeWindow(dir);
+    dialogs->answerOpen(dir.file("dossier.mst")).answerMessage(ModalResult::OK);
+    form->Ouvrir1Click();
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages()[0].text, "Ne peut ouvrir le fichier " + dir.file("dossier.mst") + ".");
+
+    for (const char* name : {"garbage.mst", "long.mst", "nul.mst"}) {
+        dialogs->answerOpen(dir.file(name));
+        form->Ouvrir1Click();
+        EXPECT_FALSE(form->Sheet.empty()) << name;
+        EXPECT_EQ(form->SaveDialog.fileName, dir.file(name));
+        QImage image(400, 300, QImage::Format_RGB32);
+        QPainter painter(&image);
+        form->PaintBoxMonstresPaint(painter, QRect(0, 0, 400, 300));
+        form->PaintBoxMonstresMouseMove(20, 5);
+    }
+    EXPECT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(GetField(form->Sheet[0], 0), std::string("Gob\0lin", 7));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The save question asked by New, Open and closing, for each answer.
+struct QuestionCase {
+    const char* label;
+    ModalResult answer;
+    bool saveConfirmed;
+    bool goesOn;
+    bool written;
+};
+
+class SaveQuestion : public ::testing::TestWithParam<QuestionCase> {};
+
+TEST_P(SaveQuestion, NewFollowsTheAnswer)
+{
+    const QuestionCase c = GetParam();
+    TempDir dir;
+    LayProgramFolder(dir);
+    ScriptedDialogs dialogs;
+    auto form = MakeWindow(dir);
+    form->Sheet = {Record("Gobelin")};
+    form->Modified = true;
+    dialogs->answerMessage(c.answer);
+    if (c.answer == ModalResult::Yes) dialogs->answerSave(c.saveConfirmed ? std::optional(dir.file("q.mst")) : std::nullopt);
+    form->Nouveau1Click();
+
+    const auto box = dialogs->messages().at(0);
+    EXPECT_EQ(box.kind, MsgKind::Warning);
+    EXPECT_EQ(box.title, "Avertissement");
+    EXPECT_EQ(box.text, Ansi("Le fichier a été modifié, désirez-vous le sauver ?"));
+    EXPECT_EQ(box.buttons, platform::mbYes | platform::mbNo | platform::mbCancel);
+    EXPECT_EQ(form->Sheet.empty(), c.goesOn);
+    EXPECT_EQ(form->Modified, !c.goesOn);
+    EXPECT_EQ(platform::FileExists(dir.file("q.mst")), c.written);
+}
+
+TEST_P(SaveQuestion, ClosingFollowsTheAnswer)
+{
+    const QuestionCase c = GetParam();
+    TempDir dir;
+    LayProgramFolder(dir);
+    ScriptedDialogs dialogs;
+    auto form = MakeWindow(dir);
+    form->show();
+    form->Sheet = {Record("Gobelin")};
+    form->Modified = true;
+    dialogs->answerMessage(c.answer);
+    if (c.answer == ModalResult::Yes) dialogs->answerSave(c.saveConfirmed ? std::optional(dir.file("q.mst")) : std::nullopt);
+    form->Quitter1Click();
+    EXPECT_EQ(form->isVisible(), !c.goesOn);
+    EXPECT_EQ(platform::FileExists(dir.file("q.mst")), c.written);
+    EXPECT_TRUE(form->Modified); // writing from the question leaves the flag
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestion,
+                         ::testing::Values(QuestionCase{"Annuler", ModalResult::Cancel, false, false, false},
+                                           QuestionCase{"Ferme", ModalResult::None, false, false, false},
+                                           QuestionCase{"Non", ModalResult::No, false, true, false},
+                                           QuestionCase{"OuiAnnule", ModalResult::Yes, false, false, false},
+                                           QuestionCase{"OuiSauve", ModalResult::Yes, true, true, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(SaveQuestion, NothingIsAskedWhileTheFlagIsClear)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    ScriptedDialogs dialogs;
+    auto form = MakeWindow(dir);
+    form->show();
+    form->Sheet = {Record("Gobelin")};
+    form->Nouveau1Click();
+    EXPECT_TRUE(form->Sheet.empty());
+    dialogs->answerOpen(std::nullopt);
+    form->Ouvrir1Click();
+    form->Quitter1Click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(dialogs->messages().empty());
+}
+
+TEST(SaveQuestion, SavedByTheQuestionThenOpenCancelledKeepsTheFlag)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    ScriptedDialogs dialogs;
+    auto form = MakeWindow(dir);
+    form->Sheet = {Record("Gobelin")};
+    form->Modified = true;
+    dialogs->answerMessage(ModalResult::Yes).answerSave(dir.file("q.mst")).answerOpen(std::nullopt);
+    form->Ouvrir1Click();
+    EXPECT_TRUE(form->Modified);
+    EXPECT_EQ(form->Sheet.size(), 1u);
+    EXPECT_EQ(ReadBytes(dir.file("q.mst")), Record("Gobelin") + "\r\n");
+}
+
+TEST(Saving, AFileThatCannotBeWrittenStopsTheCommand)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    const std::string target = dir.file("absent/feuille.mst");
+    ScriptedDialogs dialogs;
+    auto form = MakeWindow(dir);
+    form->show();
+    form->Sheet = {Record("Gobelin")};
+    form->Modified = true;
+
+    dialogs->answerSave(target).answerMessage(ModalResult::OK);
+    form->Sauver1Click();
+    EXPECT_TRUE(form->Modified);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages()[0].text, Ansi("Ne peut créer le fichier ") + target + ".");
+    EXPECT_EQ(dialogs->messages()[0].title, "Quelor 98");
+
+    // From the question: New keeps the sheet, closing keeps the window.
+    dialogs->answerMessage(ModalResult::Yes).answerSave(target).answerMessage(ModalResult::OK);
+    form->Nouveau1Click();
+    EXPECT_EQ(form->Sheet.size(), 1u);
+    dialogs->answerMessage(ModalResult::Yes).answerSave(target).answerMessage(ModalResult::OK);
+    form->Quitter1Click();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->Modified);
+}
+
+TEST(Saving, NewKeepsProposingTheLastName)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    ScriptedDialogs dialogs;
+    auto form = MakeWindow(dir);
+    form->Sheet = {Record("Gobelin")};
+    dialogs->answerSave(dir.file("a.mst")).answerSave(std::nullopt);
+    form->Sauver1Click();
+    form->Nouveau1Click();
+    form->Sauver1Click(); // cancelled: nothing written over a.mst
+    EXPECT_EQ(dialogs->shown()[1].file.fileName, dir.file("a.mst"));
+    EXPECT_EQ(ReadBytes(dir.file("a.mst")), Record("Gobelin") + "\r\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+TEST(Cards, PointerOverATitleShowsTheHandAndWhetherTheMonsterIsReady)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    ScriptedDialogs dialogs;
+    auto form = MakeWindow(dir);
+    form->Sheet = {Record("Gobelin"), SetField(Record("Orque"), 26, "O")};
+    form->LayoutCards();
+    auto centre = [&](int i) {
+        const auto& l = form->Sheet[i];
+        return QPoint((std::stoi(GetField(l, 22)) + std::stoi(GetField(l, 24))) / 2,
+                      (std::stoi(GetField(l, 23)) + std::stoi(GetField(l, 25))) / 2);
+    };
+    form->PaintBoxMonstresMouseMove(centre(0).x(), centre(0).y());
+    EXPECT_EQ(form->StatusText(0), QString::fromUtf8("Monstre non prêt"));
+    EXPECT_EQ(form->PaintBox()->cursor().shape(), platform::ScreenCursor(platform::crHandPoint).shape());
+    form->PaintBoxMonstresMouseMove(centre(1).x(), centre(1).y());
+    EXPECT_EQ(form->StatusText(0), QString::fromUtf8("Monstre prêt"));
+    form->PaintBoxMonstresMouseMove(2, 2);
+    EXPECT_EQ(form->StatusText(0), QString());
+    EXPECT_EQ(form->PaintBox()->cursor().shape(), Qt::ArrowCursor);
+
+    auto* editer = form->findChild<QAction*>("Editer1");
+    auto* supprimer = form->findChild<QAction*>("Supprimer1");
+    form->PaintBoxMonstresMouseDown(Qt::RightButton, centre(1).x(), centre(1).y());
+    EXPECT_TRUE(editer->isEnabled());
+    EXPECT_TRUE(supprimer->isEnabled());
+    EXPECT_EQ(form->PopupIndex, 1);
+    form->PaintBoxMonstresMouseDown(Qt::RightButton, 2, 2);
+    EXPECT_FALSE(editer->isEnabled());
+    EXPECT_FALSE(supprimer->isEnabled());
+    EXPECT_EQ(form->PopupIndex, -1);
+    EXPECT_FALSE(form->Modified);
+}
+
+TEST(Cards, TheLayoutPassSizesTheCardAreaAndLeavesTheFlag)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    ScriptedDialogs dialogs;
+    auto form = MakeWindow(dir);
+    for (int i = 0; i < 500; ++i) form->Sheet.push_back(Record("Monstre " + std::to_string(i)));
+    form->LayoutCards();
+    const int lh = std::stoi(GetField(form->Sheet[1], 23));
+    EXPECT_GT(lh, 0);
+    EXPECT_EQ(form->Area().height, lh * 500);
+    EXPECT_EQ(form->PaintBox()->height(), lh * 500);
+    EXPECT_FALSE(form->Modified);
+}
