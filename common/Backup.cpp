@@ -1,1 +1,26 @@
-// (à écrire)
+#include "common/UnitUtiles.h"
+
+#include "platform/Cp1252.h"
+#include "platform/DialogService.h"
+#include "platform/LineFile.h"
+
+std::string BackupPathOf(const std::string& path)
+{
+    auto slash = path.rfind(platform::PathSeparator);
+    std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    auto dot = path.rfind('.');
+    if (dot == std::string::npos || dot < nameStart) return path + ".BAK";
+    return path.substr(0, dot) + ".BAK";
+}
+
+void BackupDataFile(const std::string& path)
+{
+    if (!platform::FileExists(path)) return;
+    const std::string backup = BackupPathOf(path);
+    platform::ShowMessage(platform::Ansi("Sauvegarde du fichier ") + path + " en " + backup);
+    if (!platform::FileExists(path)) return;
+    // The rename replaces the old backup in one step, so a rename that fails keeps it too.
+    if (!platform::RenameFile(path, backup))
+        platform::MessageDlg(platform::Ansi("Impossible de créer le fichier ") + backup,
+                             platform::MsgKind::Error, platform::mbOK);
+}

@@ -2,6 +2,7 @@
 // The monster record: one field string, fields 0 to 36. The monster database and its name index.
 #include "platform/LineFile.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,7 +43,13 @@ public:
 
 private:
     platform::Lines lines_;
-    std::unordered_map<std::string, int> lastIndex_;
+    // Name index, open addressing: the hash of each distinct name and its last line plus one
+    // (0: a free slot). Holds no copy of the names.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t line = 0;
+    };
+    std::vector<Slot> slots_;
 };
 
 using TMonsterDatabase = MonsterDatabase;

@@ -1,1 +1,308 @@
-// (à écrire)
+#include "common/UnitUtiles.h"
+
+#include "common/Errors.h"
+#include "common/FieldStrings.h"
+#include "platform/LineFile.h"
+
+#include <chrono>
+#include <climits>
+#include <random>
+
+// ---- Integer conversion ----------------------------------------------------------------------
+
+bool TryStrToInt(std::string_view text, int& value)
+{
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && text[i] == ' ') ++i;
+    if (i == n) return false;
+
+    if (text[i] == '$') {
+        ++i;
+        if (i == n) return false;
+        long long v = 0;
+        for (; i < n; ++i) {
+            char c = text[i];
+            int digit;
+            if (c >= '0' && c <= '9') digit = c - '0';
+            else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+            else return false;
+            v = v * 16 + digit;
+            if (v > INT_MAX) return false;
+        }
+        value = static_cast<int>(v);
+        return true;
+    }
+
+    bool negative = false;
+    if (text[i] == '+' || text[i] == '-') {
+        negative = text[i] == '-';
+        ++i;
+        if (i == n) return false;
+    }
+    // Accumulated as a magnitude; the limit of a negative number is one more.
+    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    long long v = 0;
+    for (; i < n; ++i) {
+        char c = text[i];
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+        if (v > limit) return false;
+    }
+    value = static_cast<int>(negative ? -v : v);
+    return true;
+}
+
+int StrToInt(std::string_view text)
+{
+    int value = 0;
+    if (!TryStrToInt(text, value)) throw EConvertError(std::string(text));
+    return value;
+}
+
+std::string IntToStr(long long value)
+{
+    return std::to_string(value);
+}
+
+// ---- Guarded arithmetic ----------------------------------------------------------------------
+
+int CheckedAdd(int a, int b)
+{
+    int r;
+    if (__builtin_add_overflow(a, b, &r)) throw EIntOverflow();
+    return r;
+}
+
+int CheckedSub(int a, int b)
+{
+    int r;
+    if (__builtin_sub_overflow(a, b, &r)) throw EIntOverflow();
+    return r;
+}
+
+int CheckedMul(int a, int b)
+{
+    int r;
+    if (__builtin_mul_overflow(a, b, &r)) throw EIntOverflow();
+    return r;
+}
+
+int CheckedNeg(int a)
+{
+    if (a == INT_MIN) throw EIntOverflow();
+    return -a;
+}
+
+// ---- Number generator ------------------------------------------------------------------------
+
+namespace {
+
+std::mt19937& Generator()
+{
+    static std::mt19937 generator(static_cast<std::mt19937::result_type>(
+        std::chrono::system_clock::now().time_since_epoch().count()));
+    return generator;
+}
+
+std::function<int(int)>& RandomSource()
+{
+    static std::function<int(int)> source;
+    return source;
+}
+
+// Seeded when the program starts.
+const bool g_seeded = (Randomize(), true);
+
+} // namespace
+
+int Random(int n)
+{
+    if (auto& source = RandomSource()) return source(n);
+    if (n <= 1) return 0;
+    return std::uniform_int_distribution<int>(0, n - 1)(Generator());
+}
+
+void Randomize()
+{
+    auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    std::seed_seq seq{static_cast<unsigned>(now), static_cast<unsigned>(static_cast<unsigned long long>(now) >> 32)};
+    Generator().seed(seq);
+}
+
+void SetRandomSource(std::function<int(int)> source)
+{
+    RandomSource() = std::move(source);
+}
+
+// ---- Dice expressions ------------------------------------------------------------------------
+
+namespace {
+
+struct DiceParts {
+    std::string_view count;
+    std::string_view sides;
+    std::string_view modifier;
+    bool subtract = false;
+};
+
+// False when the text holds no "d".
+bool SplitDice(std::string_view text, DiceParts& parts)
+{
+    auto d = text.find('d');
+    if (d == std::string_view::npos) return false;
+    parts.count = text.substr(0, d);
+    std::string_view rest = text.substr(d + 1);
+    auto plus = rest.find('+');
+    if (plus != std::string_view::npos) {
+        parts.sides = rest.substr(0, plus);
+        parts.modifier = rest.substr(plus + 1);
+        parts.subtract = false;
+        return true;
+    }
+    auto minus = rest.find('-');
+    if (minus != std::string_view::npos) {
+        parts.sides = rest.substr(0, minus);
+        parts.modifier = rest.substr(minus + 1);
+        parts.subtract = true;
+        return true;
+    }
+    parts.sides = rest;
+    parts.modifier = "0";
+    parts.subtract = false;
+    return true;
+}
+
+} // namespace
+
+std::string RollDice(std::string_view expression)
+{
+    DiceParts parts;
+    if (!SplitDice(expression, parts)) return std::string(expression);
+
+    int total = StrToInt(parts.modifier);
+    if (parts.subtract) total = CheckedNeg(total);
+    const int count = StrToInt(parts.count);
+    if (count > 0) {
+        // Every die converts the same sides part: converted once.
+        const int sides = StrToInt(parts.sides);
+        if (sides <= 1 && !RandomSource()) {
+            // Such a die always adds 1.
+            total = CheckedAdd(total, count);
+        } else {
+            for (int i = 0; i < count; ++i)
+                total = CheckedAdd(total, CheckedAdd(Random(sides), 1));
+        }
+    }
+    return std::to_string(total);
+}
+
+bool IsDiceExpression(std::string_view text)
+{
+    DiceParts parts;
+    if (!SplitDice(text, parts)) return false;
+    int value;
+    return TryStrToInt(parts.count, value) && TryStrToInt(parts.sides, value)
+           && TryStrToInt(parts.modifier, value);
+}
+
+bool IsInteger(std::string_view text)
+{
+    int value;
+    return TryStrToInt(text, value);
+}
+
+std::string RollBetween(std::string_view low, std::string_view high)
+{
+    const int hi = StrToInt(high);
+    const int lo = StrToInt(low);
+    // Bounds out of order draw nothing and give the low bound.
+    const long long width = static_cast<long long>(hi) - lo + 1;
+    if (width <= 0) return std::to_string(lo);
+    if (width > INT_MAX) throw EIntOverflow();
+    return std::to_string(CheckedAdd(lo, Random(static_cast<int>(width))));
+}
+
+bool RollMatchesKey(int value, std::string_view key)
+{
+    if (key.find('-') != std::string_view::npos) {
+        const int low = StrToInt(FieldView(key, 0, '-'));
+        const int high = StrToInt(FieldView(key, 1, '-'));
+        return low <= value && value <= high;
+    }
+    return value == StrToInt(key);
+}
+
+namespace {
+
+// The die type's count and sides, spaces removed; false when either is not a whole number.
+bool DieTypeParts(std::string_view dieType, int& count, int& sides, bool wantSides)
+{
+    auto d = dieType.find('d');
+    std::string countPart = RemoveSpaces(d == std::string_view::npos ? std::string_view{} : dieType.substr(0, d));
+    if (!TryStrToInt(countPart, count)) return false;
+    if (!wantSides) return true;
+    std::string sidesPart = RemoveSpaces(d == std::string_view::npos ? std::string_view{} : dieType.substr(d + 1));
+    return TryStrToInt(sidesPart, sides);
+}
+
+} // namespace
+
+int DiceMinimum(std::string_view dieType)
+{
+    int count = 0, sides = 0;
+    if (!DieTypeParts(dieType, count, sides, false)) return -1;
+    return count;
+}
+
+int DiceMaximum(std::string_view dieType)
+{
+    int count = 0, sides = 0;
+    if (!DieTypeParts(dieType, count, sides, true)) return -1;
+    int product;
+    if (__builtin_mul_overflow(count, sides, &product)) return -1;
+    return product;
+}
+
+bool IsValidDieType(std::string_view dieType)
+{
+    if (DiceMaximum(dieType) < 1) return false;
+    return DiceMinimum(dieType) > 0;
+}
+
+std::string RemoveSpaces(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (char c : text)
+        if (c != ' ') result += c;
+    return result;
+}
+
+bool IsInsideRect(int x, int y, int left, int top, int right, int bottom)
+{
+    return left < x && x < right && top < y && y < bottom;
+}
+
+// ---- Program directory -----------------------------------------------------------------------
+
+namespace {
+std::string& ProgramDirectoryStore()
+{
+    static std::string directory;
+    return directory;
+}
+} // namespace
+
+const std::string& ProgramDirectory()
+{
+    return ProgramDirectoryStore();
+}
+
+void SetProgramDirectory(const std::string& directory)
+{
+    std::string d = directory;
+    while (d.size() > 1 && d.back() == platform::PathSeparator) d.pop_back();
+    ProgramDirectoryStore() = d;
+}

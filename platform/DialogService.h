@@ -1,6 +1,7 @@
 #pragma once
 // Every modal thing the programs show goes through one service: the real one shows Qt dialogs,
 // tests install a scripted one. Texts are Windows-1252 bytes.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,25 @@ struct FileDialogRequest {
     bool overwritePrompt = false; // ask before an existing file is replaced
 };
 
+// The folder browser while it is open, as its callbacks see it.
+class FolderBrowserControl {
+public:
+    virtual ~FolderBrowserControl() = default;
+    // Selects that folder (the browser then reports the selection change).
+    virtual void setSelection(const std::string& path) = 0;
+    virtual void setStatusText(const std::string& text) = 0;
+};
+
+struct FolderBrowserRequest {
+    std::string title;       // the instruction above the folder tree
+    bool showStatus = false; // a status line under the tree
+    // Once the browser's window exists.
+    std::function<void(FolderBrowserControl&)> onReady;
+    // Each time the selection changes, with the selected folder (empty when it has no path).
+    std::function<void(FolderBrowserControl&, const std::string& path)> onSelectionChanged;
+    std::string path; // the chosen folder on return
+};
+
 class DialogService {
 public:
     virtual ~DialogService() = default;
@@ -59,6 +79,9 @@ public:
     virtual void help(const std::string& helpFile, const std::string& context) = 0;
     // Shows a form modally: runs its FormActivate, then waits for its modal result.
     virtual ModalResult showModal(Form& form) = 0;
+    // The modal folder browser; true when the user chose a folder (request.path).
+    // A service without one declines.
+    virtual bool browseFolder(FolderBrowserRequest& request) { (void)request; return false; }
 };
 
 DialogService& Dialogs();

@@ -29,7 +29,8 @@ int FixedMetricsCanvas::textHeight(const std::string&)
 
 void FixedMetricsCanvas::textOut(int x, int y, const std::string& text)
 {
-    Op op{Op::Text};
+    Op op;
+    op.kind = Op::Text;
     op.x = x;
     op.y = y;
     op.text = text;
@@ -42,7 +43,8 @@ void FixedMetricsCanvas::textOut(int x, int y, const std::string& text)
 
 void FixedMetricsCanvas::lineTo(int x, int y)
 {
-    Op op{Op::Line};
+    Op op;
+    op.kind = Op::Line;
     op.x = penX_;
     op.y = penY_;
     op.x2 = x;
@@ -55,7 +57,8 @@ void FixedMetricsCanvas::lineTo(int x, int y)
 
 void FixedMetricsCanvas::fillRect(const Rect& rect)
 {
-    Op op{Op::Fill};
+    Op op;
+    op.kind = Op::Fill;
     op.x = rect.left;
     op.y = rect.top;
     op.x2 = rect.right;

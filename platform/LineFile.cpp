@@ -5,13 +5,20 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <limits.h>
+#include <memory>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace platform {
 
@@ -84,44 +91,154 @@ int CreateTemporary(const std::string& native, std::string& tempPath)
 
 } // namespace
 
+namespace {
+
+// The first CR or LF in [p, end), or end.
+inline const char* FindLineEndPlain(const char* p, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    auto hitsAt = [&](const char* at) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return static_cast<std::uint64_t>(static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)))));
+    };
+    while (end - p >= 64) {
+        std::uint64_t hits = hitsAt(p) | hitsAt(p + 16) << 16 | hitsAt(p + 32) << 32 | hitsAt(p + 48) << 48;
+        if (hits) return p + __builtin_ctzll(hits);
+        p += 64;
+    }
+    while (end - p >= 16) {
+        if (unsigned hits = static_cast<unsigned>(hitsAt(p))) return p + __builtin_ctz(hits);
+        p += 16;
+    }
+#endif
+    while (p < end && *p != '\r' && *p != '\n') ++p;
+    return p;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) const char* FindLineEndAvx2(const char* p, const char* end)
+{
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i lf = _mm256_set1_epi8('\n');
+    auto hitsAt = [&](const char* at) __attribute__((target("avx2"))) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        return static_cast<std::uint64_t>(static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, cr), _mm256_cmpeq_epi8(v, lf)))));
+    };
+    while (end - p >= 64) {
+        std::uint64_t hits = hitsAt(p) | hitsAt(p + 32) << 32;
+        if (hits) return p + __builtin_ctzll(hits);
+        p += 64;
+    }
+    return FindLineEndPlain(p, end);
+}
+
+const char* FindLineEndBest(const char* p, const char* end)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 ? FindLineEndAvx2(p, end) : FindLineEndPlain(p, end);
+}
+#define FindLineEnd FindLineEndBest
+#else
+#define FindLineEnd FindLineEndPlain
+#endif
+
+// Cuts a text that arrives in pieces into lines; a line may straddle two pieces, and so may
+// the CR LF that ends it.
+class LineSplitter {
+public:
+    explicit LineSplitter(Lines& lines) : lines_(lines) {}
+
+    void feed(const char* p, const char* end)
+    {
+        if (pendingCr_ && p < end) {
+            pendingCr_ = false;
+            if (*p == '\n') ++p;
+        }
+        while (p < end) {
+            const char* q = FindLineEnd(p, end);
+            if (q == end) {
+                partial_.append(p, static_cast<std::size_t>(end - p));
+                return;
+            }
+            if (partial_.empty()) {
+                lines_.emplace_back(p, static_cast<std::size_t>(q - p));
+            } else {
+                partial_.append(p, static_cast<std::size_t>(q - p));
+                lines_.push_back(std::move(partial_));
+                partial_.clear();
+            }
+            if (*q == '\r') {
+                if (q + 1 == end) pendingCr_ = true;
+                else if (q[1] == '\n') ++q;
+            }
+            p = q + 1;
+        }
+    }
+
+    // A last line without a line end.
+    void finish()
+    {
+        if (!partial_.empty()) lines_.push_back(std::move(partial_));
+        partial_.clear();
+    }
+
+private:
+    Lines& lines_;
+    std::string partial_;
+    bool pendingCr_ = false;
+};
+
+// Opens a regular file for reading; its size in `size`. Throws EFOpenError.
+int OpenForReading(const std::string& path, std::size_t& size)
+{
+    // Non-blocking open, so that a pipe or a device under that name cannot hang the program.
+    int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw EFOpenError(path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw EFOpenError(path);
+    }
+    size = static_cast<std::size_t>(st.st_size);
+    return fd;
+}
+
+// read() that retries after a signal; -1 on error.
+ssize_t ReadSome(int fd, char* into, std::size_t size)
+{
+    for (;;) {
+        ssize_t n = ::read(fd, into, size);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+} // namespace
+
 Lines SplitLines(std::string_view content)
 {
     Lines lines;
-    const char* p = content.data();
-    const char* end = p + content.size();
-    std::size_t ends = 0;
-    for (const char* q = p; q < end; ++q)
-        if (*q == '\n' || *q == '\r') ++ends;
-    lines.reserve(ends + 1);
-    while (p < end) {
-        const char* q = p;
-        while (q < end && *q != '\n' && *q != '\r') ++q;
-        lines.emplace_back(p, static_cast<std::size_t>(q - p));
-        if (q == end) break;
-        if (*q == '\r' && q + 1 < end && q[1] == '\n') ++q;
-        p = q + 1;
-    }
+    LineSplitter splitter(lines);
+    splitter.feed(content.data(), content.data() + content.size());
+    splitter.finish();
     return lines;
 }
 
 std::string ReadWholeFile(const std::string& path)
 {
-    std::string native = NativePath(path);
-    // Non-blocking open, so that a pipe or a device under that name cannot hang the program.
-    Fd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) throw EFOpenError(path);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw EFOpenError(path);
+    std::size_t size = 0;
+    Fd fd(OpenForReading(path, size));
+    // One byte more than the size, so that the end is seen without growing the buffer.
     std::string content;
-    content.resize(static_cast<std::size_t>(st.st_size));
+    content.resize(size + 1);
     std::size_t used = 0;
     for (;;) {
-        if (used == content.size()) content.resize(content.size() + 65536); // the file grew
-        ssize_t n = ::read(fd.get(), content.data() + used, content.size() - used);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw EFOpenError(path);
-        }
+        if (used == content.size()) content.resize(content.size() * 2); // the file grew meanwhile
+        ssize_t n = ReadSome(fd.get(), content.data() + used, content.size() - used);
+        if (n < 0) throw EFOpenError(path);
         if (n == 0) break;
         used += static_cast<std::size_t>(n);
     }
@@ -131,7 +248,30 @@ std::string ReadWholeFile(const std::string& path)
 
 Lines ReadLines(const std::string& path)
 {
-    return SplitLines(ReadWholeFile(path));
+    std::size_t size = 0;
+    Fd fd(OpenForReading(path, size));
+    // Read in pieces that stay in the cache and cut as they come, rather than through one
+    // buffer as large as the file.
+    constexpr std::size_t kChunk = 128 * 1024;
+    std::unique_ptr<char[]> buffer(new char[kChunk]);
+    Lines lines;
+    LineSplitter splitter(lines);
+    std::size_t consumed = 0;
+    bool sized = false;
+    for (;;) {
+        ssize_t n = ReadSome(fd.get(), buffer.get(), kChunk);
+        if (n < 0) throw EFOpenError(path);
+        if (n == 0) break;
+        splitter.feed(buffer.get(), buffer.get() + n);
+        consumed += static_cast<std::size_t>(n);
+        // The first piece tells the usual line length: room for the whole file at once.
+        if (!sized && !lines.empty()) {
+            sized = true;
+            if (size > consumed) lines.reserve(lines.size() + (size - consumed) / (consumed / lines.size() + 1) * 11 / 10 + 16);
+        }
+    }
+    splitter.finish();
+    return lines;
 }
 
 void WriteWholeFile(const std::string& path, std::string_view content)
@@ -160,7 +300,7 @@ void WriteWholeFile(const std::string& path, std::string_view content)
     if (fd.get() < 0) throw EFCreateError(path);
 
     bool ok = WriteAll(fd.get(), content.data(), content.size());
-    if (ok && exists) ok = ::fchmod(fd.get(), st.st_mode & 07777) == 0 || true; // best effort
+    if (ok && exists) (void)::fchmod(fd.get(), st.st_mode & 07777); // keeps the old rights if it can
     if (ok) ok = ::fsync(fd.get()) == 0;
     ok = fd.reset() && ok;
     if (ok) ok = ::rename(tempPath.c_str(), native.c_str()) == 0;

@@ -29,11 +29,11 @@ public:
     Rect clipRect() const override { return clip_; }
 
 private:
-    const QFontMetrics& metrics();
+    const QFontMetricsF& metrics();
     QPainter& painter_;
     Rect clip_;
     QFont font_;
-    std::optional<QFontMetrics> metrics_;
+    std::optional<QFontMetricsF> metrics_;
     QColor fontColor_ = Qt::black, penColor_ = Qt::black, brushColor_ = Qt::white;
     int penX_ = 0, penY_ = 0;
 };
@@ -58,9 +58,9 @@ public:
     Rect clipRect() const override { return {}; }
 
 private:
-    const QFontMetrics& metrics();
+    const QFontMetricsF& metrics();
     QFont font_;
-    std::optional<QFontMetrics> metrics_;
+    std::optional<QFontMetricsF> metrics_;
 };
 
 // Same font mapping for both: name, point size, style bits.

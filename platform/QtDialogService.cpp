@@ -1,1 +1,291 @@
-// (à écrire)
+#include "platform/QtDialogService.h"
+
+#include "platform/Form.h"
+#include "platform/HelpViewer.h"
+#include "platform/Cp1252.h"
+#include "platform/Text.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+const char* const ResultProperty = "modalResult";
+
+// Boxes and dialogs open over the window the user works in, never over the help window.
+QWidget* DialogParent()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->objectName() == QLatin1String("HelpViewer"))
+        return nullptr;
+    return active;
+}
+
+QMessageBox::Icon IconOfKind(MsgKind kind)
+{
+    switch (kind) {
+    case MsgKind::Warning: return QMessageBox::Warning;
+    case MsgKind::Error: return QMessageBox::Critical;
+    case MsgKind::Information: return QMessageBox::Information;
+    case MsgKind::Confirmation: return QMessageBox::Question;
+    case MsgKind::Plain: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Every button takes the same role, so that each desktop's button layout keeps them in the order
+// they are added; the box's answers (escape, default, result) are set here, not by roles.
+QPushButton* AddButton(QMessageBox& box, const char* caption)
+{
+    return box.addButton(QString::fromUtf8(caption), QMessageBox::ActionRole);
+}
+
+QPushButton* AddAnswer(QMessageBox& box, const char* caption, ModalResult result)
+{
+    QPushButton* button = AddButton(box, caption);
+    button->setProperty(ResultProperty, static_cast<int>(result));
+    return button;
+}
+
+bool Ask(const std::string& title, const std::string& text)
+{
+    MessageRequest question;
+    question.kind = MsgKind::Warning;
+    question.title = title;
+    question.text = text;
+    question.buttons = mbYes | mbNo;
+    return Dialogs().message(question) == ModalResult::Yes;
+}
+
+void SetFrenchLabels(QFileDialog& dialog, bool save)
+{
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Regarder dans :"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nom du fichier :"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Types de fichiers :"));
+    dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("Enregistrer") : QStringLiteral("Ouvrir"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annuler"));
+}
+
+// The file dialog with the system dialogs' questions, asked in French over the dialog before
+// it closes; answering "Non" leaves the user in the dialog.
+class PromptingFileDialog : public QFileDialog {
+public:
+    PromptingFileDialog(const FileDialogRequest& request, bool save)
+        : QFileDialog(DialogParent(), ToQ(request.title)), request_(request), save_(save)
+    {
+        // Qt's own dialog: the same on every desktop, and its prompts are replaced by French ones.
+        setOption(QFileDialog::DontUseNativeDialog);
+        setOption(QFileDialog::DontConfirmOverwrite);
+        setOption(QFileDialog::HideNameFilterDetails);
+        setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        // A name that does not exist yet may be typed in the open dialog too (the create prompt).
+        setFileMode(QFileDialog::AnyFile);
+        SetFrenchLabels(*this, save);
+        if (!request.filters.empty())
+            setNameFilters(NameFilters(request.filters).split(QStringLiteral(";;")));
+        if (!request.fileName.empty()) {
+            const QFileInfo proposed(ToQ(request.fileName));
+            if (proposed.dir().exists())
+                setDirectory(proposed.absolutePath());
+            selectFile(proposed.fileName());
+        }
+    }
+
+    // The name confirmed, with its default extension.
+    const std::string& chosen() const { return chosen_; }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        // A folder is opened by the dialog itself.
+        if (files.isEmpty() || QFileInfo(files.first()).isDir()) {
+            QFileDialog::accept();
+            return;
+        }
+        const std::string name = WithDefaultExtension(FromQ(files.first()), request_.defaultExt);
+        const bool exists = QFileInfo(ToQ(name)).exists();
+        if (!save_ && request_.createPrompt && !exists
+            && !Ask(request_.title, "Le fichier " + name + Ansi(" n'existe pas.\nVoulez-vous le créer ?")))
+            return;
+        if (save_ && request_.overwritePrompt && exists
+            && !Ask(request_.title, name + Ansi(" existe déjà.\nVoulez-vous le remplacer ?")))
+            return;
+        chosen_ = name;
+        QFileDialog::accept();
+    }
+
+private:
+    FileDialogRequest request_;
+    bool save_;
+    std::string chosen_;
+};
+
+bool RunFileDialog(FileDialogRequest& request, bool save)
+{
+    PromptingFileDialog dialog(request, save);
+    if (dialog.exec() != QDialog::Accepted || dialog.chosen().empty())
+        return false;
+    request.fileName = dialog.chosen();
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& request, bool save)
+{
+    return std::make_unique<PromptingFileDialog>(request, save);
+}
+
+std::unique_ptr<QMessageBox> BuildMessageBox(const MessageRequest& request)
+{
+    auto box = std::make_unique<QMessageBox>(DialogParent());
+    box->setIcon(IconOfKind(request.kind));
+    box->setWindowTitle(ToQ(request.title));
+    // Messages quote file names and records: never read them as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(ToQ(request.text));
+
+    unsigned buttons = request.buttons;
+    if (!(buttons & (mbYes | mbNo | mbOK | mbCancel)))
+        buttons |= mbOK; // a box always has a way out
+
+    QPushButton* yes = nullptr;
+    QPushButton* no = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    if (buttons & mbYes)
+        yes = AddAnswer(*box, "&Oui", ModalResult::Yes);
+    if (buttons & mbNo)
+        no = AddAnswer(*box, "&Non", ModalResult::No);
+    if (buttons & mbOK)
+        ok = AddAnswer(*box, "OK", ModalResult::OK);
+    if (buttons & mbCancel)
+        cancel = AddAnswer(*box, "Annuler", ModalResult::Cancel);
+    if (buttons & mbHelp) {
+        QPushButton* help = AddButton(*box, "&Aide");
+        // Every button of the box ends it; this one must not, so it leaves the button box's
+        // hands and only opens the help.
+        if (auto* buttonBox = box->findChild<QDialogButtonBox*>())
+            QObject::disconnect(help, &QAbstractButton::clicked, buttonBox, nullptr);
+        const std::string context = request.helpContext;
+        QObject::connect(help, &QAbstractButton::clicked, help,
+                         [context] { OpenHelp(ApplicationHelpFile(), context); });
+    }
+
+    if (QPushButton* escape = cancel ? cancel : no ? no : ok ? ok : nullptr)
+        box->setEscapeButton(escape);
+    if (QPushButton* defaultButton = yes ? yes : ok)
+        box->setDefaultButton(defaultButton);
+    return box;
+}
+
+QString NameFilters(const std::vector<FileFilter>& filters)
+{
+    QStringList out;
+    for (const FileFilter& filter : filters) {
+        QString patterns = ToQ(filter.pattern);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QStringList list = patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (QString& p : list)
+            if (p == QLatin1String("*.*"))
+                p = QStringLiteral("*");
+        if (list.isEmpty())
+            list << QStringLiteral("*");
+        out << ToQ(filter.description) + QStringLiteral(" (") + list.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+std::string WithDefaultExtension(const std::string& fileName, const std::string& defaultExt)
+{
+    if (defaultExt.empty() || fileName.empty())
+        return fileName;
+    const std::size_t slash = fileName.find_last_of('/');
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    if (base >= fileName.size() || fileName.find('.', base) != std::string::npos)
+        return fileName;
+    return fileName + "." + defaultExt;
+}
+
+ModalResult QtDialogService::message(const MessageRequest& request)
+{
+    std::unique_ptr<QMessageBox> box = BuildMessageBox(request);
+    box->exec();
+    QAbstractButton* clicked = box->clickedButton();
+    if (!clicked)
+        clicked = box->escapeButton();
+    if (!clicked)
+        return ModalResult::Cancel;
+    return static_cast<ModalResult>(clicked->property(ResultProperty).toInt());
+}
+
+bool QtDialogService::openFile(FileDialogRequest& request)
+{
+    return RunFileDialog(request, false);
+}
+
+bool QtDialogService::saveFile(FileDialogRequest& request)
+{
+    return RunFileDialog(request, true);
+}
+
+bool QtDialogService::inputQuery(const std::string& title, const std::string& prompt, std::string& value)
+{
+    QInputDialog dialog(DialogParent());
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(ToQ(title));
+    dialog.setLabelText(ToQ(prompt));
+    dialog.setTextValue(ToQ(value));
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Annuler"));
+    // Wide enough for its title and for a name of some length, like the system's input box
+    // (the dialog's layout sizes it from its line).
+    if (auto* line = dialog.findChild<QLineEdit*>())
+        line->setMinimumWidth(std::max(320, dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 100));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = FromQ(dialog.textValue());
+    return true;
+}
+
+void QtDialogService::help(const std::string& helpFile, const std::string& context)
+{
+    OpenHelp(helpFile, context);
+}
+
+ModalResult QtDialogService::showModal(Form& form)
+{
+    form.modalResult_ = ModalResult::None;
+    form.activateOnShow_ = true;
+    form.exec();
+    form.activateOnShow_ = false;
+    // A form hidden without a result was not confirmed.
+    return form.modalResult_ == ModalResult::None ? ModalResult::Cancel : form.modalResult_;
+}
+
+} // namespace platform
+
+// ---- Folder browser ----
+
+#include "platform/FolderBrowser.h"
+
+namespace platform {
+
+bool QtDialogService::browseFolder(FolderBrowserRequest& request)
+{
+    return RunFolderBrowser(DialogParent(), request);
+}
+
+} // namespace platform

@@ -3,6 +3,12 @@
 // the help window.
 #include "platform/DialogService.h"
 
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QFileDialog;
+class QMessageBox;
 class QWidget;
 
 namespace platform {
@@ -15,9 +21,19 @@ public:
     bool inputQuery(const std::string& title, const std::string& prompt, std::string& value) override;
     void help(const std::string& helpFile, const std::string& context) override;
     ModalResult showModal(Form& form) override;
+    bool browseFolder(FolderBrowserRequest& request) override; // the folder browser (FolderBrowser.h)
 };
 
-// The Qt name filter for a list of file types: "Fichier monstres (*.mst);;Tous fichiers (*.*)".
+// The dialog that openFile() or saveFile() shows, built but not shown.
+std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& request, bool save);
+
+// The box that message() shows, built but not shown. Each answer button carries its result in
+// the property "modalResult"; the "&Aide" button opens the help and leaves the box open.
+std::unique_ptr<QMessageBox> BuildMessageBox(const MessageRequest& request);
+
+// The Qt name filter for a list of file types, each shown as its description alone:
+// "Fichier monstres (*.mst) (*.mst);;Tous fichiers (*.*) (*)" ("*.*" means every file, as it
+// does on Windows; the dialog hides the added pattern).
 QString NameFilters(const std::vector<FileFilter>& filters);
 // Adds the default extension when the chosen name has none.
 std::string WithDefaultExtension(const std::string& fileName, const std::string& defaultExt);

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,36 @@ private:
     std::deque<Step> steps_;
     std::vector<Shown> shown_;
     std::vector<std::string> unexpected_;
+
+    // ---- Folder browser: steps of the kind "folder" ----
+public:
+    // The browser a "folder" step drives: what the program set in it, and the user's moves.
+    class Browser : public FolderBrowserControl {
+    public:
+        explicit Browser(FolderBrowserRequest& request) : request_(request) {}
+        // As in the real browser, selecting reports the selection change.
+        void setSelection(const std::string& path) override;
+        void setStatusText(const std::string& text) override { statusText = text; }
+        // The user clicks on a folder (empty: on an item that is not a file-system folder).
+        void select(const std::string& path);
+
+        std::string selection;
+        std::string statusText;
+
+    private:
+        FolderBrowserRequest& request_;
+    };
+    // Runs once the browser is ready (its ready callback has run); returns the chosen folder,
+    // or nullopt when the user cancels.
+    using FolderScript = std::function<std::optional<std::string>(Browser&)>;
+
+    ScriptedDialogService& answerFolder(FolderScript script);
+    ScriptedDialogService& answerFolder(std::optional<std::string> path); // chooses it at once
+    bool browseFolder(FolderBrowserRequest& request) override;
+
+private:
+    std::map<unsigned, FolderScript> folderScripts_; // by the number kept in the step's value
+    unsigned nextFolderScript_ = 0;
 };
 
 } // namespace platform

@@ -7,8 +7,8 @@
 #include "printing/CanvasUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -24,6 +24,12 @@ void SetBodyFont(platform::Canvas& canvas)
     SetCanvasFont(canvas, "Times New Roman", 10, 0);
 }
 
+int TitleLineHeight(platform::Canvas& canvas)
+{
+    SetTitleFont(canvas);
+    return LineHeight(canvas);
+}
+
 // Converted once: the accented ones are Windows-1252 bytes.
 const std::string& TreasureLabel()
 {
@@ -31,24 +37,49 @@ const std::string& TreasureLabel()
     return label;
 }
 
-struct TreasurePart {
-    int field;
-    std::string suffix;
-};
+constexpr int TreasureFieldCount = field::Art - field::Copper + 1;
 
-// The treasure fields in card order, each with the text written after its value.
-const std::vector<TreasurePart>& TreasureParts()
+// The text written after each treasure field, fields 29 to 34 in order.
+const std::array<std::string, TreasureFieldCount>& TreasureSuffixes()
 {
-    static const std::vector<TreasurePart> parts = {
-        {field::Copper, " PC "},
-        {field::Silver, " PA "},
-        {field::Gold, " PO "},
-        {field::Platinum, " PP/PE "},
-        {field::Gems, platform::Ansi(" Pierres précieuses ")},
-        {field::Art, " objets d'art "},
-    };
-    return parts;
+    static const std::array<std::string, TreasureFieldCount> suffixes = {
+        " PC ", " PA ", " PO ", " PP/PE ", platform::Ansi(" Pierres précieuses "), " objets d'art "};
+    return suffixes;
 }
+
+// What a card shows of its line. Fields 26 to 36 are read from the tail that starts at field
+// 26, so a card costs one walk over its line rather than one per field.
+struct CardFields {
+    std::string_view name, time, ready, number, hitPoints, magic;
+    std::array<std::string_view, TreasureFieldCount> treasure;
+
+    explicit CardFields(std::string_view line)
+    {
+        name = FieldView(line, field::Name);
+        const int tailStart = FindSeparator(FieldSeparator, line, field::Ready);
+        if (tailStart <= 0)
+            return; // the line ends before field 26
+        const std::string_view tail = line.substr(static_cast<std::size_t>(tailStart));
+        auto at = [&](int index) { return FieldView(tail, index - field::Ready); };
+        ready = at(field::Ready);
+        number = at(field::Number);
+        hitPoints = at(field::HitPoints);
+        for (int i = 0; i < TreasureFieldCount; ++i)
+            treasure[static_cast<std::size_t>(i)] = at(field::Copper + i);
+        magic = at(field::MagicItems);
+        time = at(field::EncounterTime);
+    }
+
+    std::string title() const
+    {
+        if (time.empty())
+            return std::string(name);
+        std::string text;
+        text.reserve(time.size() + 3 + name.size());
+        text.append(time).append(" - ").append(name);
+        return text;
+    }
+};
 
 std::string Joined(std::string_view a, std::string_view b)
 {
@@ -63,23 +94,24 @@ struct CardExtent {
     int secondLineX = 0;
 };
 
-// One card from its top edge; moves y down by one line height. With DrawingEnabled off it only
-// measures, so the layout pass and the painting cannot disagree.
-CardExtent PaintCard(platform::Canvas& canvas, const std::string& line, int& y, int lineHeight)
+// One card from its top edge; moves y down by one line height. The layout pass runs it with
+// DrawingEnabled off, so what it measures is what the painting draws.
+CardExtent PaintCard(platform::Canvas& canvas, const CardFields& card, const std::string& title, int& y,
+                     int lineHeight)
 {
     CardExtent extent;
 
-    canvas.setFontColor(FieldView(line, field::Ready) == "O" ? platform::clRed : platform::clBlack);
+    canvas.setFontColor(card.ready == "O" ? platform::clRed : platform::clBlack);
     SetTitleFont(canvas);
     int x = Margin;
-    TextOutAdvance(canvas, x, y, CardTitle(line));
+    TextOutAdvance(canvas, x, y, title);
     x += CanvasTextWidth(canvas, "m");
 
     SetBodyFont(canvas);
     canvas.setFontColor(platform::clBlack);
-    TextOutAdvance(canvas, x, y, Joined("nb : ", FieldView(line, field::Number)));
+    TextOutAdvance(canvas, x, y, Joined("nb : ", card.number));
     x += CanvasTextWidth(canvas, "m");
-    TextOutAdvance(canvas, x, y, Joined("PV : ", FieldView(line, field::HitPoints)));
+    TextOutAdvance(canvas, x, y, Joined("PV : ", card.hitPoints));
     extent.firstLineX = x;
 
     SetTitleFont(canvas);
@@ -87,36 +119,21 @@ CardExtent PaintCard(platform::Canvas& canvas, const std::string& line, int& y, 
     SetBodyFont(canvas);
     x = Margin;
     TextOutAdvance(canvas, x, y, TreasureLabel());
-    for (const TreasurePart& part : TreasureParts()) {
-        const std::string_view value = FieldView(line, part.field);
-        if (!value.empty())
-            TextOutAdvance(canvas, x, y, Joined(value, part.suffix));
-    }
-    const std::string_view magic = FieldView(line, field::MagicItems);
-    if (!magic.empty())
-        TextOutAdvance(canvas, x, y, Joined("Objets magiques : ", magic));
+    const auto& suffixes = TreasureSuffixes();
+    for (std::size_t i = 0; i < suffixes.size(); ++i)
+        if (!card.treasure[i].empty())
+            TextOutAdvance(canvas, x, y, Joined(card.treasure[i], suffixes[i]));
+    if (!card.magic.empty())
+        TextOutAdvance(canvas, x, y, Joined("Objets magiques : ", card.magic));
     extent.secondLineX = x;
     return extent;
-}
-
-int TitleLineHeight(platform::Canvas& canvas)
-{
-    SetTitleFont(canvas);
-    return LineHeight(canvas);
 }
 
 } // namespace
 
 std::string CardTitle(const std::string& line)
 {
-    const std::string_view time = FieldView(line, field::EncounterTime);
-    const std::string_view name = FieldView(line, field::Name);
-    if (time.empty())
-        return std::string(name);
-    std::string title;
-    title.reserve(time.size() + 3 + name.size());
-    title.append(time).append(" - ").append(name);
-    return title;
+    return CardFields(line).title();
 }
 
 CardArea LayoutCards(platform::Canvas& canvas, platform::Lines& sheet)
@@ -134,7 +151,7 @@ CardArea LayoutCards(platform::Canvas& canvas, platform::Lines& sheet)
             line = SetField(line, field::CardRight, IntToStr(Margin + CanvasTextWidth(canvas, title)));
             line = SetField(line, field::CardBottom, IntToStr(y + CanvasTextHeight(canvas, title)));
             int cardY = y;
-            const CardExtent extent = PaintCard(canvas, line, cardY, lineHeight);
+            const CardExtent extent = PaintCard(canvas, CardFields(line), title, cardY, lineHeight);
             widest = std::max({widest, extent.firstLineX, extent.secondLineX});
             y += 2 * lineHeight;
         }
@@ -161,8 +178,9 @@ void PaintCards(platform::Canvas& canvas, const platform::Lines& sheet)
         last = clip.bottom <= 0 ? -1 : std::min(last, (clip.bottom - 1LL) / cardHeight);
     }
     for (long long k = first; k <= last; ++k) {
+        const CardFields card(sheet[static_cast<std::size_t>(k)]);
         int y = static_cast<int>(k * cardHeight);
-        PaintCard(canvas, sheet[static_cast<std::size_t>(k)], y, lineHeight);
+        PaintCard(canvas, card, card.title(), y, lineHeight);
         SetTitleFont(canvas);
     }
 }

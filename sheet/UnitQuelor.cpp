@@ -1,6 +1,9 @@
 #include "sheet/UnitQuelor.h"
 
+#include "common/FieldStrings.h"
 #include "common/UnitUtiles.h"
+#include "database/UnitChoixMonstre.h"
+#include "preparation/UnitMonstre.h"
 #include "platform/Cp1252.h"
 #include "platform/Cursors.h"
 #include "platform/ErrorGuard.h"
@@ -12,6 +15,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -93,6 +97,7 @@ TFormQuelor::TFormQuelor(const std::string& executablePath, const QStringList& a
     BuildStatusBar();
 
     FormCreate(executablePath);
+    CreateDialogs();
 }
 
 TFormQuelor::~TFormQuelor() = default;
@@ -119,6 +124,14 @@ void TFormQuelor::FormCreate(const std::string& executablePath)
         ReportMissingFile("Monstres.Dat");
     }
     LoadHandCursor();
+}
+
+void TFormQuelor::CreateDialogs()
+{
+    // A dialog that fails to set itself up is reported and the start goes on without it.
+    platform::Guarded([this] { FormChoixMonstre = new TFormChoixMonstre(this); });
+    platform::Guarded([this] { FormMonstre = new TFormMonstre(this); });
+    if (!FormChoixMonstre) findChild<QAction*>("Choisir1")->setEnabled(false);
 }
 
 void TFormQuelor::ReportMissingFile(const std::string& name)
@@ -167,7 +180,7 @@ void TFormQuelor::BuildMenus()
     AddAction(fichier, "Quitter1", "&Quitter", &TFormQuelor::Quitter1Click, QKeySequence(Qt::ALT | Qt::Key_X));
 
     QMenu* monstres = bar->addMenu(Q("&Monstres"));
-    AddAction(monstres, "Choisir1", "&Choisir", nullptr, QKeySequence(Qt::Key_F5))->setEnabled(false);
+    AddAction(monstres, "Choisir1", "&Choisir", &TFormQuelor::SpeedButtonChoisirClick, QKeySequence(Qt::Key_F5));
     AddAction(monstres, "Quelor1", "&Quelor", nullptr, QKeySequence(Qt::Key_F4))->setEnabled(false);
 
     QMenu* config = bar->addMenu(Q("&Configuration"));
@@ -373,8 +386,61 @@ void TFormQuelor::Aide2Click()
     platform::Guarded([] { platform::ShowHelp("IDH_Generalites"); });
 }
 
-void TFormQuelor::Editer1Click() {}
-void TFormQuelor::Supprimer1Click() {}
+void TFormQuelor::SpeedButtonChoisirClick()
+{
+    platform::Guarded([this] {
+        FormChoixMonstre->AllMonsters = MonsterDatabase.lines();
+        if (FormChoixMonstre->ShowModal() != platform::ModalResult::OK) return;
+        Modified = true;
+        Sheet.push_back(FormChoixMonstre->GetChosenRecord());
+        LayoutCards();
+        RepaintCards();
+    });
+}
+
+void TFormQuelor::EditSheetMonster(int i)
+{
+    if (!FormMonstre || i < 0 || i >= static_cast<int>(Sheet.size())) return;
+    TFormMonstre& form = *FormMonstre;
+    std::string& line = Sheet[static_cast<std::size_t>(i)];
+    form.setWindowTitle(platform::ToQ("Monstre : " + GetField(line, field::Name)));
+    for (int n = 0; n < 21; ++n) form.FieldEdits[n]->setText(ToQ(GetField(line, field::FirstStandard + n)));
+    const bool ready = GetField(line, field::Ready) == "O";
+    for (int n = 0; n < 9; ++n)
+        form.ParticularEdits[n]->setText(ready ? ToQ(GetField(line, field::Number + n)) : QString());
+
+    if (form.ShowModal() != platform::ModalResult::OK) return;
+
+    if (IsInteger(platform::FromQ(form.EditNombre->text()))) {
+        line = SetField(line, field::Ready, "O");
+        for (int n = 0; n < 9; ++n) line = SetField(line, field::Number + n, platform::FromQ(form.ParticularEdits[n]->text()));
+    } else {
+        line = SetField(line, field::Ready, "N");
+        for (int n = 0; n < 9; ++n) line = SetField(line, field::Number + n, " ");
+    }
+    for (int n = 0; n < 21; ++n) line = SetField(line, field::FirstStandard + n, platform::FromQ(form.FieldEdits[n]->text()));
+    LayoutCards();
+    RepaintCards();
+}
+
+void TFormQuelor::Editer1Click()
+{
+    platform::Guarded([this] { EditSheetMonster(PopupIndex); });
+}
+
+void TFormQuelor::Supprimer1Click()
+{
+    platform::Guarded([this] {
+        if (PopupIndex < 0 || PopupIndex >= static_cast<int>(Sheet.size())) return;
+        const std::string question = "Supprimer le monstre " + GetField(Sheet[PopupIndex], field::Name) + " ?";
+        if (platform::MessageDlg(question, platform::MsgKind::Confirmation, platform::mbYesNoCancel) !=
+            platform::ModalResult::Yes)
+            return;
+        Sheet.erase(Sheet.begin() + PopupIndex);
+        LayoutCards();
+        RepaintCards();
+    });
+}
 
 // ---------------------------------------------------------------------------------------------
 void TFormQuelor::LayoutCards()
@@ -420,7 +486,16 @@ void TFormQuelor::PaintBoxMonstresMouseDown(Qt::MouseButton button, int x, int y
     const int i = CardAtPoint(Sheet, x, y);
     editer1_->setEnabled(i != -1);
     supprimer1_->setEnabled(i != -1);
-    if (button == Qt::RightButton) PopupIndex = i;
+    if (i == -1) {
+        if (button == Qt::RightButton) PopupIndex = i;
+        return;
+    }
+    if (button == Qt::LeftButton) {
+        platform::Guarded([&] { EditSheetMonster(i); });
+        Modified = true; // confirmed or not
+    } else if (button == Qt::RightButton) {
+        PopupIndex = i;
+    }
 }
 
 void TFormQuelor::PaintBoxMonstresMouseUp(Qt::MouseButton button, int, int, const QPoint& globalPos)

@@ -15,6 +15,8 @@ class QMenu;
 class QScrollArea;
 class QToolButton;
 class TFormQuelor;
+class TFormChoixMonstre;
+class TFormMonstre;
 
 // The paint area of the cards; its events go to the main window's handlers.
 class TPaintBoxMonstres : public QWidget {
@@ -47,6 +49,10 @@ public:
     bool Modified = false;
     int PopupIndex = -1;
 
+    // The dialogs, created once at start and kept for the whole run (owned by the window).
+    TFormChoixMonstre* FormChoixMonstre = nullptr;
+    TFormMonstre* FormMonstre = nullptr;
+
     platform::FileDialogRequest OpenDialog;
     platform::FileDialogRequest SaveDialog;
 
@@ -57,6 +63,7 @@ public:
     void Sauver1Click();
     void Quitter1Click();
     void Aide2Click();
+    void SpeedButtonChoisirClick();
     void Editer1Click();
     void Supprimer1Click();
     void PaintBoxMonstresMouseMove(int x, int y);
@@ -65,6 +72,8 @@ public:
     void PaintBoxMonstresPaint(QPainter& painter, const QRect& clip);
 
     void OpenSheetFile();
+    // Opens sheet line i in the preparation dialog and writes the results back on OK.
+    void EditSheetMonster(int i);
     // The layout pass and a repaint of the card area.
     void LayoutCards();
     void RepaintCards();
@@ -86,6 +95,7 @@ private:
     bool FormCloseQuery();
     void ReportMissingFile(const std::string& name);
     void LoadHandCursor();
+    void CreateDialogs();
     // The question before unsaved changes are lost: true to go on, false to stop.
     bool SaveQuestion();
     void WriteSheet(const std::string& path);

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPainter>
 #include <QToolButton>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -33,9 +34,17 @@ std::string Record(const std::string& name, int fields = 22)
     return line;
 }
 
+// The tables that the preparation dialog reads when it is created.
+void LayTables(const TempDir& dir)
+{
+    WriteBytes(dir.file("Tresor.Dat"), "A\r\n");
+    WriteBytes(dir.file("Magie.Dat"), "Principale\r\n");
+}
+
 // A program folder with the three start-up files.
 void LayProgramFolder(const TempDir& dir)
 {
+    LayTables(dir);
     WriteBytes(dir.file("Monstres.Dat"), Record("Gobelin") + "\r\n" + Record("Orque") + "\r\n");
     WriteBytes(dir.file("Quelor.Dat"), "Plaine\r\n");
     std::filesystem::copy_file(std::string(QUELOR_SOURCE_DIR) + "/data/Main.cur", dir.file("Main.cur"));
@@ -51,6 +60,7 @@ std::unique_ptr<TFormQuelor> MakeWindow(const TempDir& dir, QStringList argument
 TEST(StartUp, MissingFilesAreReportedInOrderThenTheWindowRuns)
 {
     TempDir dir;
+    LayTables(dir);
     ScriptedDialogs dialogs;
     dialogs->answerMessage(ModalResult::OK).answerMessage(ModalResult::OK).answerMessage(ModalResult::OK);
     auto form = MakeWindow(dir);
@@ -134,16 +144,20 @@ TEST(Menus, CaptionsShortcutsAndToolBarHints)
         {"SpeedButtonChoisir", "Choisir un monstre dans la liste"},
         {"SpeedButtonQuelor", "Tirer des rencontres aléatoires"},
     };
-    int lastX = -1;
+    form->show(); // lays the tool bar out
+    int lastRight = -1;
+    int gaps = 0;
     for (const auto& [name, hint] : hints) {
         auto* button = form->findChild<QToolButton*>(name);
         ASSERT_NE(button, nullptr) << name;
         EXPECT_EQ(button->toolTip(), QString::fromUtf8(hint));
         EXPECT_EQ(button->size(), QSize(32, 32));
         EXPECT_TRUE(button->autoRaise());
-        EXPECT_GT(button->x(), lastX) << name;
-        lastX = button->x();
+        EXPECT_GE(button->x(), lastRight) << name;
+        if (lastRight >= 0 && button->x() > lastRight) ++gaps;
+        lastRight = button->x() + button->width();
     }
+    EXPECT_EQ(gaps, 3); // four groups
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,73 @@
+// Layout and painting of the cards on the fixed-metrics canvas. Layout must grow linearly with
+// the sheet; painting one screenful must not depend on the sheet's length.
+#include "common/FieldStrings.h"
+#include "common/MonsterRecord.h"
+#include "platform/Cp1252.h"
+#include "platform/FixedMetricsCanvas.h"
+#include "sheet/Cards.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A sheet as the program makes it: prepared monsters with treasure, some drawn by time, some
+// never prepared.
+platform::Lines MakeSheet(int count)
+{
+    const std::vector<std::string> standard = {
+        "Souterrains", "Rare", "Solitaire", "Nuit", "Carnivore", "Animal", "C", "Neutre", "2d4", "7", "6",
+        "2", "19", "1", "1d8", "Aucune", "Aucune", "Nulle", "M", "9", "65"};
+    platform::Lines sheet;
+    sheet.reserve(count);
+    for (int k = 0; k < count; ++k) {
+        std::string line = "Crapaud des cavernes " + std::to_string(k);
+        for (const auto& value : standard)
+            line += FieldSeparator + value;
+        if (k % 4 != 3) {
+            const std::vector<std::string> prepared = {
+                "", "", "", "", k % 5 == 0 ? "N" : "O", "3", "9  12  7", "120", "", "45", "",
+                "2", "1", k % 2 ? platform::Ansi("Potion de soins, Épée +1") : ""};
+            for (const auto& value : prepared)
+                line += FieldSeparator + value;
+            if (k % 3 == 0)
+                line += FieldSeparator + platform::Ansi("Jour 2 à 15 h");
+        }
+        sheet.push_back(std::move(line));
+    }
+    return sheet;
+}
+
+void BM_LayoutCards(benchmark::State& state)
+{
+    platform::Lines sheet = MakeSheet(static_cast<int>(state.range(0)));
+    platform::FixedMetricsCanvas canvas(96);
+    for (auto _ : state) {
+        CardArea area = LayoutCards(canvas, sheet);
+        benchmark::DoNotOptimize(area);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LayoutCards)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// One screenful (1000 pixels) in the middle of the sheet.
+void BM_PaintScreenful(benchmark::State& state)
+{
+    platform::Lines sheet = MakeSheet(static_cast<int>(state.range(0)));
+    platform::FixedMetricsCanvas layout(96);
+    const CardArea area = LayoutCards(layout, sheet);
+    const int top = area.height / 2;
+    platform::FixedMetricsCanvas canvas(96, {0, top, 1200, top + 1000});
+    for (auto _ : state) {
+        canvas.ops.clear();
+        PaintCards(canvas, sheet);
+        benchmark::DoNotOptimize(canvas.ops.data());
+    }
+    state.counters["ops"] = static_cast<double>(canvas.ops.size());
+}
+BENCHMARK(BM_PaintScreenful)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,250 @@
+// The monster chooser on a database of 100,000 monsters: opening (every line into the list, in
+// French order of names), filtering by level and keyboard search, each also given as a ratio to
+// copying and std::sort-ing the same lines in the same run ("x_std_sort").
+#include "common/FieldStrings.h"
+#include "database/FrenchOrder.h"
+#include "database/UnitChoixMonstre.h"
+#include "platform/Cp1252.h"
+#include "platform/Text.h"
+
+#include <QApplication>
+#include <QCollator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int MonsterCount = 100000;
+
+// Invented names with capitals, accents and ligatures, some of them repeated.
+const platform::Lines& Database()
+{
+    static const platform::Lines lines = [] {
+        const char* starts[] = {"Gob", "Orq", "Él", "él", "Dra", "Œ", "Zè", "bas", "Âr", "Tro", "Lou", "Ça",
+                                "Mo", "Spe", "Gar", "Ver", "Nâ", "Hy", "Ske", "Kob"};
+        const char* middles[] = {"", "e", "é", "ou", "a", "ï", "ran", "mor", "li", "gu", "ê", "ph", "ste", "rr"};
+        const char* ends[] = {"lin", "ue", "fe", "ant", "il", "on", "ille", "re", "x", "ine", "ot", "ule"};
+        const char* suffixes[] = {"", "", "", " géant", " des cavernes", " chef", " mort-vivant"};
+        const char* hitDice[] = {"1", "2", "3", "  3", "4+1", "5", "1/2", "2à4", "8", "12", "3 ", "", "6-1"};
+        std::mt19937 random(1234);
+        auto pick = [&](auto& array) { return array[random() % (sizeof(array) / sizeof(array[0]))]; };
+        platform::Lines out;
+        out.reserve(MonsterCount);
+        for (int i = 0; i < MonsterCount; ++i) {
+            std::string line = platform::Ansi(std::string(pick(starts)) + pick(middles) + pick(ends) + pick(suffixes));
+            for (int n = 1; n <= 21; ++n) {
+                line += FieldSeparator;
+                line += n == 12 ? std::string(pick(hitDice)) : "valeur " + std::to_string(n * 7 + i % 13);
+            }
+            out.push_back(std::move(line));
+        }
+        return out;
+    }();
+    return lines;
+}
+
+// The baseline of the ratios: std::sort of the lines (their copy not counted). BM_StdSortLines,
+// which runs first, sets it; a benchmark run alone measures it itself.
+double g_baselineSeconds = 0;
+
+double BaselineSeconds()
+{
+    if (g_baselineSeconds == 0) {
+        double total = 0;
+        platform::Lines copy;
+        for (int i = 0; i < 10; ++i) {
+            copy = Database();
+            const auto start = std::chrono::steady_clock::now();
+            std::sort(copy.begin(), copy.end());
+            benchmark::DoNotOptimize(copy.data());
+            total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        g_baselineSeconds = total / 10;
+    }
+    return g_baselineSeconds;
+}
+
+// Runs the work once per iteration, after an untimed set-up, and reports its mean time against
+// the baseline.
+template <class Work, class SetUp>
+void Measure(benchmark::State& state, Work work, SetUp setUp)
+{
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        setUp();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["x_std_sort"] = total / static_cast<double>(state.iterations()) / BaselineSeconds();
+}
+
+template <class Work>
+void Measure(benchmark::State& state, Work work)
+{
+    Measure(state, work, [] {});
+}
+
+// The database with its first monster renamed: what the chooser read before no longer holds.
+const platform::Lines& ChangedDatabase()
+{
+    static const platform::Lines lines = [] {
+        platform::Lines changed = Database();
+        changed[0] = SetField(changed[0], 0, "Autre");
+        return changed;
+    }();
+    return lines;
+}
+
+void BM_StdSortLines(benchmark::State& state)
+{
+    platform::Lines copy;
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        copy = Database();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        std::sort(copy.begin(), copy.end());
+        benchmark::DoNotOptimize(copy.data());
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    g_baselineSeconds = total / static_cast<double>(state.iterations());
+    state.counters["x_std_sort"] = 1.0;
+}
+BENCHMARK(BM_StdSortLines)->Unit(benchmark::kMillisecond);
+
+// Opening on a database other than the last one: every line read, keyed and sorted.
+void BM_ChooserOpen(benchmark::State& state)
+{
+    TFormChoixMonstre form;
+    bool changed = false;
+    Measure(
+        state, [&] { form.FormActivate(); },
+        [&] {
+            changed = !changed;
+            form.AllMonsters = changed ? ChangedDatabase() : Database();
+        });
+    if (form.ShownCount() != MonsterCount) state.SkipWithError("not every monster shown");
+}
+BENCHMARK(BM_ChooserOpen)->Unit(benchmark::kMillisecond);
+
+// Opening again on the same database, as "Choisir" does each time.
+void BM_ChooserReopen(benchmark::State& state)
+{
+    TFormChoixMonstre form;
+    form.AllMonsters = Database();
+    form.FormActivate();
+    Measure(state, [&] { form.FormActivate(); });
+}
+BENCHMARK(BM_ChooserReopen)->Unit(benchmark::kMillisecond);
+
+// A first opening on screen: the list also lays out and paints its visible rows.
+void BM_ChooserOpenShown(benchmark::State& state)
+{
+    TFormChoixMonstre form;
+    form.show();
+    QApplication::processEvents();
+    bool changed = false;
+    Measure(
+        state,
+        [&] {
+            form.FormActivate();
+            form.ListBoxMonstres->viewport()->repaint();
+            QApplication::processEvents();
+        },
+        [&] {
+            changed = !changed;
+            form.AllMonsters = changed ? ChangedDatabase() : Database();
+        });
+}
+BENCHMARK(BM_ChooserOpenShown)->Unit(benchmark::kMillisecond);
+
+void BM_ChooserFilter(benchmark::State& state)
+{
+    TFormChoixMonstre form;
+    form.AllMonsters = Database();
+    form.FormActivate();
+    form.MaskEditMin->setText("3");
+    form.MaskEditMax->setText("8");
+    Measure(state, [&] { form.BitBtnFiltrerClick(); });
+    state.counters["shown"] = form.ShownCount();
+}
+BENCHMARK(BM_ChooserFilter)->Unit(benchmark::kMillisecond);
+
+void BM_ChooserKeyboardSearch(benchmark::State& state)
+{
+    TFormChoixMonstre form;
+    form.AllMonsters = Database();
+    form.FormActivate();
+    int i = 0;
+    const QString letters[] = {QStringLiteral("t"), QStringLiteral("g"), QStringLiteral("e"), QStringLiteral("z")};
+    Measure(state, [&] {
+        // A fresh search each time: each call starts a new word after the typing pause.
+        form.ListBoxMonstres->keyboardSearch(letters[i++ % 4]);
+        QApplication::processEvents();
+    });
+}
+BENCHMARK(BM_ChooserKeyboardSearch)->Unit(benchmark::kMicrosecond);
+
+// The other way to order the names: the system's French collation, one key per name.
+void BM_QCollatorKeysAndSort(benchmark::State& state)
+{
+    QCollator collator(QLocale(QLocale::French, QLocale::France));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    Measure(state, [&] {
+        const platform::Lines lines = Database();
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(lines.size());
+        for (const std::string& line : lines) keys.push_back(collator.sortKey(platform::ToQ(FieldView(line, 0))));
+        std::vector<int> order(lines.size());
+        for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c = keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]);
+            return c != 0 ? c < 0 : a < b;
+        });
+        benchmark::DoNotOptimize(order.data());
+    });
+}
+BENCHMARK(BM_QCollatorKeysAndSort)->Unit(benchmark::kMillisecond);
+
+// The chooser's own keys with the same sort, for the comparison above.
+void BM_FrenchKeysAndSort(benchmark::State& state)
+{
+    Measure(state, [&] {
+        const platform::Lines lines = Database();
+        std::vector<std::string> keys(lines.size());
+        for (std::size_t k = 0; k < lines.size(); ++k) FrenchSortKey(FieldView(lines[k], 0), keys[k]);
+        std::vector<int> order(lines.size());
+        for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c = keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]);
+            return c != 0 ? c < 0 : a < b;
+        });
+        benchmark::DoNotOptimize(order.data());
+    });
+}
+BENCHMARK(BM_FrenchKeysAndSort)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Database();
+    ChangedDatabase();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

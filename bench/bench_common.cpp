@@ -1,0 +1,235 @@
+// Loading the monster database and rolling dice, each against a baseline in the same run:
+// - loading (ReadLines + MonsterDatabase::assign) against reading the file's bytes whole;
+// - RollDice against a hand-written minimal parse and roll of the same texts with Random().
+#include "common/FieldStrings.h"
+#include "common/MonsterRecord.h"
+#include "common/UnitUtiles.h"
+#include "platform/LineFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fcntl.h>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kMonsters = 100000;
+
+// A Monstres.Dat of 100,000 lines, 22 fields each, written once per run in a temporary folder.
+class DatabaseFile {
+public:
+    DatabaseFile()
+    {
+        std::string templ = (std::filesystem::temp_directory_path() / "quelor-bench-XXXXXX").string();
+        if (!mkdtemp(templ.data())) std::abort();
+        dir_ = templ;
+        path_ = dir_ + "/Monstres.Dat";
+
+        std::mt19937 gen(1234);
+        auto pick = [&](const std::vector<std::string>& pool) -> const std::string& {
+            return pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(gen)];
+        };
+        auto number = [&](int lo, int hi) { return std::to_string(std::uniform_int_distribution<int>(lo, hi)(gen)); };
+        const std::vector<std::string> kinds = {"Crapaud", "Gobelin", "Orque", "Dragon", "Loup", "Araign\xE9" "e",
+                                                "Squelette", "Troll", "Ogre", "Basilic", "Golem", "Spectre"};
+        const std::vector<std::string> adjectives = {"des cavernes", "g\xE9" "ant", "noir", "des marais", "rouge",
+                                                     "ancien", "des glaces", "de feu", "mineur", "sup\xE9rieur"};
+        const std::vector<std::string> climates = {"Souterrains", "For\xEAts temp\xE9r\xE9" "es", "Montagnes",
+                                                   "Marais tropicaux", "Partout", "D\xE9serts", "Collines"};
+        const std::vector<std::string> frequencies = {"Rare", "Commun", "Peu commun", "Tr\xE8s rare"};
+        const std::vector<std::string> organisations = {"Solitaire", "Tribu", "Meute", "Clan", "Groupe"};
+        const std::vector<std::string> cycles = {"Nuit", "Jour", "Quelconque", "Cr\xE9puscule"};
+        const std::vector<std::string> diets = {"Carnivore", "Omnivore", "Herbivore", "Sp\xE9" "cial"};
+        const std::vector<std::string> intelligences = {"Animal", "Faible (5-7)", "Moyenne (8-10)", "Nulle (0)"};
+        const std::vector<std::string> treasures = {"C", "N\xE9" "ant", "A, B", "Q (x5)", "D, Q"};
+        const std::vector<std::string> alignments = {"Neutre", "Chaotique mauvais", "Loyal bon", "Neutre mauvais"};
+        const std::vector<std::string> specials = {"Aucune", "Souffle", "Poison", "Paralysie", "Regard p\xE9trifiant"};
+        const std::vector<std::string> sizes = {"P", "M", "G", "E", "T"};
+
+        std::string content;
+        content.reserve(kMonsters * 200);
+        for (int i = 0; i < kMonsters; ++i) {
+            std::string line;
+            line = pick(kinds) + " " + pick(adjectives) + " " + std::to_string(i % 97000); // a few names twice
+            const std::string fields[] = {
+                pick(climates), pick(frequencies), pick(organisations), pick(cycles), pick(diets),
+                pick(intelligences), pick(treasures), pick(alignments), number(1, 4) + "d" + number(4, 10),
+                number(-2, 10), number(3, 24), number(1, 20), number(1, 20), number(1, 3),
+                number(1, 3) + "d" + number(4, 12), pick(specials), pick(specials), number(0, 90) + "%",
+                pick(sizes), number(2, 20), number(5, 9000),
+            };
+            for (const auto& f : fields) {
+                line += FieldSeparator;
+                line += f;
+            }
+            content += line;
+            content += "\r\n";
+        }
+        platform::WriteWholeFile(path_, content);
+        bytes_ = content.size();
+    }
+    ~DatabaseFile()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    const std::string& path() const { return path_; }
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    std::string dir_, path_;
+    std::size_t bytes_ = 0;
+};
+
+const DatabaseFile& Database()
+{
+    static DatabaseFile file;
+    return file;
+}
+
+// (a) what the program does at start-up with the database. The program never frees it, so
+// the teardown is left out of the timing, here and in the baseline alike.
+void BM_ReadLinesAndAssign(benchmark::State& state)
+{
+    const auto& file = Database();
+    for (auto _ : state) {
+        auto* db = new MonsterDatabase;
+        db->assign(platform::ReadLines(file.path()));
+        benchmark::DoNotOptimize(db->MonsterIndex("Dragon rouge 42"));
+        state.PauseTiming();
+        delete db;
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes()));
+}
+BENCHMARK(BM_ReadLinesAndAssign)->Unit(benchmark::kMillisecond);
+
+// (a) again with the teardown of the database timed, for comparison.
+void BM_ReadLinesAndAssignWithTeardown(benchmark::State& state)
+{
+    const auto& file = Database();
+    for (auto _ : state) {
+        MonsterDatabase db;
+        db.assign(platform::ReadLines(file.path()));
+        benchmark::DoNotOptimize(db.MonsterIndex("Dragon rouge 42"));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes()));
+}
+BENCHMARK(BM_ReadLinesAndAssignWithTeardown)->Unit(benchmark::kMillisecond);
+
+// (b) baseline: the same bytes read whole into one string.
+void BM_ReadBytesBaseline(benchmark::State& state)
+{
+    const auto& file = Database();
+    for (auto _ : state) {
+        auto* bytes = new std::string;
+        int fd = ::open(file.path().c_str(), O_RDONLY);
+        struct stat st {};
+        ::fstat(fd, &st);
+        bytes->resize(static_cast<std::size_t>(st.st_size));
+        std::size_t used = 0;
+        while (used < bytes->size()) {
+            ssize_t n = ::read(fd, bytes->data() + used, bytes->size() - used);
+            if (n <= 0) break;
+            used += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(bytes->data());
+        state.PauseTiming();
+        delete bytes;
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes()));
+}
+BENCHMARK(BM_ReadBytesBaseline)->Unit(benchmark::kMillisecond);
+
+// A few hundred different dice texts, as the preparation dialog meets them.
+const std::vector<std::string>& DiceTexts()
+{
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> v;
+        std::mt19937 gen(99);
+        for (int i = 0; i < 300; ++i) {
+            int count = std::uniform_int_distribution<int>(1, 12)(gen);
+            int sides = std::uniform_int_distribution<int>(2, 20)(gen);
+            int modifier = std::uniform_int_distribution<int>(0, 9)(gen);
+            std::string t = std::to_string(count) + "d" + std::to_string(sides);
+            switch (i % 3) {
+            case 0: t += "+" + std::to_string(modifier); break;
+            case 1: t += "-" + std::to_string(modifier); break;
+            default: break;
+            }
+            v.push_back(t);
+        }
+        return v;
+    }();
+    return texts;
+}
+
+// (d) the least a roll can do: digits only, no checks, same generator.
+int HandRoll(const std::string& text)
+{
+    const char* p = text.c_str();
+    int count = 0, sides = 0, modifier = 0;
+    while (*p >= '0' && *p <= '9') count = count * 10 + (*p++ - '0');
+    ++p; // 'd'
+    while (*p >= '0' && *p <= '9') sides = sides * 10 + (*p++ - '0');
+    int sign = 0;
+    if (*p == '+') sign = 1;
+    if (*p == '-') sign = -1;
+    if (sign) {
+        ++p;
+        while (*p >= '0' && *p <= '9') modifier = modifier * 10 + (*p++ - '0');
+    }
+    int total = sign * modifier;
+    for (int i = 0; i < count; ++i) total += Random(sides) + 1;
+    return total;
+}
+
+// (c) RollDice on one text and on fresh texts.
+void BM_RollDice_4d8p1(benchmark::State& state)
+{
+    const std::string text = "4d8+1";
+    for (auto _ : state) benchmark::DoNotOptimize(RollDice(text));
+}
+BENCHMARK(BM_RollDice_4d8p1);
+
+void BM_HandRoll_4d8p1(benchmark::State& state)
+{
+    const std::string text = "4d8+1";
+    for (auto _ : state) benchmark::DoNotOptimize(HandRoll(text));
+}
+BENCHMARK(BM_HandRoll_4d8p1);
+
+void BM_RollDice_Fresh(benchmark::State& state)
+{
+    const auto& texts = DiceTexts();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(RollDice(texts[i]));
+        if (++i == texts.size()) i = 0;
+    }
+}
+BENCHMARK(BM_RollDice_Fresh);
+
+void BM_HandRoll_Fresh(benchmark::State& state)
+{
+    const auto& texts = DiceTexts();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(HandRoll(texts[i]));
+        if (++i == texts.size()) i = 0;
+    }
+}
+BENCHMARK(BM_HandRoll_Fresh);
+
+} // namespace
+
+BENCHMARK_MAIN();

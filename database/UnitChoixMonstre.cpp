@@ -1,0 +1,457 @@
+#include "database/UnitChoixMonstre.h"
+
+#include "common/Errors.h"
+#include "common/FieldStrings.h"
+#include "common/MonsterRecord.h"
+#include "common/UnitUtiles.h"
+#include "database/FrenchOrder.h"
+#include "platform/ErrorGuard.h"
+#include "platform/Text.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdint>
+
+using platform::FromQ;
+using platform::ToQ;
+
+namespace {
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Records may hold long fields; the default limit would cut them.
+constexpr int MaxFieldLength = 1 << 20;
+
+} // namespace
+
+// The shown list: rows of the form's lines, each showing its name.
+class TMonsterListModel : public QAbstractListModel {
+public:
+    TMonsterListModel(const platform::Lines& lines, QObject* parent) : QAbstractListModel(parent), lines_(lines) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
+        return ToQ(FieldView(line(index.row()), field::Name));
+    }
+
+    void setRows(std::vector<int> rows)
+    {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+
+    const std::vector<int>& rows() const { return rows_; }
+    const std::string& line(int row) const { return lines_[static_cast<std::size_t>(rows_[static_cast<std::size_t>(row)])]; }
+
+private:
+    const platform::Lines& lines_;
+    std::vector<int> rows_;
+};
+
+namespace {
+
+class TMonsterRowDelegate : public QStyledItemDelegate {
+public:
+    TMonsterRowDelegate(TFormChoixMonstre& form, QObject* parent) : QStyledItemDelegate(parent), form_(form) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        form_.ListBoxMonstresDrawItem(*painter, option, index.row());
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return {option.rect.width() > 0 ? option.rect.width() : 100, TListBoxMonstres::RowHeight};
+    }
+
+private:
+    TFormChoixMonstre& form_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+TListBoxMonstres::TListBoxMonstres(QWidget* parent) : QListView(parent)
+{
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTextElideMode(Qt::ElideNone);
+}
+
+void TListBoxMonstres::keyboardSearch(const QString& search)
+{
+    if (search.isEmpty() || !Search) return;
+    if (!lastKey_.isValid() || lastKey_.elapsed() > QApplication::keyboardInputInterval()) search_.clear();
+    lastKey_.restart();
+    search_ += search;
+    const int row = Search(FromQ(search_), currentIndex().row());
+    if (row >= 0 && SelectRow) SelectRow(row);
+}
+
+void TListBoxMonstres::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QListView::mouseDoubleClickEvent(event);
+    emit DblClick(); // on a row or not
+}
+
+void TListBoxMonstres::keyPressEvent(QKeyEvent* event)
+{
+    // With nothing selected, the first arrow press selects the row under the cursor (the first
+    // row right after opening) instead of moving past it.
+    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    if (arrow && event->modifiers() == Qt::NoModifier && model() && model()->rowCount() > 0
+        && !selectionModel()->hasSelection() && SelectRow) {
+        SelectRow(currentIndex().isValid() ? currentIndex().row() : 0);
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+TFormChoixMonstre::TFormChoixMonstre(QWidget* parent) : platform::Form(parent)
+{
+    FormCreate();
+}
+
+TFormChoixMonstre::~TFormChoixMonstre() = default;
+
+void TFormChoixMonstre::FormCreate()
+{
+    setObjectName("FormChoixMonstre");
+    setWindowTitle(Q("Choix d'un monstre..."));
+    AllMonsters.clear();
+
+    model_ = new TMonsterListModel(lines_, this);
+    ListBoxMonstres = new TListBoxMonstres(this);
+    ListBoxMonstres->setObjectName("ListBoxMonstres");
+    ListBoxMonstres->setModel(model_);
+    ListBoxMonstres->setItemDelegate(new TMonsterRowDelegate(*this, ListBoxMonstres));
+    ListBoxMonstres->Search = [this](const std::string& typed, int current) { return Search(typed, current); };
+    ListBoxMonstres->SelectRow = [this](int row) { SelectRow(row); };
+
+    // The 21 boxes: fields 1 to 11 on the left, 12 to 21 on the right.
+    QLineEdit** members[21] = {&Edit1,  &Edit2,  &Edit3,  &Edit4,  &Edit5,  &Edit6,  &Edit7,
+                               &Edit8,  &Edit9,  &Edit10, &Edit11, &Edit12, &Edit13, &Edit14,
+                               &Edit15, &Edit16, &Edit17, &Edit18, &Edit19, &Edit20, &Edit21};
+    auto* boxes = new QGridLayout;
+    boxes->setHorizontalSpacing(8);
+    boxes->setVerticalSpacing(6);
+    boxes->setColumnMinimumWidth(2, 12);
+    boxes->setColumnStretch(1, 1);
+    boxes->setColumnStretch(4, 1);
+    const auto& labels = StandardFieldLabels();
+    for (int n = 1; n <= 21; ++n) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("Edit%1").arg(n));
+        edit->setMaxLength(MaxFieldLength);
+        edit->setMinimumWidth(190);
+        *members[n - 1] = edit;
+        FieldEdits[static_cast<std::size_t>(n - 1)] = edit;
+        auto* label = new QLabel(ToQ(labels[static_cast<std::size_t>(n)]), this);
+        label->setObjectName(QStringLiteral("Label%1").arg(n));
+        label->setBuddy(edit);
+        FieldLabels[static_cast<std::size_t>(n - 1)] = label;
+        const int row = n <= 11 ? n - 1 : n - 12;
+        const int column = n <= 11 ? 0 : 3;
+        boxes->addWidget(label, row, column);
+        boxes->addWidget(edit, row, column + 1);
+    }
+    // The hit dice, which the filter reads, in red.
+    for (QWidget* w : {static_cast<QWidget*>(FieldLabels[field::HitDice - 1]), static_cast<QWidget*>(Edit12)}) {
+        QPalette palette = w->palette();
+        const QPalette::ColorRole role = w == Edit12 ? QPalette::Text : QPalette::WindowText;
+        palette.setColor(QPalette::Active, role, Qt::red);
+        palette.setColor(QPalette::Inactive, role, Qt::red);
+        w->setPalette(palette);
+    }
+
+    // The level filter.
+    GroupBoxFiltre = new QGroupBox(Q("Filtre de niveau"), this);
+    GroupBoxFiltre->setObjectName("GroupBoxFiltre");
+    auto makeBound = [this](const char* name, const char* caption, QHBoxLayout* row) {
+        auto* edit = new QLineEdit(GroupBoxFiltre);
+        edit->setObjectName(name);
+        edit->setInputMask(QStringLiteral("90; ")); // one digit required, a second one allowed
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 16);
+        auto* label = new QLabel(Q(caption), GroupBoxFiltre);
+        label->setBuddy(edit);
+        row->addWidget(label);
+        row->addWidget(edit);
+        return edit;
+    };
+    auto* filter = new QHBoxLayout(GroupBoxFiltre);
+    filter->setSpacing(6);
+    MaskEditMin = makeBound("MaskEditMin", "Min", filter);
+    filter->addSpacing(10);
+    MaskEditMax = makeBound("MaskEditMax", "Max", filter);
+    filter->addSpacing(14);
+    BitBtnFiltrer = new QPushButton(Q("Filtrer !"), GroupBoxFiltre);
+    BitBtnFiltrer->setObjectName("BitBtnFiltrer");
+    filter->addWidget(BitBtnFiltrer);
+    MaskEditMin->setText(QStringLiteral("0"));
+    MaskEditMax->setText(QStringLiteral("99"));
+
+    BitBtnOk = new QPushButton(Q("OK"), this);
+    BitBtnOk->setObjectName("BitBtnOk");
+    BitBtnOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BitBtnOk->setDefault(true);
+    BitBtnAbandon = new QPushButton(Q("Abandon"), this);
+    BitBtnAbandon->setObjectName("BitBtnAbandon");
+    BitBtnAbandon->setIcon(style()->standardIcon(QStyle::SP_DialogAbortButton));
+    BitBtnAide = new QPushButton(Q("&Aide"), this);
+    BitBtnAide->setObjectName("BitBtnAide");
+    BitBtnAide->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    for (QPushButton* b : {BitBtnOk, BitBtnAbandon, BitBtnAide}) {
+        b->setMinimumWidth(90);
+        buttons->addWidget(b, 0, Qt::AlignBottom);
+    }
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(12);
+    right->addLayout(boxes);
+    right->addStretch(1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(GroupBoxFiltre);
+    bottom->addLayout(buttons, 1);
+    right->addLayout(bottom);
+
+    auto* main = new QHBoxLayout(this);
+    main->setContentsMargins(10, 10, 10, 10);
+    main->setSpacing(12);
+    main->addWidget(ListBoxMonstres, 0, Qt::AlignTop);
+    main->addLayout(right, 1);
+
+    // Whole rows only: the list is as high as the boxes, cut down to a number of rows.
+    const int frame = 2 * ListBoxMonstres->frameWidth();
+    const int rows = std::max(10, (right->sizeHint().height() - frame) / TListBoxMonstres::RowHeight);
+    ListBoxMonstres->setFixedSize(240, rows * TListBoxMonstres::RowHeight + frame);
+    main->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ListBoxMonstres->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TFormChoixMonstre::ListBoxMonstresClick);
+    connect(ListBoxMonstres, &QListView::clicked, this, &TFormChoixMonstre::ListBoxMonstresClick);
+    connect(ListBoxMonstres, &TListBoxMonstres::DblClick, this, &TFormChoixMonstre::ListBoxMonstresDblClick);
+    connect(BitBtnFiltrer, &QPushButton::clicked, this, &TFormChoixMonstre::BitBtnFiltrerClick);
+    connect(BitBtnOk, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::OK); });
+    connect(BitBtnAbandon, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Abort); });
+    connect(BitBtnAide, &QPushButton::clicked, this, &TFormChoixMonstre::BitBtnAideClick);
+}
+
+void TFormChoixMonstre::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is the abort button.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        BitBtnAbandon->click();
+        return;
+    }
+    platform::Form::keyPressEvent(event);
+}
+
+void TFormChoixMonstre::Prepare()
+{
+    // Reopening on the same database, the usual case, reuses what was read.
+    if (prepared_ && lines_ == AllMonsters) return;
+    lines_ = AllMonsters;
+    const std::size_t n = lines_.size();
+    keys_.resize(n);
+    levels_.resize(n);
+    // The first eight bytes of each key as a number settle most comparisons without reaching
+    // for the keys themselves.
+    struct Entry {
+        std::uint64_t head;
+        int index;
+    };
+    std::vector<Entry> entries(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string& key = keys_[i];
+        FrenchSortKey(FieldView(lines_[i], field::Name), key);
+        int level = 0;
+        levels_[i] = TryStrToInt(FieldView(lines_[i], field::HitDice), level) ? level : 0;
+        std::uint64_t head = 0;
+        for (std::size_t k = 0; k < 8; ++k)
+            head = head << 8 | (k < key.size() ? static_cast<unsigned char>(key[k]) : 0u);
+        entries[i] = {head, static_cast<int>(i)};
+    }
+    // Equal names keep their database order.
+    std::sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
+        if (a.head != b.head) return a.head < b.head;
+        const int c = keys_[static_cast<std::size_t>(a.index)].compare(keys_[static_cast<std::size_t>(b.index)]);
+        return c != 0 ? c < 0 : a.index < b.index;
+    });
+    sorted_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) sorted_[i] = entries[i].index;
+    prepared_ = true;
+}
+
+void TFormChoixMonstre::Show(std::vector<int> rows)
+{
+    model_->setRows(std::move(rows));
+    ListBoxMonstres->scrollToTop();
+}
+
+void TFormChoixMonstre::FormActivate()
+{
+    Prepare();
+    Show(sorted_);
+    ListBoxMonstres->setFocus();
+}
+
+void TFormChoixMonstre::ListBoxMonstresDrawItem(QPainter& painter, const QStyleOptionViewItem& option, int row)
+{
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active)  ? QPalette::Active
+                                                                                : QPalette::Inactive;
+    const bool selected = option.state & QStyle::State_Selected;
+    const QRect r = option.rect;
+    painter.save();
+    painter.fillRect(r, option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base));
+    painter.setPen(Qt::white);
+    painter.drawRect(r.adjusted(0, 0, -1, -1));
+    painter.setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter.setFont(option.font);
+    painter.drawText(QRect(r.left(), r.top() + 1, r.width(), r.height() - 1), Qt::AlignLeft | Qt::AlignTop,
+                     ToQ(FieldView(model_->line(row), field::Name)));
+    if ((option.state & QStyle::State_HasFocus) && !selected) {
+        // The keyboard's place while nothing is selected.
+        QPen dots(option.palette.color(group, QPalette::Text), 1, Qt::DotLine);
+        painter.setPen(dots);
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    painter.restore();
+}
+
+void TFormChoixMonstre::ListBoxMonstresClick()
+{
+    const int row = SelectedRow();
+    if (row < 0) return;
+    const std::string& line = model_->line(row);
+    for (int n = 1; n <= 21; ++n) {
+        QLineEdit* edit = FieldEdits[static_cast<std::size_t>(n - 1)];
+        edit->setText(ToQ(FieldView(line, n)));
+        edit->setCursorPosition(0); // long texts show from their beginning
+    }
+}
+
+void TFormChoixMonstre::ListBoxMonstresDblClick()
+{
+    setModalResult(platform::ModalResult::OK);
+}
+
+void TFormChoixMonstre::BitBtnFiltrerClick()
+{
+    platform::Guarded([this] {
+        Prepare(); // the database may have changed since the opening
+        int low = 0, high = 0;
+        const bool bounds = TryStrToInt(RemoveSpaces(FromQ(MaskEditMin->text())), low)
+                            && TryStrToInt(RemoveSpaces(FromQ(MaskEditMax->text())), high);
+        std::vector<int> rows;
+        if (bounds)
+            for (int i : sorted_) {
+                const int level = levels_[static_cast<std::size_t>(i)];
+                if (level >= low && level <= high) rows.push_back(i);
+            }
+        Show(std::move(rows));
+    });
+}
+
+void TFormChoixMonstre::BitBtnAideClick()
+{
+    platform::Guarded([] { platform::ShowHelp("IDH_ChoixMonstre"); });
+}
+
+std::string TFormChoixMonstre::GetChosenRecord() const
+{
+    const int row = SelectedRow();
+    if (row < 0) throw EListError(row);
+    std::string record = model_->line(row);
+    for (int n = 1; n <= 21; ++n)
+        record = SetField(record, n, FromQ(FieldEdits[static_cast<std::size_t>(n - 1)]->text()));
+    return record;
+}
+
+int TFormChoixMonstre::ShownCount() const
+{
+    return model_->rowCount();
+}
+
+const std::string& TFormChoixMonstre::ShownLine(int row) const
+{
+    if (row < 0 || row >= ShownCount()) throw EListError(row);
+    return model_->line(row);
+}
+
+int TFormChoixMonstre::SelectedRow() const
+{
+    const QModelIndexList selected = ListBoxMonstres->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.front().row();
+}
+
+void TFormChoixMonstre::SelectRow(int row)
+{
+    if (row < 0 || row >= ShownCount()) return;
+    const QModelIndex index = model_->index(row);
+    ListBoxMonstres->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    ListBoxMonstres->scrollTo(index);
+}
+
+int TFormChoixMonstre::FindPrefix(const std::string& text) const
+{
+    return FindKey(FrenchSearchKey(text));
+}
+
+int TFormChoixMonstre::FindKey(const std::string& searchKey) const
+{
+    const std::vector<int>& rows = model_->rows();
+    const auto it = std::lower_bound(rows.begin(), rows.end(), searchKey, [this](int i, const std::string& k) {
+        return keys_[static_cast<std::size_t>(i)] < k;
+    });
+    if (it == rows.end() || !StartsWith(*it, searchKey)) return -1;
+    return static_cast<int>(it - rows.begin());
+}
+
+bool TFormChoixMonstre::StartsWith(int line, const std::string& searchKey) const
+{
+    return keys_[static_cast<std::size_t>(line)].compare(0, searchKey.size(), searchKey) == 0;
+}
+
+int TFormChoixMonstre::Search(const std::string& typed, int current) const
+{
+    const std::string key = FrenchSearchKey(typed);
+    const int row = FindKey(key);
+    if (row >= 0 || key.size() < 2 || key.find_first_not_of(key[0]) != std::string::npos) return row;
+    // The same letter typed again goes to the next name with that letter, then round again.
+    const std::string letter = key.substr(0, 1);
+    const int first = FindKey(letter);
+    const int next = current + 1;
+    if (first >= 0 && next > first && next < ShownCount()
+        && StartsWith(model_->rows()[static_cast<std::size_t>(next)], letter))
+        return next;
+    return first;
+}

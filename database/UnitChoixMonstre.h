@@ -1,0 +1,115 @@
+#pragma once
+// The monster chooser: the database sorted by name, filtered by level, the selected monster's
+// standard data in 21 boxes that may be corrected before it is taken.
+#include "platform/Form.h"
+#include "platform/LineFile.h"
+
+#include <QElapsedTimer>
+#include <QListView>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QPushButton;
+class QStyleOptionViewItem;
+class TFormChoixMonstre;
+class TMonsterListModel;
+
+// The list of names: fixed rows, keyboard search by a name's first letters, double click
+// anywhere in it.
+class TListBoxMonstres : public QListView {
+    Q_OBJECT
+public:
+    explicit TListBoxMonstres(QWidget* parent = nullptr);
+    void keyboardSearch(const QString& search) override;
+
+    static constexpr int RowHeight = 16;
+
+    // The row to select for the text typed so far, from the current row; -1 for none.
+    std::function<int(const std::string&, int)> Search;
+    // Selects a row as a click does.
+    std::function<void(int)> SelectRow;
+
+signals:
+    void DblClick();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString search_;
+    QElapsedTimer lastKey_;
+};
+
+class TFormChoixMonstre : public platform::Form {
+    Q_OBJECT
+public:
+    explicit TFormChoixMonstre(QWidget* parent = nullptr);
+    ~TFormChoixMonstre() override;
+
+    // The database lines, in database order; replaced by the caller before each showing.
+    platform::Lines AllMonsters;
+
+    TListBoxMonstres* ListBoxMonstres = nullptr;
+    std::array<QLineEdit*, 21> FieldEdits{}; // Edit1 .. Edit21: fields 1 to 21
+    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr,
+              *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr, *Edit9 = nullptr, *Edit10 = nullptr,
+              *Edit11 = nullptr, *Edit12 = nullptr, *Edit13 = nullptr, *Edit14 = nullptr,
+              *Edit15 = nullptr, *Edit16 = nullptr, *Edit17 = nullptr, *Edit18 = nullptr,
+              *Edit19 = nullptr, *Edit20 = nullptr, *Edit21 = nullptr;
+    std::array<QLabel*, 21> FieldLabels{};
+    QGroupBox* GroupBoxFiltre = nullptr;
+    QLineEdit* MaskEditMin = nullptr;
+    QLineEdit* MaskEditMax = nullptr;
+    QPushButton* BitBtnFiltrer = nullptr;
+    QPushButton* BitBtnOk = nullptr;
+    QPushButton* BitBtnAbandon = nullptr;
+    QPushButton* BitBtnAide = nullptr;
+
+    // Shows every monster, sorted, none selected.
+    void FormActivate() override;
+    void ListBoxMonstresDrawItem(QPainter& painter, const QStyleOptionViewItem& option, int row);
+    void ListBoxMonstresClick();
+    void ListBoxMonstresDblClick();
+    void BitBtnFiltrerClick();
+    void BitBtnAideClick();
+
+    // The selected line with fields 1 to 21 taken from the boxes. Throws EListError(-1) when
+    // nothing is selected.
+    std::string GetChosenRecord() const;
+
+    // The shown list.
+    int ShownCount() const;
+    const std::string& ShownLine(int row) const; // throws EListError outside the list
+    int SelectedRow() const;                     // -1 when none
+    void SelectRow(int row);                     // as a click on that row
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormCreate();
+    // Reads AllMonsters, unless it is what was read last: keys, levels and the sorted order of
+    // every line.
+    void Prepare();
+    void Show(std::vector<int> rows);
+    // The first shown row whose name starts with the text, accents and case aside; -1 if none.
+    int FindPrefix(const std::string& text) const;
+    int FindKey(const std::string& searchKey) const;
+    bool StartsWith(int line, const std::string& searchKey) const;
+    // Keyboard search: the typed text's first row, or the next row of a letter typed again.
+    int Search(const std::string& typed, int current) const;
+
+    platform::Lines lines_;          // AllMonsters as last read
+    std::vector<std::string> keys_;  // sort key of each line's name
+    std::vector<int> levels_;        // level of each line
+    std::vector<int> sorted_;        // every line, in order of name
+    bool prepared_ = false;
+    TMonsterListModel* model_ = nullptr; // owned by the form
+};

@@ -1,0 +1,72 @@
+#pragma once
+// The install script (Install.Dat) and the uninstall record (UnInstall.Dat): one layout of lines,
+// read by position. Texts are Windows-1252 bytes.
+#include "platform/Errors.h"
+#include "platform/LineFile.h"
+
+#include <string>
+#include <vector>
+
+namespace install {
+
+// "Index de liste hors limites (%d)": a line asked for beyond the end of the file.
+class EListError : public platform::Exception {
+public:
+    explicit EListError(long long index);
+};
+
+struct InstallScript {
+    std::string folder;         // line 1
+    std::string programName;    // line 3
+    std::string extension;      // line 5, without the dot
+    std::string icon;           // line 7, relative to the folder
+    std::string mainExecutable; // line 9, relative to the folder
+    platform::Lines programFiles;
+    platform::Lines exampleFiles;
+};
+
+// "[Fichiers Exemples]"
+extern const char* const ExamplesHeading;
+// The name of the installer's copy in the installation folder, and of the record there.
+extern const char* const InstalledInstaller; // "Install"
+extern const char* const RecordName;         // "UnInstall.Dat"
+extern const char* const ScriptName;         // "Install.Dat"
+
+// Lines 0, 2, 4, 6, 8 and 10 are skipped whatever they hold; the program files run from line 11
+// to the first line that is exactly "[Fichiers Exemples]", the example files from there to the
+// end. Throws EListError when a line is missing.
+InstallScript ParseScript(const platform::Lines& lines);
+// Throws platform::EFOpenError or EListError.
+InstallScript ReadScript(const std::string& path);
+// The uninstall record: the headings, the values and every listed file.
+platform::Lines RecordLines(const InstallScript& values);
+
+// A name that stays inside the folder it is joined to: not empty, not "." or "..", no "/",
+// no "\" and no NUL byte.
+bool IsBareName(const std::string& name);
+// Every name the script gives (program name, extension, icon, main executable, each file) must
+// be bare; otherwise throws platform::Exception naming the line, before anything is done.
+// fileName names the script in the message; installing chooses its last words.
+void CheckNames(const InstallScript& values, const std::string& fileName, bool installing);
+
+// The command line after the program's name.
+bool IsUninstallMode(const std::vector<std::string>& arguments);
+// The arguments after "/s", joined with one space.
+std::string FolderFromArguments(const std::vector<std::string>& arguments);
+
+// The folder the program goes into when the user points at a folder: a sub-folder named after
+// the program; empty when the folder is empty; no doubled separator after a root.
+std::string InstallationFolderFor(const std::string& chosen, const std::string& programName);
+// A leading "~/" (or a lone "~") stands for the home folder.
+std::string ExpandHome(const std::string& folder, const std::string& home);
+// The installation folder as it is used and registered: home expanded, made absolute from the
+// current folder, without "." and ".." parts nor a trailing separator. Throws platform::Exception
+// when it is empty or holds a double quote or a line break, which no command line could carry.
+std::string InstallationFolder(const std::string& typed, const std::string& home,
+                               const std::string& currentFolder);
+
+// What the registry is given: the open command, the uninstall command.
+std::string OpenCommand(const std::string& folder, const std::string& mainExecutable);
+std::string UninstallCommand(const std::string& folder);
+
+} // namespace install

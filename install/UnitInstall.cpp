@@ -1,0 +1,201 @@
+#include "install/UnitInstall.h"
+
+#include "install/Installation.h"
+#include "install/UnitOptions.h"
+#include "platform/Cp1252.h"
+#include "platform/ErrorGuard.h"
+#include "platform/LineFile.h"
+#include "platform/Registry.h"
+#include "platform/Text.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFont>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <filesystem>
+
+using platform::Ansi;
+using platform::ToQ;
+
+TFormInstall::TFormInstall(std::string programFile, std::vector<std::string> arguments, QWidget* parent)
+    : QWidget(parent), programFile_(std::move(programFile)), arguments_(std::move(arguments))
+{
+    setObjectName(QStringLiteral("FormInstall"));
+    setWindowTitle(QStringLiteral("Installation"));
+    setAutoFillBackground(true);
+    QPalette navy = palette();
+    navy.setColor(QPalette::Window, QColor(0, 0, 128));
+    setPalette(navy);
+
+    LabelTitre = new QLabel(this);
+    LabelTitre->setObjectName(QStringLiteral("LabelTitre"));
+    QFont title(QStringLiteral("Times New Roman"));
+    title.setPixelSize(27);
+    title.setBold(true);
+    title.setItalic(true);
+    LabelTitre->setFont(title);
+    QPalette white = LabelTitre->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    LabelTitre->setPalette(white);
+
+    PanelJob = new QFrame(this);
+    PanelJob->setObjectName(QStringLiteral("PanelJob"));
+    PanelJob->setFrameShape(QFrame::Panel);
+    PanelJob->setFrameShadow(QFrame::Raised);
+    PanelJob->setLineWidth(2);
+    PanelJob->setAutoFillBackground(true);
+    QPalette panel = PanelJob->palette();
+    panel.setColor(QPalette::Window, QColor(0xD4, 0xD0, 0xC8));
+    panel.setColor(QPalette::WindowText, Qt::black);
+    PanelJob->setPalette(panel);
+    LabelJob = new QLabel(PanelJob);
+    LabelJob->setObjectName(QStringLiteral("LabelJob"));
+    LabelJob->setAlignment(Qt::AlignCenter);
+    LabelJob->setTextFormat(Qt::PlainText);
+    auto* panelLayout = new QHBoxLayout(PanelJob);
+    panelLayout->setContentsMargins(12, 6, 12, 6);
+    panelLayout->addWidget(LabelJob);
+    PanelJob->hide(); // shown with the first step
+
+    ButtonFini = new QPushButton(QStringLiteral("Terminé"), this);
+    ButtonFini->setObjectName(QStringLiteral("ButtonFini"));
+    ButtonFini->setMinimumWidth(100);
+    ButtonFini->adjustSize();
+    connect(ButtonFini, &QPushButton::clicked, this, [this] { ButtonFiniClick(); });
+
+    FormCreate();
+}
+
+TFormInstall::~TFormInstall()
+{
+    FormDestroy();
+}
+
+void TFormInstall::FormCreate()
+{
+    registry_ = std::make_unique<platform::Registry>();
+    uninstallMode_ = install::IsUninstallMode(arguments_);
+    if (uninstallMode_) values_.folder = install::FolderFromArguments(arguments_);
+}
+
+void TFormInstall::FormDestroy()
+{
+    registry_.reset();
+}
+
+void TFormInstall::ButtonFiniClick()
+{
+    close();
+}
+
+void TFormInstall::FormActivate()
+{
+    if (activated_) return;
+    activated_ = true;
+    platform::Guarded([this] { activate(); });
+}
+
+void TFormInstall::activate()
+{
+    const std::string home = platform::FromQ(QDir::homePath());
+    if (uninstallMode_) {
+        const std::string folder = values_.folder;
+        values_ = install::ReadScript(folder + "/" + install::RecordName);
+        install::CheckNames(values_, install::RecordName, false);
+    } else {
+        values_ = install::ReadScript(install::ScriptName);
+        values_.folder = install::ExpandHome(values_.folder, home);
+        install::CheckNames(values_, install::ScriptName, true);
+    }
+    if (FormOptions) {
+        FormOptions->setDirectory(values_.folder);
+        FormOptions->ProgramName = values_.programName;
+    }
+    LabelTitre->setText(ToQ(Ansi("Installation du programme ") + values_.programName));
+    placeControls();
+    if (FormOptions) {
+        const QRect frame = geometry();
+        FormOptions->move(frame.x() + (width() - FormOptions->width()) / 2, frame.y() + (2 * height()) / 5);
+    }
+
+    if (uninstallMode_) {
+        RunUninstallation();
+        return;
+    }
+    if (!FormOptions || FormOptions->ShowModal() != platform::ModalResult::OK) {
+        close();
+        return;
+    }
+    std::error_code ec;
+    const std::string current = platform::Utf8ToCp1252(std::filesystem::current_path(ec).string());
+    values_.folder = install::InstallationFolder(FormOptions->directory(), home, current);
+    complete_ = FormOptions->isComplete();
+    RunInstallation();
+}
+
+void TFormInstall::RunInstallation()
+{
+    sourceFolder_ = platform::DirectoryOf(programFile_);
+    install::InstallationRequest request;
+    request.values = values_;
+    request.folder = values_.folder;
+    request.complete = complete_;
+    request.sourceFolder = sourceFolder_;
+    request.installer = programFile_;
+    install::RunInstallation(request, *registry_, [this](const std::string& text) { progress(text); });
+}
+
+void TFormInstall::RunUninstallation()
+{
+    install::RunUninstallation(values_, *registry_, [this](const std::string& text) { progress(text); });
+}
+
+void TFormInstall::WriteRegistryEntries()
+{
+    install::WriteRegistryEntries(*registry_, values_, values_.folder);
+}
+
+void TFormInstall::RemoveRegistryEntries()
+{
+    install::RemoveRegistryEntries(*registry_, values_);
+}
+
+void TFormInstall::progress(const std::string& text)
+{
+    LabelJob->setText(ToQ(text));
+    PanelJob->show();
+    placeControls();
+    // The run holds the event loop: show the step now.
+    if (isVisible()) repaint();
+}
+
+void TFormInstall::placeControls()
+{
+    const int w = width();
+    const int h = height();
+    LabelTitre->adjustSize();
+    const int panelWidth = std::min(std::max(560, LabelJob->sizeHint().width() + 40), std::max(w - 20, 100));
+    PanelJob->resize(panelWidth, std::max(44, PanelJob->sizeHint().height()));
+    LabelTitre->move((w - LabelTitre->width()) / 2, h / 10);
+    PanelJob->move((w - PanelJob->width()) / 2, (3 * h) / 5);
+    ButtonFini->move((w - ButtonFini->width()) / 2, (4 * h) / 5);
+}
+
+bool TFormInstall::event(QEvent* event)
+{
+    // The first activation starts the run, once the window has its maximized size; outside the
+    // activation's own dispatch, since the run shows modal windows.
+    if (event->type() == QEvent::WindowActivate && !activated_)
+        QMetaObject::invokeMethod(this, &TFormInstall::FormActivate, Qt::QueuedConnection);
+    return QWidget::event(event);
+}
+
+void TFormInstall::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeControls();
+}

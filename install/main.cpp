@@ -1,0 +1,30 @@
+#include "install/UnitInstall.h"
+#include "install/UnitOptions.h"
+#include "platform/Application.h"
+#include "platform/QtDialogService.h"
+#include "platform/Text.h"
+
+#include <QApplication>
+#include <QTimer>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    platform::InitApplication(app, "Installation");
+    platform::QtDialogService dialogs;
+    platform::SetDialogs(&dialogs);
+
+    std::vector<std::string> arguments;
+    const QStringList given = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < given.size(); ++i)
+        arguments.push_back(platform::FromQ(given[i]));
+
+    TFormInstall form(platform::FromQ(QCoreApplication::applicationFilePath()), arguments);
+    TFormOptions options(&form);
+    form.FormOptions = &options;
+    form.showMaximized();
+    // The run starts at the window's first activation; without a window manager no activation
+    // may come, so it starts anyway a moment later (it runs only once).
+    QTimer::singleShot(1500, &form, &TFormInstall::FormActivate);
+    return app.exec();
+}

@@ -1,0 +1,604 @@
+#include "platform/Registry.h"
+
+#include "platform/Cp1252.h"
+#include "platform/LineFile.h"
+#include "platform/Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <algorithm>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+// ---- Names ----
+
+char FoldCase(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 'A' && b <= 'Z') return static_cast<char>(b + 32);
+    // Windows-1252 capitals: À..Þ but ×, and Š Œ Ž Ÿ.
+    if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<char>(b + 32);
+    if (b == 0x8A || b == 0x8C || b == 0x8E) return static_cast<char>(b + 16);
+    if (b == 0x9F) return static_cast<char>(0xFF);
+    return c;
+}
+
+std::string Folded(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out) c = FoldCase(c);
+    return out;
+}
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && Folded(a) == Folded(b);
+}
+
+// "a\b\c" as given (one leading "\" allowed) -> its parts; nullopt when a part is empty or holds a
+// line break, so that no name can reach another key than the one it reads as.
+std::optional<std::vector<std::string>> KeyParts(const std::string& key)
+{
+    std::string rest = key;
+    if (!rest.empty() && rest.front() == '\\') rest.erase(0, 1);
+    std::vector<std::string> parts;
+    if (rest.empty()) return parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = rest.find('\\', start);
+        std::string part = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part.empty()) return std::nullopt;
+        for (char c : part)
+            if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
+        parts.push_back(std::move(part));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string FullName(RegistryRoot root, const std::vector<std::string>& parts, std::size_t count)
+{
+    std::string name = RootName(root);
+    for (std::size_t i = 0; i < count; ++i) name += "\\" + parts[i];
+    return name;
+}
+
+// ---- The file ----
+
+struct Key {
+    std::string name; // root included, as first made
+    std::vector<std::pair<std::string, std::string>> values;
+};
+
+struct Store {
+    std::vector<Key> keys;
+
+    Key* find(const std::string& name)
+    {
+        for (Key& key : keys)
+            if (SameName(key.name, name)) return &key;
+        return nullptr;
+    }
+    const Key* find(const std::string& name) const { return const_cast<Store*>(this)->find(name); }
+};
+
+QString NativeDataHome()
+{
+    // Relative values are to be ignored, as the base directory rules say.
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!data.isEmpty() && QDir::isAbsolutePath(data)) return data;
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty()) return {};
+    return home + QStringLiteral("/.local/share");
+}
+
+QString NativeConfigHome()
+{
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!config.isEmpty() && QDir::isAbsolutePath(config)) return config;
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty()) return {};
+    return home + QStringLiteral("/.config");
+}
+
+QString NativeStoreFile()
+{
+    const QString data = NativeDataHome();
+    return data.isEmpty() ? QString() : data + QStringLiteral("/quelor/registre.ini");
+}
+
+std::string Quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        default: out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// Reads a quoted text at pos; pos is left after the closing quote.
+std::optional<std::string> Unquoted(const std::string& line, std::size_t& pos)
+{
+    if (pos >= line.size() || line[pos] != '"') return std::nullopt;
+    std::string out;
+    for (++pos; pos < line.size(); ++pos) {
+        char c = line[pos];
+        if (c == '"') {
+            ++pos;
+            return out;
+        }
+        if (c == '\\' && pos + 1 < line.size()) {
+            char e = line[++pos];
+            out += e == 'r' ? '\r' : e == 'n' ? '\n' : e;
+        } else {
+            out += c;
+        }
+    }
+    return std::nullopt;
+}
+
+// The file, parsed; a missing file is an empty registry. Lines that do not parse are left out.
+Store LoadStore()
+{
+    Store store;
+    QFile file(NativeStoreFile());
+    if (!file.open(QIODevice::ReadOnly)) return store;
+    const QByteArray bytes = file.readAll();
+    const Lines lines = SplitLines(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    Key* current = nullptr;
+    for (const std::string& line : lines) {
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            std::string name = line.substr(1, line.size() - 2);
+            current = store.find(name);
+            if (!current) {
+                store.keys.push_back(Key{name, {}});
+                current = &store.keys.back();
+            }
+            continue;
+        }
+        if (!current) continue;
+        std::size_t pos = 0;
+        std::optional<std::string> name;
+        if (line.rfind("@=", 0) == 0) {
+            name = std::string();
+            pos = 1;
+        } else {
+            name = Unquoted(line, pos);
+        }
+        if (!name || pos >= line.size() || line[pos] != '=') continue;
+        ++pos;
+        std::optional<std::string> value = Unquoted(line, pos);
+        if (!value) continue;
+        auto same = std::find_if(current->values.begin(), current->values.end(),
+                                 [&](const auto& v) { return SameName(v.first, *name); });
+        if (same != current->values.end()) same->second = *value;
+        else current->values.emplace_back(*name, *value);
+    }
+    return store;
+}
+
+bool SaveNative(const QString& path, const QByteArray& content)
+{
+    QString target = path;
+    // Through a link, the file it points to is replaced and the link kept.
+    const QFileInfo info(path);
+    if (info.isSymLink()) target = info.symLinkTarget();
+    if (!QDir().mkpath(QFileInfo(target).absolutePath())) return false;
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(content) != content.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool SaveStore(const Store& store)
+{
+    const QString path = NativeStoreFile();
+    if (path.isEmpty()) return false;
+    std::string content = "; " + Ansi("Registre des programmes installés") + "\r\n";
+    for (const Key& key : store.keys) {
+        content += "[" + key.name + "]\r\n";
+        for (const auto& [name, value] : key.values)
+            content += (name.empty() ? std::string("@") : Quoted(name)) + "=" + Quoted(value) + "\r\n";
+    }
+    return SaveNative(path, QByteArray(content.data(), static_cast<qsizetype>(content.size())));
+}
+
+// ---- The desktop's document associations ----
+
+const QString OurPrefix = QStringLiteral("quelor-assoc-");
+const QString OurMimePrefix = QStringLiteral("application/x-quelor-assoc-");
+
+struct Association {
+    QString token;      // file names and MIME type: lower case letters, digits, '_'
+    std::string extension;
+    std::string command; // "\"/path/Prog\" \"%1\""
+    std::string icon;
+};
+
+std::optional<std::string> DefaultValue(const Store& store, const std::string& keyName)
+{
+    const Key* key = store.find(keyName);
+    if (!key) return std::nullopt;
+    for (const auto& [name, value] : key->values)
+        if (name.empty()) return value;
+    return std::nullopt;
+}
+
+std::vector<Association> Associations(const Store& store)
+{
+    std::vector<Association> out;
+    const std::string root = RootName(RegistryRoot::ClassesRoot);
+    for (const Key& key : store.keys) {
+        if (!SameName(key.name.substr(0, root.size()), root) || key.name.size() <= root.size() + 2) continue;
+        const std::string part = key.name.substr(root.size() + 1);
+        if (key.name[root.size()] != '\\' || part.front() != '.' || part.find('\\') != std::string::npos) continue;
+        const std::optional<std::string> className = DefaultValue(store, key.name);
+        if (!className || !KeyParts(*className) || KeyParts(*className)->size() != 1) continue;
+        const std::optional<std::string> command =
+            DefaultValue(store, root + "\\" + *className + "\\Shell\\Open\\command");
+        if (!command || command->empty()) continue;
+        Association a;
+        a.extension = part.substr(1);
+        for (char c : Folded(a.extension)) {
+            const bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+            a.token += plain ? QChar::fromLatin1(c) : QChar(u'_');
+        }
+        a.command = *command;
+        a.icon = DefaultValue(store, root + "\\" + *className + "\\DefaultIcon").value_or(std::string());
+        if (std::none_of(out.begin(), out.end(), [&](const Association& o) { return o.token == a.token; }))
+            out.push_back(std::move(a));
+    }
+    return out;
+}
+
+// A command line as the system splits it: spaces separate, double quotes group and go.
+QStringList SplitCommand(const QString& command)
+{
+    QStringList args;
+    QString arg;
+    bool quoted = false, any = false;
+    for (QChar c : command) {
+        if (c == u'"') {
+            quoted = !quoted;
+            any = true;
+        } else if (c == u' ' && !quoted) {
+            if (any) args << arg;
+            arg.clear();
+            any = false;
+        } else {
+            arg += c;
+            any = true;
+        }
+    }
+    if (any) args << arg;
+    return args;
+}
+
+// The escapes of a string value of a desktop entry.
+QString DesktopString(const QString& text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c == u'\\') out += QStringLiteral("\\\\");
+        else if (c == u'\n') out += QStringLiteral("\\n");
+        else if (c == u'\r') out += QStringLiteral("\\r");
+        else if (c == u'\t') out += QStringLiteral("\\t");
+        else out += c;
+    }
+    return out;
+}
+
+// The Exec line: each argument quoted, the document's place given as the file field code.
+QString DesktopExec(const QStringList& args)
+{
+    QStringList out;
+    bool document = false;
+    for (const QString& arg : args) {
+        if (arg == QLatin1String("%1") || arg == QLatin1String("%L")) {
+            out << QStringLiteral("%f");
+            document = true;
+            continue;
+        }
+        QString quoted = QStringLiteral("\"");
+        for (QChar c : arg) {
+            if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') quoted += u'\\';
+            if (c == u'%') quoted += u'%';
+            quoted += c;
+        }
+        quoted += u'"';
+        out << DesktopString(quoted);
+    }
+    if (!document) out << QStringLiteral("%f");
+    return out.join(u' ');
+}
+
+QString XmlText(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+// Writes the file when its content differs; true when it changed.
+bool Refresh(const QString& path, const QByteArray& content)
+{
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == content) return false;
+    current.close();
+    return SaveNative(path, content);
+}
+
+bool RemoveOurs(const QString& folder, const QString& suffix, const QStringList& wanted)
+{
+    bool changed = false;
+    const QStringList names = QDir(folder).entryList({OurPrefix + QStringLiteral("*") + suffix}, QDir::Files);
+    for (const QString& name : names)
+        if (!wanted.contains(name) && QFile::remove(folder + u'/' + name)) changed = true;
+    return changed;
+}
+
+// The default application of our types in mimeapps.list; other lines are kept as they are.
+bool RefreshMimeApps(const std::vector<Association>& associations)
+{
+    const QString config = NativeConfigHome();
+    if (config.isEmpty()) return false;
+    const QString path = config + QStringLiteral("/mimeapps.list");
+    QFile file(path);
+    QByteArray before;
+    if (file.open(QIODevice::ReadOnly)) before = file.readAll();
+    file.close();
+
+    QStringList lines = QString::fromUtf8(before).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith(u'\r')) line.chop(1);
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const QString& line) { return line.startsWith(OurMimePrefix); }),
+                lines.end());
+
+    auto addToSection = [&lines](const QString& section, const QStringList& entries) {
+        if (entries.isEmpty()) return;
+        qsizetype at = lines.indexOf(section);
+        if (at < 0) {
+            if (!lines.isEmpty() && !lines.last().isEmpty()) lines << QString();
+            lines << section;
+            at = lines.size() - 1;
+        }
+        for (qsizetype i = 0; i < entries.size(); ++i) lines.insert(at + 1 + i, entries[i]);
+    };
+    QStringList defaults, added;
+    for (const Association& a : associations) {
+        const QString type = OurMimePrefix + a.token;
+        const QString desktop = OurPrefix + a.token + QStringLiteral(".desktop");
+        defaults << type + u'=' + desktop;
+        added << type + u'=' + desktop + u';';
+    }
+    addToSection(QStringLiteral("[Default Applications]"), defaults);
+    addToSection(QStringLiteral("[Added Associations]"), added);
+
+    QByteArray after = lines.join(u'\n').toUtf8();
+    if (!lines.isEmpty()) after += '\n';
+    if (after == before || (before.isEmpty() && associations.empty())) return false;
+    return SaveNative(path, after);
+}
+
+void RunIfPresent(const QString& program, const QString& folder)
+{
+    const QString found = QStandardPaths::findExecutable(program);
+    if (found.isEmpty()) return;
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(found, {folder});
+    if (process.waitForStarted()) process.waitForFinished(60000);
+}
+
+// Brings the desktop in line with the associations of the classes root. The registry itself is
+// already written: the desktop's part is done as far as it can be, without a message.
+void SyncDesktop(const Store& store)
+{
+    const QString data = NativeDataHome();
+    if (data.isEmpty()) return;
+    const QString applications = data + QStringLiteral("/applications");
+    const QString packages = data + QStringLiteral("/mime/packages");
+    const std::vector<Association> associations = Associations(store);
+
+    bool desktopChanged = false, mimeChanged = false;
+    QStringList wantedDesktop, wantedPackages;
+    for (const Association& a : associations) {
+        const QStringList args = SplitCommand(ToQ(a.command));
+        if (args.isEmpty()) continue;
+        const QString program = args.first();
+        const QString name = QFileInfo(program).completeBaseName().isEmpty()
+                                 ? QFileInfo(program).fileName()
+                                 : QFileInfo(program).completeBaseName();
+        const QString type = OurMimePrefix + a.token;
+        const QString extension = ToQ(a.extension);
+
+        QString desktop = QStringLiteral("[Desktop Entry]\nType=Application\n");
+        desktop += QStringLiteral("Name=") + DesktopString(name) + u'\n';
+        desktop += QStringLiteral("Comment=Ouvre les documents .") + DesktopString(extension) + u'\n';
+        desktop += QStringLiteral("Exec=") + DesktopExec(args) + u'\n';
+        const QString icon = ToQ(a.icon);
+        const QString iconSuffix = QFileInfo(icon).suffix().toLower();
+        if (!icon.isEmpty() && (iconSuffix == u"png" || iconSuffix == u"svg" || iconSuffix == u"xpm"))
+            desktop += QStringLiteral("Icon=") + DesktopString(icon) + u'\n';
+        desktop += QStringLiteral("MimeType=") + type + QStringLiteral(";\nNoDisplay=true\nTerminal=false\n");
+        const QString desktopName = OurPrefix + a.token + QStringLiteral(".desktop");
+        wantedDesktop << desktopName;
+        desktopChanged |= Refresh(applications + u'/' + desktopName, desktop.toUtf8());
+
+        QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                     "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
+        xml += QStringLiteral("  <mime-type type=\"") + type + QStringLiteral("\">\n");
+        xml += QStringLiteral("    <comment>Document ") + XmlText(name) + QStringLiteral("</comment>\n");
+        xml += QStringLiteral("    <glob pattern=\"*.") + XmlText(extension) + QStringLiteral("\" weight=\"60\"/>\n");
+        xml += QStringLiteral("  </mime-type>\n</mime-info>\n");
+        const QString packageName = OurPrefix + a.token + QStringLiteral(".xml");
+        wantedPackages << packageName;
+        mimeChanged |= Refresh(packages + u'/' + packageName, xml.toUtf8());
+    }
+    desktopChanged |= RemoveOurs(applications, QStringLiteral(".desktop"), wantedDesktop);
+    mimeChanged |= RemoveOurs(packages, QStringLiteral(".xml"), wantedPackages);
+    desktopChanged |= RefreshMimeApps(associations);
+
+    if (mimeChanged) RunIfPresent(QStringLiteral("update-mime-database"), data + QStringLiteral("/mime"));
+    if (desktopChanged) RunIfPresent(QStringLiteral("update-desktop-database"), applications);
+}
+
+bool Commit(RegistryRoot root, const Store& store)
+{
+    if (!SaveStore(store)) return false;
+    if (root == RegistryRoot::ClassesRoot) SyncDesktop(store);
+    return true;
+}
+
+} // namespace
+
+const char* RootName(RegistryRoot root)
+{
+    return root == RegistryRoot::ClassesRoot ? "HKEY_CLASSES_ROOT" : "HKEY_LOCAL_MACHINE";
+}
+
+std::string Registry::StorePath()
+{
+    return FromQ(NativeStoreFile());
+}
+
+bool Registry::setRootKey(RegistryRoot root)
+{
+    closeKey();
+    root_ = root;
+    return !NativeStoreFile().isEmpty();
+}
+
+bool Registry::openKey(const std::string& key, bool canCreate)
+{
+    closeKey();
+    const auto parts = KeyParts(key);
+    if (!parts || NativeStoreFile().isEmpty()) return false;
+    const std::string name = FullName(root_, *parts, parts->size());
+    if (parts->empty()) { // the root itself always exists
+        current_ = name;
+        return true;
+    }
+    Store store = LoadStore();
+    if (Key* found = store.find(name)) {
+        current_ = found->name;
+        return true;
+    }
+    if (!canCreate) return false;
+    for (std::size_t count = 1; count <= parts->size(); ++count) {
+        const std::string partial = FullName(root_, *parts, count);
+        if (!store.find(partial)) store.keys.push_back(Key{partial, {}});
+    }
+    if (!Commit(root_, store)) return false;
+    current_ = name;
+    return true;
+}
+
+void Registry::closeKey()
+{
+    current_.reset();
+}
+
+bool Registry::keyExists(const std::string& key) const
+{
+    const auto parts = KeyParts(key);
+    return parts && LoadStore().find(FullName(root_, *parts, parts->size())) != nullptr;
+}
+
+bool Registry::deleteKey(const std::string& key)
+{
+    const auto parts = KeyParts(key);
+    if (!parts || parts->empty()) return false; // never the root itself
+    Store store = LoadStore();
+    const std::string name = Folded(FullName(root_, *parts, parts->size()));
+    const std::size_t before = store.keys.size();
+    store.keys.erase(std::remove_if(store.keys.begin(), store.keys.end(),
+                                    [&](const Key& k) {
+                                        const std::string folded = Folded(k.name);
+                                        return folded == name || folded.rfind(name + "\\", 0) == 0;
+                                    }),
+                     store.keys.end());
+    if (store.keys.size() == before) return false;
+    if (current_ && (Folded(*current_) == name || Folded(*current_).rfind(name + "\\", 0) == 0))
+        current_.reset();
+    return Commit(root_, store);
+}
+
+void Registry::writeString(const std::string& name, const std::string& value)
+{
+    const std::string failure = Ansi("Impossible d'écrire la valeur '") + name + "' dans le registre";
+    if (!current_) throw ERegistryException(failure);
+    Store store = LoadStore();
+    Key* key = store.find(*current_);
+    if (!key) {
+        // Deleted by someone else since it was opened: made again, as the open asked.
+        store.keys.push_back(Key{*current_, {}});
+        key = &store.keys.back();
+    }
+    auto same = std::find_if(key->values.begin(), key->values.end(),
+                             [&](const auto& v) { return SameName(v.first, name); });
+    if (same != key->values.end()) same->second = value;
+    else key->values.emplace_back(name, value);
+    if (!Commit(root_, store)) throw ERegistryException(failure);
+}
+
+std::optional<std::string> Registry::readString(const std::string& name) const
+{
+    if (!current_) return std::nullopt;
+    const Store store = LoadStore();
+    const Key* key = store.find(*current_);
+    if (!key) return std::nullopt;
+    for (const auto& [n, value] : key->values)
+        if (SameName(n, name)) return value;
+    return std::nullopt;
+}
+
+bool Registry::valueExists(const std::string& name) const
+{
+    return readString(name).has_value();
+}
+
+std::vector<std::string> Registry::valueNames() const
+{
+    std::vector<std::string> names;
+    if (!current_) return names;
+    const Store store = LoadStore();
+    if (const Key* key = store.find(*current_))
+        for (const auto& value : key->values) names.push_back(value.first);
+    return names;
+}
+
+std::vector<std::string> Registry::subKeyNames() const
+{
+    std::vector<std::string> names;
+    if (!current_) return names;
+    const std::string prefix = Folded(*current_) + "\\";
+    for (const Key& key : LoadStore().keys) {
+        const std::string folded = Folded(key.name);
+        if (folded.rfind(prefix, 0) == 0 && key.name.find('\\', prefix.size()) == std::string::npos)
+            names.push_back(key.name.substr(prefix.size()));
+    }
+    return names;
+}
+
+} // namespace platform

@@ -1,0 +1,343 @@
+#include "preparation/UnitMonstre.h"
+
+#include "common/MonsterRecord.h"
+#include "common/UnitUtiles.h"
+#include "platform/Cp1252.h"
+#include "platform/ErrorGuard.h"
+#include "platform/Errors.h"
+#include "platform/Text.h"
+#include "preparation/HitPoints.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using platform::Ansi;
+using platform::FromQ;
+using platform::ToQ;
+
+namespace {
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+const QColor Blue(0x00, 0x00, 0xFF);
+const QColor Red(0xFF, 0x00, 0x00);
+const QColor Purple(0x80, 0x00, 0x80);
+const QColor Green(0x00, 0x80, 0x00);
+
+// Records may hold long fields (the hit points of a large group); the default limit would cut them.
+constexpr int MaxFieldLength = 1 << 20;
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(MaxFieldLength);
+    return edit;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& caption, QLineEdit* buddy)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+void Colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Active, role, colour);
+    palette.setColor(QPalette::Inactive, role, colour);
+    widget->setPalette(palette);
+}
+
+void ColourPair(QLabel* label, QLineEdit* edit, const QColor& colour)
+{
+    Colour(label, QPalette::WindowText, colour);
+    Colour(edit, QPalette::Text, colour);
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr)
+{
+    auto* button = new QPushButton(Q(caption), parent);
+    button->setObjectName(name);
+    if (hint) button->setToolTip(Q(hint));
+    return button;
+}
+
+} // namespace
+
+TFormMonstre::TFormMonstre(QWidget* parent) : platform::Form(parent)
+{
+    FormCreate();
+}
+
+TFormMonstre::~TFormMonstre() = default;
+
+void TFormMonstre::FormCreate()
+{
+    setObjectName("FormMonstre");
+    setFixedSize(706, 524);
+
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName("PageControl");
+    BuildStandardPage();
+    BuildParticularPage();
+    // The first showing opens on the draws; afterwards the page the user left stays on top.
+    PageControl->setCurrentWidget(TabSheetParticulier);
+
+    BitBtnOk = MakeButton(this, "BitBtnOk", "&OK");
+    BitBtnOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BitBtnOk->setDefault(true);
+    BitBtnAnnuler = MakeButton(this, "BitBtnAnnuler", "&Annuler");
+    BitBtnAnnuler->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    BitBtnAide = MakeButton(this, "BitBtnAide", "&Aide");
+    BitBtnAide->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(8);
+    for (QPushButton* b : {BitBtnOk, BitBtnAnnuler, BitBtnAide}) {
+        b->setMinimumWidth(90);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+
+    auto* main = new QHBoxLayout(this);
+    main->setContentsMargins(8, 8, 8, 8);
+    main->setSpacing(10);
+    main->addWidget(PageControl, 1);
+    main->addLayout(buttons);
+
+    connect(BitBtnOk, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::OK); });
+    connect(BitBtnAnnuler, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Cancel); });
+    connect(BitBtnAide, &QPushButton::clicked, this, &TFormMonstre::BitBtnAideClick);
+    connect(BitBtnNombre, &QPushButton::clicked, this, &TFormMonstre::BitBtnNombreClick);
+    connect(BitBtnPV, &QPushButton::clicked, this, &TFormMonstre::BitBtnPVClick);
+    connect(BitBtnTresor, &QPushButton::clicked, this, &TFormMonstre::BitBtnTresorClick);
+    connect(BitBtnMagie, &QPushButton::clicked, this, &TFormMonstre::BitBtnMagieClick);
+    connect(EditTresor, &QLineEdit::textChanged, this, &TFormMonstre::EditTresorChange);
+
+    LoadTable("Tresor.Dat", TreasureTables);
+    LoadTable("Magie.Dat", MagicTables);
+    Randomize();
+}
+
+void TFormMonstre::LoadTable(const char* fileName, platform::Lines& table)
+{
+    try {
+        table = platform::ReadLines(platform::JoinPath(ProgramDirectory(), fileName));
+    } catch (const platform::Exception& e) {
+        table.clear();
+        platform::ShowUncaughtError(e.message());
+    }
+}
+
+void TFormMonstre::BuildStandardPage()
+{
+    TabSheetStandard = new QWidget;
+    TabSheetStandard->setObjectName("TabSheetStandard");
+    PageControl->addTab(TabSheetStandard, Q("Données standard"));
+
+    static const char* const names[21] = {
+        "EditClimat", "EditFrequence", "EditOrganisation", "EditCycleActif", "EditRegime",
+        "Editintelligence", "EditTresor", "EditAlignement", "EditNbPresent", "EditAC",
+        "EditDeplacement", "EditDV", "EditTHACO", "EditAT", "EditDG", "EditAttaquesSpeciales",
+        "EditDefensesSpeciales", "EditRM", "EditTaille", "EditMoral", "EditXP"};
+    QLineEdit** members[21] = {
+        &EditClimat, &EditFrequence, &EditOrganisation, &EditCycleActif, &EditRegime,
+        &Editintelligence, &EditTresor, &EditAlignement, &EditNbPresent, &EditAC,
+        &EditDeplacement, &EditDV, &EditTHACO, &EditAT, &EditDG, &EditAttaquesSpeciales,
+        &EditDefensesSpeciales, &EditRM, &EditTaille, &EditMoral, &EditXP};
+
+    auto* grid = new QGridLayout(TabSheetStandard);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    grid->setColumnMinimumWidth(2, 16);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
+
+    const auto& labels = StandardFieldLabels();
+    for (int i = 0; i < 21; ++i) {
+        QLineEdit* edit = MakeEdit(TabSheetStandard, names[i]);
+        *members[i] = edit;
+        FieldEdits[i] = edit;
+        QLabel* label = MakeLabel(TabSheetStandard, ToQ(labels[i + 1]), edit);
+        FieldLabels[i] = label;
+        // Fields 1 to 11 on the left, 12 to 21 on the right.
+        const int row = i < 11 ? i : i - 11;
+        const int column = i < 11 ? 0 : 3;
+        grid->addWidget(label, row, column);
+        grid->addWidget(edit, row, column + 1);
+    }
+    grid->setRowStretch(11, 1);
+
+    ColourPair(FieldLabels[field::Treasure - 1], EditTresor, Blue);
+    ColourPair(FieldLabels[field::NumberAppearing - 1], EditNbPresent, Blue);
+    ColourPair(FieldLabels[field::HitDice - 1], EditDV, Red);
+}
+
+void TFormMonstre::BuildParticularPage()
+{
+    TabSheetParticulier = new QWidget;
+    TabSheetParticulier->setObjectName("TabSheetParticulier");
+    PageControl->addTab(TabSheetParticulier, Q("Données particulières"));
+
+    static const char* const names[9] = {"EditNombre", "EditPV", "EditPC", "EditPA", "EditPO", "EditPP",
+                                         "EditPierresPrecieuses", "EditObjetsDArt", "EditObjetsMagiques"};
+    static const char* const captions[9] = {"Nombre", "PV", "Cuivre", "Argent", "Or", "Platine/Electrum",
+                                            "Pierres précieuses", "Objets d'art", "Objets magiques"};
+    QLineEdit** members[9] = {&EditNombre, &EditPV, &EditPC, &EditPA, &EditPO, &EditPP,
+                              &EditPierresPrecieuses, &EditObjetsDArt, &EditObjetsMagiques};
+
+    auto* page = new QVBoxLayout(TabSheetParticulier);
+    page->setContentsMargins(12, 12, 12, 12);
+    page->setSpacing(10);
+
+    GroupBoxTresor = new QGroupBox(Q("Trésor"), TabSheetParticulier);
+    GroupBoxTresor->setObjectName("GroupBoxTresor");
+    // The frame's title only: its content keeps the dialog's plain font.
+    QFont plain = font();
+    plain.setBold(false);
+    plain.setItalic(false);
+    QFont title = plain;
+    title.setBold(true);
+    title.setItalic(true);
+    GroupBoxTresor->setFont(title);
+    Colour(GroupBoxTresor, QPalette::WindowText, Purple);
+
+    for (int i = 0; i < 9; ++i) {
+        QWidget* parent = i < 2 ? TabSheetParticulier : static_cast<QWidget*>(GroupBoxTresor);
+        QLineEdit* edit = MakeEdit(parent, names[i]);
+        edit->setFont(plain);
+        *members[i] = edit;
+        ParticularEdits[i] = edit;
+        QLabel* label = MakeLabel(parent, Q(captions[i]), edit);
+        label->setFont(plain);
+        ParticularLabels[i] = label;
+        ColourPair(label, edit, i < 2 ? Purple : Green);
+    }
+
+    // Number and hit points.
+    auto* top = new QGridLayout;
+    top->setHorizontalSpacing(8);
+    top->setVerticalSpacing(6);
+    top->addWidget(ParticularLabels[0], 0, 0);
+    EditNombre->setMaximumWidth(90);
+    top->addWidget(EditNombre, 0, 1, Qt::AlignLeft);
+    top->addWidget(ParticularLabels[1], 1, 0);
+    top->addWidget(EditPV, 1, 1);
+    top->setColumnStretch(1, 1);
+    page->addLayout(top);
+
+    // Treasure: the four coins side by side, then the three lists.
+    auto* treasure = new QGridLayout(GroupBoxTresor);
+    treasure->setContentsMargins(10, 14, 10, 10);
+    treasure->setHorizontalSpacing(8);
+    treasure->setVerticalSpacing(6);
+    treasure->setColumnMinimumWidth(2, 16);
+    treasure->setColumnStretch(1, 1);
+    treasure->setColumnStretch(4, 1);
+    treasure->addWidget(ParticularLabels[2], 0, 0);
+    treasure->addWidget(EditPC, 0, 1);
+    treasure->addWidget(ParticularLabels[3], 0, 3);
+    treasure->addWidget(EditPA, 0, 4);
+    treasure->addWidget(ParticularLabels[4], 1, 0);
+    treasure->addWidget(EditPO, 1, 1);
+    treasure->addWidget(ParticularLabels[5], 1, 3);
+    treasure->addWidget(EditPP, 1, 4);
+    for (int i = 6; i < 9; ++i) {
+        treasure->addWidget(ParticularLabels[i], i - 4, 0);
+        treasure->addWidget(ParticularEdits[i], i - 4, 1, 1, 4);
+    }
+    BitBtnMagie = MakeButton(GroupBoxTresor, "BitBtnMagie", "&Je veux de la Magie !",
+                             "Effectue des tirages de la magie jusqu'à obtenir des objets magiques");
+    BitBtnMagie->setFont(plain);
+    treasure->addWidget(BitBtnMagie, 5, 1, 1, 4, Qt::AlignRight);
+    page->addWidget(GroupBoxTresor);
+    page->addStretch(1);
+
+    BitBtnNombre = MakeButton(TabSheetParticulier, "BitBtnNombre", "&Nombre", "Tire le nombre de monstres");
+    BitBtnPV = MakeButton(TabSheetParticulier, "BitBtnPV", "&PV", "Tire les points de vie des monstres");
+    BitBtnTresor = MakeButton(TabSheetParticulier, "BitBtnTresor", "&Trésor", "Tire le trésor des monstres");
+    auto* draws = new QHBoxLayout;
+    draws->setSpacing(8);
+    for (QPushButton* b : {BitBtnNombre, BitBtnPV, BitBtnTresor}) {
+        b->setMinimumWidth(100);
+        draws->addWidget(b);
+    }
+    draws->addStretch(1);
+    page->addLayout(draws);
+}
+
+void TFormMonstre::FormActivate()
+{
+    // A fixed number present is proposed without a click.
+    if (EditNombre->text().isEmpty() && IsInteger(FromQ(EditNbPresent->text())))
+        EditNombre->setText(EditNbPresent->text());
+    EditTresorChange();
+    EnablePV();
+    // Long texts show from their beginning.
+    for (QLineEdit* edit : FieldEdits) edit->setCursorPosition(0);
+    for (QLineEdit* edit : ParticularEdits) edit->setCursorPosition(0);
+}
+
+void TFormMonstre::EditTresorChange()
+{
+    const bool treasure = FromQ(EditTresor->text()) != Ansi("Néant");
+    BitBtnTresor->setEnabled(treasure);
+    BitBtnMagie->setEnabled(treasure);
+}
+
+void TFormMonstre::EnablePV()
+{
+    BitBtnPV->setEnabled(IsInteger(FromQ(EditNombre->text())));
+}
+
+void TFormMonstre::BitBtnNombreClick()
+{
+    platform::Guarded([this] {
+        if (const auto number = DrawNumberAppearing(FromQ(EditNbPresent->text()))) {
+            EditNombre->setText(ToQ(*number));
+        } else {
+            platform::MessageDlg(
+                Ansi("Impossible de tirer le nombre de monstres...\r\n\r\n"
+                     "Entrez une valeur du type 4d8+1 ou 2d6 ou 3 dans le champ \"Nombre présent\" "
+                     "des données standard"),
+                platform::MsgKind::Information, platform::mbOK | platform::mbHelp, "IDH_Preparer");
+            EditNombre->clear();
+        }
+        EnablePV();
+    });
+}
+
+void TFormMonstre::BitBtnPVClick()
+{
+    platform::Guarded([this] {
+        const HitDice hitDice = ClassifyHitDice(FromQ(EditDV->text()));
+        if (hitDice.form == HitDiceForm::Unrecognised) {
+            platform::ShowMessage(Ansi("Je ne parviens pas à tirer les PV pour ce monstre, veuillez rectifier "
+                                       "dans les données standard"));
+            EditPV->clear();
+            return;
+        }
+        const int count = StrToInt(FromQ(EditNombre->text()));
+        // Drawn whole before the box changes: an error leaves the previous hit points.
+        EditPV->setText(ToQ(HitPointsLine(hitDice, count)));
+    });
+}
+
+// The treasure and magic draws come with their tables' reader.
+void TFormMonstre::BitBtnTresorClick() {}
+void TFormMonstre::BitBtnMagieClick() {}
+
+void TFormMonstre::BitBtnAideClick()
+{
+    platform::Guarded([] { platform::ShowHelp("IDH_Preparer"); });
+}

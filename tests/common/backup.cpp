@@ -1,0 +1,193 @@
+#include "common/UnitUtiles.h"
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/LineFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+using platform::Ansi;
+using platform::ModalResult;
+using platform::MsgKind;
+using testing_support::ReadBytes;
+using testing_support::ScriptedDialogs;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+// Files may not grow beyond `bytes` while it lives (also for root, whom folder rights do not stop).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+std::string BackupNotice(const std::string& path, const std::string& backup)
+{
+    return Ansi("Sauvegarde du fichier ") + path + " en " + backup;
+}
+
+void ExpectNotice(const platform::ScriptedDialogService::Shown& shown, const std::string& path,
+                  const std::string& backup)
+{
+    EXPECT_EQ(shown.kind, MsgKind::Plain);
+    EXPECT_EQ(shown.title, "Quelor 98");
+    EXPECT_EQ(shown.text, BackupNotice(path, backup));
+    EXPECT_EQ(shown.buttons, unsigned(platform::mbOK));
+}
+
+} // namespace
+
+TEST(BackupPathOf, ReplacesTheExtensionOfTheFileName)
+{
+    struct Case { const char* path; const char* backup; };
+    const Case cases[] = {
+        {"/opt/quelor/Monstres.Dat", "/opt/quelor/Monstres.BAK"},
+        {"/opt/quelor/Quelor.Dat", "/opt/quelor/Quelor.BAK"},
+        {"/opt/quelor/archive.tar.gz", "/opt/quelor/archive.tar.BAK"},
+        {"/opt/quelor.1/Monstres", "/opt/quelor.1/Monstres.BAK"},
+        {"Monstres", "Monstres.BAK"},
+        {"Monstres.Dat", "Monstres.BAK"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BackupPathOf(c.path), c.backup) << c.path;
+}
+
+TEST(BackupDataFile, FirstBackupMovesTheFileAside)
+{
+    TempDir dir;
+    const std::string path = dir.file("Monstres.Dat"), backup = dir.file("Monstres.BAK");
+    WriteBytes(path, "ancien\r\n");
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+
+    BackupDataFile(path);
+    auto shown = dialogs->messages();
+    ASSERT_EQ(shown.size(), 1u);
+    ExpectNotice(shown[0], path, backup);
+    EXPECT_FALSE(platform::FileExists(path));
+    EXPECT_EQ(ReadBytes(backup), "ancien\r\n");
+
+    platform::WriteLines(path, {"nouveau"});
+    EXPECT_EQ(ReadBytes(path), "nouveau\r\n");
+    EXPECT_EQ(ReadBytes(backup), "ancien\r\n");
+}
+
+TEST(BackupDataFile, SecondBackupReplacesTheOldOneWithoutAnotherMessage)
+{
+    TempDir dir;
+    const std::string path = dir.file("Quelor.Dat"), backup = dir.file("Quelor.BAK");
+    WriteBytes(path, "deuxième\r\n");
+    WriteBytes(backup, "premier\r\n");
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+
+    BackupDataFile(path);
+    auto shown = dialogs->messages();
+    ASSERT_EQ(shown.size(), 1u);
+    ExpectNotice(shown[0], path, backup);
+    EXPECT_EQ(ReadBytes(backup), "deuxième\r\n");
+    EXPECT_FALSE(platform::FileExists(path));
+}
+
+TEST(BackupDataFile, NoFileNoMessage)
+{
+    TempDir dir;
+    ScriptedDialogs dialogs; // any prompt fails the test
+    BackupDataFile(dir.file("Monstres.Dat"));
+    EXPECT_TRUE(dialogs->shown().empty());
+    EXPECT_FALSE(platform::FileExists(dir.file("Monstres.BAK")));
+
+    fs::create_directory(dir.file("Quelor.Dat"));
+    BackupDataFile(dir.file("Quelor.Dat")); // a folder is no data file
+    EXPECT_TRUE(dialogs->shown().empty());
+}
+
+TEST(BackupDataFile, WindowsPathsAreConvertedForTheSystem)
+{
+    TempDir dir;
+    fs::create_directory(dir.path() + "/Données");
+    const std::string path = dir.path() + Ansi("/Données/Monstres.Dat");
+    WriteBytes(dir.path() + "/Données/Monstres.Dat", "x\r\n");
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    BackupDataFile(path);
+    EXPECT_EQ(ReadBytes(dir.path() + "/Données/Monstres.BAK"), "x\r\n");
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages()[0].text, BackupNotice(path, BackupPathOf(path)));
+}
+
+// The rename cannot happen: the user is told, the data file stays, and the save that follows
+// replaces it in one step, so a failing save still leaves the old content in place.
+TEST(BackupDataFile, AFailedRenameIsReportedAndNothingIsLost)
+{
+    TempDir dir;
+    const std::string path = dir.file("Monstres.Dat"), backup = dir.file("Monstres.BAK");
+    const std::string old = "Orc\x1b" "Collines\r\n";
+    WriteBytes(path, old);
+    fs::create_directory(backup);
+    WriteBytes(backup + "/occupied", "");
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK).answerMessage(ModalResult::OK);
+
+    BackupDataFile(path);
+    auto shown = dialogs->messages();
+    ASSERT_EQ(shown.size(), 2u);
+    ExpectNotice(shown[0], path, backup);
+    EXPECT_EQ(shown[1].kind, MsgKind::Error);
+    EXPECT_EQ(shown[1].title, "Erreur");
+    EXPECT_EQ(shown[1].text, Ansi("Impossible de créer le fichier ") + backup);
+    EXPECT_EQ(shown[1].buttons, unsigned(platform::mbOK));
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_TRUE(platform::DirectoryExists(backup));
+
+    {
+        FileSizeLimit limit(1024);
+        EXPECT_THROW(platform::WriteLines(path, platform::Lines(200, std::string(80, 'n'))),
+                     platform::EFCreateError);
+    }
+    EXPECT_EQ(ReadBytes(path), old) << "a failed save after a failed backup keeps the data file";
+
+    platform::WriteLines(path, {"nouveau"});
+    EXPECT_EQ(ReadBytes(path), "nouveau\r\n");
+}
+
+TEST(BackupDataFile, AFailedSaveAfterTheBackupLeavesTheBackup)
+{
+    TempDir dir;
+    const std::string path = dir.file("Monstres.Dat"), backup = dir.file("Monstres.BAK");
+    WriteBytes(path, "ancien\r\n");
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    BackupDataFile(path);
+    {
+        FileSizeLimit limit(1024);
+        EXPECT_THROW(platform::WriteLines(path, platform::Lines(200, std::string(80, 'n'))),
+                     platform::EFCreateError);
+    }
+    EXPECT_EQ(ReadBytes(backup), "ancien\r\n");
+    EXPECT_EQ(fs::directory_iterator(dir.path()) == fs::directory_iterator(), false);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Monstres.BAK"}) << "no half-written file, no temporary file";
+}

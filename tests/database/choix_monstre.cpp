@@ -1,0 +1,378 @@
+// The monster chooser: opening, order of names, level filter, selection and boxes, the chosen
+// record, keyboard and mouse.
+#include "common/Errors.h"
+#include "common/FieldStrings.h"
+#include "database/UnitChoixMonstre.h"
+#include "platform/Cp1252.h"
+#include "platform/Text.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <gtest/gtest.h>
+
+using platform::Ansi;
+using platform::FromQ;
+using platform::ModalResult;
+using platform::ToQ;
+using testing_support::ScriptedDialogs;
+
+namespace {
+
+const char E = FieldSeparator;
+
+// A database line: the name, the hit dice in field 12, every other field "<initial><n>".
+std::string Line(const char* utf8Name, const std::string& hitDice = "1", int fields = 22)
+{
+    const std::string name = Ansi(utf8Name);
+    std::string line = name;
+    for (int n = 1; n < fields; ++n)
+        line += E + (n == 12 ? hitDice : name.substr(0, 1) + std::to_string(n));
+    return line;
+}
+
+std::string Utf8(const std::string& cp1252) { return platform::Cp1252ToUtf8(cp1252); }
+
+class Chooser : public ::testing::Test {
+protected:
+    // The names shown, in order, as UTF-8.
+    std::vector<std::string> Shown() const
+    {
+        std::vector<std::string> names;
+        for (int row = 0; row < form.ShownCount(); ++row) names.push_back(Utf8(GetField(form.ShownLine(row), 0)));
+        return names;
+    }
+
+    void Open(platform::Lines lines)
+    {
+        form.AllMonsters = std::move(lines);
+        form.FormActivate();
+    }
+
+    void Filter(const char* low, const char* high)
+    {
+        form.MaskEditMin->setText(low);
+        form.MaskEditMax->setText(high);
+        form.BitBtnFiltrerClick();
+    }
+
+    void Key(QWidget* target, int key, const QString& text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+    }
+
+    TFormChoixMonstre form;
+};
+
+// Hit dice of every kind, and the levels they stand for.
+platform::Lines LevelDatabase()
+{
+    return {Line("Trois", "3"),          Line("Trois espaces", "  3"), Line("Trois suivi", "3 "),
+            Line("Trois plus", "3+1"),   Line("Cinq", "5"),            Line("Zéro", "0"),
+            Line("Vide", ""),            Line("Demi", "1/2"),          Line("Quatre-vingt-dix-neuf", "99"),
+            Line("Douze", "12"),         Line("Cent", "100"),          Line("Moins", "-1")};
+}
+
+} // namespace
+
+TEST_F(Chooser, CaptionBoundsAndLabels)
+{
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Choix d'un monstre..."));
+    EXPECT_EQ(form.objectName(), "FormChoixMonstre");
+    EXPECT_EQ(form.MaskEditMin->text(), "0");
+    EXPECT_EQ(form.MaskEditMax->text(), "99");
+    EXPECT_EQ(form.GroupBoxFiltre->title(), "Filtre de niveau");
+    EXPECT_EQ(form.BitBtnFiltrer->text(), "Filtrer !");
+    EXPECT_TRUE(form.BitBtnOk->isDefault());
+    EXPECT_EQ(form.BitBtnAbandon->text(), "Abandon");
+    EXPECT_EQ(form.BitBtnAide->text(), "&Aide");
+    for (int n = 1; n <= 21; ++n) {
+        QLineEdit* edit = form.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n));
+        ASSERT_NE(edit, nullptr) << n;
+        EXPECT_EQ(form.FieldEdits[n - 1], edit) << n;
+        EXPECT_FALSE(edit->isReadOnly());
+        EXPECT_EQ(form.FieldLabels[n - 1]->buddy(), edit);
+    }
+    EXPECT_EQ(form.FieldLabels[0]->text(), "Climat");
+    EXPECT_EQ(form.FieldLabels[11]->text(), QString::fromUtf8("Dés de vie"));
+    EXPECT_EQ(form.FieldLabels[20]->text(), "XP");
+    EXPECT_EQ(form.FieldLabels[11]->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(form.Edit12->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::red));
+    EXPECT_NE(form.Edit11->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::red));
+    // Whole rows only.
+    const int inner = form.ListBoxMonstres->height() - 2 * form.ListBoxMonstres->frameWidth();
+    EXPECT_EQ(inner % TListBoxMonstres::RowHeight, 0);
+}
+
+TEST_F(Chooser, OpeningShowsEveryMonsterByNameWithNoneSelected)
+{
+    Open({Line("Zombie"), Line("élémentaire"), Line("Orc", "1"), Line("aigle"), Line("Éléphant"), Line("Basilic"),
+          Line("Orc", "2"), Line("Âne"), Line("Zèbre")});
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"aigle", "Âne", "Basilic", "élémentaire", "Éléphant", "Orc", "Orc",
+                                                 "Zèbre", "Zombie"}));
+    // Both monsters of one name, in database order.
+    EXPECT_EQ(GetField(form.ShownLine(5), 12), "1");
+    EXPECT_EQ(GetField(form.ShownLine(6), 12), "2");
+    EXPECT_EQ(form.SelectedRow(), -1);
+    // The database itself keeps its order.
+    EXPECT_EQ(GetField(form.AllMonsters[0], 0), "Zombie");
+}
+
+TEST_F(Chooser, OpeningKeepsTheBoxesAndIgnoresTheBounds)
+{
+    Open(LevelDatabase());
+    form.Edit1->setText("gardé");
+    Filter("5", "5");
+    ASSERT_EQ(form.ShownCount(), 1);
+    form.FormActivate();
+    EXPECT_EQ(form.ShownCount(), 12);
+    EXPECT_EQ(form.MaskEditMin->text(), "5");
+    EXPECT_EQ(form.MaskEditMax->text(), "5");
+    EXPECT_EQ(form.Edit1->text(), "gardé");
+    EXPECT_EQ(form.SelectedRow(), -1);
+}
+
+TEST_F(Chooser, LevelFilter)
+{
+    struct Case { const char* low; const char* high; std::vector<std::string> names; };
+    const Case cases[] = {
+        {"0", "99", {"Cinq", "Demi", "Douze", "Quatre-vingt-dix-neuf", "Trois", "Trois espaces", "Trois plus",
+                     "Trois suivi", "Vide", "Zéro"}},
+        // The bound is inclusive; only a plain 3, leading spaces allowed, is level 3.
+        {"3", "3", {"Trois", "Trois espaces"}},
+        {"5", "2", {}},
+        {"1", "99", {"Cinq", "Douze", "Quatre-vingt-dix-neuf", "Trois", "Trois espaces"}},
+        {"0", "0", {"Demi", "Trois plus", "Trois suivi", "Vide", "Zéro"}},
+        {"12", "12", {"Douze"}},
+        // A bound that is not a number shows nothing.
+        {"", "99", {}},
+        {"0", "", {}},
+    };
+    for (const Case& c : cases) {
+        Open(LevelDatabase());
+        Filter(c.low, c.high);
+        EXPECT_EQ(Shown(), c.names) << c.low << ".." << c.high;
+    }
+}
+
+TEST_F(Chooser, BoundsTakeAtMostTwoDigits)
+{
+    form.MaskEditMax->setText("1234");
+    EXPECT_EQ(form.MaskEditMax->text(), "12");
+    form.MaskEditMin->setText("x");
+    EXPECT_EQ(form.MaskEditMin->text(), "");
+}
+
+TEST_F(Chooser, FilterReadsTheDatabaseAsItIsNow)
+{
+    Open({Line("Orc", "1")});
+    form.AllMonsters.push_back(Line("Gobelin", "1"));
+    Filter("0", "99");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Gobelin", "Orc"}));
+}
+
+TEST_F(Chooser, SelectingFillsTheBoxesAndFilteringKeepsThem)
+{
+    Open({Line("Orc", "2"), Line("Court", "1", 5)});
+    form.SelectRow(1);
+    EXPECT_EQ(form.Edit1->text(), "O1");
+    EXPECT_EQ(form.Edit12->text(), "2");
+    EXPECT_EQ(form.Edit21->text(), "O21");
+    // Absent fields show as empty boxes.
+    form.SelectRow(0);
+    EXPECT_EQ(form.Edit4->text(), "C4");
+    EXPECT_EQ(form.Edit5->text(), "");
+    EXPECT_EQ(form.Edit21->text(), "");
+
+    form.SelectRow(1);
+    Filter("0", "99");
+    EXPECT_EQ(form.SelectedRow(), -1);
+    EXPECT_EQ(form.Edit1->text(), "O1");
+}
+
+TEST_F(Chooser, ClickingTheSelectedRowAgainRestoresItsData)
+{
+    Open({Line("Orc")});
+    form.SelectRow(0);
+    form.Edit7->setText("Z");
+    const QRect row = form.ListBoxMonstres->visualRect(form.ListBoxMonstres->model()->index(0, 0));
+    QMouseEvent press(QEvent::MouseButtonPress, row.center(), form.ListBoxMonstres->viewport()->mapToGlobal(row.center()),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, row.center(),
+                        form.ListBoxMonstres->viewport()->mapToGlobal(row.center()), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(form.ListBoxMonstres->viewport(), &press);
+    QApplication::sendEvent(form.ListBoxMonstres->viewport(), &release);
+    EXPECT_EQ(form.Edit7->text(), "O7");
+}
+
+TEST_F(Chooser, ChosenRecordTakesTheBoxes)
+{
+    const platform::Lines database = {Line("Orc"), Line("Gobelin")};
+    Open(database);
+    form.SelectRow(1); // Orc
+    form.Edit7->setText(QString::fromUtf8("Néant"));
+    form.Edit9->setText("2d6");
+    const std::string record = form.GetChosenRecord();
+    EXPECT_EQ(GetField(record, 0), "Orc");
+    EXPECT_EQ(GetField(record, 7), Ansi("Néant"));
+    EXPECT_EQ(GetField(record, 9), "2d6");
+    EXPECT_EQ(GetField(record, 8), "O8");
+    EXPECT_EQ(FieldCount(record), 22);
+    EXPECT_EQ(form.AllMonsters, database);
+    EXPECT_EQ(form.ShownLine(1), database[0]);
+}
+
+TEST_F(Chooser, ShortLinesGiveExactlyTwentyTwoFields)
+{
+    Open({Line("Court", "1", 3)});
+    form.SelectRow(0);
+    const std::string record = form.GetChosenRecord();
+    EXPECT_EQ(FieldCount(record), 22);
+    EXPECT_EQ(GetField(record, 2), "C2");
+    EXPECT_EQ(GetField(record, 21), "");
+}
+
+TEST_F(Chooser, NothingSelectedIsAListIndexError)
+{
+    Open({Line("Orc")});
+    try {
+        form.GetChosenRecord();
+        ADD_FAILURE() << "no error";
+    } catch (const EListError& e) {
+        EXPECT_EQ(e.message(), "Index de liste hors limites (-1)");
+    }
+    form.SelectRow(0);
+    EXPECT_NO_THROW(form.GetChosenRecord());
+    Filter("0", "99");
+    EXPECT_THROW(form.GetChosenRecord(), EListError);
+    Open({});
+    EXPECT_THROW(form.GetChosenRecord(), EListError);
+}
+
+TEST_F(Chooser, DoubleClickAnywhereConfirms)
+{
+    ScriptedDialogs dialogs;
+    Open({Line("Orc")});
+    // Below the only row: still OK.
+    dialogs->answerForm([](platform::Form& f) {
+        auto& c = static_cast<TFormChoixMonstre&>(f);
+        const QPoint empty(10, 5 * TListBoxMonstres::RowHeight);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, empty, c.ListBoxMonstres->viewport()->mapToGlobal(empty),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c.ListBoxMonstres->viewport(), &dbl);
+        return c.modalResult();
+    });
+    EXPECT_EQ(form.ShowModal(), ModalResult::OK);
+    EXPECT_EQ(form.SelectedRow(), -1);
+}
+
+TEST_F(Chooser, ButtonsAndEscape)
+{
+    form.BitBtnOk->click();
+    EXPECT_EQ(form.modalResult(), ModalResult::OK);
+    form.BitBtnAbandon->click();
+    EXPECT_EQ(form.modalResult(), ModalResult::Abort);
+    form.setModalResult(ModalResult::None);
+    Key(&form, Qt::Key_Escape);
+    EXPECT_EQ(form.modalResult(), ModalResult::Abort);
+
+    ScriptedDialogs dialogs;
+    form.BitBtnAide->click();
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].what, "help");
+    EXPECT_EQ(dialogs->shown()[0].helpContext, "IDH_ChoixMonstre");
+}
+
+TEST_F(Chooser, TypingANamesFirstLettersSelectsIt)
+{
+    Open({Line("Orque"), Line("Elfe"), Line("Orc"), Line("Éléphant"), Line("Ogre"), Line("élémentaire")});
+    // Shown: élémentaire, Éléphant, Elfe, Ogre, Orc, Orque.
+    form.ListBoxMonstres->keyboardSearch("o");
+    form.ListBoxMonstres->keyboardSearch("r");
+    form.ListBoxMonstres->keyboardSearch("q");
+    EXPECT_EQ(form.SelectedRow(), 5);
+    EXPECT_EQ(form.Edit1->text(), "O1");
+}
+
+TEST_F(Chooser, KeyboardSearchIgnoresAccentsAndCase)
+{
+    Open({Line("Orque"), Line("Elfe"), Line("Éléphant"), Line("élémentaire")});
+    Key(form.ListBoxMonstres, Qt::Key_E, "E");
+    Key(form.ListBoxMonstres, Qt::Key_L, "L");
+    Key(form.ListBoxMonstres, Qt::Key_E, "E");
+    Key(form.ListBoxMonstres, Qt::Key_P, "p");
+    EXPECT_EQ(Utf8(GetField(form.ShownLine(form.SelectedRow()), 0)), "Éléphant");
+}
+
+TEST_F(Chooser, TheSameLetterAgainGoesToTheNextName)
+{
+    Open({Line("Orque"), Line("Ogre"), Line("Orc"), Line("Zombie")});
+    for (int expected : {0, 1, 2, 0}) {
+        form.ListBoxMonstres->keyboardSearch("o");
+        EXPECT_EQ(form.SelectedRow(), expected);
+    }
+    form.ListBoxMonstres->keyboardSearch("x"); // no name: the selection stays
+    EXPECT_EQ(form.SelectedRow(), 0);
+}
+
+TEST_F(Chooser, FirstArrowSelectsTheFirstRow)
+{
+    Open({Line("B"), Line("A"), Line("C")});
+    Key(form.ListBoxMonstres, Qt::Key_Down);
+    EXPECT_EQ(form.SelectedRow(), 0);
+    EXPECT_EQ(form.Edit1->text(), "A1");
+    Key(form.ListBoxMonstres, Qt::Key_Down);
+    EXPECT_EQ(form.SelectedRow(), 1);
+    EXPECT_EQ(form.Edit1->text(), "B1");
+}
+
+TEST_F(Chooser, RowsAreFilledOutlinedInWhiteAndNamed)
+{
+    Open({Line("Orc")});
+    QImage image(120, TListBoxMonstres::RowHeight, QImage::Format_RGB32);
+    const QPalette palette = form.ListBoxMonstres->palette();
+    for (bool selected : {false, true}) {
+        image.fill(Qt::black);
+        QStyleOptionViewItem option;
+        option.initFrom(form.ListBoxMonstres);
+        option.rect = QRect(0, 0, 120, TListBoxMonstres::RowHeight);
+        option.state = QStyle::State_Enabled | QStyle::State_Active;
+        if (selected) option.state |= QStyle::State_Selected;
+        {
+            QPainter painter(&image);
+            form.ListBoxMonstresDrawItem(painter, option, 0);
+        }
+        const QColor fill = palette.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base);
+        EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
+        EXPECT_EQ(image.pixelColor(119, 15), QColor(Qt::white));
+        EXPECT_EQ(image.pixelColor(118, 8), fill);
+        // The name is written near the left edge, below the outline.
+        int ink = 0;
+        for (int x = 0; x < 40; ++x)
+            for (int y = 1; y < 15; ++y)
+                if (image.pixelColor(x, y) != fill && image.pixelColor(x, y) != QColor(Qt::white)) ++ink;
+        EXPECT_GT(ink, 10) << selected;
+    }
+}
+
+TEST_F(Chooser, ReopeningReadsAChangedDatabase)
+{
+    Open({Line("Orc", "1"), Line("Gobelin", "1")});
+    form.AllMonsters = {Line("Orc", "7"), Line("Gobelin", "1")};
+    form.FormActivate();
+    form.SelectRow(1);
+    EXPECT_EQ(form.Edit12->text(), "7");
+    form.AllMonsters = {Line("Troll")};
+    form.FormActivate();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Troll"}));
+}

@@ -1,0 +1,222 @@
+// The registry file and the desktop's document associations made from it.
+#include "platform/Cp1252.h"
+#include "platform/Registry.h"
+
+#include "tests/install/InstallTestSupport.h"
+
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using install_tests::DesktopSandbox;
+using install_tests::Exists;
+using platform::Registry;
+using platform::RegistryRoot;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
+namespace {
+
+TEST(Registry, OpenOrCreateWriteAndReadBackFromTheFile)
+{
+    DesktopSandbox sandbox;
+    Registry reg;
+    ASSERT_TRUE(reg.setRootKey(RegistryRoot::LocalMachine));
+    EXPECT_FALSE(reg.openKey("SOFTWARE\\Quelor", false));
+    ASSERT_TRUE(reg.openKey("SOFTWARE\\Quelor", true));
+    reg.writeString("", "par défaut");
+    reg.writeString("Path", "/home/u/Quelor 98");
+    reg.writeString("path", "/autre"); // names do not depend on case
+    reg.closeKey();
+
+    Registry other; // a fresh reader sees it through the file
+    other.setRootKey(RegistryRoot::LocalMachine);
+    EXPECT_TRUE(other.keyExists("software"));
+    EXPECT_TRUE(other.keyExists("\\SOFTWARE\\QUELOR"));
+    ASSERT_TRUE(other.openKey("software\\quelor", false));
+    EXPECT_EQ(other.readString(""), "par défaut");
+    EXPECT_EQ(other.readString("PATH"), "/autre");
+    EXPECT_EQ(other.valueNames(), (std::vector<std::string>{"", "Path"}));
+    EXPECT_FALSE(other.readString("DisplayName").has_value());
+
+    other.setRootKey(RegistryRoot::ClassesRoot); // the other root is apart
+    EXPECT_FALSE(other.keyExists("SOFTWARE"));
+
+    EXPECT_EQ(ReadBytes(sandbox.registryFile()),
+              platform::Ansi("; Registre des programmes installés\r\n") +
+                  "[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\n"
+                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quelor]\r\n"
+                  "@=\"par défaut\"\r\n"
+                  "\"Path\"=\"/autre\"\r\n");
+}
+
+TEST(Registry, ValuesSurviveAnyByte)
+{
+    DesktopSandbox sandbox;
+    const std::string odd = "\"q\" \\ back\r\nline " + platform::Ansi("é") + " [x] @=\"";
+    {
+        Registry reg;
+        reg.setRootKey(RegistryRoot::LocalMachine);
+        ASSERT_TRUE(reg.openKey("K", true));
+        reg.writeString(odd, odd);
+    }
+    Registry reg;
+    reg.setRootKey(RegistryRoot::LocalMachine);
+    ASSERT_TRUE(reg.openKey("K", false));
+    EXPECT_EQ(reg.readString(odd), odd);
+    EXPECT_EQ(reg.valueNames().size(), 1u);
+}
+
+TEST(Registry, DeleteKeyTakesItsSubKeysAndNothingElse)
+{
+    DesktopSandbox sandbox;
+    Registry reg;
+    reg.setRootKey(RegistryRoot::LocalMachine);
+    for (const char* key : {"A\\mstfile\\Shell\\Open\\command", "A\\mstfile\\DefaultIcon", "A\\mstfileX", "A\\.mst"})
+        ASSERT_TRUE(reg.openKey(key, true)) << key;
+    EXPECT_TRUE(reg.deleteKey("a\\MSTFILE"));
+    EXPECT_FALSE(reg.keyExists("A\\mstfile"));
+    EXPECT_FALSE(reg.keyExists("A\\mstfile\\Shell\\Open\\command"));
+    EXPECT_TRUE(reg.keyExists("A\\mstfileX"));
+    EXPECT_TRUE(reg.keyExists("A\\.mst"));
+    EXPECT_FALSE(reg.deleteKey("A\\mstfile")) << "already gone";
+    ASSERT_TRUE(reg.openKey("A", false));
+    EXPECT_EQ(reg.subKeyNames(), (std::vector<std::string>{"mstfileX", ".mst"}));
+}
+
+TEST(Registry, NamesThatCouldReachAnotherKeyAreRefused)
+{
+    DesktopSandbox sandbox;
+    Registry reg;
+    reg.setRootKey(RegistryRoot::LocalMachine);
+    ASSERT_TRUE(reg.openKey("Uninstall\\Quelor 98", true));
+    reg.closeKey();
+    for (const char* key : {"Uninstall\\", "Uninstall\\\\Quelor 98", "\\\\Uninstall", "Un\ninstall"}) {
+        EXPECT_FALSE(reg.openKey(key, true)) << key;
+        EXPECT_FALSE(reg.deleteKey(key)) << key;
+    }
+    EXPECT_FALSE(reg.deleteKey("")) << "the root stays";
+    EXPECT_TRUE(reg.keyExists("Uninstall\\Quelor 98"));
+}
+
+TEST(Registry, WritingWithoutAnOpenKeyOrPlaceFails)
+{
+    DesktopSandbox sandbox;
+    Registry reg;
+    reg.setRootKey(RegistryRoot::LocalMachine);
+    try {
+        reg.writeString("DisplayName", "x");
+        ADD_FAILURE() << "written without a key";
+    } catch (const platform::ERegistryException& e) {
+        EXPECT_EQ(e.message(), platform::Ansi("Impossible d'écrire la valeur 'DisplayName' dans le registre"));
+    }
+
+    // The file's folder is a file: the key opens for reading only, and a write fails.
+    ASSERT_TRUE(reg.openKey("K", true));
+    std::filesystem::remove_all(sandbox.data() + "/quelor");
+    WriteBytes(sandbox.data() + "/quelor", "not a folder");
+    EXPECT_THROW(reg.writeString("v", "x"), platform::ERegistryException);
+    EXPECT_FALSE(reg.openKey("L", true));
+
+    install_tests::ScopedEnv noData("XDG_DATA_HOME", nullptr);
+    install_tests::ScopedEnv noHome("HOME", nullptr);
+    EXPECT_TRUE(Registry::StorePath().empty());
+    EXPECT_FALSE(reg.setRootKey(RegistryRoot::ClassesRoot));
+    EXPECT_FALSE(reg.openKey("K", true));
+}
+
+// ---- Desktop ----
+
+void Associate(const std::string& command, const std::string& icon = {})
+{
+    Registry reg;
+    reg.setRootKey(RegistryRoot::ClassesRoot);
+    ASSERT_TRUE(reg.openKey("mstfile\\Shell\\Open\\command", true));
+    reg.writeString("", command);
+    ASSERT_TRUE(reg.openKey(".mst", true));
+    reg.writeString("", "mstfile");
+    if (!icon.empty()) {
+        ASSERT_TRUE(reg.openKey("mstfile\\DefaultIcon", true));
+        reg.writeString("", icon);
+    }
+}
+
+TEST(RegistryDesktop, TheAssociationMakesTheDesktopEntryTypeAndDefault)
+{
+    DesktopSandbox sandbox;
+    const std::string desktop = sandbox.data() + "/applications/quelor-assoc-mst.desktop";
+    const std::string package = sandbox.data() + "/mime/packages/quelor-assoc-mst.xml";
+    const std::string mimeapps = sandbox.config() + "/mimeapps.list";
+
+    Registry reg;
+    reg.setRootKey(RegistryRoot::ClassesRoot);
+    ASSERT_TRUE(reg.openKey(".mst", true));
+    reg.writeString("", "mstfile");
+    EXPECT_FALSE(Exists(desktop)) << "no command yet";
+
+    Associate("\"/home/u/Mes $Jeux/Quelor 98/Quelor\" \"%1\"");
+    EXPECT_EQ(ReadBytes(desktop), "[Desktop Entry]\n"
+                                  "Type=Application\n"
+                                  "Name=Quelor\n"
+                                  "Comment=Ouvre les documents .mst\n"
+                                  "Exec=\"/home/u/Mes \\\\$Jeux/Quelor 98/Quelor\" %f\n"
+                                  "MimeType=application/x-quelor-assoc-mst;\n"
+                                  "NoDisplay=true\n"
+                                  "Terminal=false\n");
+    const std::string xml = ReadBytes(package);
+    EXPECT_NE(xml.find("<mime-type type=\"application/x-quelor-assoc-mst\">"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<glob pattern=\"*.mst\" weight=\"60\"/>"), std::string::npos) << xml;
+    const std::string apps = ReadBytes(mimeapps);
+    EXPECT_NE(apps.find("[Default Applications]\napplication/x-quelor-assoc-mst=quelor-assoc-mst.desktop\n"),
+              std::string::npos) << apps;
+    EXPECT_NE(apps.find("[Added Associations]\napplication/x-quelor-assoc-mst=quelor-assoc-mst.desktop;\n"),
+              std::string::npos) << apps;
+    if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
+        EXPECT_TRUE(Exists(sandbox.data() + "/mime/mime.cache")) << "the MIME database is refreshed";
+
+    // A picture as icon goes into the entry; writing the same again changes nothing.
+    Associate("\"/opt/Quelor/Quelor\" \"%1\"", "/opt/Quelor/quelor.png");
+    EXPECT_NE(ReadBytes(desktop).find("Icon=/opt/Quelor/quelor.png\n"), std::string::npos);
+    EXPECT_NE(ReadBytes(desktop).find("Exec=\"/opt/Quelor/Quelor\" %f\n"), std::string::npos);
+    EXPECT_EQ(ReadBytes(mimeapps), apps);
+}
+
+TEST(RegistryDesktop, RemovingTheAssociationTakesOnlyOurLinesAway)
+{
+    DesktopSandbox sandbox;
+    std::filesystem::create_directories(sandbox.config());
+    const std::string mimeapps = sandbox.config() + "/mimeapps.list";
+    const std::string before = "[Default Applications]\ntext/plain=editor.desktop\n\n[Added Associations]\n"
+                               "image/png=viewer.desktop;\n";
+    WriteBytes(mimeapps, before);
+
+    Associate("\"/opt/Quelor/Quelor\" \"%1\"");
+    ASSERT_TRUE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
+    EXPECT_NE(ReadBytes(mimeapps).find("text/plain=editor.desktop"), std::string::npos);
+
+    Registry reg;
+    reg.setRootKey(RegistryRoot::ClassesRoot);
+    ASSERT_TRUE(reg.deleteKey("mstfile"));
+    EXPECT_FALSE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
+    EXPECT_FALSE(Exists(sandbox.data() + "/mime/packages/quelor-assoc-mst.xml"));
+    EXPECT_EQ(ReadBytes(mimeapps), before);
+    ASSERT_TRUE(reg.deleteKey(".mst"));
+    EXPECT_EQ(ReadBytes(mimeapps), before);
+}
+
+TEST(RegistryDesktop, OtherRootAndIncompleteEntriesMakeNoAssociation)
+{
+    DesktopSandbox sandbox;
+    Registry reg;
+    reg.setRootKey(RegistryRoot::LocalMachine);
+    ASSERT_TRUE(reg.openKey(".mst", true));
+    reg.writeString("", "mstfile");
+    ASSERT_TRUE(reg.openKey("mstfile\\Shell\\Open\\command", true));
+    reg.writeString("", "\"/opt/Quelor/Quelor\" \"%1\"");
+    reg.setRootKey(RegistryRoot::ClassesRoot);
+    ASSERT_TRUE(reg.openKey(".mst", true));
+    reg.writeString("", "autrefile"); // names a class without a command
+    EXPECT_FALSE(Exists(sandbox.data() + "/applications"));
+    EXPECT_FALSE(Exists(sandbox.config() + "/mimeapps.list"));
+}
+
+} // namespace

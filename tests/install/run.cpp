@@ -1,0 +1,470 @@
+// Install and Install /s from start to end, in temporary folders, with scripted boxes and form.
+#include "install/PathDialog.h"
+#include "install/Script.h"
+#include "install/UnitInstall.h"
+#include "install/UnitOptions.h"
+#include "platform/Cp1252.h"
+#include "platform/Registry.h"
+#include "platform/Text.h"
+
+#include "tests/install/InstallTestSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using install_tests::CrLf;
+using install_tests::DesktopSandbox;
+using install_tests::Exists;
+using install_tests::ModeOf;
+using install_tests::ScopedCurrentFolder;
+using install_tests::WriteFile;
+using platform::Ansi;
+using platform::ModalResult;
+using platform::Registry;
+using platform::RegistryRoot;
+using testing_support::ReadBytes;
+using testing_support::ScriptedDialogs;
+using testing_support::TempDir;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines Script(const std::string& folder, const Lines& programs, const Lines& examples)
+{
+    Lines lines = {Ansi("[Répertoire d'installation par défaut]"), folder, "[Nom du programme]", "Quelor 98",
+                   Ansi("[Extension des fichiers associés]"), "mst", "[Icone]", "Quelor",
+                   "[Fichier Executable principal]", "Quelor", "[Fichiers Programme]"};
+    lines.insert(lines.end(), programs.begin(), programs.end());
+    lines.push_back("[Fichiers Exemples]");
+    lines.insert(lines.end(), examples.begin(), examples.end());
+    return lines;
+}
+
+std::optional<std::string> Value(RegistryRoot root, const std::string& key, const std::string& name)
+{
+    Registry reg;
+    reg.setRootKey(root);
+    if (!reg.openKey(key, false)) return std::nullopt;
+    return reg.readString(name);
+}
+
+const std::string UninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quelor 98";
+const std::string AppPathKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Quelor";
+
+class InstallRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousTitle_ = platform::ApplicationTitle();
+        platform::SetApplicationTitle("Installation");
+        std::filesystem::create_directories(source);
+        std::filesystem::create_directories(work);
+        WriteFile(source + "/Quelor", "#!/bin/sh\necho Quelor\n", 0755);
+        WriteFile(source + "/Monstres.Dat", "Gobelin\r\n", 0644);
+        WriteFile(source + "/Quelor.Dat", std::string(20000, 'q'), 0644);
+        WriteFile(source + "/Exemple.mst", "Exemple\r\n", 0640);
+        WriteFile(source + "/Autre.mst", "autre", 0644);
+        WriteFile(source + "/Install", "installer", 0755);
+        // A decoy beside the script: the files come from the installer's own folder.
+        WriteFile(work + "/Quelor", "decoy", 0644);
+        writeScript("~/Jeux/Quelor 98", {"Quelor", "Monstres.Dat", "Quelor.Dat"}, {"Exemple.mst", "Autre.mst"});
+    }
+    void TearDown() override { platform::SetApplicationTitle(previousTitle_); }
+
+    void writeScript(const std::string& folder, const Lines& programs, const Lines& examples)
+    {
+        testing_support::WriteBytes(work + "/Install.Dat", CrLf(Script(folder, programs, examples)));
+    }
+
+    // Runs Install from work; the options form is answered by answer.
+    // Boxes after the form (errors) are answered OK, as many as errorBoxes.
+    void install(ScriptedDialogs& dialogs, const std::function<ModalResult(TFormOptions&)>& answer, int errorBoxes = 0)
+    {
+        ScopedCurrentFolder here(work);
+        TFormInstall form(source + "/Install", {});
+        TFormOptions options(&form);
+        form.FormOptions = &options;
+        form.resize(1000, 800);
+        form.show();
+        dialogs->answerForm([&](platform::Form& f) { return answer(static_cast<TFormOptions&>(f)); });
+        for (int i = 0; i < errorBoxes; ++i) dialogs->answerMessage(ModalResult::OK);
+        form.FormActivate();
+        lastJob = platform::FromQ(form.LabelJob->text());
+        formClosed = !form.isVisible();
+    }
+
+    // Answers the options form with a folder and a type.
+    void install(ScriptedDialogs& dialogs, const std::string& folder, bool complete, int errorBoxes = 0)
+    {
+        install(
+            dialogs,
+            [&](TFormOptions& o) {
+                o.EditRepertoire->setText(platform::ToQ(folder));
+                o.setItemIndex(complete ? 0 : 1);
+                o.ButtonInstaller->click();
+                return o.modalResult();
+            },
+            errorBoxes);
+    }
+
+    void uninstall(const std::vector<std::string>& arguments, const std::string& from)
+    {
+        ScopedCurrentFolder here(from);
+        TFormInstall form(target + "/Install", arguments);
+        TFormOptions options(&form);
+        form.FormOptions = &options;
+        form.FormActivate();
+        lastJob = platform::FromQ(form.LabelJob->text());
+    }
+
+    std::vector<std::string> registeredUninstallArguments()
+    {
+        const auto command = Value(RegistryRoot::LocalMachine, UninstallKey, "UninstallString");
+        if (!command) return {};
+        std::vector<std::string> args;
+        for (const QString& arg : QProcess::splitCommand(platform::ToQ(*command))) args.push_back(platform::FromQ(arg));
+        EXPECT_EQ(args.at(0), target + "/Install");
+        args.erase(args.begin());
+        return args;
+    }
+
+    DesktopSandbox sandbox;
+    TempDir dir;
+    std::string source = dir.path() + "/bin";
+    std::string work = dir.path() + "/ailleurs";
+    std::string target = dir.path() + "/Mes  Jeux/Quelor 98"; // two spaces in a row
+    std::string lastJob;
+    bool formClosed = false;
+
+private:
+    std::string previousTitle_;
+};
+
+TEST_F(InstallRun, CompleteInstallationCopiesRegistersAndRecords)
+{
+    ScriptedDialogs dialogs;
+    install(dialogs, [&](TFormOptions& o) {
+        EXPECT_EQ(o.objectName(), "FormOptions");
+        EXPECT_EQ(platform::FromQ(o.windowTitle()), "Options d'installation du programme Quelor 98");
+        EXPECT_EQ(o.directory(), sandbox.home() + "/Jeux/Quelor 98") << "~/ is the home folder";
+        EXPECT_EQ(o.ProgramName, "Quelor 98");
+        auto* form = static_cast<TFormInstall*>(o.parentWidget());
+        EXPECT_EQ(platform::FromQ(form->LabelTitre->text()), "Installation du programme Quelor 98");
+        EXPECT_EQ(form->LabelTitre->y(), 80);
+        EXPECT_EQ(form->PanelJob->y(), 480);
+        EXPECT_EQ(form->ButtonFini->y(), 640);
+        EXPECT_EQ(form->ButtonFini->x(), (1000 - form->ButtonFini->width()) / 2);
+        EXPECT_EQ(o.x(), form->geometry().x() + (1000 - o.width()) / 2);
+        EXPECT_EQ(o.y(), form->geometry().y() + 320);
+        o.EditRepertoire->setText(platform::ToQ(target + "/"));
+        o.ButtonInstaller->click();
+        return o.modalResult();
+    });
+    EXPECT_TRUE(dialogs->messages().empty());
+    EXPECT_EQ(lastJob, Ansi("Installation terminée avec succès"));
+
+    for (const char* name : {"Quelor", "Monstres.Dat", "Quelor.Dat", "Exemple.mst", "Autre.mst"}) {
+        EXPECT_EQ(ReadBytes(target + "/" + name), ReadBytes(source + "/" + name)) << name;
+        EXPECT_EQ(ModeOf(target + "/" + name), ModeOf(source + "/" + name)) << name;
+    }
+    EXPECT_EQ(ReadBytes(target + "/Install"), "installer");
+    EXPECT_EQ(ModeOf(target + "/Install"), 0755u);
+}
+
+TEST_F(InstallRun, MissingExampleFileStopsTheRunBeforeTheRegistry)
+{
+    // Autre.mst is listed and missing: the open error, no registry, no record.
+    std::filesystem::remove(source + "/Autre.mst");
+    ScriptedDialogs dialogs;
+    install(dialogs, target, true, 1);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages()[0].kind, platform::MsgKind::Error);
+    EXPECT_EQ(dialogs->messages()[0].title, "Installation");
+    EXPECT_EQ(dialogs->messages()[0].text, "Ne peut ouvrir le fichier " + source + "/Autre.mst.");
+    EXPECT_EQ(lastJob, "Copie du fichier : Autre.mst");
+    EXPECT_TRUE(Exists(target + "/Exemple.mst")) << "what was done stays";
+    EXPECT_FALSE(Exists(target + "/UnInstall.Dat"));
+    EXPECT_FALSE(Exists(sandbox.registryFile()));
+    EXPECT_FALSE(formClosed);
+}
+
+TEST_F(InstallRun, CompleteRunWritesTheRecordRegistryAndDesktop)
+{
+    ScriptedDialogs dialogs;
+    install(dialogs, target, true);
+    EXPECT_TRUE(dialogs->messages().empty());
+    EXPECT_EQ(lastJob, Ansi("Installation terminée avec succès"));
+    EXPECT_TRUE(Exists(target + "/Autre.mst"));
+
+    EXPECT_EQ(ReadBytes(target + "/UnInstall.Dat"),
+              CrLf(Script(target, {"Quelor", "Monstres.Dat", "Quelor.Dat"}, {"Exemple.mst", "Autre.mst"})));
+
+    EXPECT_EQ(Value(RegistryRoot::ClassesRoot, "mstfile\\Shell\\Open\\command", ""),
+              "\"" + target + "/Quelor\" \"%1\"");
+    EXPECT_EQ(Value(RegistryRoot::ClassesRoot, ".mst", ""), "mstfile");
+    EXPECT_EQ(Value(RegistryRoot::ClassesRoot, "mstfile\\DefaultIcon", ""), target + "/Quelor");
+    EXPECT_EQ(Value(RegistryRoot::LocalMachine, UninstallKey, "DisplayName"), "Quelor 98");
+    EXPECT_EQ(Value(RegistryRoot::LocalMachine, UninstallKey, "UninstallString"),
+              "\"" + target + "/Install\" /s \"" + target + "\"");
+    EXPECT_EQ(Value(RegistryRoot::LocalMachine, AppPathKey, ""), target + "/Quelor");
+    EXPECT_EQ(Value(RegistryRoot::LocalMachine, AppPathKey, "Path"), target);
+    const std::string store = ReadBytes(sandbox.registryFile());
+    EXPECT_NE(store.find("[HKEY_CLASSES_ROOT\\.mst]\r\n@=\"mstfile\"\r\n"), std::string::npos) << store;
+    EXPECT_NE(store.find("[HKEY_LOCAL_MACHINE\\" + UninstallKey + "]\r\n\"DisplayName\"=\"Quelor 98\"\r\n"),
+              std::string::npos) << store;
+
+    const std::string desktop = ReadBytes(sandbox.data() + "/applications/quelor-assoc-mst.desktop");
+    EXPECT_NE(desktop.find("Exec=\"" + target + "/Quelor\" %f\n"), std::string::npos) << desktop;
+    EXPECT_NE(desktop.find("MimeType=application/x-quelor-assoc-mst;\n"), std::string::npos) << desktop;
+    EXPECT_NE(ReadBytes(sandbox.data() + "/mime/packages/quelor-assoc-mst.xml").find("*.mst"), std::string::npos);
+    EXPECT_NE(ReadBytes(sandbox.config() + "/mimeapps.list")
+                  .find("application/x-quelor-assoc-mst=quelor-assoc-mst.desktop"),
+              std::string::npos);
+}
+
+TEST_F(InstallRun, MinimalInstallationCopiesNoExampleButRecordsThemAll)
+{
+    ScriptedDialogs dialogs;
+    install(dialogs, target, false);
+    EXPECT_TRUE(dialogs->messages().empty());
+    EXPECT_EQ(lastJob, Ansi("Installation terminée avec succès"));
+    EXPECT_TRUE(Exists(target + "/Quelor"));
+    EXPECT_FALSE(Exists(target + "/Exemple.mst"));
+    EXPECT_EQ(ReadBytes(target + "/UnInstall.Dat"),
+              CrLf(Script(target, {"Quelor", "Monstres.Dat", "Quelor.Dat"}, {"Exemple.mst", "Autre.mst"})));
+}
+
+TEST_F(InstallRun, CancellingTheOptionsTouchesNothing)
+{
+    ScriptedDialogs dialogs;
+    install(dialogs, [](TFormOptions& o) {
+        o.EditRepertoire->setText(QStringLiteral("/nowhere"));
+        o.ButtonAbandonner->click();
+        return o.modalResult();
+    });
+    EXPECT_TRUE(formClosed);
+    EXPECT_TRUE(dialogs->messages().empty());
+    EXPECT_FALSE(Exists(sandbox.home() + "/Jeux"));
+    EXPECT_FALSE(Exists(sandbox.registryFile()));
+    EXPECT_FALSE(Exists(sandbox.data()));
+    EXPECT_EQ(lastJob, "");
+}
+
+TEST_F(InstallRun, ExistingFolderIsUsedAndSameNamesOverwritten)
+{
+    std::filesystem::create_directories(target);
+    WriteFile(target + "/Quelor", "old version", 0600);
+    WriteFile(target + "/Feuille.mst", "a sheet of the user", 0644);
+    ScriptedDialogs dialogs;
+    install(dialogs, target, false);
+    EXPECT_EQ(lastJob, Ansi("Installation terminée avec succès"));
+    EXPECT_EQ(ReadBytes(target + "/Quelor"), ReadBytes(source + "/Quelor"));
+    EXPECT_EQ(ModeOf(target + "/Quelor"), 0755u);
+    EXPECT_EQ(ReadBytes(target + "/Feuille.mst"), "a sheet of the user");
+}
+
+TEST_F(InstallRun, MissingInstallerStopsAfterTheRegistryAndTheRecord)
+{
+    std::filesystem::remove(source + "/Install");
+    ScriptedDialogs dialogs;
+    install(dialogs, target, false, 1);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages()[0].text, "Ne peut ouvrir le fichier " + source + "/Install.");
+    EXPECT_EQ(lastJob, Ansi("Préparation des informations de désinstallation"));
+    EXPECT_TRUE(Exists(target + "/UnInstall.Dat"));
+    EXPECT_EQ(Value(RegistryRoot::ClassesRoot, ".mst", ""), "mstfile");
+    EXPECT_FALSE(Exists(target + "/Install"));
+}
+
+TEST_F(InstallRun, MissingScriptIsTheOpenError)
+{
+    std::filesystem::remove(work + "/Install.Dat");
+    testing_support::WriteBytes(source + "/Install.Dat", CrLf(Script("/x", {}, {}))); // not read: not the current folder
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    {
+        ScopedCurrentFolder here(work);
+        TFormInstall form(source + "/Install", {});
+        TFormOptions options(&form);
+        form.FormOptions = &options;
+        form.FormActivate();
+        form.FormActivate(); // the run is made once
+    }
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages()[0].text, "Ne peut ouvrir le fichier Install.Dat.");
+    EXPECT_EQ(dialogs->messages()[0].kind, platform::MsgKind::Error);
+}
+
+TEST_F(InstallRun, ShortScriptIsTheListIndexError)
+{
+    Lines lines = Script("/x", {"Quelor"}, {});
+    lines.pop_back(); // no examples heading
+    testing_support::WriteBytes(work + "/Install.Dat", CrLf(lines));
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    ScopedCurrentFolder here(work);
+    TFormInstall form(source + "/Install", {});
+    TFormOptions options(&form);
+    form.FormOptions = &options;
+    form.FormActivate();
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages()[0].text, "Index de liste hors limites (12)");
+}
+
+TEST_F(InstallRun, EscapingNameRefusesTheRunBeforeAnything)
+{
+    writeScript(target, {"Quelor", "../Mes Jeux/evade"}, {"Exemple.mst"});
+    WriteFile(source + "/../Mes Jeux/evade", "x");
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    {
+        ScopedCurrentFolder here(work);
+        TFormInstall form(source + "/Install", {});
+        TFormOptions options(&form);
+        form.FormOptions = &options;
+        form.FormActivate(); // no options form: the script is refused first
+    }
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    const std::string text = dialogs->messages()[0].text;
+    EXPECT_NE(text.find(Ansi("Nom refusé dans le fichier Install.Dat, ligne 13 : « ../Mes Jeux/evade »")),
+              std::string::npos) << text;
+    EXPECT_NE(text.find(Ansi("Rien n'a été installé.")), std::string::npos) << text;
+    EXPECT_FALSE(Exists(target));
+    EXPECT_FALSE(Exists(sandbox.registryFile()));
+}
+
+TEST_F(InstallRun, ReinstallingFromTheInstalledFolderKeepsItsFiles)
+{
+    std::filesystem::create_directories(target);
+    for (const char* name : {"Quelor", "Monstres.Dat", "Quelor.Dat", "Install"})
+        std::filesystem::copy_file(source + "/" + name, target + "/" + name);
+    source = target;
+    ScriptedDialogs dialogs;
+    install(dialogs, target, false);
+    EXPECT_EQ(lastJob, Ansi("Installation terminée avec succès"));
+    EXPECT_EQ(ReadBytes(target + "/Quelor.Dat"), std::string(20000, 'q'));
+    EXPECT_EQ(ReadBytes(target + "/Install"), "installer");
+}
+
+// ---- Uninstallation ----
+
+TEST_F(InstallRun, RegisteredUninstallCommandRemovesWhatWasInstalled)
+{
+    {
+        ScriptedDialogs dialogs;
+        install(dialogs, target, true);
+    }
+    WriteFile(target + "/Feuille.mst", "a sheet of the user", 0644);
+    const std::vector<std::string> args = registeredUninstallArguments();
+    ASSERT_EQ(args, (std::vector<std::string>{"/s", target})) << "the folder comes back whole";
+
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    uninstall(args, work);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    const auto box = dialogs->messages()[0];
+    EXPECT_EQ(box.kind, platform::MsgKind::Plain);
+    EXPECT_EQ(box.title, "Installation");
+    EXPECT_EQ(box.buttons, unsigned(platform::mbOK));
+    EXPECT_EQ(box.text, Ansi("Il vous reste à détruire le fichier Install dans le dossier ") + target +
+                            " ainsi que le répertoire " + target + " pour terminer la désinstallation");
+    EXPECT_EQ(lastJob, Ansi("Désinstallation terminée avec succès"));
+
+    for (const char* name : {"Quelor", "Monstres.Dat", "Quelor.Dat", "Exemple.mst", "Autre.mst", "UnInstall.Dat"})
+        EXPECT_FALSE(Exists(target + "/" + name)) << name;
+    EXPECT_TRUE(Exists(target + "/Install"));
+    EXPECT_TRUE(Exists(target + "/Feuille.mst"));
+
+    Registry reg;
+    reg.setRootKey(RegistryRoot::ClassesRoot);
+    EXPECT_FALSE(reg.keyExists("mstfile"));
+    EXPECT_FALSE(reg.keyExists(".mst"));
+    reg.setRootKey(RegistryRoot::LocalMachine);
+    EXPECT_FALSE(reg.keyExists(UninstallKey));
+    EXPECT_FALSE(reg.keyExists(AppPathKey));
+    EXPECT_TRUE(reg.keyExists("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"));
+    EXPECT_FALSE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
+    EXPECT_FALSE(Exists(sandbox.data() + "/mime/packages/quelor-assoc-mst.xml"));
+    EXPECT_EQ(ReadBytes(sandbox.config() + "/mimeapps.list").find("quelor-assoc"), std::string::npos);
+
+    // Once more: no record, the open error, nothing changes.
+    const std::string storeAfter = ReadBytes(sandbox.registryFile());
+    dialogs->answerMessage(ModalResult::OK);
+    uninstall(args, work);
+    ASSERT_EQ(dialogs->messages().size(), 2u);
+    EXPECT_EQ(dialogs->messages()[1].kind, platform::MsgKind::Error);
+    EXPECT_EQ(dialogs->messages()[1].text, "Ne peut ouvrir le fichier " + target + "/UnInstall.Dat.");
+    EXPECT_TRUE(Exists(target + "/Install"));
+    EXPECT_TRUE(Exists(target + "/Feuille.mst"));
+    EXPECT_EQ(ReadBytes(sandbox.registryFile()), storeAfter);
+}
+
+TEST_F(InstallRun, MinimalInstallationUninstallsWithoutComplaint)
+{
+    {
+        ScriptedDialogs dialogs;
+        install(dialogs, target, false);
+    }
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    uninstall({"/s", target}, target); // started from inside the folder
+    EXPECT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(lastJob, Ansi("Désinstallation terminée avec succès"));
+    EXPECT_FALSE(Exists(target + "/Quelor"));
+    EXPECT_FALSE(Exists(target + "/UnInstall.Dat"));
+}
+
+TEST_F(InstallRun, UninstallFromInsideTheFolderLeavesItForItsParent)
+{
+    {
+        ScriptedDialogs dialogs;
+        install(dialogs, target, false);
+    }
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    ScopedCurrentFolder here(target);
+    TFormInstall form(target + "/Install", {"/s", target});
+    form.FormActivate();
+    EXPECT_EQ(std::filesystem::current_path().string(), platform::NativePath(dir.path() + "/Mes  Jeux"));
+}
+
+TEST_F(InstallRun, UninstallRecordWithAnEscapingNameDeletesNothing)
+{
+    {
+        ScriptedDialogs dialogs;
+        install(dialogs, target, false);
+    }
+    WriteFile(dir.path() + "/Mes  Jeux/victime", "keep me");
+    Lines record = Script(target, {"Quelor", "../victime"}, {});
+    testing_support::WriteBytes(target + "/UnInstall.Dat", CrLf(record));
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    uninstall({"/s", target}, work);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_NE(dialogs->messages()[0].text.find(Ansi("Nom refusé dans le fichier UnInstall.Dat, ligne 13")),
+              std::string::npos) << dialogs->messages()[0].text;
+    EXPECT_NE(dialogs->messages()[0].text.find(Ansi("Rien n'a été effacé.")), std::string::npos);
+    EXPECT_TRUE(Exists(dir.path() + "/Mes  Jeux/victime"));
+    EXPECT_TRUE(Exists(target + "/Quelor"));
+    EXPECT_TRUE(Exists(target + "/UnInstall.Dat"));
+    EXPECT_EQ(Value(RegistryRoot::ClassesRoot, ".mst", ""), "mstfile");
+}
+
+TEST_F(InstallRun, UninstallFolderFromTheCommandLine)
+{
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK).answerMessage(ModalResult::OK);
+    // "/s" alone looks at the root; an unquoted folder with two spaces comes back with one.
+    uninstall({"/s"}, work);
+    uninstall({"/s", dir.path() + "/Mes", "Jeux/Quelor", "98"}, work);
+    ASSERT_EQ(dialogs->messages().size(), 2u);
+    EXPECT_EQ(dialogs->messages()[0].text, "Ne peut ouvrir le fichier /UnInstall.Dat.");
+    EXPECT_EQ(dialogs->messages()[1].text,
+              "Ne peut ouvrir le fichier " + dir.path() + "/Mes Jeux/Quelor 98/UnInstall.Dat.");
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/LineFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using platform::Lines;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+// Files may not grow beyond `bytes` while it lives: a write that would fails with EFBIG,
+// even for root, which ignores the rights of folders.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+// Whether the rights of a folder stop this process (they do not stop root).
+bool FolderRightsApply(const std::string& folder)
+{
+    std::string probe = folder + "/probe";
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT, 0644);
+    if (fd < 0) return true;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return false;
+}
+
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(SplitLines, LineEndsOfEveryKind)
+{
+    struct Case { std::string name; std::string content; Lines lines; };
+    const Case cases[] = {
+        {"empty file", "", {}},
+        {"one line without end", "abc", {"abc"}},
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"lone CR", "a\rb\r", {"a", "b"}},
+        {"lone LF", "a\nb\n", {"a", "b"}},
+        {"mixed", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
+        {"empty lines in the middle", "a\r\n\r\n\r\nb\r\n", {"a", "", "", "b"}},
+        {"only a line end", "\r\n", {""}},
+        {"two line ends", "\r\n\r\n", {"", ""}},
+        {"final line end makes no extra line", "a\r\nb", {"a", "b"}},
+        {"NUL bytes are ordinary", std::string("a\0b\r\n\0", 6), {std::string("a\0b", 3), std::string("\0", 1)}},
+        {"ESC stays inside a line", "a\x1b" "b\r\n", {"a\x1b" "b"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::SplitLines(c.content), c.lines) << c.name;
+}
+
+TEST(LineFile, WritesCrLfAfterEveryLineAndReadsItBack)
+{
+    TempDir dir;
+    std::string path = dir.file("Monstres.Dat");
+    platform::WriteLines(path, {"a\x1b" "b", "", "\xE9t\xE9"});
+    EXPECT_EQ(ReadBytes(path), "a\x1b" "b\r\n\r\n\xE9t\xE9\r\n");
+    EXPECT_EQ(platform::ReadLines(path), (Lines{"a\x1b" "b", "", "\xE9t\xE9"}));
+
+    platform::WriteLines(path, {});
+    EXPECT_EQ(ReadBytes(path), "");
+    EXPECT_TRUE(platform::ReadLines(path).empty());
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"Monstres.Dat"}) << "a temporary file was left";
+}
+
+TEST(LineFile, ReadsLongLinesAndNulBytes)
+{
+    TempDir dir;
+    std::string path = dir.file("long.txt");
+    std::string longLine(1 << 20, 'x');
+    longLine[12345] = '\0';
+    WriteBytes(path, longLine + "\r\nfin");
+    Lines lines = platform::ReadLines(path);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], longLine);
+    EXPECT_EQ(lines[1], "fin");
+    EXPECT_EQ(platform::ReadWholeFile(path).size(), longLine.size() + 5);
+}
+
+// The file is read in pieces: a line, or the CR LF that ends it, may fall across two of them.
+TEST(LineFile, ReadingInPiecesCutsLikeSplitLines)
+{
+    TempDir dir;
+    const std::string path = dir.file("pieces.Dat");
+    std::vector<std::string> contents;
+    for (std::size_t at : {4096u, 65536u, 131072u, 262144u, 1048576u}) {
+        for (std::size_t shift : {0u, 1u, 2u}) {
+            std::size_t cut = at - 1 + shift;
+            std::string crlf(at + 300, 'x');
+            crlf[cut - 1] = '\r';
+            crlf[cut] = '\n';
+            contents.push_back(crlf);
+            std::string loneCr(at + 300, 'y');
+            loneCr[cut] = '\r';
+            contents.push_back(loneCr);
+            contents.push_back(std::string(cut, 'z') + "\r"); // a CR as the very last byte
+        }
+    }
+    std::mt19937 gen(7);
+    std::string mixed;
+    const char alphabet[] = {'\r', '\n', 'a', 'b', '\x1b', '\0'};
+    for (int i = 0; i < 600000; ++i) mixed += alphabet[std::uniform_int_distribution<int>(0, 5)(gen)];
+    contents.push_back(mixed);
+
+    for (const auto& content : contents) {
+        WriteBytes(path, content);
+        ASSERT_EQ(platform::ReadLines(path), platform::SplitLines(content)) << "size " << content.size();
+    }
+    Lines lines = platform::ReadLines(path);
+    EXPECT_EQ(lines.size(), platform::SplitLines(mixed).size());
+}
+
+TEST(LineFile, PathsAreWindows1252)
+{
+    TempDir dir;
+    fs::create_directory(dir.path() + "/Données");
+    std::string path = dir.path() + platform::Ansi("/Données/Trésor.Dat");
+    platform::WriteLines(path, {"x"});
+    EXPECT_EQ(ReadBytes(dir.path() + "/Données/Trésor.Dat"), "x\r\n");
+    EXPECT_TRUE(platform::FileExists(path));
+    EXPECT_TRUE(platform::DirectoryExists(platform::DirectoryOf(path)));
+    EXPECT_EQ(platform::ReadLines(path), Lines{"x"});
+}
+
+TEST(LineFile, ReadingWhatIsNoReadableFileThrowsEFOpenError)
+{
+    TempDir dir;
+    const std::string missing = dir.file("absent.mst");
+    const std::string folder = dir.path();
+    for (const std::string& path : {missing, folder}) {
+        try {
+            platform::ReadLines(path);
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const platform::EFOpenError& e) {
+            EXPECT_EQ(e.message(), platform::Ansi("Ne peut ouvrir le fichier ") + path);
+        }
+        EXPECT_THROW(platform::ReadWholeFile(path), platform::EFOpenError);
+    }
+}
+
+TEST(LineFile, ReadingAFileWithoutReadRightsThrowsEFOpenError)
+{
+    TempDir dir;
+    std::string path = dir.file("secret.Dat");
+    WriteBytes(path, "x\r\n");
+    fs::permissions(path, fs::perms::none);
+    if (::access(path.c_str(), R_OK) == 0) GTEST_SKIP() << "rights do not apply to this user";
+    EXPECT_THROW(platform::ReadLines(path), platform::EFOpenError);
+}
+
+TEST(LineFile, ATargetThatIsAFolderIsLeftAlone)
+{
+    TempDir dir;
+    std::string target = dir.file("Quelor.Dat");
+    fs::create_directory(target);
+    WriteBytes(target + "/inside", "kept");
+    try {
+        platform::WriteLines(target, {"x"});
+        ADD_FAILURE() << "a folder was written over";
+    } catch (const platform::EFCreateError& e) {
+        EXPECT_EQ(e.message(), platform::Ansi("Ne peut créer le fichier ") + target);
+    }
+    EXPECT_TRUE(platform::DirectoryExists(target));
+    EXPECT_EQ(ReadBytes(target + "/inside"), "kept");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"Quelor.Dat"});
+}
+
+TEST(LineFile, AMissingFolderFailsWithEFCreateError)
+{
+    TempDir dir;
+    EXPECT_THROW(platform::WriteLines(dir.file("nowhere/x.mst"), {"x"}), platform::EFCreateError);
+    WriteBytes(dir.file("plain"), "");
+    EXPECT_THROW(platform::WriteLines(dir.file("plain/x.mst"), {"x"}), platform::EFCreateError);
+}
+
+TEST(LineFile, AFailedWriteLeavesTheOldFileByteForByte)
+{
+    TempDir dir;
+    std::string path = dir.file("Monstres.Dat");
+    const std::string old = "Orc\x1b" "Collines\r\nGobelin\r\n";
+    WriteBytes(path, old);
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_THROW(platform::WriteLines(path, Lines(1000, std::string(100, 'n'))), platform::EFCreateError);
+    }
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"Monstres.Dat"}) << "a temporary file was left";
+}
+
+TEST(LineFile, AReadOnlyFolderFailsAndKeepsTheOldFile)
+{
+    TempDir dir;
+    std::string folder = dir.file("ro");
+    fs::create_directory(folder);
+    std::string path = folder + "/Quelor.Dat";
+    WriteBytes(path, "ancien\r\n");
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    if (!FolderRightsApply(folder)) GTEST_SKIP() << "folder rights do not apply to this user";
+    EXPECT_THROW(platform::WriteLines(path, {"nouveau"}), platform::EFCreateError);
+    EXPECT_EQ(ReadBytes(path), "ancien\r\n");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"Quelor.Dat"});
+}
+
+TEST(LineFile, ReplacingKeepsTheRightsOfTheOldFileAndWritesThroughALink)
+{
+    TempDir dir;
+    std::string path = dir.file("a.mst");
+    WriteBytes(path, "old\r\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    platform::WriteLines(path, {"new"});
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    std::string link = dir.file("link.mst");
+    fs::create_symlink(path, link);
+    platform::WriteLines(link, {"via link"});
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadBytes(path), "via link\r\n");
+}
+
+TEST(LineFile, PathHelpers)
+{
+    EXPECT_EQ(platform::JoinPath("/opt/quelor", "Monstres.Dat"), "/opt/quelor/Monstres.Dat");
+    EXPECT_EQ(platform::JoinPath("/opt/quelor/", "Monstres.Dat"), "/opt/quelor/Monstres.Dat");
+    EXPECT_EQ(platform::JoinPath("", "Monstres.Dat"), "Monstres.Dat");
+    EXPECT_EQ(platform::DirectoryOf("/opt/quelor/Monstres.Dat"), "/opt/quelor");
+    EXPECT_EQ(platform::DirectoryOf("Monstres.Dat"), "Monstres.Dat");
+    EXPECT_EQ(platform::DirectoryOf("/Monstres.Dat"), "/");
+    EXPECT_EQ(platform::NativePath("Tr\xE9sor"), "Trésor");
+
+    TempDir dir;
+    std::string a = dir.file("a"), b = dir.file("b");
+    EXPECT_FALSE(platform::FileExists(a));
+    EXPECT_FALSE(platform::RemoveFile(a));
+    WriteBytes(a, "1");
+    WriteBytes(b, "2");
+    EXPECT_TRUE(platform::FileExists(a));
+    EXPECT_FALSE(platform::DirectoryExists(a));
+    EXPECT_FALSE(platform::FileExists(dir.path()));
+    EXPECT_TRUE(platform::DirectoryExists(dir.path()));
+    EXPECT_TRUE(platform::RenameFile(a, b)) << "an existing target is replaced";
+    EXPECT_EQ(ReadBytes(b), "1");
+    EXPECT_FALSE(platform::FileExists(a));
+    EXPECT_TRUE(platform::RemoveFile(b));
+    EXPECT_FALSE(platform::RemoveFile(dir.path())) << "a folder is not a file";
+}

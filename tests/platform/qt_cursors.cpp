@@ -1,0 +1,407 @@
+// The .cur reader: the shipped hand, the image kinds a cursor file holds, and files that must be
+// refused without harm.
+#include "platform/Cursors.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPixmap>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace platform;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+void Put16(std::string& s, unsigned v)
+{
+    s.push_back(static_cast<char>(v & 0xFF));
+    s.push_back(static_cast<char>(v >> 8 & 0xFF));
+}
+
+void Put32(std::string& s, std::uint32_t v)
+{
+    Put16(s, v & 0xFFFF);
+    Put16(s, v >> 16);
+}
+
+void Poke32(std::string& s, std::size_t at, std::uint32_t v)
+{
+    std::string bytes;
+    Put32(bytes, v);
+    s.replace(at, 4, bytes);
+}
+
+// A DIB as cursor files hold it. pixel(x, y) (y from the top) is a palette index for 1, 4 and
+// 8 bits, 0xAARRGGBB otherwise; masked(x, y) sets the AND bit.
+struct DibLayout {
+    int width = 8, height = 4, bits = 1;
+    std::vector<std::uint32_t> palette; // 0xRRGGBB
+    std::function<std::uint32_t(int, int)> pixel = [](int, int) { return 0u; };
+    std::function<bool(int, int)> masked = [](int, int) { return false; };
+    std::uint32_t colorsUsed = 0;
+};
+
+std::string Dib(const DibLayout& d)
+{
+    std::string s;
+    Put32(s, 40);
+    Put32(s, static_cast<std::uint32_t>(d.width));
+    Put32(s, static_cast<std::uint32_t>(d.height * 2));
+    Put16(s, 1);
+    Put16(s, static_cast<unsigned>(d.bits));
+    Put32(s, 0); // BI_RGB
+    Put32(s, 0);
+    Put32(s, 0);
+    Put32(s, 0);
+    Put32(s, d.colorsUsed);
+    Put32(s, 0);
+    for (std::uint32_t c : d.palette) {
+        s.push_back(static_cast<char>(c & 0xFF));
+        s.push_back(static_cast<char>(c >> 8 & 0xFF));
+        s.push_back(static_cast<char>(c >> 16 & 0xFF));
+        s.push_back(0);
+    }
+    const std::size_t stride = (static_cast<std::size_t>(d.width) * d.bits + 31) / 32 * 4;
+    for (int y = d.height - 1; y >= 0; --y) {
+        std::string row(stride, '\0');
+        for (int x = 0; x < d.width; ++x) {
+            const std::uint32_t p = d.pixel(x, y);
+            switch (d.bits) {
+            case 1: row[x / 8] = static_cast<char>(row[x / 8] | (p & 1) << (7 - x % 8)); break;
+            case 4: row[x / 2] = static_cast<char>(row[x / 2] | (p & 15) << (x % 2 ? 0 : 4)); break;
+            case 8: row[x] = static_cast<char>(p); break;
+            default:
+                for (int k = 0; k < d.bits / 8; ++k)
+                    row[x * (d.bits / 8) + k] = static_cast<char>(p >> (8 * k) & 0xFF);
+            }
+        }
+        s += row;
+    }
+    const std::size_t maskStride = (static_cast<std::size_t>(d.width) + 31) / 32 * 4;
+    for (int y = d.height - 1; y >= 0; --y) {
+        std::string row(maskStride, '\0');
+        for (int x = 0; x < d.width; ++x)
+            if (d.masked(x, y))
+                row[x / 8] = static_cast<char>(row[x / 8] | 0x80 >> (x % 8));
+        s += row;
+    }
+    return s;
+}
+
+struct Image {
+    int width, height; // as the directory says
+    unsigned hotX, hotY;
+    std::string payload;
+};
+
+std::string Cur(const std::vector<Image>& images, unsigned type = 2)
+{
+    std::string s;
+    Put16(s, 0);
+    Put16(s, type);
+    Put16(s, static_cast<unsigned>(images.size()));
+    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * images.size());
+    for (const Image& i : images) {
+        s.push_back(static_cast<char>(i.width & 0xFF));
+        s.push_back(static_cast<char>(i.height & 0xFF));
+        s.push_back(0);
+        s.push_back(0);
+        Put16(s, i.hotX);
+        Put16(s, i.hotY);
+        Put32(s, static_cast<std::uint32_t>(i.payload.size()));
+        Put32(s, offset);
+        offset += static_cast<std::uint32_t>(i.payload.size());
+    }
+    for (const Image& i : images)
+        s += i.payload;
+    return s;
+}
+
+std::string Png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+QImage ImageOf(const QCursor& cursor)
+{
+    return cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+std::string MainCurPath()
+{
+    return std::string(QUELOR_SOURCE_DIR) + "/data/Main.cur";
+}
+
+std::string MainCur()
+{
+    return testing_support::ReadBytes(MainCurPath());
+}
+
+} // namespace
+
+TEST(CursorFile, ShippedHandHasItsHotSpotAtTheFingerTip)
+{
+    const std::string bytes = MainCur();
+    ASSERT_FALSE(bytes.empty());
+    const std::optional<QCursor> cursor = ParseCursorFile(bytes);
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->hotSpot(), QPoint(9, 1));
+    const QImage image = ImageOf(*cursor);
+    ASSERT_EQ(image.size(), QSize(32, 32));
+    // The tip is drawn (black outline); the corners are see-through.
+    EXPECT_EQ(image.pixel(9, 1), qRgba(0, 0, 0, 255));
+    EXPECT_EQ(qAlpha(image.pixel(9, 0)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(0, 31)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(31, 0)), 0);
+    // White inside the finger.
+    EXPECT_EQ(image.pixel(9, 5), qRgba(255, 255, 255, 255));
+}
+
+TEST(CursorFile, PaletteImagesAreReadTopDownWithTheirMask)
+{
+    // Index 1 on the top row only: a reader that forgets rows are stored bottom-up paints it at
+    // the bottom. The right column is masked out.
+    const std::vector<std::uint32_t> sixteen = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x808080,
+                                                0x101010, 0x202020, 0x303030, 0x404040, 0x505050, 0x606060,
+                                                0x707070, 0x909090, 0xA0A0A0, 0xB0B0B0};
+    for (int bits : {1, 4, 8}) {
+        SCOPED_TRACE(bits);
+        DibLayout d;
+        d.width = 9; // not a multiple of 8: rows carry padding
+        d.height = 3;
+        d.bits = bits;
+        d.palette.assign(sixteen.begin(), sixteen.begin() + (bits == 1 ? 2 : 16));
+        if (bits == 8)
+            d.palette.resize(256, 0x000000);
+        d.pixel = [bits](int x, int y) { return y == 0 ? 1u : bits > 1 && x == 4 ? 2u : 0u; };
+        d.masked = [](int x, int) { return x == 8; };
+        const std::optional<QCursor> cursor = ParseCursorFile(Cur({{9, 3, 2, 1, Dib(d)}}));
+        ASSERT_TRUE(cursor);
+        EXPECT_EQ(cursor->hotSpot(), QPoint(2, 1));
+        const QImage image = ImageOf(*cursor);
+        ASSERT_EQ(image.size(), QSize(9, 3));
+        EXPECT_EQ(image.pixel(0, 0), qRgba(255, 255, 255, 255));
+        EXPECT_EQ(image.pixel(0, 2), qRgba(0, 0, 0, 255));
+        EXPECT_EQ(image.pixel(4, 1), bits > 1 ? qRgba(255, 0, 0, 255) : qRgba(0, 0, 0, 255));
+        EXPECT_EQ(qAlpha(image.pixel(8, 1)), 0);
+    }
+}
+
+TEST(CursorFile, ShortPaletteIsHonoured)
+{
+    DibLayout d;
+    d.bits = 8;
+    d.colorsUsed = 2;
+    d.palette = {0x123456, 0xABCDEF};
+    d.pixel = [](int x, int) { return x % 2 ? 1u : 0u; };
+    const std::optional<QCursor> cursor = ParseCursorFile(Cur({{8, 4, 0, 0, Dib(d)}}));
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(ImageOf(*cursor).pixel(1, 0), qRgba(0xAB, 0xCD, 0xEF, 255));
+    EXPECT_EQ(ImageOf(*cursor).pixel(0, 3), qRgba(0x12, 0x34, 0x56, 255));
+}
+
+TEST(CursorFile, TrueColourImages)
+{
+    // 24 bits: colour from the pixel, transparency from the mask.
+    DibLayout d24;
+    d24.width = 5;
+    d24.bits = 24;
+    d24.pixel = [](int x, int y) { return y == 0 ? 0x00FF8000u : 0x000000FFu; };
+    d24.masked = [](int x, int y) { return x == 0 && y == 3; };
+    std::optional<QCursor> cursor = ParseCursorFile(Cur({{5, 4, 0, 0, Dib(d24)}}));
+    ASSERT_TRUE(cursor);
+    QImage image = ImageOf(*cursor);
+    EXPECT_EQ(image.pixel(2, 0), qRgba(0xFF, 0x80, 0x00, 255));
+    EXPECT_EQ(image.pixel(2, 3), qRgba(0, 0, 0xFF, 255));
+    // A masked pixel with colour would invert the screen: drawn black, not left out.
+    EXPECT_EQ(image.pixel(0, 3), qRgba(0, 0, 0, 255));
+
+    // 32 bits with alpha: the alpha channel rules and the mask is ignored.
+    DibLayout d32;
+    d32.width = 4;
+    d32.bits = 32;
+    d32.pixel = [](int x, int) { return x == 0 ? 0x00000000u : x == 1 ? 0x80FF0000u : 0xFF00FF00u; };
+    d32.masked = [](int, int) { return true; };
+    cursor = ParseCursorFile(Cur({{4, 4, 3, 3, Dib(d32)}}));
+    ASSERT_TRUE(cursor);
+    image = ImageOf(*cursor);
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(1, 0)), 0x80);
+    EXPECT_EQ(qRed(image.pixel(1, 0)), 0xFF);
+    EXPECT_EQ(image.pixel(2, 2), qRgba(0, 0xFF, 0, 0xFF));
+
+    // 32 bits without any alpha: the mask gives the transparency.
+    d32.pixel = [](int, int) { return 0x00000000u; };
+    d32.masked = [](int x, int) { return x == 3; };
+    cursor = ParseCursorFile(Cur({{4, 4, 0, 0, Dib(d32)}}));
+    ASSERT_TRUE(cursor);
+    image = ImageOf(*cursor);
+    EXPECT_EQ(image.pixel(0, 0), qRgba(0, 0, 0, 255));
+    EXPECT_EQ(qAlpha(image.pixel(3, 0)), 0);
+}
+
+TEST(CursorFile, PngPayload)
+{
+    QImage png(16, 12, QImage::Format_ARGB32);
+    png.fill(qRgba(10, 20, 30, 255));
+    png.setPixel(15, 11, qRgba(0, 0, 0, 0));
+    const std::optional<QCursor> cursor = ParseCursorFile(Cur({{16, 12, 7, 11, Png(png)}}));
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->hotSpot(), QPoint(7, 11));
+    const QImage image = ImageOf(*cursor);
+    ASSERT_EQ(image.size(), QSize(16, 12));
+    EXPECT_EQ(image.pixel(0, 0), qRgba(10, 20, 30, 255));
+    EXPECT_EQ(qAlpha(image.pixel(15, 11)), 0);
+}
+
+TEST(CursorFile, TheLargestImageIsTaken)
+{
+    DibLayout small;
+    small.width = 16;
+    small.height = 16;
+    small.bits = 24;
+    small.pixel = [](int, int) { return 0xFF0000u; };
+    DibLayout large = small;
+    large.width = 32;
+    large.height = 32;
+    large.pixel = [](int, int) { return 0x0000FFu; };
+    for (bool largeFirst : {false, true}) {
+        SCOPED_TRACE(largeFirst);
+        std::vector<Image> images = {{16, 16, 1, 1, Dib(small)}, {32, 32, 2, 3, Dib(large)}};
+        if (largeFirst)
+            std::swap(images[0], images[1]);
+        const std::optional<QCursor> cursor = ParseCursorFile(Cur(images));
+        ASSERT_TRUE(cursor);
+        EXPECT_EQ(cursor->hotSpot(), QPoint(2, 3));
+        EXPECT_EQ(ImageOf(*cursor).size(), QSize(32, 32));
+        EXPECT_EQ(ImageOf(*cursor).pixel(5, 5), qRgba(0, 0, 0xFF, 255));
+    }
+}
+
+TEST(CursorFile, MalformedFilesAreRefused)
+{
+    const std::string good = MainCur();
+    ASSERT_GT(good.size(), 100u);
+    DibLayout d;
+    const std::string goodDib = Dib(d);
+    auto withDib = [](std::string dib, std::size_t at, std::uint32_t value) {
+        Poke32(dib, at, value);
+        return Cur({{8, 4, 0, 0, dib}});
+    };
+    auto withBits = [&](unsigned bits) {
+        std::string dib = goodDib;
+        dib[14] = static_cast<char>(bits);
+        return Cur({{8, 4, 0, 0, dib}});
+    };
+    auto withDirectory = [&](std::size_t at, std::uint32_t value) {
+        std::string cur = good;
+        Poke32(cur, at, value);
+        return cur;
+    };
+    std::string iconType = good;
+    iconType[2] = 1;
+    std::string reserved = good;
+    reserved[0] = 1;
+    std::string noImage = good;
+    noImage[4] = 0;
+    std::string countPastEnd = good.substr(0, 6 + 16);
+    countPastEnd[4] = 3;
+    DibLayout badIndex;
+    badIndex.bits = 4;
+    badIndex.colorsUsed = 2;
+    badIndex.palette = {0, 0xFFFFFF};
+    badIndex.pixel = [](int x, int) { return x == 3 ? 5u : 0u; };
+    DibLayout tooManyColours;
+    tooManyColours.colorsUsed = 3;
+    tooManyColours.palette = {0, 0xFFFFFF, 0x00FF00};
+    // A PNG header claiming 5000 x 5000: refused before anything is decoded.
+    std::string hugePng = Png(QImage(4, 4, QImage::Format_ARGB32));
+    hugePng[16] = 0, hugePng[17] = 0, hugePng[18] = 0x13, hugePng[19] = static_cast<char>(0x88);
+    hugePng[20] = 0, hugePng[21] = 0, hugePng[22] = 0x13, hugePng[23] = static_cast<char>(0x88);
+    std::string brokenPng = Png(QImage(4, 4, QImage::Format_ARGB32)).substr(0, 40);
+
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty", ""},
+        {"header cut", good.substr(0, 5)},
+        {"directory cut", good.substr(0, 6 + 15)},
+        {"image header cut", good.substr(0, 22 + 39)},
+        {"last byte missing", good.substr(0, good.size() - 1)},
+        {"icon, not cursor", iconType},
+        {"reserved not zero", reserved},
+        {"no image", noImage},
+        {"more entries than the file holds", countPastEnd},
+        {"offset past the end", withDirectory(6 + 12, static_cast<std::uint32_t>(good.size()))},
+        {"size past the end", withDirectory(6 + 8, static_cast<std::uint32_t>(good.size()))},
+        {"offset wraps around", withDirectory(6 + 12, 0xFFFFFFF0u)},
+        {"size zero", withDirectory(6 + 8, 0)},
+        {"hot spot outside", Cur({{8, 4, 8, 0, goodDib}})},
+        {"width too large", withDib(goodDib, 4, 100000)},
+        {"width negative", withDib(goodDib, 4, 0xFFFFFFF8u)},
+        {"height huge", withDib(goodDib, 8, 0x40000000u)},
+        {"height odd", withDib(goodDib, 8, 7)},
+        {"height negative (top-down)", withDib(goodDib, 8, 0xFFFFFFF8u)},
+        {"header size past the image", withDib(goodDib, 0, 1000)},
+        {"header size too small", withDib(goodDib, 0, 12)},
+        {"compressed", withDib(goodDib, 16, 1)},
+        {"16 bits", withBits(16)},
+        {"0 bits", withBits(0)},
+        {"palette index beyond the palette", Cur({{8, 4, 0, 0, Dib(badIndex)}})},
+        {"palette larger than the depth allows", Cur({{8, 4, 0, 0, Dib(tooManyColours)}})},
+        {"huge PNG", Cur({{0, 0, 0, 0, hugePng}})},
+        {"truncated PNG", Cur({{4, 4, 0, 0, brokenPng}})},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(ParseCursorFile(bytes));
+    }
+}
+
+TEST(CursorFile, LoadingSetsTheLastError)
+{
+    TempDir dir;
+    // Success leaves the code as it was.
+    SetLastError(77);
+    EXPECT_TRUE(LoadCursorFromFile(MainCurPath()));
+    EXPECT_EQ(GetLastError(), 77u);
+    SetLastError(0);
+    EXPECT_TRUE(LoadCursorFromFile(MainCurPath()));
+    EXPECT_EQ(GetLastError(), 0u);
+
+    WriteBytes(dir.file("texte.cur"), "pas un curseur");
+    WriteBytes(dir.file("vide.cur"), "");
+    const std::vector<std::pair<std::string, unsigned>> cases = {
+        {dir.file("Main.cur"), ERROR_FILE_NOT_FOUND},
+        {dir.file("absent/Main.cur"), ERROR_FILE_NOT_FOUND},
+        {dir.file("texte.cur"), ERROR_INVALID_DATA},
+        {dir.file("vide.cur"), ERROR_INVALID_DATA},
+        {dir.path(), ERROR_ACCESS_DENIED},
+    };
+    for (const auto& [path, code] : cases) {
+        SCOPED_TRACE(path);
+        SetLastError(0);
+        EXPECT_FALSE(LoadCursorFromFile(path));
+        EXPECT_EQ(GetLastError(), code);
+    }
+}
+
+TEST(ScreenCursors, UnregisteredNumbersGiveTheArrow)
+{
+    EXPECT_EQ(ScreenCursor(crDefault).shape(), Qt::ArrowCursor);
+    EXPECT_EQ(ScreenCursor(4711).shape(), Qt::ArrowCursor);
+
+    const std::optional<QCursor> hand = ParseCursorFile(MainCur());
+    ASSERT_TRUE(hand);
+    SetScreenCursor(4712, *hand);
+    EXPECT_EQ(ScreenCursor(4712).shape(), Qt::BitmapCursor);
+    EXPECT_EQ(ScreenCursor(4712).hotSpot(), QPoint(9, 1));
+    EXPECT_EQ(ScreenCursor(4711).shape(), Qt::ArrowCursor);
+}

@@ -1,0 +1,236 @@
+// The real dialog service's pieces that can be looked at without a modal loop: file types, the
+// default extension, the file dialogs and the message boxes as built.
+#include "platform/QtDialogService.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Text.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <optional>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+const std::vector<FileFilter> SheetTypes = {{"Fichier monstres (*.mst)", "*.mst"},
+                                            {"Tous fichiers (*.*)", "*.*"}};
+
+// The buttons' captions from left to right, as laid out on screen.
+QStringList CaptionsLeftToRight(QMessageBox& box)
+{
+    box.show();
+    QList<QAbstractButton*> buttons = box.buttons();
+    std::sort(buttons.begin(), buttons.end(),
+              [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+    QStringList captions;
+    for (QAbstractButton* b : buttons)
+        captions << b->text();
+    box.hide();
+    return captions;
+}
+
+ModalResult ResultOf(QAbstractButton* button)
+{
+    return button ? static_cast<ModalResult>(button->property("modalResult").toInt()) : ModalResult::None;
+}
+
+} // namespace
+
+TEST(FileTypes, NameFiltersShowTheDescriptionAndMatchAsWindowsDoes)
+{
+    EXPECT_EQ(NameFilters(SheetTypes), QStringLiteral("Fichier monstres (*.mst) (*.mst);;Tous fichiers (*.*) (*)"));
+    EXPECT_EQ(NameFilters({{"Textes", "*.txt;*.dat"}}), QStringLiteral("Textes (*.txt *.dat)"));
+    EXPECT_EQ(NameFilters({{"Rien", ""}}), QStringLiteral("Rien (*)"));
+    EXPECT_EQ(NameFilters({{"Donn\xE9" "es", "*.dat"}}), QStringLiteral(u"Données (*.dat)"));
+    EXPECT_EQ(NameFilters({}), QString());
+}
+
+TEST(FileTypes, DefaultExtensionOnlyWhenTheNameHasNone)
+{
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"donjon", "mst", "donjon.mst"},
+        {"/home/mj/donjon", "mst", "/home/mj/donjon.mst"},
+        {"donjon.mst", "mst", "donjon.mst"},
+        {"donjon.txt", "mst", "donjon.txt"},
+        {"/home/mj.v2/donjon", "mst", "/home/mj.v2/donjon.mst"}, // a dot in a folder does not count
+        {"/home/mj/.cache", "mst", "/home/mj/.cache"},
+        {"donjon", "", "donjon"},
+        {"", "mst", ""},
+        {"/home/mj/", "mst", "/home/mj/"},
+    };
+    for (const auto& [name, ext, expected] : cases) {
+        SCOPED_TRACE(name + " + " + ext);
+        EXPECT_EQ(WithDefaultExtension(name, ext), expected);
+    }
+}
+
+TEST(FileDialogs, BuiltWithTitleTypesAndProposedName)
+{
+    testing_support::TempDir dir;
+    FileDialogRequest request;
+    request.title = "Sauveragde d'un fichier Monstres";
+    request.filters = SheetTypes;
+    request.defaultExt = "mst";
+    request.fileName = dir.file("donjon.mst");
+    for (bool save : {false, true}) {
+        SCOPED_TRACE(save);
+        std::unique_ptr<QFileDialog> dialog = BuildFileDialog(request, save);
+        EXPECT_EQ(dialog->windowTitle(), ToQ(request.title));
+        EXPECT_EQ(dialog->acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite)); // asked in French instead
+        EXPECT_EQ(dialog->labelText(QFileDialog::Reject), QStringLiteral("Annuler"));
+        EXPECT_EQ(dialog->labelText(QFileDialog::Accept), save ? QStringLiteral("Enregistrer") : QStringLiteral("Ouvrir"));
+        EXPECT_EQ(dialog->directory().absolutePath(), QString::fromStdString(dir.path()));
+        // The types read as given; "Tous fichiers" shows files without an extension too.
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_TRUE(types);
+        ASSERT_EQ(types->count(), 2);
+        EXPECT_EQ(types->itemText(0), QStringLiteral("Fichier monstres (*.mst)"));
+        EXPECT_EQ(types->itemText(1), QStringLiteral("Tous fichiers (*.*)"));
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model->nameFilters(), QStringList{QStringLiteral("*.mst")});
+        dialog->selectNameFilter(dialog->nameFilters().at(1));
+        EXPECT_EQ(model->nameFilters(), QStringList{QStringLiteral("*")});
+    }
+}
+
+TEST(FileDialogs, CreateAndOverwriteQuestionsComeBeforeTheDialogCloses)
+{
+    testing_support::TempDir dir;
+    testing_support::WriteBytes(dir.file("donjon.mst"), "");
+    struct Case {
+        bool save;
+        const char* typed;
+        std::optional<ModalResult> answer; // nullopt: no question expected
+        std::string question;
+        bool accepted;
+    };
+    const std::string existing = dir.file("donjon.mst");
+    const std::string fresh = dir.file("nouveau.mst");
+    const std::vector<Case> cases = {
+        // The default extension is added before the file is looked for.
+        {false, "nouveau", ModalResult::No, "Le fichier " + fresh + Ansi(" n'existe pas.\nVoulez-vous le créer ?"), false},
+        {false, "nouveau", ModalResult::Yes, "Le fichier " + fresh + Ansi(" n'existe pas.\nVoulez-vous le créer ?"), true},
+        {false, "donjon", std::nullopt, "", true},
+        {true, "donjon", ModalResult::No, existing + Ansi(" existe déjà.\nVoulez-vous le remplacer ?"), false},
+        {true, "donjon.mst", ModalResult::Yes, existing + Ansi(" existe déjà.\nVoulez-vous le remplacer ?"), true},
+        {true, "nouveau", std::nullopt, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.save ? "save " : "open ") + c.typed);
+        testing_support::ScriptedDialogs dialogs;
+        if (c.answer)
+            dialogs->answerMessage(*c.answer);
+        FileDialogRequest request;
+        request.title = c.save ? "Sauveragde d'un fichier Monstres" : "Ouverture d'un fichier Monstres";
+        request.filters = SheetTypes;
+        request.defaultExt = "mst";
+        request.fileName = dir.file(c.typed);
+        request.createPrompt = !c.save;
+        request.overwritePrompt = c.save;
+        std::unique_ptr<QFileDialog> dialog = BuildFileDialog(request, c.save);
+        static_cast<QDialog&>(*dialog).accept(); // what the "Ouvrir" button does
+        EXPECT_EQ(dialog->result() == QDialog::Accepted, c.accepted);
+        const auto shown = dialogs->messages();
+        ASSERT_EQ(shown.size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(shown[0].text, c.question);
+            EXPECT_EQ(shown[0].title, request.title);
+            EXPECT_EQ(shown[0].buttons, unsigned(mbYes | mbNo));
+        }
+    }
+}
+
+TEST(MessageBoxes, KindsButtonsEscapeAndDefault)
+{
+    struct Case {
+        MsgKind kind;
+        unsigned buttons;
+        QMessageBox::Icon icon;
+        QStringList captions;
+        ModalResult escape;
+        QString defaultCaption;
+    };
+    const std::vector<Case> cases = {
+        {MsgKind::Plain, mbOK, QMessageBox::NoIcon, {"OK"}, ModalResult::OK, "OK"},
+        {MsgKind::Warning, mbYesNoCancel, QMessageBox::Warning, {"&Oui", "&Non", "Annuler"}, ModalResult::Cancel, "&Oui"},
+        {MsgKind::Error, mbOK, QMessageBox::Critical, {"OK"}, ModalResult::OK, "OK"},
+        {MsgKind::Information, mbOKCancel, QMessageBox::Information, {"OK", "Annuler"}, ModalResult::Cancel, "OK"},
+        {MsgKind::Confirmation, mbYes | mbNo, QMessageBox::Question, {"&Oui", "&Non"}, ModalResult::No, "&Oui"},
+        {MsgKind::Confirmation, mbYes | mbNo | mbHelp, QMessageBox::Question, {"&Oui", "&Non", "&Aide"}, ModalResult::No, "&Oui"},
+        {MsgKind::Warning, mbYes | mbNo | mbOK | mbCancel | mbHelp, QMessageBox::Warning,
+         {"&Oui", "&Non", "OK", "Annuler", "&Aide"}, ModalResult::Cancel, "&Oui"},
+        {MsgKind::Plain, mbNo | mbCancel, QMessageBox::NoIcon, {"&Non", "Annuler"}, ModalResult::Cancel, ""},
+        // A box without any answer still gets a way out.
+        {MsgKind::Plain, 0, QMessageBox::NoIcon, {"OK"}, ModalResult::OK, "OK"},
+        {MsgKind::Plain, mbHelp, QMessageBox::NoIcon, {"OK", "&Aide"}, ModalResult::OK, "OK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.captions.join(QLatin1Char(' ')).toStdString());
+        MessageRequest request{c.kind, "Avertissement", "Le fichier a \xE9t\xE9 modifi\xE9, d\xE9sirez-vous le sauver ?",
+                               c.buttons, "IDH_Preparer"};
+        std::unique_ptr<QMessageBox> box = BuildMessageBox(request);
+        EXPECT_EQ(box->icon(), c.icon);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Avertissement"));
+        EXPECT_EQ(box->text(), QStringLiteral(u"Le fichier a été modifié, désirez-vous le sauver ?"));
+        EXPECT_EQ(CaptionsLeftToRight(*box), c.captions);
+        EXPECT_EQ(ResultOf(box->escapeButton()), c.escape);
+        EXPECT_EQ(box->defaultButton() ? box->defaultButton()->text() : QString(), c.defaultCaption);
+    }
+}
+
+TEST(MessageBoxes, EachAnswerButtonCarriesItsResult)
+{
+    std::unique_ptr<QMessageBox> box =
+        BuildMessageBox({MsgKind::Warning, "t", "x", mbYes | mbNo | mbOK | mbCancel, {}});
+    std::map<QString, ModalResult> results;
+    for (QAbstractButton* b : box->buttons())
+        results[b->text()] = ResultOf(b);
+    const std::map<QString, ModalResult> expected = {{"&Oui", ModalResult::Yes},
+                                                     {"&Non", ModalResult::No},
+                                                     {"OK", ModalResult::OK},
+                                                     {"Annuler", ModalResult::Cancel}};
+    EXPECT_EQ(results, expected);
+}
+
+TEST(MessageBoxes, TextIsNeverReadAsMarkup)
+{
+    std::unique_ptr<QMessageBox> box = BuildMessageBox({MsgKind::Error, "Erreur", "Ne peut ouvrir le fichier <b>x</b>", mbOK, {}});
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+}
+
+TEST(MessageBoxes, HelpButtonOpensTheHelpAndKeepsTheBoxOpen)
+{
+    const std::string previous = ApplicationHelpFile();
+    SetApplicationHelpFile(std::string(QUELOR_SOURCE_DIR) + "/tests/platform/fixtures/qt_help.html");
+    std::unique_ptr<QMessageBox> box = BuildMessageBox({MsgKind::Confirmation, "t", "x", mbOK | mbHelp, "IDH_Preparer"});
+    box->show();
+    QAbstractButton* help = nullptr;
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == QStringLiteral("&Aide"))
+            help = b;
+    ASSERT_TRUE(help);
+    help->click();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->clickedButton(), nullptr);
+    QWidget* viewer = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("HelpViewer"))
+            viewer = w;
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(viewer->isVisible());
+    box->hide();
+    viewer->close();
+    SetApplicationHelpFile(previous);
+}

@@ -1,0 +1,415 @@
+// The preparation dialog: its creation with the two table files, its pages and boxes, the
+// opening, and the draws of the number present and the hit points with their messages.
+#include "common/UnitUtiles.h"
+#include "platform/Cp1252.h"
+#include "platform/Text.h"
+#include "preparation/UnitMonstre.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+
+using platform::Ansi;
+using platform::FromQ;
+using platform::ModalResult;
+using platform::MsgKind;
+using platform::ToQ;
+using testing_support::ScriptedDialogs;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+QString A(const char* utf8) { return ToQ(Ansi(utf8)); }
+
+// A program folder with both table files, and the dialog created from it.
+class PreparationForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousDirectory_ = ProgramDirectory();
+        SetProgramDirectory(dir_.path());
+    }
+    void TearDown() override
+    {
+        SetRandomSource({});
+        SetProgramDirectory(previousDirectory_);
+    }
+
+    void LayTables()
+    {
+        WriteBytes(dir_.file("Tresor.Dat"), "A\r\nB\r\n");
+        WriteBytes(dir_.file("Magie.Dat"), "Potion\r\n");
+    }
+
+    TFormMonstre& Make()
+    {
+        LayTables();
+        form_ = std::make_unique<TFormMonstre>();
+        return *form_;
+    }
+
+    // Random(n) answers from the list.
+    void Feed(std::vector<int> values)
+    {
+        auto queue = std::make_shared<std::deque<int>>(values.begin(), values.end());
+        SetRandomSource([queue](int n) {
+            if (queue->empty()) {
+                ADD_FAILURE() << "Random(" << n << ") asked beyond the sequence";
+                return 0;
+            }
+            const int v = queue->front();
+            queue->pop_front();
+            return v % n;
+        });
+    }
+
+    TempDir dir_;
+    std::string previousDirectory_;
+    std::unique_ptr<TFormMonstre> form_;
+};
+
+} // namespace
+
+TEST_F(PreparationForm, LoadsBothTablesSilently)
+{
+    ScriptedDialogs dialogs;
+    TFormMonstre& form = Make();
+    EXPECT_TRUE(dialogs->shown().empty());
+    EXPECT_EQ(form.TreasureTables, (platform::Lines{"A", "B"}));
+    EXPECT_EQ(form.MagicTables, (platform::Lines{"Potion"}));
+}
+
+TEST_F(PreparationForm, AnUnreadableTableIsReportedOnceAndStaysEmpty)
+{
+    WriteBytes(dir_.file("Tresor.Dat"), "A\r\n");
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    TFormMonstre form;
+    const auto shown = dialogs->messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, MsgKind::Error);
+    EXPECT_EQ(shown[0].title, "Quelor 98");
+    EXPECT_EQ(shown[0].text, "Ne peut ouvrir le fichier " + dir_.file("Magie.Dat") + ".");
+    EXPECT_EQ(form.TreasureTables, (platform::Lines{"A"}));
+    EXPECT_TRUE(form.MagicTables.empty());
+    // The rest works.
+    form.EditNbPresent->setText("2");
+    form.FormActivate();
+    EXPECT_EQ(form.EditNombre->text(), "2");
+}
+
+TEST_F(PreparationForm, BothTablesMissingGiveTwoReportsInOrder)
+{
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK).answerMessage(ModalResult::OK);
+    TFormMonstre form;
+    const auto shown = dialogs->messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "Ne peut ouvrir le fichier " + dir_.file("Tresor.Dat") + ".");
+    EXPECT_EQ(shown[1].text, "Ne peut ouvrir le fichier " + dir_.file("Magie.Dat") + ".");
+}
+
+TEST_F(PreparationForm, WindowPagesBoxesAndButtons)
+{
+    ScriptedDialogs dialogs;
+    TFormMonstre& form = Make();
+    EXPECT_EQ(form.size(), QSize(706, 524));
+    ASSERT_EQ(form.PageControl->count(), 2);
+    EXPECT_EQ(form.PageControl->tabText(0), A("Données standard"));
+    EXPECT_EQ(form.PageControl->tabText(1), A("Données particulières"));
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabSheetParticulier);
+
+    const char* standard[21] = {"EditClimat", "EditFrequence", "EditOrganisation", "EditCycleActif",
+                                "EditRegime", "Editintelligence", "EditTresor", "EditAlignement",
+                                "EditNbPresent", "EditAC", "EditDeplacement", "EditDV", "EditTHACO",
+                                "EditAT", "EditDG", "EditAttaquesSpeciales", "EditDefensesSpeciales",
+                                "EditRM", "EditTaille", "EditMoral", "EditXP"};
+    const char* labels[21] = {"Climat", "Fréquence", "Organisation", "Cycle actif", "Régime", "Intelligence",
+                              "Trésor", "Alignement", "Nombre présent", "AC", "Déplacement", "Dés de vie",
+                              "THACO", "Attaques", "Dégâts", "Attaques spéciales", "Défenses spéciales",
+                              "Résistance magique", "Taille", "Moral", "XP"};
+    for (int i = 0; i < 21; ++i) {
+        ASSERT_NE(form.FieldEdits[i], nullptr);
+        EXPECT_EQ(form.FieldEdits[i]->objectName(), standard[i]);
+        EXPECT_EQ(form.findChild<QLineEdit*>(standard[i]), form.FieldEdits[i]);
+        EXPECT_EQ(form.FieldLabels[i]->text(), QString::fromUtf8(labels[i]));
+        EXPECT_EQ(form.FieldLabels[i]->buddy(), form.FieldEdits[i]);
+    }
+    EXPECT_EQ(form.FieldEdits[8], form.EditNbPresent);
+    EXPECT_EQ(form.FieldEdits[11], form.EditDV);
+
+    const char* particular[9] = {"EditNombre", "EditPV", "EditPC", "EditPA", "EditPO", "EditPP",
+                                 "EditPierresPrecieuses", "EditObjetsDArt", "EditObjetsMagiques"};
+    const char* particularLabels[9] = {"Nombre", "PV", "Cuivre", "Argent", "Or", "Platine/Electrum",
+                                       "Pierres précieuses", "Objets d'art", "Objets magiques"};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(form.ParticularEdits[i]->objectName(), particular[i]);
+        EXPECT_EQ(form.ParticularLabels[i]->text(), QString::fromUtf8(particularLabels[i]));
+    }
+    EXPECT_EQ(form.ParticularEdits[0], form.EditNombre);
+    EXPECT_EQ(form.ParticularEdits[8], form.EditObjetsMagiques);
+
+    struct Button { QPushButton* button; const char* caption; const char* hint; };
+    for (const Button& b : {Button{form.BitBtnNombre, "&Nombre", "Tire le nombre de monstres"},
+                            Button{form.BitBtnPV, "&PV", "Tire les points de vie des monstres"},
+                            Button{form.BitBtnTresor, "&Trésor", "Tire le trésor des monstres"},
+                            Button{form.BitBtnMagie, "&Je veux de la Magie !",
+                                   "Effectue des tirages de la magie jusqu'à obtenir des objets magiques"}}) {
+        EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
+        EXPECT_EQ(b.button->toolTip(), QString::fromUtf8(b.hint));
+    }
+    EXPECT_TRUE(form.BitBtnOk->isDefault());
+    EXPECT_EQ(form.BitBtnOk->text(), "&OK");
+    EXPECT_EQ(form.BitBtnAnnuler->text(), "&Annuler");
+    EXPECT_EQ(form.BitBtnAide->text(), "&Aide");
+}
+
+TEST_F(PreparationForm, ColoursOfTheStandardAndParticularBoxes)
+{
+    ScriptedDialogs dialogs;
+    TFormMonstre& form = Make();
+    auto text = [](QWidget* w) { return w->palette().color(QPalette::Active, QPalette::Text); };
+    auto label = [](QWidget* w) { return w->palette().color(QPalette::Active, QPalette::WindowText); };
+    for (int i = 0; i < 21; ++i) {
+        const QColor expected = i == 6 || i == 8 ? QColor(0, 0, 255) : i == 11 ? QColor(255, 0, 0) : QColor();
+        if (expected.isValid()) {
+            EXPECT_EQ(text(form.FieldEdits[i]), expected) << i + 1;
+            EXPECT_EQ(label(form.FieldLabels[i]), expected) << i + 1;
+        } else {
+            EXPECT_EQ(text(form.FieldEdits[i]), QApplication::palette().color(QPalette::Active, QPalette::Text)) << i + 1;
+        }
+    }
+    const QColor purple(0x80, 0, 0x80), green(0, 0x80, 0);
+    EXPECT_EQ(label(form.ParticularLabels[0]), purple);
+    EXPECT_EQ(text(form.EditPV), purple);
+    for (int i = 2; i < 9; ++i) EXPECT_EQ(label(form.ParticularLabels[i]), green) << i;
+    EXPECT_EQ(label(form.GroupBoxTresor), purple);
+    EXPECT_TRUE(form.GroupBoxTresor->font().bold() && form.GroupBoxTresor->font().italic());
+    EXPECT_FALSE(form.ParticularLabels[2]->font().bold());
+}
+
+TEST_F(PreparationForm, OpeningProposesAFixedNumberAndEnablesPV)
+{
+    ScriptedDialogs dialogs;
+    TFormMonstre& form = Make();
+    struct Case { const char* present; const char* nombre; const char* nombreAfter; bool pv; };
+    for (const Case& c : {Case{"1", "", "1", true}, Case{" 3", "", " 3", true}, Case{"2d6", "", "", false},
+                          Case{"1", "5", "5", true}, Case{"2d6", "x", "x", false}, Case{"abc", "", "", false},
+                          Case{"2", "1d4", "1d4", false}, Case{"", "-2", "-2", true}}) {
+        form.EditNbPresent->setText(c.present);
+        form.EditNombre->setText(c.nombre);
+        form.FormActivate();
+        EXPECT_EQ(form.EditNombre->text(), c.nombreAfter) << c.present << " / " << c.nombre;
+        EXPECT_EQ(form.BitBtnPV->isEnabled(), c.pv) << c.present << " / " << c.nombre;
+    }
+}
+
+TEST_F(PreparationForm, ShowingRunsTheOpeningBeforeTheUserActs)
+{
+    ScriptedDialogs dialogs;
+    TFormMonstre& form = Make();
+    form.EditNbPresent->setText("4");
+    form.EditNombre->clear();
+    dialogs->answerForm([](platform::Form& f) {
+        auto& m = static_cast<TFormMonstre&>(f);
+        EXPECT_EQ(m.EditNombre->text(), "4");
+        m.BitBtnOk->click();
+        return m.modalResult();
+    });
+    EXPECT_EQ(form.ShowModal(), ModalResult::OK);
+    dialogs->answerForm([](platform::Form& f) {
+        static_cast<TFormMonstre&>(f).BitBtnAnnuler->click();
+        return f.modalResult();
+    });
+    EXPECT_EQ(form.ShowModal(), ModalResult::Cancel);
+    EXPECT_EQ(dialogs->shown().front().text, "FormMonstre");
+}
+
+TEST_F(PreparationForm, TheUserLeavesThePageOnTop)
+{
+    ScriptedDialogs dialogs;
+    TFormMonstre& form = Make();
+    form.PageControl->setCurrentWidget(form.TabSheetStandard);
+    form.FormActivate();
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabSheetStandard);
+}
+
+TEST_F(PreparationForm, NeantTreasureDisablesTreasureAndMagic)
+{
+    ScriptedDialogs dialogs;
+    TFormMonstre& form = Make();
+    struct Case { const char* treasure; bool enabled; };
+    for (const Case& c : {Case{"Néant", false}, Case{"néant", true}, Case{"Neant", true}, Case{"Néant ", true},
+                          Case{"C", true}, Case{"", true}}) {
+        form.EditTresor->setText(A(c.treasure));
+        form.FormActivate();
+        EXPECT_EQ(form.BitBtnTresor->isEnabled(), c.enabled) << c.treasure;
+        EXPECT_EQ(form.BitBtnMagie->isEnabled(), c.enabled) << c.treasure;
+    }
+    // Typing in the box re-evaluates at once.
+    form.EditTresor->setText(A("Néant"));
+    EXPECT_FALSE(form.BitBtnTresor->isEnabled());
+    form.EditTresor->setText("D");
+    EXPECT_TRUE(form.BitBtnMagie->isEnabled());
+    // Their draws do nothing yet.
+    form.BitBtnTresor->click();
+    form.BitBtnMagie->click();
+    EXPECT_TRUE(dialogs->shown().empty());
+}
+
+TEST_F(PreparationForm, TypingInNombreDoesNotReevaluatePV)
+{
+    ScriptedDialogs dialogs;
+    TFormMonstre& form = Make();
+    form.EditNbPresent->setText("2d6");
+    form.EditNombre->clear();
+    form.FormActivate();
+    ASSERT_FALSE(form.BitBtnPV->isEnabled());
+    form.EditNombre->setText("3");
+    EXPECT_FALSE(form.BitBtnPV->isEnabled());
+}
+
+TEST_F(PreparationForm, NombreTakesAWholeNumberOrRollsTheDice)
+{
+    ScriptedDialogs dialogs;
+    TFormMonstre& form = Make();
+    form.EditNombre->setText("9");
+    form.EditNbPresent->setText("3");
+    form.BitBtnNombreClick();
+    EXPECT_EQ(form.EditNombre->text(), "3");
+    EXPECT_TRUE(form.BitBtnPV->isEnabled());
+
+    Feed({1, 4});
+    form.EditNbPresent->setText("2d6");
+    form.BitBtnNombreClick();
+    EXPECT_EQ(form.EditNombre->text(), "7");
+
+    Feed({0});
+    form.EditNbPresent->setText("1d4-5");
+    form.BitBtnNombreClick();
+    EXPECT_EQ(form.EditNombre->text(), "-4");
+    EXPECT_TRUE(form.BitBtnPV->isEnabled());
+    EXPECT_TRUE(dialogs->shown().empty());
+}
+
+TEST_F(PreparationForm, NombreExplainsWhatItCannotRoll)
+{
+    ScriptedDialogs dialogs;
+    TFormMonstre& form = Make();
+    for (const char* bad : {"2D6", "1 à 4", ""}) {
+        dialogs->clear();
+        dialogs->answerMessage(ModalResult::OK);
+        form.EditNombre->setText("5");
+        form.BitBtnPV->setEnabled(true);
+        form.EditNbPresent->setText(A(bad));
+        form.BitBtnNombreClick();
+        const auto shown = dialogs->messages();
+        ASSERT_EQ(shown.size(), 1u) << bad;
+        EXPECT_EQ(shown[0].kind, MsgKind::Information);
+        EXPECT_EQ(shown[0].title, "Information");
+        EXPECT_EQ(shown[0].text, Ansi("Impossible de tirer le nombre de monstres...\r\n\r\nEntrez une valeur du type "
+                                      "4d8+1 ou 2d6 ou 3 dans le champ \"Nombre présent\" des données standard"));
+        EXPECT_EQ(shown[0].buttons, platform::mbOK | platform::mbHelp);
+        EXPECT_EQ(shown[0].helpContext, "IDH_Preparer");
+        EXPECT_EQ(form.EditNombre->text(), "") << bad;
+        EXPECT_FALSE(form.BitBtnPV->isEnabled()) << bad;
+    }
+}
+
+TEST_F(PreparationForm, PVRollsEachMonster)
+{
+    ScriptedDialogs dialogs;
+    TFormMonstre& form = Make();
+    form.EditDV->setText("4 + 2");
+    form.EditNombre->setText("2");
+    Feed({0, 0, 0, 0, 7, 7, 7, 7});
+    form.BitBtnPVClick();
+    EXPECT_EQ(form.EditPV->text(), "6  34");
+
+    form.EditDV->setText(A("1(3pv)"));
+    form.EditNombre->setText("3");
+    form.BitBtnPVClick();
+    EXPECT_EQ(form.EditPV->text(), "3  3  3");
+
+    for (const char* count : {"0", "-2"}) {
+        form.EditPV->setText("old");
+        form.EditNombre->setText(count);
+        form.BitBtnPVClick();
+        EXPECT_EQ(form.EditPV->text(), "") << count;
+    }
+    EXPECT_TRUE(dialogs->shown().empty());
+}
+
+TEST_F(PreparationForm, PVOfUnrecognisedHitDiceSaysSoAndEmptiesTheBox)
+{
+    ScriptedDialogs dialogs;
+    TFormMonstre& form = Make();
+    for (const char* dv : {"2d8", "1/2", "3à5pvx", ""}) {
+        dialogs->clear();
+        dialogs->answerMessage(ModalResult::OK);
+        form.EditDV->setText(A(dv));
+        form.EditNombre->setText("abc"); // not read: the hit dice are refused first
+        form.EditPV->setText("old");
+        form.BitBtnPVClick();
+        const auto shown = dialogs->messages();
+        ASSERT_EQ(shown.size(), 1u) << dv;
+        EXPECT_EQ(shown[0].kind, MsgKind::Plain);
+        EXPECT_EQ(shown[0].title, "Quelor 98");
+        EXPECT_EQ(shown[0].buttons, platform::mbOK);
+        EXPECT_EQ(shown[0].text, Ansi("Je ne parviens pas à tirer les PV pour ce monstre, veuillez rectifier dans "
+                                      "les données standard"));
+        EXPECT_EQ(form.EditPV->text(), "") << dv;
+    }
+}
+
+TEST_F(PreparationForm, PVConversionErrorsKeepThePreviousHitPoints)
+{
+    ScriptedDialogs dialogs;
+    TFormMonstre& form = Make();
+    struct Case { const char* dv; const char* nombre; const char* message; };
+    for (const Case& c : {Case{"3+x", "2", "'x' n'est pas une valeur entière correcte."},
+                          Case{"4", "abc", "'abc' n'est pas une valeur entière correcte."},
+                          Case{"4", "", "'' n'est pas une valeur entière correcte."},
+                          Case{"4", "20000", "Trop de monstres pour tirer leurs PV : 10000 au plus."}}) {
+        dialogs->clear();
+        dialogs->answerMessage(ModalResult::OK);
+        form.EditDV->setText(c.dv);
+        form.EditNombre->setText(c.nombre);
+        form.EditPV->setText("8  9");
+        form.BitBtnPVClick();
+        const auto shown = dialogs->messages();
+        ASSERT_EQ(shown.size(), 1u) << c.dv;
+        EXPECT_EQ(shown[0].kind, MsgKind::Error);
+        EXPECT_EQ(shown[0].title, "Quelor 98");
+        EXPECT_EQ(shown[0].text, Ansi(c.message));
+        EXPECT_EQ(form.EditPV->text(), "8  9") << c.dv;
+    }
+}
+
+TEST_F(PreparationForm, LongHitPointLinesAreNotCut)
+{
+    ScriptedDialogs dialogs;
+    TFormMonstre& form = Make();
+    form.EditDV->setText("1000pv");
+    form.EditNombre->setText("10000");
+    form.BitBtnPVClick();
+    EXPECT_EQ(form.EditPV->text().size(), 10000 * 6 - 2);
+}
+
+TEST_F(PreparationForm, HelpOpensAtPreparer)
+{
+    ScriptedDialogs dialogs;
+    TFormMonstre& form = Make();
+    form.BitBtnAide->click();
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].what, "help");
+    EXPECT_EQ(dialogs->shown()[0].helpContext, "IDH_Preparer");
+}

@@ -1,0 +1,264 @@
+// Adding monsters through the chooser, preparing them from a click or "Editer", deleting them.
+#include "common/FieldStrings.h"
+#include "common/MonsterRecord.h"
+#include "database/UnitChoixMonstre.h"
+#include "platform/Cp1252.h"
+#include "platform/Text.h"
+#include "preparation/UnitMonstre.h"
+#include "sheet/UnitQuelor.h"
+#include "tests/support/TestSupport.h"
+
+#include <QLineEdit>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using platform::Ansi;
+using platform::Form;
+using platform::FromQ;
+using platform::ModalResult;
+using platform::MsgKind;
+using platform::ToQ;
+using testing_support::ScriptedDialogs;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+const std::string E = "\x1b";
+
+std::string Record(const std::string& name, const std::string& numberAppearing = "2d4")
+{
+    std::string line = name;
+    for (int i = 1; i < 22; ++i) line += E + (i == field::NumberAppearing ? numberAppearing : name + std::to_string(i));
+    return line;
+}
+
+class Editing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteBytes(dir.file("Monstres.Dat"), Record("Orque") + "\r\n" + Record("Gobelin", "1") + "\r\n");
+        WriteBytes(dir.file("Quelor.Dat"), "Plaine\r\n");
+        WriteBytes(dir.file("Tresor.Dat"), "A\r\n");
+        WriteBytes(dir.file("Magie.Dat"), "Principale\r\n");
+        std::filesystem::copy_file(std::string(QUELOR_SOURCE_DIR) + "/data/Main.cur", dir.file("Main.cur"));
+        form = std::make_unique<TFormQuelor>(dir.file("Quelor"), QStringList{});
+    }
+
+    // Chooses the database monster of that name, after the script's changes to the boxes.
+    void Choose(const std::string& name, std::function<void(TFormChoixMonstre&)> change = {})
+    {
+        dialogs->answerForm([=](Form& f) {
+            auto& chooser = dynamic_cast<TFormChoixMonstre&>(f);
+            for (int row = 0; row < chooser.ShownCount(); ++row)
+                if (GetField(chooser.ShownLine(row), 0) == name) chooser.SelectRow(row);
+            if (change) change(chooser);
+            return ModalResult::OK;
+        });
+        form->SpeedButtonChoisirClick();
+    }
+
+    // Answers the next preparation dialog: checks, changes, and closes with the result.
+    void Prepare(ModalResult result, std::function<void(TFormMonstre&)> script)
+    {
+        dialogs->answerForm([=](Form& f) {
+            script(dynamic_cast<TFormMonstre&>(f));
+            return result;
+        });
+    }
+
+    QPoint TitleOf(int i) const
+    {
+        const auto& l = form->Sheet[i];
+        return {(std::stoi(GetField(l, 22)) + std::stoi(GetField(l, 24))) / 2,
+                (std::stoi(GetField(l, 23)) + std::stoi(GetField(l, 25))) / 2};
+    }
+
+    void LeftClick(int i)
+    {
+        const QPoint p = TitleOf(i);
+        form->PaintBoxMonstresMouseDown(Qt::LeftButton, p.x(), p.y());
+    }
+
+    void RightClick(int i)
+    {
+        const QPoint p = TitleOf(i);
+        form->PaintBoxMonstresMouseDown(Qt::RightButton, p.x(), p.y());
+    }
+
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TFormQuelor> form;
+};
+
+} // namespace
+
+TEST_F(Editing, ChoosingAppendsTheChosenRecordWithTheBoxesAndLaysItOut)
+{
+    Choose("Orque", [](TFormChoixMonstre& c) { c.Edit7->setText(QStringLiteral("Q")); });
+    ASSERT_EQ(form->Sheet.size(), 1u);
+    EXPECT_TRUE(form->Modified);
+    const std::string& line = form->Sheet[0];
+    EXPECT_EQ(GetField(line, 0), "Orque");
+    EXPECT_EQ(GetField(line, 7), "Q");
+    EXPECT_EQ(GetField(line, 8), "Orque8");
+    EXPECT_EQ(FieldCount(line), 26);
+    EXPECT_EQ(GetField(line, 22), "10");
+    EXPECT_EQ(GetField(form->MonsterDatabase[0], 7), "Orque7"); // the database keeps its own
+
+    Choose("Orque");
+    ASSERT_EQ(form->Sheet.size(), 2u);
+    EXPECT_EQ(GetField(form->Sheet[1], 7), "Orque7"); // selecting fills the boxes again
+    EXPECT_GT(std::stoi(GetField(form->Sheet[1], 23)), 0);
+}
+
+TEST_F(Editing, ChoosingWithoutASelectionAppendsNothingButSetsTheFlag)
+{
+    dialogs->answerForm([](Form&) { return ModalResult::OK; }).answerMessage(ModalResult::OK);
+    form->SpeedButtonChoisirClick();
+    EXPECT_TRUE(form->Sheet.empty());
+    EXPECT_TRUE(form->Modified);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages()[0].text, "Index de liste hors limites (-1)");
+    EXPECT_EQ(dialogs->messages()[0].kind, MsgKind::Error);
+
+    form->Modified = false;
+    dialogs->answerForm([](Form&) { return ModalResult::Abort; });
+    form->SpeedButtonChoisirClick();
+    EXPECT_TRUE(form->Sheet.empty());
+    EXPECT_FALSE(form->Modified);
+}
+
+TEST_F(Editing, PreparedWithAWholeNumberTheMonsterIsReady)
+{
+    Choose("Orque");
+    Choose("Orque");
+    form->Modified = false;
+    Prepare(ModalResult::OK, [](TFormMonstre& m) {
+        EXPECT_EQ(m.windowTitle(), QStringLiteral("Monstre : Orque"));
+        EXPECT_EQ(m.EditNbPresent->text(), QStringLiteral("2d4"));
+        for (QLineEdit* e : m.ParticularEdits) EXPECT_TRUE(e->text().isEmpty() || e == m.EditNombre);
+        m.EditNombre->setText(QStringLiteral("3"));
+        m.EditPV->setText(QStringLiteral("9  12  7"));
+        m.EditPO->setText(QStringLiteral("45"));
+        m.EditAC->setText(QStringLiteral("4"));
+    });
+    LeftClick(0);
+    const std::string& line = form->Sheet[0];
+    EXPECT_TRUE(form->Modified);
+    EXPECT_EQ(GetField(line, field::Ready), "O");
+    EXPECT_EQ(GetField(line, field::Number), "3");
+    EXPECT_EQ(GetField(line, field::HitPoints), "9  12  7");
+    EXPECT_EQ(GetField(line, field::Gold), "45");
+    EXPECT_EQ(GetField(line, field::Copper), "");
+    EXPECT_EQ(GetField(line, 10), "4");
+    EXPECT_EQ(FieldCount(line), 36);
+    EXPECT_EQ(GetField(form->Sheet[1], 10), "Orque10"); // the other copy is untouched
+    EXPECT_EQ(FieldCount(form->Sheet[1]), 26);
+
+    const QPoint p = TitleOf(0);
+    form->PaintBoxMonstresMouseMove(p.x(), p.y());
+    EXPECT_EQ(form->StatusText(0), QString::fromUtf8("Monstre prêt"));
+
+    // Reopened, a ready monster shows its results.
+    Prepare(ModalResult::Cancel, [](TFormMonstre& m) {
+        EXPECT_EQ(m.EditPV->text(), QStringLiteral("9  12  7"));
+        EXPECT_EQ(m.EditPO->text(), QStringLiteral("45"));
+    });
+    RightClick(0);
+    form->Editer1Click();
+}
+
+TEST_F(Editing, PreparedWithoutAWholeNumberTheMonsterIsNotReady)
+{
+    Choose("Orque");
+    for (const char* count : {"2d4", ""}) {
+        Prepare(ModalResult::OK, [count](TFormMonstre& m) {
+            m.EditNombre->setText(QString::fromLatin1(count));
+            m.EditPV->setText(QStringLiteral("5"));
+        });
+        LeftClick(0);
+        const std::string& line = form->Sheet[0];
+        EXPECT_EQ(GetField(line, field::Ready), "N") << count;
+        for (int f = field::Number; f <= field::MagicItems; ++f) EXPECT_EQ(GetField(line, f), " ") << f;
+        const QPoint p = TitleOf(0);
+        form->PaintBoxMonstresMouseMove(p.x(), p.y());
+        EXPECT_EQ(form->StatusText(0), QString::fromUtf8("Monstre non prêt"));
+    }
+    // Reopened: empty boxes, not the stored spaces.
+    Prepare(ModalResult::Cancel, [](TFormMonstre& m) {
+        for (QLineEdit* e : m.ParticularEdits)
+            if (e != m.EditNombre) EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
+    });
+    LeftClick(0);
+}
+
+TEST_F(Editing, CancellingAfterALeftClickSetsTheFlagAfterEditerItDoesNot)
+{
+    Choose("Gobelin");
+    const std::string before = form->Sheet[0];
+    form->Modified = false;
+    Prepare(ModalResult::Cancel, [](TFormMonstre& m) { m.EditNombre->setText(QStringLiteral("4")); });
+    RightClick(0);
+    form->Editer1Click();
+    EXPECT_FALSE(form->Modified);
+    EXPECT_EQ(form->Sheet[0], before);
+
+    Prepare(ModalResult::Cancel, [](TFormMonstre& m) { m.EditNombre->setText(QStringLiteral("4")); });
+    LeftClick(0);
+    EXPECT_TRUE(form->Modified);
+    EXPECT_EQ(form->Sheet[0], before);
+
+    // "Editer" confirmed changes the line, still without the flag.
+    form->Modified = false;
+    Prepare(ModalResult::OK, [](TFormMonstre& m) { m.EditNombre->setText(QStringLiteral("4")); });
+    form->Editer1Click();
+    EXPECT_EQ(GetField(form->Sheet[0], field::Ready), "O");
+    EXPECT_FALSE(form->Modified);
+}
+
+TEST_F(Editing, AnEncounterTimeSurvivesEdits)
+{
+    form->Sheet.push_back(SetField(Record("Orque"), field::EncounterTime, Ansi("Jour 1 à 15 h")));
+    form->LayoutCards();
+    for (const char* count : {"3", "1d4"}) {
+        Prepare(ModalResult::OK, [count](TFormMonstre& m) { m.EditNombre->setText(QString::fromLatin1(count)); });
+        LeftClick(0);
+        EXPECT_EQ(GetField(form->Sheet[0], field::EncounterTime), Ansi("Jour 1 à 15 h"));
+        EXPECT_EQ(FieldCount(form->Sheet[0]), 37);
+    }
+}
+
+TEST_F(Editing, DeletingAsksAndMovesTheNextCardsUp)
+{
+    Choose("Orque");
+    Choose("Gobelin");
+    Choose("Orque");
+    form->Modified = false;
+    const std::string top2 = GetField(form->Sheet[1], 23);
+
+    RightClick(1);
+    dialogs->answerMessage(ModalResult::No);
+    form->Supprimer1Click();
+    EXPECT_EQ(form->Sheet.size(), 3u);
+    const auto question = dialogs->messages().back();
+    EXPECT_EQ(question.kind, MsgKind::Confirmation);
+    EXPECT_EQ(question.title, "Confirmation");
+    EXPECT_EQ(question.text, "Supprimer le monstre Gobelin ?");
+    EXPECT_EQ(question.buttons, platform::mbYes | platform::mbNo | platform::mbCancel);
+
+    dialogs->answerMessage(ModalResult::Yes);
+    form->Supprimer1Click();
+    ASSERT_EQ(form->Sheet.size(), 2u);
+    EXPECT_EQ(GetField(form->Sheet[1], 0), "Orque");
+    EXPECT_EQ(GetField(form->Sheet[1], 23), top2);
+    EXPECT_FALSE(form->Modified);
+
+    for (int i = 0; i < 2; ++i) {
+        RightClick(0);
+        dialogs->answerMessage(ModalResult::Yes);
+        form->Supprimer1Click();
+    }
+    EXPECT_TRUE(form->Sheet.empty());
+    EXPECT_EQ(form->Area().height, 0);
+}
