@@ -162,8 +162,8 @@ const std::vector<std::string>& DiceTexts()
             int modifier = std::uniform_int_distribution<int>(0, 9)(gen);
             std::string t = std::to_string(count) + "d" + std::to_string(sides);
             switch (i % 3) {
-            case 0: t += "+" + std::to_string(modifier); break;
-            case 1: t += "-" + std::to_string(modifier); break;
+            case 0: t += '+'; t += std::to_string(modifier); break;
+            case 1: t += '-'; t += std::to_string(modifier); break;
             default: break;
             }
             v.push_back(t);

@@ -223,7 +223,8 @@ void RunUninstallation(const InstallScript& record, platform::Registry& registry
     RemoveRegistryEntries(registry, record);
     progress(Ansi("Désinstallation terminée avec succès"));
     platform::ShowMessage(Ansi("Il vous reste à détruire le fichier ") + InstalledInstaller + " dans le dossier "
-                          + folder + " ainsi que le répertoire " + folder + " pour terminer la désinstallation");
+                          + folder + Ansi(" ainsi que le répertoire ") + folder
+                          + Ansi(" pour terminer la désinstallation"));
 }
 
 } // namespace install

@@ -26,7 +26,8 @@ const std::string& At(const platform::Lines& lines, std::size_t index)
 
 std::string Guillemets(const std::string& text)
 {
-    return platform::Ansi("« ") + text + platform::Ansi(" »");
+    // Non-breaking spaces: a quoted name never parts from its marks.
+    return platform::Ansi("\u00AB\u00A0") + text + platform::Ansi("\u00A0\u00BB");
 }
 
 } // namespace

@@ -392,6 +392,17 @@ bool RefreshMimeApps(const std::vector<Association>& associations)
     }
     addToSection(QStringLiteral("[Default Applications]"), defaults);
     addToSection(QStringLiteral("[Added Associations]"), added);
+    // A section left without entries goes, with the blank lines before it.
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        if (!lines[i].startsWith(u'[')) continue;
+        qsizetype next = i + 1;
+        while (next < lines.size() && lines[next].trimmed().isEmpty()) ++next;
+        if (next < lines.size() && !lines[next].startsWith(u'[')) continue;
+        qsizetype from = i;
+        while (from > 0 && lines[from - 1].trimmed().isEmpty()) --from;
+        lines.erase(lines.begin() + from, lines.begin() + next);
+        i = from;
+    }
 
     QByteArray after = lines.join(u'\n').toUtf8();
     if (!lines.isEmpty()) after += '\n';

@@ -274,7 +274,9 @@ void TFormQuelor::BuildStatusBar()
     for (int i = 0; i < 2; ++i) {
         statusPanels_[i] = new QLabel(bar);
         statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        statusPanels_[i]->setFixedWidth(widths[i]);
+        // 100 pixels as designed, wider only when the system font would cut "Monstre non prêt".
+        const int needed = i == 0 ? statusPanels_[i]->fontMetrics().horizontalAdvance(Q("Monstre non prêt")) + 12 : 0;
+        statusPanels_[i]->setFixedWidth(std::max(widths[i], needed));
         statusPanels_[i]->setFrameShape(QFrame::StyledPanel);
         statusPanels_[i]->setFrameShadow(QFrame::Sunken);
         bar->addWidget(statusPanels_[i]);

@@ -14,34 +14,13 @@ namespace fs = std::filesystem;
 using platform::Ansi;
 using platform::ModalResult;
 using platform::MsgKind;
+using testing_support::FileSizeLimit;
 using testing_support::ReadBytes;
 using testing_support::ScriptedDialogs;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
 namespace {
-
-// Files may not grow beyond `bytes` while it lives (also for root, whom folder rights do not stop).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 std::string BackupNotice(const std::string& path, const std::string& backup)
 {

@@ -144,8 +144,8 @@ TEST(PathDialog, PropertiesAndEvents)
     EXPECT_EQ(dialogs->messages()[0].text, Ansi("Dossier refusé"));
 
     // Closed, the setters only store.
-    dialog.setStatusText("après");
-    EXPECT_EQ(dialog.StatusText(), "après");
+    dialog.setStatusText(Ansi("après"));
+    EXPECT_EQ(dialog.StatusText(), Ansi("après"));
 }
 
 TEST(PathDialog, WithoutAWindowAsOwnerNothingIsShown)

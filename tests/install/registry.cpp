@@ -23,7 +23,7 @@ TEST(Registry, OpenOrCreateWriteAndReadBackFromTheFile)
     ASSERT_TRUE(reg.setRootKey(RegistryRoot::LocalMachine));
     EXPECT_FALSE(reg.openKey("SOFTWARE\\Quelor", false));
     ASSERT_TRUE(reg.openKey("SOFTWARE\\Quelor", true));
-    reg.writeString("", "par défaut");
+    reg.writeString("", platform::Ansi("par défaut"));
     reg.writeString("Path", "/home/u/Quelor 98");
     reg.writeString("path", "/autre"); // names do not depend on case
     reg.closeKey();
@@ -33,7 +33,7 @@ TEST(Registry, OpenOrCreateWriteAndReadBackFromTheFile)
     EXPECT_TRUE(other.keyExists("software"));
     EXPECT_TRUE(other.keyExists("\\SOFTWARE\\QUELOR"));
     ASSERT_TRUE(other.openKey("software\\quelor", false));
-    EXPECT_EQ(other.readString(""), "par défaut");
+    EXPECT_EQ(other.readString(""), platform::Ansi("par défaut"));
     EXPECT_EQ(other.readString("PATH"), "/autre");
     EXPECT_EQ(other.valueNames(), (std::vector<std::string>{"", "Path"}));
     EXPECT_FALSE(other.readString("DisplayName").has_value());
@@ -44,8 +44,8 @@ TEST(Registry, OpenOrCreateWriteAndReadBackFromTheFile)
     EXPECT_EQ(ReadBytes(sandbox.registryFile()),
               platform::Ansi("; Registre des programmes installés\r\n") +
                   "[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\n"
-                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quelor]\r\n"
-                  "@=\"par défaut\"\r\n"
+                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quelor]\r\n" +
+                  platform::Ansi("@=\"par défaut\"\r\n") +
                   "\"Path\"=\"/autre\"\r\n");
 }
 

@@ -280,6 +280,21 @@ TEST_F(InstallRun, MissingInstallerStopsAfterTheRegistryAndTheRecord)
     EXPECT_FALSE(Exists(target + "/Install"));
 }
 
+TEST_F(InstallRun, RegistryWithoutAPlaceIsReportedAndTheRunGoesOn)
+{
+    install_tests::ScopedEnv noData("XDG_DATA_HOME", nullptr);
+    install_tests::ScopedEnv noHome("HOME", nullptr);
+    ScriptedDialogs dialogs;
+    install(dialogs, target, false, 1);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages()[0].kind, platform::MsgKind::Plain);
+    EXPECT_EQ(dialogs->messages()[0].title, "Installation");
+    EXPECT_EQ(dialogs->messages()[0].text, "Erreur dans RootKey=HKEY_CLASSES_ROOT");
+    EXPECT_EQ(lastJob, Ansi("Installation terminée avec succès"));
+    EXPECT_TRUE(Exists(target + "/UnInstall.Dat"));
+    EXPECT_FALSE(Exists(sandbox.data()));
+}
+
 TEST_F(InstallRun, MissingScriptIsTheOpenError)
 {
     std::filesystem::remove(work + "/Install.Dat");
@@ -330,7 +345,7 @@ TEST_F(InstallRun, EscapingNameRefusesTheRunBeforeAnything)
     }
     ASSERT_EQ(dialogs->messages().size(), 1u);
     const std::string text = dialogs->messages()[0].text;
-    EXPECT_NE(text.find(Ansi("Nom refusé dans le fichier Install.Dat, ligne 13 : « ../Mes Jeux/evade »")),
+    EXPECT_NE(text.find(Ansi("Nom refusé dans le fichier Install.Dat, ligne 13 : \u00AB\u00A0../Mes Jeux/evade\u00A0\u00BB")),
               std::string::npos) << text;
     EXPECT_NE(text.find(Ansi("Rien n'a été installé.")), std::string::npos) << text;
     EXPECT_FALSE(Exists(target));
@@ -371,7 +386,7 @@ TEST_F(InstallRun, RegisteredUninstallCommandRemovesWhatWasInstalled)
     EXPECT_EQ(box.title, "Installation");
     EXPECT_EQ(box.buttons, unsigned(platform::mbOK));
     EXPECT_EQ(box.text, Ansi("Il vous reste à détruire le fichier Install dans le dossier ") + target +
-                            " ainsi que le répertoire " + target + " pour terminer la désinstallation");
+                            Ansi(" ainsi que le répertoire ") + target + Ansi(" pour terminer la désinstallation"));
     EXPECT_EQ(lastJob, Ansi("Désinstallation terminée avec succès"));
 
     for (const char* name : {"Quelor", "Monstres.Dat", "Quelor.Dat", "Exemple.mst", "Autre.mst", "UnInstall.Dat"})
@@ -389,7 +404,7 @@ TEST_F(InstallRun, RegisteredUninstallCommandRemovesWhatWasInstalled)
     EXPECT_TRUE(reg.keyExists("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"));
     EXPECT_FALSE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
     EXPECT_FALSE(Exists(sandbox.data() + "/mime/packages/quelor-assoc-mst.xml"));
-    EXPECT_EQ(ReadBytes(sandbox.config() + "/mimeapps.list").find("quelor-assoc"), std::string::npos);
+    EXPECT_EQ(ReadBytes(sandbox.config() + "/mimeapps.list"), "") << "our sections go with our lines";
 
     // Once more: no record, the open error, nothing changes.
     const std::string storeAfter = ReadBytes(sandbox.registryFile());

@@ -167,7 +167,7 @@ TEST(ScriptNames, AnEscapingNameRefusesTheWholeScriptNamingItsLine)
             const std::string m = e.message();
             EXPECT_NE(m.find(Ansi("Nom refusé dans le fichier Install.Dat, ")), std::string::npos) << m;
             EXPECT_NE(m.find(c.line), std::string::npos) << m;
-            EXPECT_NE(m.find(Ansi("« ") + c.name + Ansi(" »")), std::string::npos) << m;
+            EXPECT_NE(m.find("\xAB\xA0" + std::string(c.name) + "\xA0\xBB"), std::string::npos) << m;
             EXPECT_NE(m.find(Ansi("Rien n'a été installé")), std::string::npos) << m;
         }
     }

@@ -3,8 +3,10 @@
 // for one test.
 #include "platform/ScriptedDialogService.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 
 namespace testing_support {
 
@@ -20,6 +22,29 @@ public:
 
 private:
     std::string path_;
+};
+
+// Files may not grow beyond `bytes` while it lives: a write that would fails with EFBIG,
+// even for root, which ignores the rights of folders.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*previousHandler_)(int) = nullptr;
 };
 
 void WriteBytes(const std::string& path, const std::string& bytes);

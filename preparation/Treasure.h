@@ -1,0 +1,62 @@
+#pragma once
+// The treasure draw over the lines of Tresor.Dat: for each treasure code, the chance and amount of
+// copper, silver, gold, platinum/electrum, gems, art objects (kinds 1 to 6) and the magic items
+// (kind 7, drawn from Magie.Dat). No Qt; every roll goes through Random().
+//
+// "&Trésor" is, in the dialog:
+//     TreasureBoxes boxes;   // EditPC, EditPA, EditPO, EditPP, EditPierresPrecieuses,
+//                            // EditObjetsDArt, EditObjetsMagiques, in this order
+//     for (i) boxes[i] = FromQ(box[i]->text());
+//     const TreasureDraw draw = DrawTreasure(TreasureTables, MagicTables, FromQ(EditTresor->text()), boxes);
+//     for (i < draw.written) box[i]->setText(ToQ(draw.boxes[i]));
+//     if (draw.failed) MessageDlg(draw.message, MsgKind::Information, mbOK | mbHelp, "IDH_Preparer");
+#include "platform/Errors.h"
+#include "platform/LineFile.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+constexpr int TreasureKindCount = 7;
+constexpr int MagicKind = 7; // the other kinds are amounts
+
+// Bounds that no real treasure comes near: a typing slip such as "Ax100000000" would otherwise
+// hold the program for minutes or exhaust memory. Beyond them the draw fails.
+constexpr int MaxTreasureDraws = 10000; // entry draws of one kind over the whole treasure field
+constexpr int MaxMagicItems = 1000;     // magic items of one kind draw
+
+// "lettre code trésor non reconnue : " and the code.
+class ETreasureCode : public platform::Exception {
+public:
+    explicit ETreasureCode(std::string_view code);
+};
+
+// The message of every failed treasure or magic draw: "lettre code trésor non reconnue : " and
+// the whole treasure field.
+std::string TreasureFailureMessage(std::string_view treasureField);
+
+// One kind (1 to 7) for one code: an amount as decimal text, the magic items each followed by a
+// space, or "" when the kind is absent. Throws ETreasureCode, EConvertError, EIntOverflow, and
+// whatever the magic draw throws.
+std::string DrawTreasureEntry(const platform::Lines& treasureTables, const platform::Lines& magicTables,
+                              std::string_view code, int kind);
+
+// One kind over the whole treasure field ("A", "Cx2+Q"): amounts added up, magic items of each
+// code after one more space; "" when nothing came out. Throws as DrawTreasureEntry, and a
+// platform::Exception beyond MaxTreasureDraws or MaxMagicItems.
+std::string DrawTreasureKind(const platform::Lines& treasureTables, const platform::Lines& magicTables,
+                             std::string_view treasureField, int kind);
+
+using TreasureBoxes = std::array<std::string, TreasureKindCount>; // kinds 1 to 7 at 0 to 6
+
+struct TreasureDraw {
+    TreasureBoxes boxes; // new texts for the first `written` kinds, the given texts for the rest
+    int written = 0;     // the kinds drawn, from copper on, before the end or the failure
+    bool failed = false;
+    std::string message; // TreasureFailureMessage when failed
+};
+
+// Draws the seven kinds in order, each independently; stops at the first kind that fails, the
+// kinds before it keeping their new values.
+TreasureDraw DrawTreasure(const platform::Lines& treasureTables, const platform::Lines& magicTables,
+                          std::string_view treasureField, const TreasureBoxes& current);
