@@ -557,8 +557,11 @@ bool Registry::deleteKey(const std::string& key)
 
 void Registry::writeString(const std::string& name, const std::string& value)
 {
-    const std::string failure = Ansi("Impossible d'écrire la valeur '") + name + "' dans le registre";
-    if (!current_) throw ERegistryException(failure);
+    if (!current_)
+        throw ERegistryException(Ansi("Impossible d'écrire la valeur '") + name + Ansi("' : aucune clé n'est ouverte"));
+    const std::string valueName = name.empty() ? Ansi("par défaut") : "'" + name + "'";
+    const std::string failure =
+        Ansi("Impossible d'écrire la valeur ") + valueName + Ansi(" de la clé ") + *current_ + " dans le registre";
     Store store = LoadStore();
     Key* key = store.find(*current_);
     if (!key) {

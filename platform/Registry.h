@@ -20,7 +20,7 @@ namespace platform {
 
 enum class RegistryRoot { ClassesRoot, LocalMachine };
 
-// "Impossible d'écrire la valeur '<name>' dans le registre"
+// "Impossible d'écrire la valeur '<name>' de la clé <key> dans le registre"
 class ERegistryException : public Exception {
 public:
     using Exception::Exception;

@@ -7,6 +7,8 @@
 #include "platform/Errors.h"
 #include "platform/Text.h"
 #include "preparation/HitPoints.h"
+#include "preparation/Magic.h"
+#include "preparation/Treasure.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -334,8 +336,39 @@ void TFormMonstre::BitBtnPVClick()
 }
 
 // The treasure and magic draws come with their tables' reader.
-void TFormMonstre::BitBtnTresorClick() {}
-void TFormMonstre::BitBtnMagieClick() {}
+namespace {
+
+// A failed draw: the information box with its help.
+void ReportTreasureFailure(const std::string& message)
+{
+    platform::MessageDlg(message, platform::MsgKind::Information, platform::mbOK | platform::mbHelp, "IDH_Preparer");
+}
+
+} // namespace
+
+void TFormMonstre::BitBtnTresorClick()
+{
+    platform::Guarded([this] {
+        // The seven treasure boxes follow the number and the hit points.
+        QLineEdit* const* boxes = ParticularEdits.data() + 2;
+        TreasureBoxes current;
+        for (int i = 0; i < TreasureKindCount; ++i) current[i] = platform::FromQ(boxes[i]->text());
+        const TreasureDraw draw = DrawTreasure(TreasureTables, MagicTables, platform::FromQ(EditTresor->text()), current);
+        for (int i = 0; i < draw.written; ++i) boxes[i]->setText(platform::ToQ(draw.boxes[i]));
+        if (draw.failed) ReportTreasureFailure(draw.message);
+    });
+}
+
+void TFormMonstre::BitBtnMagieClick()
+{
+    platform::Guarded([this] {
+        const MagicSearch search = DrawMagicUntilFound(TreasureTables, MagicTables, platform::FromQ(EditTresor->text()),
+                                                       platform::FromQ(EditObjetsMagiques->text()));
+        EditObjetsMagiques->setText(platform::ToQ(search.items));
+        if (search.outcome == MagicOutcome::Failed) ReportTreasureFailure(search.message);
+        if (search.outcome == MagicOutcome::NotFound) platform::ShowMessage(search.message);
+    });
+}
 
 void TFormMonstre::BitBtnAideClick()
 {

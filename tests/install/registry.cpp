@@ -107,7 +107,7 @@ TEST(Registry, WritingWithoutAnOpenKeyOrPlaceFails)
         reg.writeString("DisplayName", "x");
         ADD_FAILURE() << "written without a key";
     } catch (const platform::ERegistryException& e) {
-        EXPECT_EQ(e.message(), platform::Ansi("Impossible d'écrire la valeur 'DisplayName' dans le registre"));
+        EXPECT_EQ(e.message(), platform::Ansi("Impossible d'écrire la valeur 'DisplayName' : aucune clé n'est ouverte"));
     }
 
     // The file's folder is a file: the key opens for reading only, and a write fails.

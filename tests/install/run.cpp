@@ -295,6 +295,33 @@ TEST_F(InstallRun, RegistryWithoutAPlaceIsReportedAndTheRunGoesOn)
     EXPECT_FALSE(Exists(sandbox.data()));
 }
 
+TEST_F(InstallRun, RegistryValueThatCannotBeWrittenStopsBeforeTheRecord)
+{
+    {
+        // An earlier installation left the key, in a registry grown large.
+        Registry reg;
+        reg.setRootKey(RegistryRoot::ClassesRoot);
+        ASSERT_TRUE(reg.openKey("mstfile\\Shell\\Open\\command", true));
+        reg.writeString("Ancien", std::string(40000, 'x'));
+    }
+    const std::string store = ReadBytes(sandbox.registryFile());
+    ScriptedDialogs dialogs;
+    {
+        testing_support::FileSizeLimit limit(30000); // the copies pass, the registry cannot be rewritten
+        install(dialogs, target, false, 1);
+    }
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages()[0].kind, platform::MsgKind::Error);
+    EXPECT_EQ(dialogs->messages()[0].text,
+              Ansi("Impossible d'écrire la valeur par défaut de la clé "
+                   "HKEY_CLASSES_ROOT\\mstfile\\Shell\\Open\\command dans le registre."));
+    EXPECT_EQ(lastJob, "Ecriture des informations dans le registre");
+    EXPECT_TRUE(Exists(target + "/Quelor.Dat"));
+    EXPECT_FALSE(Exists(target + "/UnInstall.Dat"));
+    EXPECT_FALSE(Exists(target + "/Install"));
+    EXPECT_EQ(ReadBytes(sandbox.registryFile()), store) << "the registry file is whole";
+}
+
 TEST_F(InstallRun, MissingScriptIsTheOpenError)
 {
     std::filesystem::remove(work + "/Install.Dat");

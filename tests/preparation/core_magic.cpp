@@ -187,7 +187,6 @@ INSTANTIATE_TEST_SUITE_P(
              {D20(20), D20(1)}, "", Fails::ListIndex},
         Case{"a main table that does not cover the roll", Example(), nullptr, 101, 101, {Pick(101, 101, 101)},
              "", Fails::Conversion},
-        Case{"a main-table range that is not a number", Example(), nullptr, 0, 0, {}, "", Fails::No},
         Case{"no tables at all", Lines{}, nullptr, 1, 100, {D100(1)}, "", Fails::ListIndex}));
 
 TEST(MagicRange, ANonNumberFailsBeforeAnyRoll)
