@@ -259,10 +259,6 @@ TEST_F(PreparationForm, NeantTreasureDisablesTreasureAndMagic)
     EXPECT_FALSE(form.BitBtnTresor->isEnabled());
     form.EditTresor->setText("D");
     EXPECT_TRUE(form.BitBtnMagie->isEnabled());
-    // Their draws do nothing yet.
-    form.BitBtnTresor->click();
-    form.BitBtnMagie->click();
-    EXPECT_TRUE(dialogs->shown().empty());
 }
 
 TEST_F(PreparationForm, TypingInNombreDoesNotReevaluatePV)
