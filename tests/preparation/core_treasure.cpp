@@ -5,6 +5,7 @@
 #include "common/UnitUtiles.h"
 #include "platform/Cp1252.h"
 #include "preparation/Treasure.h"
+#include "tests/preparation/FedDice.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -14,41 +15,11 @@
 
 using platform::Ansi;
 using platform::Lines;
+using namespace fed;
 
 namespace {
 
-// Random(n) is asked for n and answers value (0 to n - 1).
-struct Die {
-    int n;
-    int value;
-};
-Die D20(int d) { return {20, d - 1}; }
-Die D100(int d) { return {100, d - 1}; }
-Die Pick(int low, int high, int v) { return {high - low + 1, v - low}; }
 const Die Fixed{1, 0}; // an amount such as 5-5
-
-// Installs a fed sequence for the scope; a question beyond it or with another n fails the test.
-class Fed {
-public:
-    explicit Fed(std::vector<Die> dice) : dice_(dice.begin(), dice.end())
-    {
-        SetRandomSource([this](int n) {
-            if (dice_.empty()) {
-                ADD_FAILURE() << "Random(" << n << ") asked beyond the sequence";
-                return 0;
-            }
-            const Die die = dice_.front();
-            dice_.pop_front();
-            EXPECT_EQ(die.n, n) << "Random asked in another order";
-            return die.value < n ? die.value : 0;
-        });
-    }
-    ~Fed() { SetRandomSource({}); }
-    std::size_t left() const { return dice_.size(); }
-
-private:
-    std::deque<Die> dice_;
-};
 
 const std::string Esc = "\x1b";
 const std::string NotRecognised = "lettre code trésor non reconnue : ";
