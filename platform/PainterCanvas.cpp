@@ -65,30 +65,58 @@ QFont MakeFont(const std::string& name, int points, unsigned style)
     return font;
 }
 
-PainterCanvas::PainterCanvas(QPainter& painter, Rect clip)
-    : painter_(painter), clip_(clip), font_(MakeFont(DefaultFontName, DefaultFontSize, 0))
+QtFontCanvas::QtFontCanvas(QPaintDevice* device)
+    : font_(MakeFont(DefaultFontName, DefaultFontSize, 0)), device_(device)
 {
 }
 
-void PainterCanvas::setFontName(const std::string& name)
+void QtFontCanvas::setFontName(const std::string& name)
 {
     font_ = MakeFont(name, font_.pointSize(), StyleOf(font_));
     metrics_.reset();
 }
 
-void PainterCanvas::setFontSize(int points)
+void QtFontCanvas::setFontSize(int points)
 {
     font_.setPointSize(points > 0 ? points : 1);
     metrics_.reset();
 }
 
-void PainterCanvas::setFontStyle(unsigned style)
+void QtFontCanvas::setFontStyle(unsigned style)
 {
     font_.setBold(style & fsBold);
     font_.setItalic(style & fsItalic);
     font_.setUnderline(style & fsUnderline);
     font_.setStrikeOut(style & fsStrikeOut);
     metrics_.reset();
+}
+
+const QFontMetricsF& QtFontCanvas::metrics()
+{
+    // The device decides the pixels: a printer measures in its own resolution, a widget in the
+    // screen's.
+    if (!metrics_) {
+        if (device_)
+            metrics_.emplace(font_, device_);
+        else
+            metrics_.emplace(font_);
+    }
+    return *metrics_;
+}
+
+int QtFontCanvas::textWidth(const std::string& text)
+{
+    return TextWidth(metrics(), text);
+}
+
+int QtFontCanvas::textHeight(const std::string&)
+{
+    return TextHeight(metrics());
+}
+
+PainterCanvas::PainterCanvas(QPainter& painter, Rect clip)
+    : QtFontCanvas(painter.device()), painter_(painter), clip_(clip)
+{
 }
 
 void PainterCanvas::setFontColor(Color color)
@@ -104,24 +132,6 @@ void PainterCanvas::setPenColor(Color color)
 void PainterCanvas::setBrushColor(Color color)
 {
     brushColor_ = ToQColor(color);
-}
-
-const QFontMetricsF& PainterCanvas::metrics()
-{
-    // The painter's device decides the pixels: a printer measures in its own resolution.
-    if (!metrics_)
-        metrics_.emplace(font_, painter_.device());
-    return *metrics_;
-}
-
-int PainterCanvas::textWidth(const std::string& text)
-{
-    return TextWidth(metrics(), text);
-}
-
-int PainterCanvas::textHeight(const std::string&)
-{
-    return TextHeight(metrics());
 }
 
 void PainterCanvas::textOut(int x, int y, const std::string& text)
@@ -156,47 +166,6 @@ void PainterCanvas::fillRect(const Rect& rect)
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
     painter_.fillRect(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), brushColor_);
-}
-
-MeasuringCanvas::MeasuringCanvas() : font_(MakeFont(DefaultFontName, DefaultFontSize, 0)) {}
-
-void MeasuringCanvas::setFontName(const std::string& name)
-{
-    font_ = MakeFont(name, font_.pointSize(), StyleOf(font_));
-    metrics_.reset();
-}
-
-void MeasuringCanvas::setFontSize(int points)
-{
-    font_.setPointSize(points > 0 ? points : 1);
-    metrics_.reset();
-}
-
-void MeasuringCanvas::setFontStyle(unsigned style)
-{
-    font_.setBold(style & fsBold);
-    font_.setItalic(style & fsItalic);
-    font_.setUnderline(style & fsUnderline);
-    font_.setStrikeOut(style & fsStrikeOut);
-    metrics_.reset();
-}
-
-const QFontMetricsF& MeasuringCanvas::metrics()
-{
-    // The screen's metrics, which are a widget's in its paint event.
-    if (!metrics_)
-        metrics_.emplace(font_);
-    return *metrics_;
-}
-
-int MeasuringCanvas::textWidth(const std::string& text)
-{
-    return TextWidth(metrics(), text);
-}
-
-int MeasuringCanvas::textHeight(const std::string&)
-{
-    return TextHeight(metrics());
 }
 
 } // namespace platform

@@ -9,19 +9,34 @@
 
 namespace platform {
 
-class PainterCanvas : public Canvas {
+// The font and its measures, shared by the Qt canvases so that they measure alike.
+class QtFontCanvas : public Canvas {
+public:
+    void setFontName(const std::string& name) override;
+    void setFontSize(int points) override;
+    void setFontStyle(unsigned style) override;
+    int textWidth(const std::string& text) override;
+    int textHeight(const std::string& text) override;
+
+protected:
+    // device: whose pixels the measures are in; null for the screen's.
+    explicit QtFontCanvas(QPaintDevice* device);
+    const QFontMetricsF& metrics();
+    QFont font_;
+
+private:
+    QPaintDevice* device_;
+    std::optional<QFontMetricsF> metrics_;
+};
+
+class PainterCanvas : public QtFontCanvas {
 public:
     // clip: the region that needs painting, in the painter's coordinates.
     PainterCanvas(QPainter& painter, Rect clip);
 
-    void setFontName(const std::string& name) override;
-    void setFontSize(int points) override;
-    void setFontStyle(unsigned style) override;
     void setFontColor(Color color) override;
     void setPenColor(Color color) override;
     void setBrushColor(Color color) override;
-    int textWidth(const std::string& text) override;
-    int textHeight(const std::string& text) override;
     void textOut(int x, int y, const std::string& text) override;
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;
@@ -29,38 +44,25 @@ public:
     Rect clipRect() const override { return clip_; }
 
 private:
-    const QFontMetricsF& metrics();
     QPainter& painter_;
     Rect clip_;
-    QFont font_;
-    std::optional<QFontMetricsF> metrics_;
     QColor fontColor_ = Qt::black, penColor_ = Qt::black, brushColor_ = Qt::white;
     int penX_ = 0, penY_ = 0;
 };
 
 // A canvas that only measures, over a widget's or the screen's font metrics (for layout passes
 // outside a paint event). Drawing calls do nothing.
-class MeasuringCanvas : public Canvas {
+class MeasuringCanvas : public QtFontCanvas {
 public:
-    MeasuringCanvas();
-    void setFontName(const std::string& name) override;
-    void setFontSize(int points) override;
-    void setFontStyle(unsigned style) override;
+    MeasuringCanvas() : QtFontCanvas(nullptr) {}
     void setFontColor(Color) override {}
     void setPenColor(Color) override {}
     void setBrushColor(Color) override {}
-    int textWidth(const std::string& text) override;
-    int textHeight(const std::string& text) override;
     void textOut(int, int, const std::string&) override {}
     void moveTo(int, int) override {}
     void lineTo(int, int) override {}
     void fillRect(const Rect&) override {}
     Rect clipRect() const override { return {}; }
-
-private:
-    const QFontMetricsF& metrics();
-    QFont font_;
-    std::optional<QFontMetricsF> metrics_;
 };
 
 // Same font mapping for both: name, point size, style bits.
