@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/FieldStrings.h"
+#include "platform/Cp1252.h"
 #include "platform/LineFile.h"
 
 #include <chrono>
@@ -187,6 +188,11 @@ std::string RollDice(std::string_view expression)
     if (count > 0) {
         // Every die converts the same sides part: converted once.
         const int sides = StrToInt(parts.sides);
+        // Every die adds at least 1: a total that must leave 32 bits is reported before any draw.
+        if (static_cast<long long>(total) + count > INT_MAX) throw EIntOverflow();
+        if (count > MaxDiceCount)
+            throw platform::Exception(platform::Ansi("Trop de dés à lancer : ") + IntToStr(MaxDiceCount)
+                                      + platform::Ansi(" au plus"));
         if (sides <= 1 && !RandomSource()) {
             // Such a die always adds 1.
             total = CheckedAdd(total, count);

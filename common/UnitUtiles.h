@@ -25,7 +25,13 @@ void Randomize();
 // Test seam: while set, Random(n) returns source(n) instead of drawing.
 void SetRandomSource(std::function<int(int)> source);
 
-std::string RollDice(std::string_view expression);   // throws EConvertError, EIntOverflow
+// A roll of more dice than this is refused: no table comes near it, and a typing slip such as
+// "2000000000d6" would otherwise hold the program for minutes.
+constexpr int MaxDiceCount = 10000;
+
+// Throws EConvertError, EIntOverflow (at once when even the smallest total leaves 32 bits), and a
+// platform::Exception with a French message above MaxDiceCount dice.
+std::string RollDice(std::string_view expression);
 bool IsDiceExpression(std::string_view text);
 bool IsInteger(std::string_view text);
 std::string RollBetween(std::string_view low, std::string_view high); // throws

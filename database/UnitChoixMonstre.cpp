@@ -9,7 +9,6 @@
 #include "platform/Text.h"
 
 #include <QAbstractListModel>
-#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,7 +18,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdint>
@@ -67,69 +65,6 @@ private:
     std::vector<int> rows_;
 };
 
-namespace {
-
-class TMonsterRowDelegate : public QStyledItemDelegate {
-public:
-    TMonsterRowDelegate(TFormChoixMonstre& form, QObject* parent) : QStyledItemDelegate(parent), form_(form) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        form_.ListBoxMonstresDrawItem(*painter, option, index.row());
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
-    {
-        return {option.rect.width() > 0 ? option.rect.width() : 100, TListBoxMonstres::RowHeight};
-    }
-
-private:
-    TFormChoixMonstre& form_;
-};
-
-} // namespace
-
-// ---------------------------------------------------------------------------------------------
-TListBoxMonstres::TListBoxMonstres(QWidget* parent) : QListView(parent)
-{
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setTextElideMode(Qt::ElideNone);
-}
-
-void TListBoxMonstres::keyboardSearch(const QString& search)
-{
-    if (search.isEmpty() || !Search) return;
-    if (!lastKey_.isValid() || lastKey_.elapsed() > QApplication::keyboardInputInterval()) search_.clear();
-    lastKey_.restart();
-    search_ += search;
-    const int row = Search(FromQ(search_), currentIndex().row());
-    if (row >= 0 && SelectRow) SelectRow(row);
-}
-
-void TListBoxMonstres::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    QListView::mouseDoubleClickEvent(event);
-    emit DblClick(); // on a row or not
-}
-
-void TListBoxMonstres::keyPressEvent(QKeyEvent* event)
-{
-    // With nothing selected, the first arrow press selects the row under the cursor (the first
-    // row right after opening) instead of moving past it.
-    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
-    if (arrow && event->modifiers() == Qt::NoModifier && model() && model()->rowCount() > 0
-        && !selectionModel()->hasSelection() && SelectRow) {
-        SelectRow(currentIndex().isValid() ? currentIndex().row() : 0);
-        event->accept();
-        return;
-    }
-    QListView::keyPressEvent(event);
-}
-
 // ---------------------------------------------------------------------------------------------
 TFormChoixMonstre::TFormChoixMonstre(QWidget* parent) : platform::Form(parent)
 {
@@ -148,7 +83,9 @@ void TFormChoixMonstre::FormCreate()
     ListBoxMonstres = new TListBoxMonstres(this);
     ListBoxMonstres->setObjectName("ListBoxMonstres");
     ListBoxMonstres->setModel(model_);
-    ListBoxMonstres->setItemDelegate(new TMonsterRowDelegate(*this, ListBoxMonstres));
+    ListBoxMonstres->DrawItem = [this](QPainter& painter, const QStyleOptionViewItem& option, int row) {
+        ListBoxMonstresDrawItem(painter, option, row);
+    };
     ListBoxMonstres->Search = [this](const std::string& typed, int current) { return Search(typed, current); };
     ListBoxMonstres->SelectRow = [this](int row) { SelectRow(row); };
 
@@ -325,26 +262,7 @@ void TFormChoixMonstre::FormActivate()
 
 void TFormChoixMonstre::ListBoxMonstresDrawItem(QPainter& painter, const QStyleOptionViewItem& option, int row)
 {
-    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                       : (option.state & QStyle::State_Active)  ? QPalette::Active
-                                                                                : QPalette::Inactive;
-    const bool selected = option.state & QStyle::State_Selected;
-    const QRect r = option.rect;
-    painter.save();
-    painter.fillRect(r, option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base));
-    painter.setPen(Qt::white);
-    painter.drawRect(r.adjusted(0, 0, -1, -1));
-    painter.setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    painter.setFont(option.font);
-    painter.drawText(QRect(r.left(), r.top() + 1, r.width(), r.height() - 1), Qt::AlignLeft | Qt::AlignTop,
-                     ToQ(FieldView(model_->line(row), field::Name)));
-    if ((option.state & QStyle::State_HasFocus) && !selected) {
-        // The keyboard's place while nothing is selected.
-        QPen dots(option.palette.color(group, QPalette::Text), 1, Qt::DotLine);
-        painter.setPen(dots);
-        painter.drawRect(r.adjusted(0, 0, -1, -1));
-    }
-    painter.restore();
+    TListBoxMonstres::PaintRow(painter, option, ToQ(FieldView(model_->line(row), field::Name)));
 }
 
 void TFormChoixMonstre::ListBoxMonstresClick()

@@ -1,13 +1,11 @@
 #pragma once
 // The monster chooser: the database sorted by name, filtered by level, the selected monster's
 // standard data in 21 boxes that may be corrected before it is taken.
+#include "database/ListBoxMonstres.h"
 #include "platform/Form.h"
 #include "platform/LineFile.h"
 
-#include <QElapsedTimer>
-#include <QListView>
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,33 +17,6 @@ class QPushButton;
 class QStyleOptionViewItem;
 class TFormChoixMonstre;
 class TMonsterListModel;
-
-// The list of names: fixed rows, keyboard search by a name's first letters, double click
-// anywhere in it.
-class TListBoxMonstres : public QListView {
-    Q_OBJECT
-public:
-    explicit TListBoxMonstres(QWidget* parent = nullptr);
-    void keyboardSearch(const QString& search) override;
-
-    static constexpr int RowHeight = 16;
-
-    // The row to select for the text typed so far, from the current row; -1 for none.
-    std::function<int(const std::string&, int)> Search;
-    // Selects a row as a click does.
-    std::function<void(int)> SelectRow;
-
-signals:
-    void DblClick();
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    QString search_;
-    QElapsedTimer lastKey_;
-};
 
 class TFormChoixMonstre : public platform::Form {
     Q_OBJECT

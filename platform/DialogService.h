@@ -65,6 +65,15 @@ struct FolderBrowserRequest {
     std::string path; // the chosen folder on return
 };
 
+// The printer set-up dialog: which printer, which paper, which way up.
+struct PrinterSetupRequest {
+    std::vector<std::string> printers; // the printer names, in the list's order
+    int printer = 0;                   // the current one on entry, the chosen one on return
+    std::vector<std::string> papers;   // the paper sizes offered, as shown
+    int paper = 0;                     // in and out, like printer
+    bool landscape = false;            // in and out
+};
+
 class DialogService {
 public:
     virtual ~DialogService() = default;
@@ -82,6 +91,9 @@ public:
     // The modal folder browser; true when the user chose a folder (request.path).
     // A service without one declines.
     virtual bool browseFolder(FolderBrowserRequest& request) { (void)request; return false; }
+    // The printer set-up dialog; true on OK, the request then holding the choice.
+    // A service without one declines.
+    virtual bool printerSetup(PrinterSetupRequest& request) { (void)request; return false; }
 };
 
 DialogService& Dialogs();

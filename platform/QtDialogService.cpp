@@ -289,3 +289,71 @@ bool QtDialogService::browseFolder(FolderBrowserRequest& request)
 }
 
 } // namespace platform
+
+// ---- Printer set-up ----
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace platform {
+
+bool QtDialogService::printerSetup(PrinterSetupRequest& request)
+{
+    QDialog dialog(DialogParent());
+    dialog.setObjectName("PrinterSetupDialog");
+    dialog.setWindowTitle(QStringLiteral("Configuration de l'impression"));
+
+    auto* printerGroup = new QGroupBox(QStringLiteral("Imprimante"), &dialog);
+    auto* printers = new QComboBox(printerGroup);
+    printers->setObjectName("ComboBoxPrinters");
+    for (const std::string& name : request.printers)
+        printers->addItem(ToQ(name));
+    printers->setCurrentIndex(request.printer);
+    printers->setMinimumWidth(260);
+    auto* printerForm = new QFormLayout(printerGroup);
+    printerForm->addRow(QStringLiteral("&Nom :"), printers);
+
+    auto* paperGroup = new QGroupBox(QStringLiteral("Papier"), &dialog);
+    auto* papers = new QComboBox(paperGroup);
+    papers->setObjectName("ComboBoxPapers");
+    for (const std::string& name : request.papers)
+        papers->addItem(ToQ(name));
+    papers->setCurrentIndex(request.paper);
+    auto* paperForm = new QFormLayout(paperGroup);
+    paperForm->addRow(QStringLiteral("&Taille :"), papers);
+
+    auto* orientationGroup = new QGroupBox(QStringLiteral("Orientation"), &dialog);
+    auto* portrait = new QRadioButton(QStringLiteral("P&ortrait"), orientationGroup);
+    auto* landscape = new QRadioButton(QStringLiteral("P&aysage"), orientationGroup);
+    (request.landscape ? landscape : portrait)->setChecked(true);
+    auto* orientationRow = new QHBoxLayout(orientationGroup);
+    orientationRow->addWidget(portrait);
+    orientationRow->addWidget(landscape);
+    orientationRow->addStretch(1);
+
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    auto* column = new QVBoxLayout(&dialog);
+    column->addWidget(printerGroup);
+    column->addWidget(paperGroup);
+    column->addWidget(orientationGroup);
+    column->addWidget(buttons);
+    dialog.setFixedSize(dialog.sizeHint());
+
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    request.printer = printers->currentIndex();
+    request.paper = papers->currentIndex();
+    request.landscape = landscape->isChecked();
+    return true;
+}
+
+} // namespace platform

@@ -22,6 +22,7 @@ public:
     void help(const std::string& helpFile, const std::string& context) override;
     ModalResult showModal(Form& form) override;
     bool browseFolder(FolderBrowserRequest& request) override; // the folder browser (FolderBrowser.h)
+    bool printerSetup(PrinterSetupRequest& request) override; // at the end of QtDialogService.cpp
 };
 
 // The dialog that openFile() or saveFile() shows, built but not shown.

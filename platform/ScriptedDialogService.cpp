@@ -218,3 +218,37 @@ bool ScriptedDialogService::browseFolder(FolderBrowserRequest& request)
 }
 
 } // namespace platform
+
+// ---- Printer set-up: steps of the kind "printer setup" ----
+
+namespace platform {
+
+ScriptedDialogService& ScriptedDialogService::answerPrinterSetup(PrinterSetupScript script)
+{
+    const unsigned number = nextPrinterSetupScript_++;
+    printerSetupScripts_[number] = std::move(script);
+    Step step;
+    step.what = "printer setup";
+    step.value = std::to_string(number);
+    steps_.push_back(std::move(step));
+    return *this;
+}
+
+// Shown with the printer the dialog opened on as its text.
+bool ScriptedDialogService::printerSetup(PrinterSetupRequest& request)
+{
+    Shown s;
+    s.what = "printer setup";
+    if (request.printer >= 0 && request.printer < static_cast<int>(request.printers.size()))
+        s.text = request.printers[static_cast<std::size_t>(request.printer)];
+    shown_.push_back(s);
+    auto step = take("printer setup", s.text);
+    if (!step || !step->value) return false;
+    auto found = printerSetupScripts_.find(static_cast<unsigned>(std::stoul(*step->value)));
+    if (found == printerSetupScripts_.end()) return false;
+    PrinterSetupScript script = std::move(found->second);
+    printerSetupScripts_.erase(found);
+    return script && script(request);
+}
+
+} // namespace platform

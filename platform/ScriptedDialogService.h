@@ -92,6 +92,17 @@ public:
 private:
     std::map<unsigned, FolderScript> folderScripts_; // by the number kept in the step's value
     unsigned nextFolderScript_ = 0;
+
+    // ---- Printer set-up: steps of the kind "printer setup" ----
+public:
+    // Receives the request as the program made it, may change it, and returns true for OK.
+    using PrinterSetupScript = std::function<bool(PrinterSetupRequest&)>;
+    ScriptedDialogService& answerPrinterSetup(PrinterSetupScript script);
+    bool printerSetup(PrinterSetupRequest& request) override;
+
+private:
+    std::map<unsigned, PrinterSetupScript> printerSetupScripts_;
+    unsigned nextPrinterSetupScript_ = 0;
 };
 
 } // namespace platform

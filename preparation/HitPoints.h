@@ -30,7 +30,8 @@ struct HitDice {
 HitDice ClassifyHitDice(std::string_view hitDice);
 
 // One monster's hit points, at least 1. The fixed forms give their value as written.
-// Throws EConvertError when a part is not a whole number, EIntOverflow.
+// Throws EConvertError when a part is not a whole number, EIntOverflow, and RollDice's error
+// above MaxDiceCount dice.
 std::string RollHitPoints(const HitDice& hitDice);
 
 // The most monsters whose hit points are drawn in one line.
@@ -43,5 +44,6 @@ constexpr int MaxHitPointMonsters = 10000;
 std::string HitPointsLine(const HitDice& hitDice, int count);
 
 // The number of monsters present: a whole number as it is, a dice expression rolled (not
-// clamped, "1d4-5" may give "-3"); nullopt when the text is neither. Throws EIntOverflow.
+// clamped, "1d4-5" may give "-3"); nullopt when the text is neither. Throws EIntOverflow, and
+// RollDice's error above MaxDiceCount dice.
 std::optional<std::string> DrawNumberAppearing(std::string_view numberAppearing);

@@ -1,5 +1,6 @@
 #include "preparation/Treasure.h"
 
+#include "common/Errors.h"
 #include "common/FieldStrings.h"
 #include "common/UnitUtiles.h"
 #include "platform/Cp1252.h"
@@ -56,7 +57,9 @@ void DrawItemGroup(const platform::Lines& magicTables, std::string_view group, B
     const std::string_view range = space == npos ? std::string_view{} : group.substr(space + 1);
     const int n = count.find('-') == npos ? StrToInt(count)
                                           : StrToInt(RollBetween(Before(count, '-'), After(count, '-')));
-    Spend(budget.items, n, "Trop d'objets magiques demandés par le trésor");
+    // A group that draws nothing counts as one: a field of many empty groups, drawn again and
+    // again by the magic search, would otherwise hold the program without end.
+    Spend(budget.items, std::max(n, 1), "Trop d'objets magiques demandés par le trésor");
     const std::string_view r1 = Before(range, '-');
     const std::string_view r2 = After(range, '-');
     for (int i = 0; i < n; ++i) {
@@ -65,21 +68,40 @@ void DrawItemGroup(const platform::Lines& magicTables, std::string_view group, B
     }
 }
 
-std::string DrawEntry(const platform::Lines& treasureTables, const platform::Lines& magicTables,
-                      std::string_view code, int kind, Budget& budget)
+// The line of the code; throws ETreasureCode when the tables have none.
+const std::string& CodeLine(const platform::Lines& treasureTables, std::string_view code)
 {
     const std::string* line = FindCode(treasureTables, code);
     if (!line) throw ETreasureCode(code);
-    const std::string_view entry = FieldView(*line, kind);
+    return *line;
+}
 
-    // Without "%" the chance is empty, so not a number.
-    const std::size_t percent = entry.find('%');
-    const std::string_view chance = percent == npos ? std::string_view{} : entry.substr(0, percent);
-    // The one character after the "%" is skipped, whatever it is.
-    const std::string_view rest = percent == npos ? std::string_view{} : From(entry, percent + 2);
+// One code's entry of one kind, cut and read once for all the repetitions of that code: a
+// repetition then costs its draws, not a walk over the line.
+struct Entry {
+    std::string_view chanceText; // empty without "%", so not a number
+    std::string_view rest;
+    bool chanceIsNumber = false;
+    int chance = 0;
 
+    Entry(std::string_view line, int kind)
+    {
+        const std::string_view entry = FieldView(line, kind);
+        const std::size_t percent = entry.find('%');
+        chanceText = percent == npos ? std::string_view{} : entry.substr(0, percent);
+        // The one character after the "%" is skipped, whatever it is.
+        rest = percent == npos ? std::string_view{} : From(entry, percent + 2);
+        chanceIsNumber = TryStrToInt(chanceText, chance);
+    }
+};
+
+std::string DrawEntry(const platform::Lines& magicTables, const Entry& entry, int kind, Budget& budget)
+{
+    const std::string_view rest = entry.rest;
     const int d = Random(100) + 1;
-    if (d > StrToInt(chance)) return {};
+    // The chance is read after the die, as ever: a chance that is no number fails the draw then.
+    if (!entry.chanceIsNumber) throw EConvertError(std::string(entry.chanceText));
+    if (d > entry.chance) return {};
 
     if (kind != MagicKind) return RollBetween(Before(rest, '-'), After(rest, '-'));
 
@@ -112,7 +134,7 @@ std::string DrawTreasureEntry(const platform::Lines& treasureTables, const platf
                               std::string_view code, int kind)
 {
     Budget budget;
-    return DrawEntry(treasureTables, magicTables, code, kind, budget);
+    return DrawEntry(magicTables, Entry(CodeLine(treasureTables, code), kind), kind, budget);
 }
 
 std::string DrawTreasureKind(const platform::Lines& treasureTables, const platform::Lines& magicTables,
@@ -131,8 +153,11 @@ std::string DrawTreasureKind(const platform::Lines& treasureTables, const platfo
         const int repetitions = x == npos ? 1 : StrToInt(item.substr(x + 1));
         Spend(budget.draws, repetitions, "Trop de tirages demandés par le trésor");
 
+        if (repetitions <= 0) continue;
+        // Looked up and read once for all the repetitions of the code.
+        const Entry entry(CodeLine(treasureTables, code), kind);
         for (int i = 0; i < repetitions; ++i) {
-            const std::string answer = DrawEntry(treasureTables, magicTables, code, kind, budget);
+            const std::string answer = DrawEntry(magicTables, entry, kind, budget);
             if (answer.empty()) continue;
             if (kind == MagicKind) {
                 result += ' ';

@@ -23,7 +23,7 @@ constexpr int MagicKind = 7; // the other kinds are amounts
 // Bounds that no real treasure comes near: a typing slip such as "Ax100000000" would otherwise
 // hold the program for minutes or exhaust memory. Beyond them the draw fails.
 constexpr int MaxTreasureDraws = 10000; // entry draws of one kind over the whole treasure field
-constexpr int MaxMagicItems = 1000;     // magic items of one kind draw
+constexpr int MaxMagicItems = 1000;     // magic items of one kind draw; a group of none counts one
 
 // "lettre code trésor non reconnue : " and the code.
 class ETreasureCode : public platform::Exception {

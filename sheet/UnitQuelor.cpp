@@ -3,7 +3,12 @@
 #include "common/FieldStrings.h"
 #include "common/UnitUtiles.h"
 #include "database/UnitChoixMonstre.h"
+#include "encounters/EncounterCommands.h"
+#include "encounters/UnitConfigTables.h"
+#include "encounters/UnitInput.h"
+#include "encounters/UnitTable.h"
 #include "preparation/UnitMonstre.h"
+#include "printing/PrintCommands.h"
 #include "platform/Cp1252.h"
 #include "platform/Cursors.h"
 #include "platform/ErrorGuard.h"
@@ -131,6 +136,12 @@ void TFormQuelor::CreateDialogs()
     // A dialog that fails to set itself up is reported and the start goes on without it.
     platform::Guarded([this] { FormChoixMonstre = new TFormChoixMonstre(this); });
     platform::Guarded([this] { FormMonstre = new TFormMonstre(this); });
+    platform::Guarded([this] { FormTable = new TFormTable(this); });
+    platform::Guarded([this] { FormConfigTables = new TFormConfigTables(this); });
+    platform::Guarded([this] { FormPreview = new TFormPreview(this); });
+    platform::Guarded([this] { FormDlgImprimante = new TFormDlgImprimante(this); });
+    platform::Guarded([this] { FormInput = new TFormInput(this); });
+    if (FormConfigTables) FormConfigTables->FormInput = FormInput; // asks the names of new terrains
     if (!FormChoixMonstre) findChild<QAction*>("Choisir1")->setEnabled(false);
 }
 
@@ -174,18 +185,18 @@ void TFormQuelor::BuildMenus()
     AddAction(fichier, "Ouvrir1", "&Ouvrir", &TFormQuelor::Ouvrir1Click, QKeySequence(Qt::Key_F3));
     AddAction(fichier, "Sauver1", "&Sauver", &TFormQuelor::Sauver1Click, QKeySequence(Qt::Key_F2));
     fichier->addSeparator();
-    AddAction(fichier, "Aperuavantimpression1", "Aperçu avant impression...", nullptr)->setEnabled(false);
-    AddAction(fichier, "Imprimer1", "&Imprimer", nullptr)->setEnabled(false);
+    AddAction(fichier, "Aperuavantimpression1", "Aperçu avant impression...", &TFormQuelor::Aperuavantimpression1Click);
+    AddAction(fichier, "Imprimer1", "&Imprimer", &TFormQuelor::Imprimer1Click);
     fichier->addSeparator();
     AddAction(fichier, "Quitter1", "&Quitter", &TFormQuelor::Quitter1Click, QKeySequence(Qt::ALT | Qt::Key_X));
 
     QMenu* monstres = bar->addMenu(Q("&Monstres"));
     AddAction(monstres, "Choisir1", "&Choisir", &TFormQuelor::SpeedButtonChoisirClick, QKeySequence(Qt::Key_F5));
-    AddAction(monstres, "Quelor1", "&Quelor", nullptr, QKeySequence(Qt::Key_F4))->setEnabled(false);
+    AddAction(monstres, "Quelor1", "&Quelor", &TFormQuelor::Quelor1Click, QKeySequence(Qt::Key_F4));
 
     QMenu* config = bar->addMenu(Q("&Configuration"));
     AddAction(config, "ConfigMonstres", "&Monstres", nullptr)->setEnabled(false);
-    AddAction(config, "Tables1", "&Tables", nullptr)->setEnabled(false);
+    AddAction(config, "Tables1", "&Tables", &TFormQuelor::Tables1Click);
 
     QMenu* aide = bar->addMenu(Q("&Aide"));
     AddAction(aide, "Aide2", "&Aide", &TFormQuelor::Aide2Click);
@@ -383,6 +394,19 @@ void TFormQuelor::Sauver1Click()
 
 void TFormQuelor::Quitter1Click() { close(); }
 
+void TFormQuelor::Aperuavantimpression1Click()
+{
+    if (!FormPreview || !FormDlgImprimante) return;
+    ShowPrintPreview(Sheet, *FormPreview, *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]),
+                     [this] { RepaintCards(); });
+}
+
+void TFormQuelor::Imprimer1Click()
+{
+    if (!FormDlgImprimante) return;
+    PrintSheet(Sheet, *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); });
+}
+
 void TFormQuelor::Aide2Click()
 {
     platform::Guarded([] { platform::ShowHelp("IDH_Generalites"); });
@@ -397,6 +421,24 @@ void TFormQuelor::SpeedButtonChoisirClick()
         Sheet.push_back(FormChoixMonstre->GetChosenRecord());
         LayoutCards();
         RepaintCards();
+    });
+}
+
+void TFormQuelor::Quelor1Click()
+{
+    platform::Guarded([this] {
+        // Errors inside the draw are shown there; what was appended stays and is laid out.
+        if (FormTable && RunEncounterDraw(*FormTable, EncounterTables, MonsterDatabase, Sheet, Modified)) {
+            LayoutCards();
+            RepaintCards();
+        }
+    });
+}
+
+void TFormQuelor::Tables1Click()
+{
+    platform::Guarded([this] {
+        if (FormConfigTables) RunTableEditor(*FormConfigTables, EncounterTables);
     });
 }
 

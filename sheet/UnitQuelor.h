@@ -17,6 +17,11 @@ class QToolButton;
 class TFormQuelor;
 class TFormChoixMonstre;
 class TFormMonstre;
+class TFormPreview;
+class TFormTable;
+class TFormConfigTables;
+class TFormInput;
+class TFormDlgImprimante;
 
 // The paint area of the cards; its events go to the main window's handlers.
 class TPaintBoxMonstres : public QWidget {
@@ -52,6 +57,11 @@ public:
     // The dialogs, created once at start and kept for the whole run (owned by the window).
     TFormChoixMonstre* FormChoixMonstre = nullptr;
     TFormMonstre* FormMonstre = nullptr;
+    TFormTable* FormTable = nullptr;
+    TFormConfigTables* FormConfigTables = nullptr;
+    TFormPreview* FormPreview = nullptr;
+    TFormDlgImprimante* FormDlgImprimante = nullptr;
+    TFormInput* FormInput = nullptr;
 
     platform::FileDialogRequest OpenDialog;
     platform::FileDialogRequest SaveDialog;
@@ -62,8 +72,12 @@ public:
     void Ouvrir1Click();
     void Sauver1Click();
     void Quitter1Click();
+    void Aperuavantimpression1Click();
+    void Imprimer1Click();
     void Aide2Click();
     void SpeedButtonChoisirClick();
+    void Quelor1Click();
+    void Tables1Click();
     void Editer1Click();
     void Supprimer1Click();
     void PaintBoxMonstresMouseMove(int x, int y);

@@ -246,7 +246,8 @@ Squelette|Tout / Catacombes|Commune|Bande|Nuit|Aucun|Non (0)|Néant|Loyal mauvai
 # field holds it, entries (key, encounter), hour row). The entries are padded with empty rows up to
 # one per possible total of the die type, as the editor stores a grid whose keys use ranges.
 # Hour row: hour die, then the thresholds of 7-10 h, 11-14 h, 15-18 h, 19-22 h, 23-2 h, 3-6 h;
-# an empty threshold means no encounter in that period.
+# an empty threshold means no encounter in that period. Each terrain gives, on average, between
+# half an encounter and two encounters a day (the check below holds every terrain to it).
 REGIONS = [
     ("Plaine", [
         ("Herbes", "1d6  ", [
@@ -256,10 +257,12 @@ REGIONS = [
             ("5", "#Plaine@Marais"),
             ("6", "Cheval sauvage"),
         ], ["1d6", "2", "2", "1", "", "", "1"]),
-        ("Marais", "1d4  ", [
+        ("Marais", "1d6  ", [
             ("1-2", "Sangsue géante"),
             ("3", "Crocodile"),
             ("4", "$1d6$Feu follet[1]$Homme-lézard[2-4]$Crapaud géant[5-6]"),
+            ("5", "Homme-crapaud"),
+            ("6", "$1d8$Hydre[1-2]$Dragon noir[3]$Grenouille géante[4-8]"),
         ], ["1d6", "1", "1", "1", "2", "3", "2"]),
         ("Bocage", "2d6  ", [
             ("2", "Bête faramine"),
@@ -314,7 +317,7 @@ REGIONS = [
             ("8", "Dragon blanc"),
             ("9", "Géant des nuages"),
             ("10", "Pégase"),
-        ], ["1d12", "1", "2", "1", "", "", ""]),
+        ], ["1d12", "1", "2", "1", "1", "", "1"]),
     ]),
     ("Forêt de Brocéliande", [
         ("Clairières", "1d12 ", [
@@ -351,6 +354,148 @@ REGIONS = [
             ("5", "Castor géant"),
             ("6", "Kelpie"),
         ], ["1d6", "1", "1", "1", "2", "1", ""]),
+    ]),
+    ("Côte d'Armor", [
+        ("Grèves", "1d8  ", [
+            ("1-2", "Pirate"),
+            ("3", "Selkie"),
+            ("4", "Harpie"),
+            ("5", "Tortue géante"),
+            ("6", "$1d6$Homme-poisson[1-4]$Triton[5-6]"),
+            ("7", "#Côte d'Armor@Récifs"),
+            ("8", "Dragon de bronze"),
+        ], ["1d8", "2", "2", "1", "1", "1", "1"]),
+        ("Récifs", "2d6  ", [
+            ("2", "Kraken"),
+            ("3", "Serpent de mer"),
+            ("4", "Pieuvre géante"),
+            ("5", "Requin"),
+            ("6", "Sirène"),
+            ("7", "Dauphin"),
+            ("8", "Homme-poisson"),
+            ("9", "$1d4$Calmar géant[1-3]$Baleine[4]"),
+            ("10", "Méduse géante"),
+            ("11", "Triton"),
+            ("12", "Géant des tempêtes"),
+        ], ["1d6", "1", "1", "1", "1", "1", "1"]),
+        ("Haute mer", "1d10 ", [
+            ("1-2", "Baleine"),
+            ("3", "Requin"),
+            ("4", "Pieuvre géante"),
+            ("5", "Calmar géant"),
+            ("6", "Serpent de mer"),
+            ("7", "Pirate"),
+            ("8", "#Côte d'Armor@Récifs"),
+            ("9", "Tortue géante"),
+            ("10", "Kraken"),
+        ], ["1d12", "1", "1", "1", "1", "1", "1"]),
+    ]),
+    ("Landes de l'Ankou", [
+        ("Tourbières", "1d10 ", [
+            ("1", "Feu follet"),
+            ("2", "Limace des tourbières"),
+            ("3", "Banshie"),
+            ("4", "Âme-en-peine"),
+            ("5", "Brume vivante"),
+            ("6", "Coquecigrue"),
+            ("7-8", "#Plaine@Marais"),
+            ("9", "Sorcière des marais"),
+            ("10", "Lavandière de nuit"),
+        ], ["1d6", "1", "1", "1", "2", "2", "1"]),
+        ("Dolmens", "1d6  ", [
+            ("1", "Korrigan"),
+            ("2", "Chien noir"),
+            ("3", "Ankou"),
+            ("4", "Barghest"),
+            ("5", "Nécrophage"),
+            ("6", "$1d8$Lutin[1-5]$Fée[6-7]$Korrigan[8]"),
+        ], ["1d8", "1", "1", "1", "2", "2", "1"]),
+        ("Cimetière", "1d12 ", [
+            ("1-2", "Squelette"),
+            ("3-4", "Zombi"),
+            ("5", "Goule"),
+            ("6", "Blême"),
+            ("7", "Spectre"),
+            ("8", "Fantôme"),
+            ("9", "Corbeau de malheur"),
+            ("10", "Revenant"),
+            ("11", "Pendu"),
+            ("12", "$1d20$Vampire[1-2]$Liche[3]$Ombre[4-20]"),
+        ], ["1d10", "1", "1", "1", "3", "4", "2"]),
+    ]),
+    ("Vallée du Rhône", [
+        ("Garrigue", "1d8  ", [
+            ("1", "Vipère"),
+            ("2", "Lou Carcolh"),
+            ("3", "Sanglier"),
+            ("4", "Brigand"),
+            ("5", "Loup"),
+            ("6", "Lébérou"),
+            ("7", "Guivre"),
+            ("8", "$1d6$Chevalier errant[1-2]$Pèlerins[3-6]"),
+        ], ["1d8", "2", "1", "1", "2", "1", "1"]),
+        ("Ruines romaines", "1d20 ", [
+            ("1-2", "Rat géant"),
+            ("3-4", "Vipère"),
+            ("5", "Gargouille"),
+            ("6", "Gorgone"),
+            ("7", "Ombre"),
+            ("8", "Squelette"),
+            ("9", "Fantôme"),
+            ("10", "Minotaure"),
+            ("11", "Cocatrix"),
+            ("12", "Basilic"),
+            ("13", "Golem de pierre"),
+            ("14", "Coffre mimique"),
+            ("15", "Lamie"),
+            ("16", "Chimère"),
+            ("17", "Manticore"),
+            ("18", "Sphinx"),
+            ("19", "#Landes de l'Ankou@Cimetière"),
+            ("20", "$1d4$Graoully[1]$Guivre[2-4]"),
+        ], ["2d6", "3", "3", "3", "4", "4", "3"]),
+    ]),
+    ("Cité de Lutèce", [
+        ("Rues", "2d6  ", [
+            ("2", "Double maléfique"),
+            ("3", "Rat-garou"),
+            ("4", "Brigand"),
+            ("5", "Chien de guerre"),
+            ("6", "Rat"),
+            ("7", "Patrouille de soldats"),
+            ("8", "Pèlerins"),
+            ("9", "#Cité de Lutèce@Égouts"),
+            ("10", "Chevalier errant"),
+            ("11", "Corbeau géant"),
+            ("12", "Dame blanche"),
+        ], ["1d6", "2", "2", "2", "2", "1", "1"]),
+        ("Égouts", "1d8  ", [
+            ("1-2", "Rat géant"),
+            ("3", "Rat"),
+            ("4", "Vase verte"),
+            ("5", "Rat-garou"),
+            ("6", "Mille-pattes géant"),
+            ("7", "#Cité de Lutèce@Catacombes"),
+            ("8", "$1d6$Crocodile[1]$Limon acide[2-4]$Goule[5-6]"),
+        ], ["1d6", "1", "1", "1", "2", "2", "2"]),
+        ("Catacombes", "1d12 ", [
+            ("1-3", "Squelette"),
+            ("4-5", "Zombi"),
+            ("6", "Goule"),
+            ("7", "Moine squelette"),
+            ("8", "Blême"),
+            ("9", "Spectre"),
+            ("10", "Momie"),
+            ("11", "Chauve-souris géante"),
+            ("12", "#Landes de l'Ankou@Cimetière"),
+        ], ["1d8", "1", "1", "1", "1", "2", "2"]),
+        ("Cathédrale", "1d6  ", [
+            ("1-2", "Gargouille"),
+            ("3", "Corbeau géant"),
+            ("4", "Fantôme"),
+            ("5", "Pèlerins"),
+            ("6", "$1d6$Gargouille[1-4]$Diablotin[5]$Homoncule[6]"),
+        ], ["1d10", "1", "1", "1", "1", "2", "1"]),
     ]),
 ]
 
@@ -579,6 +724,21 @@ def check_monsters(lines):
     return names
 
 
+def encounters_per_day(cells):
+    """The mean number of encounters a day that an hour row "NdM", thresholds... gives."""
+    count, sides = (int(p) for p in cells[0].split("d", 1))
+    totals = {0: 1}
+    for _ in range(count):
+        step = {}
+        for total, ways in totals.items():
+            for face in range(1, sides + 1):
+                step[total + face] = step.get(total + face, 0) + ways
+        totals = step
+    outcomes = sum(totals.values())
+    return sum(sum(ways for total, ways in totals.items() if total <= int(c))
+               for c in cells[1:] if c != "") / outcomes
+
+
 def check_encounters(lines, monsters):
     regions = {}
     for n, line in enumerate(lines):
@@ -605,6 +765,8 @@ def check_encounters(lines, monsters):
             check(len(cells) == 7, "%s : %d cases d'horaire" % (where, len(cells)))
             check(is_dice_expression(cells[0]), "%s : dé horaire '%s'" % (where, cells[0]))
             check(all(c == "" or is_integer(c) for c in cells[1:]), "%s : seuils horaires" % where)
+            per_day = encounters_per_day(cells)
+            check(0.5 <= per_day <= 2, "%s : %.2f rencontres par jour en moyenne" % (where, per_day))
             regions[region][name] = entries
 
     def draw_targets(region, terrain):

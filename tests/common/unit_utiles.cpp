@@ -229,6 +229,42 @@ TEST(RollDice, AnOverflowWithoutTheSeamToo)
     EXPECT_EQ(RollDice("2d1+2147483645"), "2147483647");
 }
 
+// A die count typed by mistake answers at once, before a single die is drawn, rather than after
+// billions of draws.
+TEST(RollDice, HugeDieCountsAnswerBeforeAnyDraw)
+{
+    const std::string tooMany = Ansi("Trop de dés à lancer : 10000 au plus");
+    auto refusal = [](const char* expression) {
+        try {
+            RollDice(expression);
+        } catch (const EIntOverflow&) {
+            return std::string("overflow");
+        } catch (const platform::Exception& e) {
+            return e.message();
+        }
+        return std::string("rolled");
+    };
+    struct Case { const char* expression; std::string answer; };
+    const Case cases[] = {
+        {"2147483647d6+1", "overflow"},    // even all ones leave 32 bits
+        {"1073741824d8+1073741824", "overflow"},
+        {"2000000000d6", tooMany},
+        {"2000000000d2-2000000000", tooMany}, // a total that fits, out of reach all the same
+        {"10001d1", tooMany},
+    };
+    for (const auto& c : cases) {
+        FedRandom fed({});
+        EXPECT_EQ(refusal(c.expression), c.answer) << c.expression;
+        EXPECT_TRUE(fed.asked.empty()) << c.expression;
+    }
+    EXPECT_EQ(refusal("2000000000d1"), tooMany) << "without the seam as well";
+    EXPECT_THROW(RollDice("20000dx"), EConvertError) << "the parts are read first";
+
+    HighestRandom highest;
+    EXPECT_EQ(RollDice("10000d6"), "60000");
+    EXPECT_EQ(RollDice("10000d6-60000"), "0");
+}
+
 TEST(RollBetween, Bounds)
 {
     EXPECT_EQ(RollBetween("5", "5"), "5");

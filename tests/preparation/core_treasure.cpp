@@ -4,6 +4,7 @@
 #include "common/Errors.h"
 #include "common/UnitUtiles.h"
 #include "platform/Cp1252.h"
+#include "preparation/Magic.h"
 #include "preparation/Treasure.h"
 #include "tests/preparation/FedDice.h"
 
@@ -177,6 +178,22 @@ TEST(TreasureKind, AHugeMagicTreasureFailsQuickly)
     SetRandomSource([](int) { return 0; });
     EXPECT_EQ(DrawTreasureKind(treasures, MagicTables, "Ix100", 7).size(), 100u * (1 + 10 * 6));
     EXPECT_THROW(DrawTreasureKind(treasures, MagicTables, "Jx2", 7), platform::Exception);
+    SetRandomSource({});
+}
+
+TEST(TreasureKind, GroupsOfNoItemCountAsOne)
+{
+    // The magic search draws the field up to a hundred times: a field of empty groups fails at
+    // its first attempt rather than holding the program for minutes.
+    const Lines treasures{Magic("Z", "100% 0 1-100"), Magic("E", "100% 0 1-100 + 0 1-100")};
+    SetRandomSource([](int) { return 0; });
+    EXPECT_EQ(DrawTreasureKind(treasures, MagicTables, "Zx1000", 7), "");
+    EXPECT_THROW(DrawTreasureKind(treasures, MagicTables, "Zx1001", 7), platform::Exception);
+    EXPECT_THROW(DrawTreasureKind(treasures, MagicTables, "Ex501", 7), platform::Exception);
+    const MagicSearch search = DrawMagicUntilFound(treasures, MagicTables, "Ex501", "avant");
+    EXPECT_EQ(search.outcome, MagicOutcome::Failed);
+    EXPECT_EQ(search.attempts, 0);
+    EXPECT_EQ(search.items, "avant");
     SetRandomSource({});
 }
 

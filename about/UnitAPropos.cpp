@@ -1,0 +1,153 @@
+#include "about/UnitAPropos.h"
+
+#include "about/InfoVersion.h"
+#include "platform/Cp1252.h"
+#include "platform/DialogService.h"
+#include "platform/ErrorGuard.h"
+#include "platform/Text.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using platform::Ansi;
+using platform::ToQ;
+
+namespace {
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+void Colour(QWidget* w, const QColor& colour)
+{
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    w->setPalette(palette);
+}
+
+QFont TimesNewRoman(int pixels, bool bold, bool italic)
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setStyleHint(QFont::Serif);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+constexpr int Width = 420;
+
+} // namespace
+
+TFormAPropos::TFormAPropos(QWidget* parent) : platform::Form(parent)
+{
+    FormCreate();
+}
+
+void TFormAPropos::FormCreate()
+{
+    setObjectName("FormAPropos");
+    setWindowTitle(Q("A propos..."));
+    // A title bar without system menu or close box: only OK closes the box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    InfoVersion = new TInfoVersion(this);
+
+    PanelTitre = new QLabel(this);
+    PanelTitre->setObjectName("PanelTitre");
+    PanelTitre->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    PanelTitre->setLineWidth(1);
+    PanelTitre->setAlignment(Qt::AlignCenter);
+    PanelTitre->setFixedHeight(41);
+    PanelTitre->setFont(TimesNewRoman(19, true, true));
+    Colour(PanelTitre, QColor(0x80, 0x00, 0x00)); // maroon
+    PanelTitre->setText(ToQ(platform::ApplicationTitle()));
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setFont(TimesNewRoman(16, false, false));
+    Colour(Label1, QColor(0x00, 0x80, 0x00)); // green
+    // French puts a non-breaking space before ":".
+    Label1->setText(Q("Quelor prépare les monstres de vos parties d'AD&D\u00a0: nombre présent, points de vie, "
+                      "trésors, objets magiques et rencontres aléatoires.\n"
+                      "Écrit par l'Atelier Quelor pour les maîtres de jeu."));
+
+    Label2 = new QLabel(this);
+    Label2->setObjectName("Label2");
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->setAlignment(Qt::AlignCenter);
+    QFont contact = Label2->font();
+    contact.setPixelSize(13);
+    Label2->setFont(contact);
+    Colour(Label2, Qt::red);
+    Label2->setText(Q("Remarques et suggestions\u00a0: atelier.quelor@example.org"));
+
+    BitBtnOk = new QPushButton(Q("OK"), this);
+    BitBtnOk->setObjectName("BitBtnOk");
+    BitBtnOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BitBtnOk->setDefault(true);
+    BitBtnOk->setMinimumWidth(90);
+
+    LabelCopyright = new QLabel(this);
+    LabelCopyright->setObjectName("LabelCopyright");
+    LabelCopyright->setTextFormat(Qt::PlainText);
+    LabelCopyright->setAlignment(Qt::AlignCenter);
+    LabelCopyright->setFixedHeight(22);
+    LabelCopyright->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    auto* okRow = new QHBoxLayout;
+    okRow->addStretch(1);
+    okRow->addWidget(BitBtnOk);
+    okRow->addStretch(1);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 12, 16, 8);
+    body->setSpacing(12);
+    body->addWidget(Label1);
+    body->addWidget(Label2);
+    body->addLayout(okRow);
+
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    main->addWidget(PanelTitre);
+    main->addLayout(body, 1);
+    main->addWidget(LabelCopyright);
+
+    // The sentence wraps: the height follows from the width.
+    setFixedWidth(Width);
+    setFixedHeight(main->hasHeightForWidth() ? main->totalHeightForWidth(Width) : sizeHint().height());
+
+    connect(BitBtnOk, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::OK); });
+}
+
+void TFormAPropos::setVisible(bool visible)
+{
+    // Centred on the screen rather than on the main window.
+    if (visible && !isVisible()) {
+        const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    platform::Form::setVisible(visible);
+}
+
+void TFormAPropos::FormActivate()
+{
+    // What the box says while the error is shown, and after it, when the version is unknown.
+    PanelTitre->setText(ToQ(platform::ApplicationTitle()));
+    LabelCopyright->setText(Q("Version inconnue"));
+    if (!platform::Guarded([this] { InfoVersion->ReadVersionInfo(); })) return;
+    PanelTitre->setText(ToQ(InfoVersion->NomDuProduit() + " version " + InfoVersion->Version()));
+    LabelCopyright->setText(ToQ(InfoVersion->Copyright() + " (compilations : " + InfoVersion->Build() + ")"));
+}

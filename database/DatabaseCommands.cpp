@@ -1,0 +1,15 @@
+#include "database/DatabaseCommands.h"
+
+#include "common/UnitUtiles.h"
+#include "database/UnitConfigMonstres.h"
+#include "platform/LineFile.h"
+
+void RunDatabaseEditor(TFormConfigMonstres& form, TMonsterDatabase& database)
+{
+    form.SetItems(database.lines());
+    if (form.ShowModal() != platform::ModalResult::OK) return;
+    database.assign(form.Items());
+    const std::string path = platform::JoinPath(ProgramDirectory(), "Monstres.Dat");
+    BackupDataFile(path);
+    platform::WriteLines(path, database.lines());
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The list of monster names of the chooser and the database editor: fixed rows of whole
+// records, each painted by its form; keyboard search by a name's first letters; double click
+// anywhere in it.
+#include <QElapsedTimer>
+#include <QListView>
+#include <functional>
+#include <string>
+
+class QPainter;
+class QStyleOptionViewItem;
+
+class TListBoxMonstres : public QListView {
+    Q_OBJECT
+public:
+    explicit TListBoxMonstres(QWidget* parent = nullptr);
+    void keyboardSearch(const QString& search) override;
+
+    static constexpr int RowHeight = 16;
+
+    // Paints a row (the form's DrawItem handler).
+    std::function<void(QPainter&, const QStyleOptionViewItem&, int)> DrawItem;
+    // The row to select for the text typed so far, from the current row; -1 for none.
+    std::function<int(const std::string&, int)> Search;
+    // Selects a row as a click does.
+    std::function<void(int)> SelectRow;
+
+    // The rows' look: the rectangle filled with the background (the selection colour when
+    // selected) and outlined in white, the name at its left edge one pixel below its top.
+    static void PaintRow(QPainter& painter, const QStyleOptionViewItem& option, const QString& name);
+
+signals:
+    void DblClick();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString search_;
+    QElapsedTimer lastKey_;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The main window's two encounter commands: the draw ("&Quelor", F4) and the table editor
+// ("&Tables"). The window keeps its lists; the commands copy them into the dialogs and back.
+#include "common/MonsterRecord.h"
+#include "platform/LineFile.h"
+
+class TFormTable;
+class TFormConfigTables;
+
+// Fills the draw dialog with a copy of the tables and shows it; on OK draws in the selected
+// terrain (count or timed) and appends the monsters met to the sheet, setting the flag for
+// each. An error during the draw is shown at once and ends it; what was appended stays.
+// Returns true when the dialog was confirmed: the caller then lays the cards out and repaints,
+// also after an error.
+bool RunEncounterDraw(TFormTable& form, const platform::Lines& encounterTables, const TMonsterDatabase& database,
+                      platform::Lines& sheet, bool& modified);
+
+// Fills the editor with a copy of the tables and shows it; on OK the tables become the
+// editor's, Quelor.Dat in the program directory is backed up and rewritten. Throws EFCreateError
+// when the file cannot be written (the tables are replaced and the backup made by then).
+void RunTableEditor(TFormConfigTables& form, platform::Lines& encounterTables);

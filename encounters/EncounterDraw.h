@@ -1,0 +1,73 @@
+#pragma once
+// The encounter draw: a monster name from a terrain's table, then the count draw and the timed
+// draw that append the monsters met to the sheet. Driven by the program's number generator.
+//
+// Errors (EConvertError, EListError, ETableLoop, EDrawTooLarge) end a draw where it stands:
+// the monsters appended before stay on the sheet and the modified flag stays set.
+#include "common/MonsterRecord.h"
+#include "platform/Errors.h"
+#include "platform/LineFile.h"
+
+#include <string>
+#include <string_view>
+
+// Table references followed by one draw before it gives up: a table whose every total leads
+// back to itself would otherwise never end.
+constexpr int MaxTableReferences = 1000;
+// The largest draws: beyond them the sheet would not fit in memory before the draw ended.
+constexpr int MaxEncounterCount = 1000000;
+constexpr int MaxDrawDays = 100000;
+
+// A chain of table references that does not come out.
+class ETableLoop : public platform::Exception {
+public:
+    ETableLoop(std::string_view region, std::string_view terrain);
+};
+
+// A count or a span of days too large to draw.
+class EDrawTooLarge : public platform::Exception {
+public:
+    using platform::Exception::Exception;
+};
+
+// The encounter text of the first entry whose key matches the total. A key that is not a row
+// key, met before the match, raises the conversion error; so does a total that no entry
+// matches (the empty key read past the last entry).
+std::string MatchTableEntry(std::string_view table, int total);
+
+// An inline table "$dice$name[key]$name[key]...": the name of the first item whose key matches
+// the value (same errors as above).
+std::string MatchInlineItem(std::string_view inlineTable, int value);
+
+// "#region@terrain": the two names (the text after a second "#" or "@" is not read).
+struct TableReference {
+    std::string region;
+    std::string terrain;
+};
+TableReference ReadTableReference(std::string_view text);
+
+// A monster name drawn from the terrain's table, following table references and inline tables.
+// A region without a line raises the list index error (-1); a terrain the region lacks reads
+// as an empty terrain, whose empty die type fails to convert.
+std::string DrawEncounter(const platform::Lines& tables, std::string_view region, std::string_view terrain);
+
+// The encounter time of field 36: "Jour 2 à 9 h" (Windows-1252).
+std::string EncounterTime(int day, int hour);
+
+// Where the draws put the monsters met: the sheet and its modified flag.
+struct DrawTarget {
+    platform::Lines& sheet;
+    bool& modified;
+};
+
+// countText encounters, each appending its database record unchanged; a name the database does
+// not hold shows "Monstre <name> Inconnu !" and the draw goes on.
+void CountDraw(const platform::Lines& tables, const TMonsterDatabase& database, const std::string& region,
+               const std::string& terrain, std::string_view countText, DrawTarget target);
+
+// Every day from firstText to lastText and every four-hour period: the hour row of the terrain
+// read from hourTables decides whether an encounter happens; the record appended carries its
+// encounter time in field 36. The tables drawn from are `tables`.
+void TimedDraw(const platform::Lines& tables, const platform::Lines& hourTables, const TMonsterDatabase& database,
+               const std::string& region, const std::string& terrain, std::string_view firstText,
+               std::string_view lastText, DrawTarget target);

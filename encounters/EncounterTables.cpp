@@ -1,0 +1,147 @@
+#include "encounters/EncounterTables.h"
+
+#include "common/FieldStrings.h"
+#include "platform/Cp1252.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Field 0 of a region line, without a copy.
+std::string_view RegionNameOf(std::string_view line)
+{
+    return line.substr(0, std::min(line.find(FieldSeparator), line.size()));
+}
+
+} // namespace
+
+int RegionIndex(const platform::Lines& tables, std::string_view region)
+{
+    for (std::size_t i = tables.size(); i-- > 0;)
+        if (RegionNameOf(tables[i]) == region) return static_cast<int>(i);
+    return -1;
+}
+
+int TerrainIndex(std::string_view regionLine, std::string_view terrain)
+{
+    int found = -1;
+    // Walk the terrain fields once; the list ends at the first empty field.
+    std::size_t pos = regionLine.find(FieldSeparator);
+    for (int field = 1; pos != std::string_view::npos; ++field) {
+        const std::size_t start = pos + 1;
+        const std::size_t next = regionLine.find(FieldSeparator, start);
+        const std::string_view value =
+            regionLine.substr(start, (next == std::string_view::npos ? regionLine.size() : next) - start);
+        if (value.empty()) break;
+        if (FieldView(value, terrain_part::Name, TerrainPartSeparator) == terrain) found = field;
+        pos = next;
+    }
+    return found;
+}
+
+int TerrainIndex(const platform::Lines& tables, std::string_view region, std::string_view terrain)
+{
+    const int line = RegionIndex(tables, region);
+    if (line < 0) return -1;
+    return TerrainIndex(tables[static_cast<std::size_t>(line)], terrain);
+}
+
+std::vector<std::string> TerrainNames(std::string_view regionLine)
+{
+    std::vector<std::string> names;
+    const int count = FieldCount(regionLine);
+    for (int field = 1; field < count; ++field) {
+        const std::string_view value = FieldView(regionLine, field);
+        if (value.empty()) break;
+        names.push_back(GetField(value, terrain_part::Name, TerrainPartSeparator));
+    }
+    return names;
+}
+
+std::string TerrainPart(std::string_view terrainField, int part)
+{
+    return GetField(terrainField, part, TerrainPartSeparator);
+}
+
+std::string TableEntry(std::string_view table, int n)
+{
+    return GetField(table, n, EntrySeparator);
+}
+
+std::string EntryKey(std::string_view entry)
+{
+    return GetField(entry, 0, KeySeparator);
+}
+
+std::string EntryText(std::string_view entry)
+{
+    return GetField(entry, 1, KeySeparator);
+}
+
+std::string HourCell(std::string_view hourRow, int cell)
+{
+    return GetField(hourRow, cell, HourSeparator);
+}
+
+std::string BuildTerrainField(std::string_view name, std::string_view dieType, const std::vector<TableRow>& rows,
+                              const std::array<std::string, HourCellCount>& hours)
+{
+    std::string field;
+    field.append(name).push_back(TerrainPartSeparator);
+    field.append(dieType).push_back(TerrainPartSeparator);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) field.push_back(EntrySeparator);
+        field.append(rows[i].key).push_back(KeySeparator);
+        field.append(rows[i].encounter);
+    }
+    field.push_back(TerrainPartSeparator);
+    for (int i = 0; i < HourCellCount; ++i) {
+        if (i > 0) field.push_back(HourSeparator);
+        field.append(hours[static_cast<std::size_t>(i)]);
+    }
+    return field;
+}
+
+int StoreTerrain(platform::Lines& tables, std::string_view region, const std::string& terrainField)
+{
+    int line = RegionIndex(tables, region);
+    if (line < 0) {
+        tables.emplace_back(region);
+        line = static_cast<int>(tables.size()) - 1;
+    }
+    std::string& text = tables[static_cast<std::size_t>(line)];
+    const int field = TerrainIndex(text, FieldView(terrainField, terrain_part::Name, TerrainPartSeparator));
+    if (field >= 0)
+        text = SetField(text, field, terrainField);
+    else
+        text.append(1, FieldSeparator).append(terrainField);
+    return line;
+}
+
+bool IsValidTableName(std::string_view name)
+{
+    return name.find_first_of("[]$#@") == std::string_view::npos;
+}
+
+int CompareTableLabels(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    const int c = n ? std::memcmp(a.data(), b.data(), n) : 0; // memcmp compares unsigned bytes
+    if (c != 0) return c < 0 ? -1 : 1;
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+std::string PeriodTitle(int period)
+{
+    return std::to_string((4 * period + 3) % 24) + platform::Ansi(" à ") + std::to_string((4 * period + 6) % 24) + " h";
+}
+
+std::array<std::string, HourCellCount> HourGridTitles()
+{
+    std::array<std::string, HourCellCount> titles;
+    titles[0] = platform::Ansi("Type de dé");
+    for (int p = 1; p <= PeriodCount; ++p) titles[static_cast<std::size_t>(p)] = PeriodTitle(p);
+    return titles;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The encounter tables: one line per region, read and written as nested field strings. Nothing
+// is parsed ahead of use, so a line that is never edited goes back to the file byte for byte.
+//
+//   region ESC terrain ESC terrain ...
+//   terrain = name STX die type STX table STX hour row
+//   table   = key ETX encounter EOT key ETX encounter ...
+//   hour row = hour die SOH threshold x 6
+#include "platform/LineFile.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+constexpr char TerrainPartSeparator = '\x02';
+constexpr char EntrySeparator = '\x04';
+constexpr char KeySeparator = '\x03';
+constexpr char HourSeparator = '\x01';
+
+namespace terrain_part {
+constexpr int Name = 0, DieType = 1, Table = 2, Hours = 3;
+}
+
+constexpr int HourCellCount = 7; // the hour die, then one threshold per four-hour period
+constexpr int PeriodCount = 6;
+
+// The last line whose region name (field 0) is exactly that name; -1 when none.
+int RegionIndex(const platform::Lines& tables, std::string_view region);
+// The field (1 or more) of the last terrain of that name, scanning up to the first empty
+// field; -1 when none.
+int TerrainIndex(std::string_view regionLine, std::string_view terrain);
+// -1 when the region has no line.
+int TerrainIndex(const platform::Lines& tables, std::string_view region, std::string_view terrain);
+
+// The terrain names of a region line, in field order, up to the first empty field.
+std::vector<std::string> TerrainNames(std::string_view regionLine);
+
+std::string TerrainPart(std::string_view terrainField, int part);
+// Entry n of a table part; empty past the last one.
+std::string TableEntry(std::string_view table, int n);
+std::string EntryKey(std::string_view entry);
+std::string EntryText(std::string_view entry);
+std::string HourCell(std::string_view hourRow, int cell);
+
+// One row of a terrain's table as the editor holds it.
+struct TableRow {
+    std::string key;
+    std::string encounter;
+};
+
+// The terrain field: name, die type as typed, every row (empty ones too), the seven hour cells.
+std::string BuildTerrainField(std::string_view name, std::string_view dieType, const std::vector<TableRow>& rows,
+                              const std::array<std::string, HourCellCount>& hours);
+
+// Writes a terrain field (its part 0 names it) into the region's line: the line is appended
+// when the region has none, a terrain of that name is replaced, else the terrain is appended.
+// Returns the index of the region's line.
+int StoreTerrain(platform::Lines& tables, std::string_view region, const std::string& terrainField);
+
+// Region and terrain names may not hold the characters the entries use: [ ] $ # @.
+bool IsValidTableName(std::string_view name);
+
+// Node labels compared by unsigned character codes; a prefix comes first. -1, 0 or 1.
+int CompareTableLabels(std::string_view a, std::string_view b);
+
+// "7 à 10 h" ... "3 à 6 h" for periods 1 to 6 (Windows-1252).
+std::string PeriodTitle(int period);
+// The hour grid's titles: "Type de dé" and the six periods.
+std::array<std::string, HourCellCount> HourGridTitles();

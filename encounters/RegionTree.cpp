@@ -1,0 +1,94 @@
+#include "encounters/RegionTree.h"
+
+#include "common/FieldStrings.h"
+#include "encounters/EncounterTables.h"
+#include "platform/Cp1252.h"
+#include "platform/DialogService.h"
+#include "platform/Text.h"
+
+namespace {
+
+constexpr int NameRole = Qt::UserRole;
+
+// The last node in display order, every node counted, whose name is that name.
+QTreeWidgetItem* LastNodeNamed(QTreeWidget& tree, const std::string& name)
+{
+    // Walked backwards from the end, so the usual hit (the node just added) is the first.
+    QTreeWidgetItem* top = tree.topLevelItem(tree.topLevelItemCount() - 1);
+    for (QTreeWidgetItem* node = top; node;) {
+        // Deepest last descendant first: display order reversed.
+        while (node->childCount() > 0) node = node->child(node->childCount() - 1);
+        // From here, go up through the nodes preceding in display order.
+        for (;;) {
+            if (NodeName(node) == name) return node;
+            QTreeWidgetItem* parent = node->parent();
+            const int index = parent ? parent->indexOfChild(node) : tree.indexOfTopLevelItem(node);
+            if (index > 0) {
+                node = parent ? parent->child(index - 1) : tree.topLevelItem(index - 1);
+                break; // descend into the previous sibling's last descendant
+            }
+            if (!parent) return nullptr;
+            node = parent;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TTableNode::TTableNode(const std::string& name)
+{
+    SetNodeName(this, name);
+    setFlags(flags() | Qt::ItemIsEditable); // renamed in place where the tree allows editing
+}
+
+bool TTableNode::operator<(const QTreeWidgetItem& other) const
+{
+    return CompareTableLabels(NodeName(this), NodeName(&other)) < 0;
+}
+
+std::string NodeName(const QTreeWidgetItem* node)
+{
+    if (!node) return {};
+    const QVariant raw = node->data(0, NameRole);
+    return raw.isValid() ? raw.toByteArray().toStdString() : platform::FromQ(node->text(0));
+}
+
+void SetNodeName(QTreeWidgetItem* node, const std::string& name)
+{
+    node->setData(0, NameRole, QByteArray::fromStdString(name));
+    node->setText(0, platform::ToQ(name));
+}
+
+int NodeLevel(const QTreeWidgetItem* node)
+{
+    int level = 0;
+    for (const QTreeWidgetItem* p = node ? node->parent() : nullptr; p; p = p->parent()) ++level;
+    return level;
+}
+
+void BuildRegionTree(QTreeWidget& tree, const platform::Lines& tables)
+{
+    tree.clear();
+    for (const std::string& line : tables) {
+        const std::string region = GetField(line, 0);
+        tree.addTopLevelItem(new TTableNode(region));
+        QTreeWidgetItem* node = LastNodeNamed(tree, region);
+        if (!node) {
+            platform::ShowMessage(platform::Ansi("BUG : Nom de région ") + region + platform::Ansi(" non retrouvé !"));
+            continue;
+        }
+        qDeleteAll(node->takeChildren());
+        const int index = RegionIndex(tables, region);
+        for (const std::string& terrain : TerrainNames(tables[static_cast<std::size_t>(index)]))
+            node->addChild(new TTableNode(terrain));
+    }
+}
+
+void KeepSelectionVisible(QWidget& view)
+{
+    QPalette palette = view.palette();
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    view.setPalette(palette);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A grid of texts whose row 0 is its fixed title row (shown as the header), as the table and
+// hour grids of the table editor use it. Rows and cells are numbered with the title row
+// included; texts are Windows-1252.
+#include <QTableWidget>
+#include <string>
+
+class TStringGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    TStringGrid(int columns, int rows, QWidget* parent = nullptr);
+
+    int RowCount() const { return rowCount() + 1; }
+    void SetRowCount(int rows); // at least the title row
+    int ColWidth(int column) const { return columnWidth(column); }
+    void SetColWidth(int column, int width) { setColumnWidth(column, width); }
+
+    std::string Cell(int column, int row) const;
+    void SetCell(int column, int row, const std::string& text);
+
+    // Writes back what the open cell editor holds, so that reading the cells sees it.
+    void CommitEditor();
+    // The height that shows the title row and that many rows without scrolling.
+    int HeightForRows(int rows) const;
+};

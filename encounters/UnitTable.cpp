@@ -1,0 +1,218 @@
+#include "encounters/UnitTable.h"
+
+#include "encounters/RegionTree.h"
+#include "platform/ErrorGuard.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QStyle::StandardPixmap icon)
+{
+    auto* button = new QPushButton(Q(caption), parent);
+    button->setObjectName(name);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setMinimumWidth(90);
+    return button;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent) : QGroupBox(caption, parent)
+{
+    group_ = new QButtonGroup(this);
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(6);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], this);
+        button->setObjectName(QStringLiteral("RadioItem%1").arg(i));
+        group_->addButton(button, i);
+        column->addWidget(button);
+    }
+    connect(group_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) emit Click();
+    });
+}
+
+int TRadioGroup::ItemIndex() const
+{
+    return group_->checkedId();
+}
+
+void TRadioGroup::SetItemIndex(int index)
+{
+    if (QAbstractButton* button = group_->button(index)) button->setChecked(true);
+}
+
+QRadioButton* TRadioGroup::Item(int index) const
+{
+    return qobject_cast<QRadioButton*>(group_->button(index));
+}
+
+// ---------------------------------------------------------------------------------------------
+TFormTable::TFormTable(QWidget* parent) : platform::Form(parent)
+{
+    FormCreate();
+}
+
+TFormTable::~TFormTable() = default;
+
+void TFormTable::FormCreate()
+{
+    setObjectName("FormTable");
+    setWindowTitle(Q("Table de rencontres..."));
+    Tables.clear();
+
+    TreeView = new QTreeWidget(this);
+    TreeView->setObjectName("TreeView");
+    TreeView->setHeaderHidden(true);
+    TreeView->setColumnCount(1);
+    TreeView->setSelectionMode(QAbstractItemView::SingleSelection);
+    TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView->setSortingEnabled(false);
+    TreeView->setFixedSize(240, 400);
+    KeepSelectionVisible(*TreeView);
+
+    RadioGroupChoix = new TRadioGroup(Q("Type de tirage"), {Q("Nombre de rencontres"), Q("Horaires de rencontres")}, this);
+    RadioGroupChoix->setObjectName("RadioGroupChoix");
+
+    auto makeEdit = [this](const char* name, const char* caption, QLabel*& label) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(name);
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 14);
+        label = new QLabel(Q(caption), this);
+        label->setObjectName(QString::fromLatin1(name).replace(QStringLiteral("Edit"), QStringLiteral("Label")));
+        label->setBuddy(edit);
+        return edit;
+    };
+    EditNb = makeEdit("EditNb", "Nombre de rencontres", LabelNb);
+    EditDebut = makeEdit("EditDebut", "Début", LabelDebut);
+    EditFin = makeEdit("EditFin", "Fin", LabelFin);
+
+    BitBtnOk = MakeButton(this, "BitBtnOk", "OK", QStyle::SP_DialogOkButton);
+    BitBtnOk->setDefault(true);
+    BitBtnAbandon = MakeButton(this, "BitBtnAbandon", "Abandon", QStyle::SP_DialogAbortButton);
+    BitBtnAide = MakeButton(this, "BitBtnAide", "&Aide", QStyle::SP_DialogHelpButton);
+
+    auto* inputs = new QGridLayout;
+    inputs->setHorizontalSpacing(8);
+    inputs->setVerticalSpacing(8);
+    inputs->addWidget(LabelNb, 0, 0);
+    inputs->addWidget(EditNb, 0, 1, 1, 3, Qt::AlignLeft);
+    inputs->addWidget(LabelDebut, 1, 0);
+    auto* days = new QHBoxLayout;
+    days->setSpacing(8);
+    days->addWidget(EditDebut);
+    days->addSpacing(10);
+    days->addWidget(LabelFin);
+    days->addWidget(EditFin);
+    days->addStretch(1);
+    inputs->addLayout(days, 1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    for (QPushButton* b : {BitBtnOk, BitBtnAbandon, BitBtnAide}) buttons->addWidget(b);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(14);
+    right->addWidget(RadioGroupChoix);
+    right->addLayout(inputs);
+    right->addStretch(1);
+    right->addLayout(buttons);
+
+    auto* main = new QHBoxLayout(this);
+    main->setContentsMargins(10, 10, 10, 10);
+    main->setSpacing(14);
+    main->addWidget(TreeView);
+    main->addLayout(right, 1);
+    main->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(TreeView, &QTreeWidget::itemSelectionChanged, this, &TFormTable::SelectionChanged);
+    connect(RadioGroupChoix, &TRadioGroup::Click, this, &TFormTable::RadioGroupChoixClick);
+    connect(BitBtnOk, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::OK); });
+    connect(BitBtnAbandon, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Abort); });
+    connect(BitBtnAide, &QPushButton::clicked, this, &TFormTable::BitBtnAideClick);
+
+    RadioGroupChoix->SetItemIndex(0); // clicks it: the count is enabled, the days are not
+}
+
+void TFormTable::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is the abort button.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        BitBtnAbandon->click();
+        return;
+    }
+    platform::Form::keyPressEvent(event);
+}
+
+void TFormTable::FormActivate()
+{
+    building_ = true;
+    BuildRegionTree(*TreeView, Tables);
+    TreeView->expandAll();
+    TreeView->clearSelection();
+    TreeView->setCurrentItem(nullptr);
+    selected_ = nullptr;
+    building_ = false;
+    TreeView->setFocus();
+}
+
+void TFormTable::SelectionChanged()
+{
+    if (building_) return;
+    const QList<QTreeWidgetItem*> items = TreeView->selectedItems();
+    if (!items.isEmpty()) {
+        selected_ = items.front();
+    } else if (selected_) {
+        // A click beside the nodes keeps the selection.
+        building_ = true;
+        TreeView->setCurrentItem(selected_);
+        selected_->setSelected(true);
+        building_ = false;
+    }
+}
+
+void TFormTable::RadioGroupChoixClick()
+{
+    const bool timed = RadioGroupChoix->ItemIndex() == 1;
+    for (QWidget* w : {static_cast<QWidget*>(EditNb), static_cast<QWidget*>(LabelNb)}) w->setEnabled(!timed);
+    for (QWidget* w : {static_cast<QWidget*>(EditDebut), static_cast<QWidget*>(EditFin),
+                       static_cast<QWidget*>(LabelDebut), static_cast<QWidget*>(LabelFin)})
+        w->setEnabled(timed);
+}
+
+void TFormTable::BitBtnAideClick()
+{
+    platform::Guarded([] { platform::ShowHelp("IDH_Quelor"); });
+}
+
+std::string TFormTable::SelectedRegion() const
+{
+    const QList<QTreeWidgetItem*> selected = TreeView->selectedItems();
+    if (selected.isEmpty()) return {};
+    const QTreeWidgetItem* node = selected.front();
+    return NodeName(node->parent() ? node->parent() : node);
+}
+
+std::string TFormTable::SelectedTerrain() const
+{
+    const QList<QTreeWidgetItem*> selected = TreeView->selectedItems();
+    if (selected.isEmpty() || !selected.front()->parent()) return {};
+    return NodeName(selected.front());
+}

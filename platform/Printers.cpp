@@ -1,0 +1,349 @@
+#include "platform/Printers.h"
+
+#include "platform/Cp1252.h"
+#include "platform/DialogService.h"
+#include "platform/Errors.h"
+#include "platform/LineFile.h"
+#include "platform/PageMetafile.h"
+#include "platform/Text.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryFile>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+struct Paper {
+    QPageSize::PageSizeId id;
+    const char* name; // UTF-8
+};
+
+// The sizes the set-up dialog offers, besides the device's own when it is none of them.
+const Paper Papers[] = {
+    {QPageSize::A4, "A4 (210 × 297 mm)"},
+    {QPageSize::A3, "A3 (297 × 420 mm)"},
+    {QPageSize::A5, "A5 (148 × 210 mm)"},
+    {QPageSize::Letter, "Lettre US (8,5 × 11 pouces)"},
+    {QPageSize::Legal, "Légal US (8,5 × 14 pouces)"},
+};
+
+// The PDF file printer's paper and its unprintable border, like a printer's.
+constexpr QPageSize::PageSizeId PdfPaper = QPageSize::A4;
+constexpr double PdfMarginMillimetres = 10.0;
+
+} // namespace
+
+// The QPrinter of the current printer, made again when the current printer changes.
+struct PrinterService::Device {
+    std::string name;
+    bool pdf = false;
+    QPrinter printer{QPrinter::HighResolution};
+};
+
+struct PrinterService::Job {
+    std::unique_ptr<QPainter> painter;
+    std::string target;   // PDF: the file chosen
+    std::string temporary; // PDF: written there, renamed over the target at the end
+    bool repeat = false;  // copies by repeating the pages
+    std::vector<std::vector<PageMetafile>> pages; // kept for the repeats
+};
+
+PrinterService::PrinterService() = default;
+PrinterService::~PrinterService()
+{
+    if (printing_)
+        abort();
+}
+
+const std::string& PrinterService::PdfPrinterName()
+{
+    static const std::string name = "Fichier PDF";
+    return name;
+}
+
+void PrinterService::setInstalledSource(std::function<InstalledPrinters()> source)
+{
+    installedSource_ = std::move(source);
+    device_.reset();
+}
+
+InstalledPrinters PrinterService::installed()
+{
+    if (installedSource_)
+        return installedSource_();
+    InstalledPrinters result;
+    for (const QString& name : QPrinterInfo::availablePrinterNames())
+        result.names.push_back(FromQ(name));
+    result.defaultName = FromQ(QPrinterInfo::defaultPrinterName());
+    return result;
+}
+
+std::vector<std::string> PrinterService::printers()
+{
+    std::vector<std::string> names = installed().names;
+    names.push_back(PdfPrinterName());
+    return names;
+}
+
+int PrinterService::printerIndex()
+{
+    const InstalledPrinters system = installed();
+    const int count = static_cast<int>(system.names.size());
+    auto find = [&](const std::string& name) {
+        const auto it = std::find(system.names.begin(), system.names.end(), name);
+        return it == system.names.end() ? -1 : static_cast<int>(it - system.names.begin());
+    };
+    if (!chosen_.empty()) {
+        if (chosen_ == PdfPrinterName())
+            return count;
+        const int at = find(chosen_);
+        if (at >= 0)
+            return at;
+    }
+    const int byDefault = system.defaultName.empty() ? -1 : find(system.defaultName);
+    return byDefault >= 0 ? byDefault : count;
+}
+
+void PrinterService::setPrinterIndex(int index)
+{
+    const std::vector<std::string> names = printers();
+    chosen_ = index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(index)]
+                                                                   : std::string();
+}
+
+std::string PrinterService::printerName()
+{
+    const std::vector<std::string> names = printers();
+    return names[static_cast<std::size_t>(printerIndex())];
+}
+
+bool PrinterService::isPdfPrinter()
+{
+    return printerName() == PdfPrinterName();
+}
+
+PrinterService::Device& PrinterService::device()
+{
+    const std::string name = printerName();
+    if (device_ && device_->name == name)
+        return *device_;
+    auto made = std::make_unique<Device>();
+    made->name = name;
+    made->pdf = name == PdfPrinterName();
+    QPrinter& printer = made->printer;
+    if (made->pdf) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(PdfPaper));
+        printer.setPageMargins(QMarginsF(PdfMarginMillimetres, PdfMarginMillimetres, PdfMarginMillimetres,
+                                         PdfMarginMillimetres),
+                               QPageLayout::Millimeter);
+    } else {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(ToQ(name));
+        if (!info.isNull())
+            printer.setPrinterName(info.printerName());
+    }
+    printer.setFullPage(false);
+    printer.setResolution(Resolution);
+    if (paper_ >= 0)
+        printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(paper_)));
+    if (landscape_ >= 0)
+        printer.setPageOrientation(landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait);
+    device_ = std::move(made);
+    return *device_;
+}
+
+int PrinterService::pageWidth()
+{
+    return device().printer.width();
+}
+
+int PrinterService::pageHeight()
+{
+    return device().printer.height();
+}
+
+int PrinterService::pixelsPerInch()
+{
+    return device().printer.logicalDpiX();
+}
+
+bool PrinterService::setup()
+{
+    PrinterSetupRequest request;
+    request.printers = printers();
+    request.printer = printerIndex();
+    QPrinter& printer = device().printer;
+    const QPageSize current = printer.pageLayout().pageSize();
+    std::vector<QPageSize::PageSizeId> ids;
+    for (const Paper& paper : Papers) {
+        ids.push_back(paper.id);
+        request.papers.push_back(Utf8ToCp1252(paper.name));
+    }
+    auto at = std::find(ids.begin(), ids.end(), current.id());
+    if (at == ids.end()) {
+        ids.push_back(current.id());
+        request.papers.push_back(FromQ(current.name()));
+        at = ids.end() - 1;
+    }
+    request.paper = static_cast<int>(at - ids.begin());
+    request.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+
+    if (!Dialogs().printerSetup(request))
+        return false;
+    setPrinterIndex(request.printer);
+    if (request.paper >= 0 && request.paper < static_cast<int>(ids.size()))
+        paper_ = ids[static_cast<std::size_t>(request.paper)];
+    landscape_ = request.landscape ? 1 : 0;
+    device_.reset(); // made again with the choice
+    return true;
+}
+
+bool PrinterService::beginDoc()
+{
+    if (printing_)
+        throw Exception(Ansi("Une impression est déjà en cours"));
+    Device& current = device();
+    auto job = std::make_unique<Job>();
+    if (current.pdf) {
+        FileDialogRequest request;
+        request.title = "Impression dans un fichier PDF";
+        request.filters = {{"Fichier PDF (*.pdf)", "*.pdf"}, {"Tous fichiers (*.*)", "*.*"}};
+        request.defaultExt = "pdf";
+        request.overwritePrompt = true;
+        request.fileName = !pdfProposed_.empty() ? pdfProposed_ : (title_.empty() ? "Impression" : title_) + ".pdf";
+        if (!Dialogs().saveFile(request))
+            return false;
+        job->target = request.fileName;
+        pdfProposed_ = request.fileName;
+        // Written beside the target and renamed at the end, so a failed job leaves an older file.
+        QTemporaryFile temporary(QFileInfo(ToQ(job->target)).absolutePath() + QStringLiteral("/.impression-XXXXXX.pdf"));
+        temporary.setAutoRemove(false);
+        if (!temporary.open())
+            throw EFCreateError(job->target);
+        job->temporary = FromQ(temporary.fileName());
+        temporary.close();
+        current.printer.setOutputFileName(temporary.fileName());
+    }
+    current.printer.setDocName(ToQ(title_));
+    current.printer.setCreator(ToQ(ApplicationTitle()));
+    const int copies = std::max(copies_, 1);
+    deviceCopies_ = !current.pdf && current.printer.supportsMultipleCopies();
+    current.printer.setCopyCount(deviceCopies_ ? copies : 1);
+    job->repeat = !deviceCopies_ && copies > 1;
+    job->pages.emplace_back();
+    job_ = std::move(job);
+    printing_ = true;
+    return true;
+}
+
+void PrinterService::startPainting()
+{
+    if (!printing_)
+        throw Exception(Ansi("Aucune impression n'est en cours"));
+    if (job_->painter)
+        return;
+    Device& current = *device_;
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(&current.printer)) {
+        const std::string target = job_->target;
+        const std::string name = current.name;
+        dropJob();
+        if (current.pdf)
+            throw EFCreateError(target);
+        throw Exception(Ansi("Impossible d'imprimer sur l'imprimante ") + name);
+    }
+    job_->painter = std::move(painter);
+}
+
+void PrinterService::draw(const PageMetafile& page)
+{
+    startPainting();
+    page.draw(*job_->painter, 0, 0);
+    if (job_->repeat)
+        job_->pages.back().push_back(page);
+}
+
+void PrinterService::newPage()
+{
+    startPainting();
+    if (!device_->printer.newPage()) {
+        const std::string name = device_->name;
+        dropJob();
+        throw Exception(Ansi("Impossible d'imprimer sur l'imprimante ") + name);
+    }
+    job_->pages.emplace_back();
+}
+
+void PrinterService::endDoc()
+{
+    if (!printing_)
+        return;
+    Device& current = *device_;
+    if (job_->painter) {
+        if (job_->repeat) {
+            const std::vector<std::vector<PageMetafile>> pages = std::move(job_->pages);
+            for (int copy = 1; copy < copies_; ++copy)
+                for (const auto& pictures : pages) {
+                    current.printer.newPage();
+                    for (const PageMetafile& picture : pictures)
+                        picture.draw(*job_->painter, 0, 0);
+                }
+        }
+        job_->painter->end();
+        if (current.pdf) {
+            const std::string target = job_->target;
+            const std::string temporary = job_->temporary;
+            job_.reset();
+            printing_ = false;
+            current.printer.setOutputFileName(QString());
+            if (!RenameFile(temporary, target)) {
+                RemoveFile(temporary);
+                throw EFCreateError(target);
+            }
+            pdfFileName_ = target;
+            return;
+        }
+    }
+    dropJob();
+}
+
+void PrinterService::abort()
+{
+    if (!printing_)
+        return;
+    if (job_->painter && device_)
+        device_->printer.abort();
+    dropJob();
+}
+
+void PrinterService::dropJob()
+{
+    if (job_) {
+        if (job_->painter && job_->painter->isActive())
+            job_->painter->end();
+        if (!job_->temporary.empty())
+            RemoveFile(job_->temporary);
+    }
+    job_.reset();
+    printing_ = false;
+    if (device_ && device_->pdf)
+        device_->printer.setOutputFileName(QString());
+}
+
+PrinterService& Printer()
+{
+    // Never destroyed: its printer must not outlive the application object at exit.
+    static PrinterService* service = new PrinterService;
+    return *service;
+}
+
+} // namespace platform

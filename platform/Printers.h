@@ -1,0 +1,98 @@
+#pragma once
+// The printers: the installed ones in the system's order, then a PDF file printer of ours that
+// asks where to write when a job begins. One current printer, its page in device pixels (300 per
+// inch where the device allows), the print job, copies by the device or by repeating the pages.
+// Names are Windows-1252 like every text.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class PageMetafile;
+
+struct InstalledPrinters {
+    std::vector<std::string> names; // in the system's order
+    std::string defaultName;        // empty when the system has no default
+};
+
+class PrinterService {
+public:
+    PrinterService();
+    ~PrinterService();
+    PrinterService(const PrinterService&) = delete;
+    PrinterService& operator=(const PrinterService&) = delete;
+
+    // "Fichier PDF": the last printer of the list.
+    static const std::string& PdfPrinterName();
+    static constexpr int Resolution = 300;
+
+    // The installed printers, then the PDF file printer.
+    std::vector<std::string> printers();
+    // The current printer's position: the chosen one, or else the system's default (the PDF file
+    // printer when the system has none).
+    int printerIndex();
+    // A position outside the list (-1) selects the default printer.
+    void setPrinterIndex(int index);
+    std::string printerName();
+    bool isPdfPrinter();
+
+    // The current printer's printable page, in its device pixels.
+    int pageWidth();
+    int pageHeight();
+    int pixelsPerInch(); // horizontal
+
+    int copies() const { return copies_; }
+    void setCopies(int copies) { copies_ = copies; }
+    const std::string& title() const { return title_; }
+    void setTitle(const std::string& title) { title_ = title; }
+
+    // The printer set-up dialog for the current printer (through the dialog service); on OK the
+    // printer, paper and orientation chosen there become current. True on OK.
+    bool setup();
+
+    // The job. beginDoc returns false when the user chose no file for the PDF printer. Nothing
+    // reaches the device before the first page, so a job without pages prints nothing. Errors are
+    // thrown as French messages, the job then being abandoned.
+    bool beginDoc();
+    // Draws the picture on the current page at (0, 0), one to one.
+    void draw(const PageMetafile& page);
+    void newPage();
+    void endDoc();
+    void abort();
+    bool printing() const { return printing_; }
+    // True during a job whose copies the device makes; otherwise endDoc repeats the pages.
+    bool deviceCopies() const { return deviceCopies_; }
+    // Where the last PDF job wrote.
+    const std::string& pdfFileName() const { return pdfFileName_; }
+
+    // Tests: the printers the system would list, while set.
+    void setInstalledSource(std::function<InstalledPrinters()> source);
+
+private:
+    struct Device;
+    InstalledPrinters installed();
+    Device& device();
+    void startPainting();
+    void dropJob();
+
+    std::unique_ptr<Device> device_;
+    std::function<InstalledPrinters()> installedSource_;
+    std::string chosen_; // the chosen printer's name; empty: the default
+    int copies_ = 1;
+    std::string title_;
+    bool printing_ = false;
+    bool deviceCopies_ = false;
+    std::string pdfFileName_;
+    std::string pdfProposed_;
+    struct Job;
+    std::unique_ptr<Job> job_;
+    int paper_ = -1; // chosen in the set-up dialog: a QPageSize id; -1: the device's own
+    int landscape_ = -1; // -1: the device's own, 0 portrait, 1 landscape
+};
+
+// The program's printer object.
+PrinterService& Printer();
+
+} // namespace platform

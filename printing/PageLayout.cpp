@@ -1,0 +1,245 @@
+#include "printing/PageLayout.h"
+
+#include "common/FieldStrings.h"
+#include "common/MonsterRecord.h"
+#include "common/UnitUtiles.h"
+#include "platform/Cp1252.h"
+#include "printing/CanvasUtils.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <string_view>
+
+using platform::fsBold;
+using platform::fsUnderline;
+
+namespace {
+
+constexpr unsigned Regular = 0;
+constexpr unsigned Bold = fsBold;
+
+// Every field of a record from one walk over its line; fields past its end are empty.
+struct RecordFields {
+    std::array<std::string_view, field::EncounterTime + 1> at{};
+
+    explicit RecordFields(std::string_view line)
+    {
+        std::size_t index = 0;
+        std::size_t start = 0;
+        while (index < at.size()) {
+            const std::size_t end = line.find(FieldSeparator, start);
+            at[index++] = line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+            if (end == std::string_view::npos)
+                break;
+            start = end + 1;
+        }
+    }
+    std::string_view operator[](int i) const { return at[static_cast<std::size_t>(i)]; }
+};
+
+// The printed labels, converted once: the accented ones are Windows-1252 bytes.
+struct Labels {
+    std::string climat = "Climat~:", frequence = platform::Ansi("Fréquence~:"), organisation = "Organisation~:",
+                cycle = "Cycle~actif~:", regime = platform::Ansi("Régime~:"), intelligence = "Intelligence~:",
+                tresor = platform::Ansi("Trésor~:"), ca = "CA : ", tac0 = "TAC0 : ", at = "AT : ", dg = "DG : ",
+                alignement = "Alignement : ", nombre = platform::Ansi("Nombre Présent : "), dv = "DV~:",
+                deplacement = platform::Ansi("Déplacement~:"), moral = "Moral~:",
+                attaques = platform::Ansi("Attaques spéciales~:"), defenses = platform::Ansi("Défenses spéciales~:"),
+                resistance = platform::Ansi("Résistance magique~:"), taille = "Taille~:", xp = "XP~:", pv = "PV~:",
+                cuivre = platform::Ansi("~pièces de cuivre"), argent = platform::Ansi("~pièces d'argent"),
+                orPieces = platform::Ansi("~pièces d'or"),
+                platine = platform::Ansi("~pièces de platine ou d'électrum"), gemmes = " Gemmes",
+                magiques = " Objets Magiques~: ";
+};
+
+const Labels& L()
+{
+    static const Labels labels;
+    return labels;
+}
+
+void SetFont(platform::Canvas& canvas, unsigned style)
+{
+    SetCanvasFont(canvas, page_layout::FontName, page_layout::FontSize, style);
+}
+
+// One row down: LH + LH div 2 in the font of the moment.
+void RowStep(platform::Canvas& canvas, int& x, int& y)
+{
+    const int lh = LineHeight(canvas);
+    y += lh + lh / 2;
+    x = page_layout::Margin;
+}
+
+// Framed items never wrap; the next one starts after the frame and one space.
+void FramedItem(platform::Canvas& canvas, int& x, int y, const std::string& text)
+{
+    FramedTextOut(canvas, x, y, text);
+    x += CanvasTextWidth(canvas, text) + 6 + CanvasTextWidth(canvas, " ");
+}
+
+std::string Join(std::initializer_list<std::string_view> parts)
+{
+    std::string text;
+    for (std::string_view part : parts)
+        text.append(part);
+    return text;
+}
+
+std::string Spaced(std::string_view value)
+{
+    return Join({" ", value, " "});
+}
+
+// One monster's six rows from (margin, y); y ends at the top of the last row.
+void LayoutBlock(platform::Canvas& canvas, const PageSize& page, const std::string& line, int& y)
+{
+    const RecordFields f(line);
+    const Labels& l = L();
+    int x = page_layout::Margin;
+    auto labelled = [&](unsigned style, const std::string& label, const std::string& value) {
+        WriteLabelledText(canvas, page, x, y, style, label, value);
+    };
+
+    // 1: the title, framed; the " - " stands even without an encounter time.
+    SetFont(canvas, Bold);
+    FramedTextOut(canvas, x, y, Join({" ", f[field::EncounterTime], " - ", f[field::Name], " "}));
+    RowStep(canvas, x, y);
+
+    // 2: the description, and the treasure when there is some.
+    SetFont(canvas, Regular);
+    labelled(Regular, l.climat, Spaced(f[1]));
+    labelled(Regular, l.frequence, Spaced(f[2]));
+    labelled(Regular, l.organisation, Spaced(f[3]));
+    labelled(Regular, l.cycle, Spaced(f[4]));
+    labelled(Regular, l.regime, Spaced(f[5]));
+    labelled(Regular, l.intelligence, Spaced(f[6]));
+    const std::string treasure = TreasureText(line);
+    if (!treasure.empty())
+        labelled(Regular, l.tresor, treasure);
+    RowStep(canvas, x, y);
+
+    // 3: the combat values, framed.
+    SetFont(canvas, Bold);
+    FramedItem(canvas, x, y, Join({l.ca, f[10]}));
+    FramedItem(canvas, x, y, Join({l.tac0, f[13]}));
+    FramedItem(canvas, x, y, Join({l.at, f[14]}));
+    FramedItem(canvas, x, y, Join({l.dg, f[15]}));
+    RowStep(canvas, x, y);
+
+    // 4: alignment and number framed, then hit dice, movement and morale on the same line.
+    SetFont(canvas, Regular);
+    FramedItem(canvas, x, y, Join({l.alignement, f[8]}));
+    FramedItem(canvas, x, y, Join({l.nombre, f[field::Number]}));
+    SetFont(canvas, Bold);
+    labelled(Bold, l.dv, Spaced(f[12]));
+    labelled(Bold, l.deplacement, Spaced(f[11]));
+    SetFont(canvas, Regular);
+    labelled(Regular, l.moral, Join({" ", f[20]}));
+    RowStep(canvas, x, y);
+
+    // 5: special abilities, size and experience.
+    labelled(Regular, l.attaques, Spaced(f[16]));
+    labelled(Regular, l.defenses, Spaced(f[17]));
+    labelled(Regular, l.resistance, Spaced(f[18]));
+    labelled(Regular, l.taille, Spaced(f[19]));
+    SetFont(canvas, Bold);
+    labelled(Bold, l.xp, Spaced(f[21]));
+    RowStep(canvas, x, y);
+
+    // 6: the hit points; their double spaces print as one.
+    labelled(Bold, l.pv, Join({" ", f[field::HitPoints]}));
+}
+
+} // namespace
+
+void WriteLabelledText(platform::Canvas& canvas, const PageSize& page, int& x, int& y, unsigned style,
+                       const std::string& label, const std::string& value)
+{
+    const int left = page_layout::Margin;
+    const int right = page.width - page_layout::Margin;
+    SetFont(canvas, style | fsUnderline);
+    WrappedTextOut(canvas, left, x, y, right, label);
+    x += CanvasTextWidth(canvas, " ");
+    SetFont(canvas, style & ~fsUnderline);
+    WrappedTextOut(canvas, left, x, y, right, value);
+}
+
+std::string TreasureText(const std::string& line)
+{
+    const RecordFields f(line);
+    const Labels& l = L();
+    std::string text;
+    // A preparation confirmed without a whole-number count leaves single spaces: no treasure.
+    auto blank = [](std::string_view value) { return value.find_first_not_of(' ') == std::string_view::npos; };
+    auto part = [&](int index, const char* before, const std::string& after) {
+        const std::string_view value = f.at[static_cast<std::size_t>(index)];
+        if (!blank(value))
+            text.append(before).append(value).append(after);
+    };
+    part(field::Copper, " ", l.cuivre);
+    part(field::Silver, " ", l.argent);
+    part(field::Gold, " ", l.orPieces);
+    part(field::Platinum, " ", l.platine);
+    part(field::Gems, "~", l.gemmes);
+    if (!blank(f.at[field::MagicItems]))
+        text.append(l.magiques).append(f.at[field::MagicItems]);
+    return text;
+}
+
+int LayoutPage(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page, int first, int last)
+{
+    int result = static_cast<int>(sheet.size()) - 1;
+    canvas.setBrushColor(platform::clWhite);
+    canvas.setPenColor(platform::clWhite);
+    if (DrawingEnabled)
+        canvas.fillRect({0, 0, page.width, page.height});
+    canvas.setPenColor(platform::clBlack);
+    canvas.setFontColor(platform::clBlack);
+
+    int y = page_layout::Margin;
+    first = std::max(first, 0);
+    last = std::min(last, result);
+    for (int i = first; i <= last; ++i) {
+        LayoutBlock(canvas, page, sheet[static_cast<std::size_t>(i)], y);
+        // Only the top of the last row counts: a row starting exactly on the bottom edge stays.
+        if (page.height < y) {
+            result = i - 1;
+            break;
+        }
+        y += 3 * LineHeight(canvas);
+    }
+    return result;
+}
+
+platform::Lines Paginate(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page,
+                         const std::function<void()>& beforePage)
+{
+    MeasuringPass measuring;
+    const int count = static_cast<int>(sheet.size());
+    platform::Lines pages;
+    int first = 0;
+    do {
+        if (beforePage)
+            beforePage();
+        int last = LayoutPage(canvas, sheet, page, first, count - 1);
+        // A block taller than the page still takes the page: the next one starts after it.
+        if (last < first && first < count)
+            last = first;
+        pages.push_back(PageEntry(first, last));
+        first = last + 1;
+    } while (first < count);
+    return pages;
+}
+
+std::string PageEntry(int first, int last)
+{
+    return IntToStr(first) + FieldSeparator + IntToStr(last);
+}
+
+void ReadPageEntry(const std::string& entry, int& first, int& last)
+{
+    first = StrToInt(GetField(entry, 0));
+    last = StrToInt(GetField(entry, 1));
+}

@@ -1,0 +1,230 @@
+#include "printing/UnitDlgImprimante.h"
+
+#include "common/UnitUtiles.h"
+#include "platform/ErrorGuard.h"
+#include "platform/Printers.h"
+#include "platform/Text.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using platform::FromQ;
+using platform::ToQ;
+
+namespace {
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QLabel* MakeLabel(QWidget* parent, const char* caption, QWidget* buddy = nullptr)
+{
+    auto* label = new QLabel(Q(caption), parent);
+    if (buddy) label->setBuddy(buddy);
+    return label;
+}
+
+// A print job of this program in progress makes the printer busy for it.
+QString PrinterState()
+{
+    return platform::Printer().printing() ? Q("Non prêt") : Q("Prêt");
+}
+
+} // namespace
+
+TFormDlgImprimante::TFormDlgImprimante(QWidget* parent) : platform::Form(parent)
+{
+    FormCreate();
+}
+
+TFormDlgImprimante::~TFormDlgImprimante() = default;
+
+void TFormDlgImprimante::FormCreate()
+{
+    setObjectName("FormDlgImprimante");
+    setWindowTitle(Q("Impression"));
+
+    // Printer.
+    GroupBoxImprimante = new QGroupBox(Q("Imprimante"), this);
+    GroupBoxImprimante->setObjectName("GroupBoxImprimante");
+    ComboBoxImprimante = new QComboBox(GroupBoxImprimante);
+    ComboBoxImprimante->setObjectName("ComboBoxImprimante");
+    ComboBoxImprimante->setMinimumWidth(260);
+    LabelEtat = new QLabel(GroupBoxImprimante);
+    LabelEtat->setObjectName("LabelEtat");
+    ButtonProprietes = new QPushButton(Q("P&ropriétés"), GroupBoxImprimante);
+    ButtonProprietes->setObjectName("ButtonProprietes");
+    ButtonProprietes->setAutoDefault(false);
+    auto* printerGrid = new QGridLayout(GroupBoxImprimante);
+    printerGrid->setHorizontalSpacing(8);
+    printerGrid->addWidget(MakeLabel(GroupBoxImprimante, "&Nom :", ComboBoxImprimante), 0, 0);
+    printerGrid->addWidget(ComboBoxImprimante, 0, 1);
+    printerGrid->addWidget(ButtonProprietes, 0, 2);
+    printerGrid->addWidget(MakeLabel(GroupBoxImprimante, "Etat :"), 1, 0);
+    printerGrid->addWidget(LabelEtat, 1, 1, 1, 2);
+    printerGrid->setColumnStretch(1, 1);
+
+    // Range.
+    GroupBoxEtendue = new QGroupBox(Q("Etendue d'impression"), this);
+    GroupBoxEtendue->setObjectName("GroupBoxEtendue");
+    RadioButtonToutesLesPages = new QRadioButton(Q("&Toutes les pages"), GroupBoxEtendue);
+    RadioButtonToutesLesPages->setObjectName("RadioButtonToutesLesPages");
+    RadioButtonFromTo = new QRadioButton(Q("&Pages"), GroupBoxEtendue);
+    RadioButtonFromTo->setObjectName("RadioButtonFromTo");
+    EditFrom = new QLineEdit(GroupBoxEtendue);
+    EditFrom->setObjectName("EditFrom");
+    EditTo = new QLineEdit(GroupBoxEtendue);
+    EditTo->setObjectName("EditTo");
+    for (QLineEdit* edit : {EditFrom, EditTo}) edit->setFixedWidth(48);
+    LabelFrom = MakeLabel(GroupBoxEtendue, "&de :", EditFrom);
+    LabelFrom->setObjectName("LabelFrom");
+    LabelTo = MakeLabel(GroupBoxEtendue, "&à :", EditTo);
+    LabelTo->setObjectName("LabelTo");
+    auto* range = new QGridLayout(GroupBoxEtendue);
+    range->setHorizontalSpacing(6);
+    range->addWidget(RadioButtonToutesLesPages, 0, 0, 1, 5);
+    range->addWidget(RadioButtonFromTo, 1, 0);
+    range->addWidget(LabelFrom, 1, 1);
+    range->addWidget(EditFrom, 1, 2);
+    range->addWidget(LabelTo, 1, 3);
+    range->addWidget(EditTo, 1, 4);
+    range->setColumnStretch(5, 1);
+
+    // Copies.
+    GroupBoxCopies = new QGroupBox(Q("Co&pies"), this);
+    GroupBoxCopies->setObjectName("GroupBoxCopies");
+    SpinEditNbCopies = new QSpinBox(GroupBoxCopies);
+    SpinEditNbCopies->setObjectName("SpinEditNbCopies");
+    // A count below one means nothing, and every copy beyond what the device makes is printed
+    // again page by page: the count stays within reason.
+    SpinEditNbCopies->setRange(1, 999);
+    SpinEditNbCopies->setValue(1);
+    auto* copies = new QHBoxLayout(GroupBoxCopies);
+    copies->addWidget(MakeLabel(GroupBoxCopies, "Nombre de &copies :", SpinEditNbCopies));
+    copies->addWidget(SpinEditNbCopies);
+    copies->addStretch(1);
+
+    ButtonOk = new QPushButton(Q("OK"), this);
+    ButtonOk->setObjectName("ButtonOk");
+    ButtonOk->setDefault(true);
+    ButtonAnnuler = new QPushButton(Q("Annuler"), this);
+    ButtonAnnuler->setObjectName("ButtonAnnuler");
+    ButtonAnnuler->setAutoDefault(false);
+    for (QPushButton* b : {ButtonOk, ButtonAnnuler}) b->setMinimumWidth(90);
+
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(10);
+    middle->addWidget(GroupBoxEtendue, 3);
+    middle->addWidget(GroupBoxCopies, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonOk);
+    buttons->addWidget(ButtonAnnuler);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(10);
+    column->addWidget(GroupBoxImprimante);
+    column->addLayout(middle);
+    column->addLayout(buttons);
+
+    RadioButtonToutesLesPages->setChecked(true);
+    EnableRange(false);
+
+    connect(ButtonProprietes, &QPushButton::clicked, this, &TFormDlgImprimante::ButtonProprietesClick);
+    connect(RadioButtonToutesLesPages, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) RadioButtonToutesLesPagesClick();
+    });
+    connect(RadioButtonFromTo, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) RadioButtonFromToClick();
+    });
+    connect(ButtonOk, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::OK); });
+    connect(ButtonAnnuler, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Cancel); });
+
+    setFixedSize(sizeHint());
+}
+
+void TFormDlgImprimante::showEvent(QShowEvent* event)
+{
+    // Centred on the screen, not over the window that opened it.
+    if (!event->spontaneous()) {
+        if (QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    platform::Form::showEvent(event);
+}
+
+void TFormDlgImprimante::FormActivate()
+{
+    ComboBoxImprimante->clear();
+    for (const std::string& name : platform::Printer().printers())
+        ComboBoxImprimante->addItem(ToQ(name));
+    SelectCurrentPrinter();
+}
+
+void TFormDlgImprimante::SelectCurrentPrinter()
+{
+    ComboBoxImprimante->setCurrentIndex(ComboBoxImprimante->findText(ToQ(platform::Printer().printerName()),
+                                                                      Qt::MatchExactly | Qt::MatchCaseSensitive));
+    LabelEtat->setText(PrinterState());
+}
+
+void TFormDlgImprimante::ButtonProprietesClick()
+{
+    platform::Guarded([this] {
+        if (platform::Printer().setup())
+            SelectCurrentPrinter();
+    });
+}
+
+void TFormDlgImprimante::EnableRange(bool enabled)
+{
+    for (QWidget* w : {static_cast<QWidget*>(LabelFrom), static_cast<QWidget*>(EditFrom),
+                       static_cast<QWidget*>(LabelTo), static_cast<QWidget*>(EditTo)})
+        w->setEnabled(enabled);
+}
+
+void TFormDlgImprimante::RadioButtonToutesLesPagesClick()
+{
+    EnableRange(false);
+}
+
+void TFormDlgImprimante::RadioButtonFromToClick()
+{
+    EnableRange(true);
+}
+
+std::string TFormDlgImprimante::ChosenPrinter() const
+{
+    return FromQ(ComboBoxImprimante->currentText());
+}
+
+bool TFormDlgImprimante::AllPages() const
+{
+    return RadioButtonToutesLesPages->isChecked();
+}
+
+int TFormDlgImprimante::FirstPage() const
+{
+    return AllPages() ? 1 : StrToInt(FromQ(EditFrom->text()));
+}
+
+int TFormDlgImprimante::LastPage() const
+{
+    return AllPages() ? -1 : StrToInt(FromQ(EditTo->text()));
+}
+
+int TFormDlgImprimante::NbCopies() const
+{
+    return SpinEditNbCopies->value();
+}

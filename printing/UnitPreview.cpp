@@ -1,0 +1,206 @@
+#include "printing/UnitPreview.h"
+
+#include "platform/Printers.h"
+#include "printing/PageLayout.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const QIcon& icon)
+{
+    auto* button = new QPushButton(icon, Q(caption), parent);
+    button->setObjectName(name);
+    return button;
+}
+
+} // namespace
+
+HourGlass::HourGlass()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+HourGlass::~HourGlass()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+// ---------------------------------------------------------------------------------------------
+TPaintBoxPreview::TPaintBoxPreview(TFormPreview& owner, QWidget* parent) : QWidget(parent), owner_(owner)
+{
+    setObjectName("PaintBoxPreview");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPaintBoxPreview::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    owner_.PaintBoxPreviewPaint(painter);
+}
+
+// ---------------------------------------------------------------------------------------------
+TFormPreview::TFormPreview(QWidget* parent) : platform::Form(parent)
+{
+    FormCreate();
+}
+
+TFormPreview::~TFormPreview() = default;
+
+void TFormPreview::FormCreate()
+{
+    setObjectName("FormPreview");
+    setWindowTitle(Q("Aperçu avant impression..."));
+    resize(784, 480);
+
+    QStyle* s = style();
+    PanelTop = new QWidget(this);
+    PanelTop->setObjectName("PanelTop");
+    BitBtnPagePrecedente = MakeButton(PanelTop, "BitBtnPagePrecedente", "Page précédente",
+                                      s->standardIcon(QStyle::SP_ArrowBack));
+    BitBtnFirst = MakeButton(PanelTop, "BitBtnFirst", "Première Page", s->standardIcon(QStyle::SP_MediaSkipBackward));
+    BitBtnImprimer = MakeButton(PanelTop, "BitBtnImprimer", "Imprimer",
+                                QIcon::fromTheme(QStringLiteral("document-print"), s->standardIcon(QStyle::SP_DialogOkButton)));
+    BitBtnAnnuler = MakeButton(PanelTop, "BitBtnAnnuler", "Annuler", s->standardIcon(QStyle::SP_DialogCancelButton));
+    BitBtnLast = MakeButton(PanelTop, "BitBtnLast", "Dernière Page", s->standardIcon(QStyle::SP_MediaSkipForward));
+    BitBtnPageSuivante = MakeButton(PanelTop, "BitBtnPageSuivante", "Page Suivante",
+                                    s->standardIcon(QStyle::SP_ArrowForward));
+    BitBtnImprimer->setDefault(true);
+
+    auto* row = new QHBoxLayout(PanelTop);
+    row->setContentsMargins(6, 6, 6, 6);
+    row->setSpacing(6);
+    for (QPushButton* b : {BitBtnPagePrecedente, BitBtnFirst, BitBtnImprimer, BitBtnAnnuler, BitBtnLast,
+                           BitBtnPageSuivante})
+        row->addWidget(b);
+    row->addStretch(1);
+
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName("ScrollBox1");
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ScrollBox1->setBackgroundRole(QPalette::Dark);
+    PaintBoxPreview = new TPaintBoxPreview(*this, ScrollBox1);
+    ScrollBox1->setWidget(PaintBoxPreview);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(PanelTop);
+    column->addWidget(ScrollBox1, 1);
+
+    connect(BitBtnPagePrecedente, &QPushButton::clicked, this, &TFormPreview::BitBtnPagePrecedenteClick);
+    connect(BitBtnFirst, &QPushButton::clicked, this, &TFormPreview::BitBtnFirstClick);
+    connect(BitBtnImprimer, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::OK); });
+    connect(BitBtnAnnuler, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Cancel); });
+    connect(BitBtnLast, &QPushButton::clicked, this, &TFormPreview::BitBtnLastClick);
+    connect(BitBtnPageSuivante, &QPushButton::clicked, this, &TFormPreview::BitBtnPageSuivanteClick);
+
+    SetPictureSize();
+}
+
+void TFormPreview::SetPictureSize()
+{
+    platform::PrinterService& printer = platform::Printer();
+    PageMetafile.setHeight(printer.pageHeight());
+    PageMetafile.setWidth(printer.pageWidth());
+}
+
+void TFormPreview::FormActivate()
+{
+    HourGlass wait;
+    CurrentPage = 0;
+    SetPictureSize();
+    Paginate();
+    UpdatePageButtons();
+}
+
+void TFormPreview::Paginate()
+{
+    const int screen = PaintBoxPreview->logicalDpiX();
+    Ratio = screen > 0 ? static_cast<double>(platform::Printer().pixelsPerInch()) / screen : 1.0;
+    if (Ratio <= 0) Ratio = 1.0;
+    PaintBoxPreview->setFixedSize(static_cast<int>(std::lround(PageMetafile.width() / Ratio)),
+                                  static_cast<int>(std::lround(PageMetafile.height() / Ratio)));
+    platform::PageMetafileCanvas canvas(PageMetafile);
+    PageList = ::Paginate(canvas, Sheet, PageSize{PageMetafile.width(), PageMetafile.height()},
+                          [this] { Status.append("."); });
+}
+
+void TFormPreview::UpdatePageButtons()
+{
+    BitBtnPageSuivante->setEnabled(CurrentPage < PageCount() - 1);
+    BitBtnLast->setEnabled(BitBtnPageSuivante->isEnabled());
+    BitBtnPagePrecedente->setEnabled(CurrentPage > 0);
+    BitBtnFirst->setEnabled(BitBtnPagePrecedente->isEnabled());
+}
+
+// Another page is read from its top.
+void TFormPreview::ShowPage()
+{
+    UpdatePageButtons();
+    ScrollBox1->verticalScrollBar()->setValue(0);
+    PaintBoxPreview->update();
+}
+
+void TFormPreview::BitBtnPagePrecedenteClick()
+{
+    if (CurrentPage > 0) --CurrentPage;
+    ShowPage();
+}
+
+void TFormPreview::BitBtnFirstClick()
+{
+    CurrentPage = 0;
+    ShowPage();
+}
+
+void TFormPreview::BitBtnLastClick()
+{
+    CurrentPage = PageCount() - 1;
+    ShowPage();
+}
+
+void TFormPreview::BitBtnPageSuivanteClick()
+{
+    if (CurrentPage < PageCount() - 1) ++CurrentPage;
+    ShowPage();
+}
+
+void TFormPreview::PaintBoxPreviewPaint(QPainter& painter)
+{
+    const QRect box(0, 0, PaintBoxPreview->width(), PaintBoxPreview->height());
+    painter.fillRect(box, Qt::white);
+    if (CurrentPage < 0 || CurrentPage >= PageCount())
+        return;
+    int first = 0, last = -1;
+    // Entries are the pagination's own; one that does not read leaves the page blank, since an
+    // error box must not open inside a paint.
+    try {
+        ReadPageEntry(PageList[static_cast<std::size_t>(CurrentPage)], first, last);
+    } catch (const std::exception&) {
+        return;
+    }
+    setWindowTitle(Q("Aperçu avant impression -- Page %1/%2 -- Monstres de %3 à %4")
+                       .arg(CurrentPage + 1)
+                       .arg(PageCount())
+                       .arg(first + 1)
+                       .arg(last + 1));
+    {
+        platform::PageMetafileCanvas canvas(PageMetafile);
+        LayoutPage(canvas, Sheet, PageSize{PageMetafile.width(), PageMetafile.height()}, first, last);
+    }
+    PageMetafile.stretchDraw(painter, box);
+}

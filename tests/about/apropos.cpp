@@ -1,0 +1,100 @@
+// The About box: the title and copyright lines from the version information, read on every
+// showing; without version information the error is shown and the box opens all the same.
+#include "about/InfoVersion.h"
+#include "about/UnitAPropos.h"
+#include "platform/Cp1252.h"
+#include "platform/Text.h"
+#include "tests/about/ElfFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+using platform::Form;
+using platform::ModalResult;
+using platform::MsgKind;
+using testing_support::ScriptedDialogs;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+class APropos : public ::testing::Test {
+protected:
+    // Shows the box; the script reads its lines and presses OK. Prompts that the showing
+    // raises are scripted by `then`.
+    ModalResult Show(const std::function<void()>& then = {})
+    {
+        dialogs->answerForm([this](Form& f) {
+            EXPECT_EQ(&f, &form);
+            title = form.PanelTitre->text();
+            copyright = form.LabelCopyright->text();
+            form.BitBtnOk->click();
+            return form.modalResult();
+        });
+        if (then) then();
+        return form.ShowModal();
+    }
+
+    void WriteProgram(const char* fileVersion)
+    {
+        auto strings = elf_test::Strings(fileVersion);
+        strings[7].value = "Quelor 98";
+        strings[4].value = "Copyright © 1998 Atelier";
+        WriteBytes(program, elf_test::WithBlock(elf_test::Block(strings)).bytes);
+    }
+
+    ScriptedDialogs dialogs;
+    TempDir dir;
+    std::string program = dir.file("Quelor");
+    TFormAPropos form;
+    QString title, copyright;
+};
+
+} // namespace
+
+TEST_F(APropos, TitleAndCopyrightOfTheBuiltProgram)
+{
+    form.InfoVersion->FileName = QUELOR_EXECUTABLE;
+    EXPECT_EQ(Show(), ModalResult::OK);
+    EXPECT_EQ(title, "Quelor 98 version 0.1.0");
+    EXPECT_TRUE(copyright.endsWith(" (compilations : 628)")) << copyright.toStdString();
+    EXPECT_TRUE(dialogs->messages().empty());
+}
+
+TEST_F(APropos, EachShowingReadsTheFileAgain)
+{
+    form.InfoVersion->FileName = program;
+    WriteProgram("0.1.0.628");
+    Show();
+    EXPECT_EQ(title, "Quelor 98 version 0.1.0");
+    EXPECT_EQ(copyright, QString::fromUtf8("Copyright © 1998 Atelier (compilations : 628)"));
+    WriteProgram("1.2.3");
+    Show();
+    EXPECT_EQ(title, "Quelor 98 version 1.2.");
+    EXPECT_EQ(copyright, QString::fromUtf8("Copyright © 1998 Atelier (compilations : 3)"));
+}
+
+TEST_F(APropos, WithoutVersionInformationTheErrorIsShownAndTheBoxOpens)
+{
+    // The test program carries no version block.
+    EXPECT_EQ(Show([this] { dialogs->answerMessage(ModalResult::OK); }), ModalResult::OK);
+    const auto shown = dialogs->messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, MsgKind::Error);
+    EXPECT_EQ(shown[0].title, "Quelor 98");
+    EXPECT_EQ(shown[0].text, "Information Version non disponible.");
+    EXPECT_EQ(title, "Quelor 98");
+    EXPECT_EQ(copyright, "Version inconnue");
+}
+
+TEST_F(APropos, OnlyOkClosesIt)
+{
+    // No system menu and no close box in the title bar.
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(form.BitBtnOk->isDefault());
+    EXPECT_EQ(form.findChild<TInfoVersion*>("InfoVersion"), form.InfoVersion);
+}

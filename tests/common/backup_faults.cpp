@@ -1,0 +1,155 @@
+// Rewriting the database or the tables under faults: the backup, then the save, as the editors
+// do. Whatever fails, the previous content is still there, byte for byte, under the data file's
+// name or under the backup's, and the user was told of each failure.
+#include "common/UnitUtiles.h"
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/LineFile.h"
+#include "tests/support/SmallFileSystem.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+
+namespace fs = std::filesystem;
+using platform::Ansi;
+using platform::ModalResult;
+using testing_support::FileSizeLimit;
+using testing_support::ReadBytes;
+using testing_support::ScriptedDialogs;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+const std::string Previous = "Orc\x1b" "Collines\x1b" "Commune\r\nKobold\x1b" "Souterrains\r\n";
+const std::string OldBackup = "Orc\r\n";
+constexpr int SmallKib = 64;
+const platform::Lines Edited(1000, "Gobelin\x1b" + std::string(92, 'g')); // more than the tmpfs holds
+
+enum class Where { DataFile, Backup };
+
+struct Fault {
+    const char* name;
+    bool smallFileSystem; // a tmpfs of SmallKib KiB, in a child process
+    bool sizeLimit;       // the save runs under a file-size limit of 4 KiB
+    // Brings the fault in once the data file and an old backup are there; "" or a reason to skip.
+    std::function<std::string(const std::string& folder)> arrange;
+    bool renameFails;
+    bool saveFails;
+    Where previous; // where the previous content must be afterwards
+};
+
+void PrintTo(const Fault& fault, std::ostream* os) { *os << fault.name; }
+
+// Whether the rights of a folder stop this process (they do not stop root).
+bool FolderRightsApply(const std::string& folder)
+{
+    const std::string probe = folder + "/probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT, 0644);
+    if (fd < 0) return true;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return false;
+}
+
+auto Nothing = [](const std::string&) { return std::string(); };
+
+const Fault Faults[] = {
+    // The backup is made, the save cannot follow: the backup holds the database.
+    {"FullFileSystem", true, false,
+     [](const std::string& folder) {
+         return testing_support::FillUp(folder + "/remplissage") ? std::string()
+                                                                 : std::string("the tmpfs did not fill up");
+     },
+     false, true, Where::Backup},
+    {"NoRoomForTheWholeFile", true, false, Nothing, false, true, Where::Backup},
+    {"FileSizeLimit", false, true, Nothing, false, true, Where::Backup},
+    // Neither the backup nor the save can be made: the data file stays as it was.
+    {"ReadOnlyFileSystem", true, false,
+     [](const std::string& folder) {
+         return testing_support::MakeReadOnly(folder, SmallKib) ? std::string()
+                                                                : std::string("the tmpfs cannot be made read-only");
+     },
+     true, true, Where::DataFile},
+    {"ReadOnlyFolder", false, false,
+     [](const std::string& folder) {
+         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+         if (FolderRightsApply(folder)) return std::string();
+         return std::string("the rights of a folder do not stop this user (root): ReadOnlyFileSystem "
+                            "stands for this case");
+     },
+     true, true, Where::DataFile},
+};
+
+// The backup and the save in the folder, then what is left; "" or a reason to skip.
+std::string RewriteUnderFault(const Fault& fault, const std::string& folder)
+{
+    const std::string path = folder + "/Monstres.Dat", backup = folder + "/Monstres.BAK";
+    WriteBytes(path, Previous);
+    WriteBytes(backup, OldBackup);
+    if (std::string skip = fault.arrange(folder); !skip.empty()) return skip;
+
+    {
+        ScriptedDialogs dialogs;
+        dialogs->answerMessage(ModalResult::OK);
+        if (fault.renameFails) dialogs->answerMessage(ModalResult::OK);
+        BackupDataFile(path);
+        const auto shown = dialogs->messages();
+        EXPECT_EQ(shown.size(), fault.renameFails ? 2u : 1u);
+        if (fault.renameFails && shown.size() == 2) {
+            EXPECT_EQ(shown[1].kind, platform::MsgKind::Error);
+            EXPECT_EQ(shown[1].text, Ansi("Impossible de créer le fichier ") + backup);
+        }
+    }
+    bool saved = false;
+    try {
+        std::optional<FileSizeLimit> limit;
+        if (fault.sizeLimit) limit.emplace(4096);
+        platform::WriteLines(path, Edited);
+        saved = true;
+    } catch (const platform::EFCreateError& e) {
+        EXPECT_EQ(e.message(), Ansi("Ne peut créer le fichier ") + path);
+    }
+    EXPECT_EQ(saved, !fault.saveFails);
+
+    if (fault.previous == Where::Backup) {
+        EXPECT_EQ(ReadBytes(backup), Previous);
+        EXPECT_FALSE(platform::FileExists(path)) << "moved aside by the backup";
+    } else {
+        EXPECT_EQ(ReadBytes(path), Previous);
+        EXPECT_EQ(ReadBytes(backup), OldBackup);
+    }
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(name == "Monstres.Dat" || name == "Monstres.BAK" || name == "remplissage")
+            << name << " was left behind";
+    }
+    return {};
+}
+
+class BackupFaults : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(BackupFaults, ThePreviousDatabaseIsNeverLost)
+{
+    const Fault& fault = GetParam();
+    TempDir dir;
+    const std::string folder = dir.file("Quelor");
+    fs::create_directory(folder);
+    auto scenario = [&fault](const std::string& where) { return RewriteUnderFault(fault, where); };
+    if (fault.smallFileSystem) {
+        testing_support::OnSmallFileSystem(folder, SmallKib, scenario);
+        return;
+    }
+    if (const std::string skip = scenario(folder); !skip.empty()) GTEST_SKIP() << skip;
+}
+
+INSTANTIATE_TEST_SUITE_P(, BackupFaults, ::testing::ValuesIn(Faults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,369 @@
+// The encounter draw on fed dice: the worked example, the count and timed draws, and every
+// failure of the draw with the monsters appended before it.
+#include "common/Errors.h"
+#include "common/FieldStrings.h"
+#include "common/MonsterRecord.h"
+#include "encounters/EncounterDraw.h"
+#include "encounters/EncounterTables.h"
+#include "platform/Cp1252.h"
+#include "platform/LineFile.h"
+#include "tests/preparation/FedDice.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using fed::Die;
+using fed::Fed;
+using platform::Ansi;
+using platform::ModalResult;
+using platform::MsgKind;
+using testing_support::ScriptedDialogs;
+
+namespace {
+
+const std::string E(1, FieldSeparator);
+const std::string S(1, TerrainPartSeparator);
+const std::string K(1, KeySeparator);
+const std::string N(1, EntrySeparator);
+const std::string H(1, HourSeparator);
+
+// A database record: the name and 21 fields "<name><n>".
+std::string Record(const std::string& name, const std::string& tag = "")
+{
+    std::string line = name;
+    for (int i = 1; i < field::DatabaseFieldCount; ++i) line += E + name + tag + std::to_string(i);
+    return line;
+}
+
+// A die of d faces showing v.
+Die D(int d, int v) { return {d, v - 1}; }
+
+std::vector<std::string> Names(const platform::Lines& sheet)
+{
+    std::vector<std::string> names;
+    for (const auto& line : sheet) names.push_back(GetField(line, 0));
+    return names;
+}
+
+// A one-terrain region "Test"/"T": die type, "key=text" entries, hour cells.
+std::string TestLine(const std::string& die, std::vector<std::pair<std::string, std::string>> entries,
+                     std::vector<std::string> hours = {"1d6", "6", "6", "6", "6", "6", "6"})
+{
+    std::string table, row;
+    for (std::size_t i = 0; i < entries.size(); ++i) table += (i ? N : "") + entries[i].first + K + entries[i].second;
+    for (std::size_t i = 0; i < hours.size(); ++i) row += (i ? H : "") + hours[i];
+    return "Test" + E + "T" + S + die + S + table + S + row;
+}
+
+class Draw : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tables = platform::ReadLines(std::string(QUELOR_FIXTURES) + "/Plaine.Dat");
+        database.assign({Record("Orque"), Record("Gobelin"), Record("Hobgobelin"), Record("Loup"), Record("Sangsue"),
+                         Record("Crocodile")});
+    }
+
+    void Count(const std::string& region, const std::string& terrain, const std::string& count)
+    {
+        CountDraw(tables, database, region, terrain, count, {sheet, modified});
+    }
+
+    void Timed(const std::string& region, const std::string& terrain, const std::string& first, const std::string& last)
+    {
+        TimedDraw(tables, tables, database, region, terrain, first, last, {sheet, modified});
+    }
+
+    platform::Lines tables;
+    TMonsterDatabase database;
+    platform::Lines sheet;
+    bool modified = false;
+    ScriptedDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(Draw, WorkedExampleCountDrawOfThree)
+{
+    // 2 on the terrain's 1d6; 4, then 3 on the inline 1d4; 5, then 4 in Marais.
+    Fed dice({D(6, 2), D(6, 4), D(4, 3), D(6, 5), D(4, 4)});
+    Count("Plaine", "Herbes", "3");
+    EXPECT_EQ(Names(sheet), (std::vector<std::string>{"Orque", "Gobelin", "Crocodile"}));
+    EXPECT_EQ(sheet[1], database[1]); // the database record unchanged
+    EXPECT_EQ(FieldCount(sheet[2]), field::DatabaseFieldCount);
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(dice.left(), 0u);
+}
+
+TEST_F(Draw, WorkedExampleTimedDrawOfOneDay)
+{
+    // Hour rolls 1, 5, 2, 6, 6, 1: periods 1 and 6 only. Each encounter draws the terrain's
+    // die, then the hour within the period.
+    for (int u = 0; u < 4; ++u) {
+        sheet.clear();
+        Fed dice({D(6, 1), D(6, 6), {4, u}, D(6, 5), D(6, 2), D(6, 6), D(6, 6), D(6, 1), D(6, 1), {4, 3 - u}});
+        Timed("Plaine", "Herbes", "1", "1");
+        ASSERT_EQ(Names(sheet), (std::vector<std::string>{"Loup", "Orque"}));
+        EXPECT_EQ(GetField(sheet[0], field::EncounterTime), Ansi("Jour 1 à ") + std::to_string(7 + u) + " h");
+        EXPECT_EQ(GetField(sheet[1], field::EncounterTime), Ansi("Jour 1 à ") + std::to_string(6 - u) + " h");
+        EXPECT_EQ(FieldCount(sheet[0]), 37);
+        for (int f = 22; f < 36; ++f) EXPECT_EQ(GetField(sheet[0], f), "");
+        EXPECT_EQ(sheet[0].substr(0, database[3].size()), database[3]);
+        EXPECT_EQ(dice.left(), 0u);
+    }
+}
+
+TEST_F(Draw, TimedDrawHoursFallInTheirPeriods)
+{
+    // Every threshold above the die: one encounter per period, in period order.
+    tables = {TestLine("1d1  ", {{"1", "Orque"}}, {"1d6", "6", "9", "6", "6", "6", "6"})};
+    const int first[] = {0, 7, 11, 15, 19, 23, 3};
+    for (int u = 0; u < 4; ++u) {
+        sheet.clear();
+        std::vector<Die> dice;
+        for (int p = 1; p <= 6; ++p) dice.insert(dice.end(), {D(6, 6), D(1, 1), {4, u}});
+        Fed fed(dice);
+        Timed("Test", "T", "4", "4");
+        ASSERT_EQ(sheet.size(), 6u);
+        for (int p = 1; p <= 6; ++p)
+            EXPECT_EQ(GetField(sheet[p - 1], field::EncounterTime),
+                      Ansi("Jour 4 à ") + std::to_string((first[p] + u) % 24) + " h") << p << " " << u;
+    }
+    // Period 5 reaches midnight.
+    EXPECT_EQ((first[5] + 1) % 24, 0);
+}
+
+TEST_F(Draw, TimedDrawLabelsNegativeDaysAndKeepsDayOrder)
+{
+    tables = {TestLine("1d1  ", {{"1", "Orque"}}, {"1d6", "1", "", "", "", "", ""})};
+    std::vector<Die> dice;
+    for (int day = 0; day < 2; ++day) {
+        dice.insert(dice.end(), {D(6, 1), D(1, 1), {4, 2}});
+        for (int p = 2; p <= 6; ++p) dice.push_back(D(6, 1)); // rolled, but the empty cell never gives one
+    }
+    Fed fed(dice);
+    Timed("Test", "T", "-1", "0");
+    ASSERT_EQ(sheet.size(), 2u);
+    EXPECT_EQ(GetField(sheet[0], field::EncounterTime), Ansi("Jour -1 à 9 h"));
+    EXPECT_EQ(GetField(sheet[1], field::EncounterTime), Ansi("Jour 0 à 9 h"));
+}
+
+TEST_F(Draw, ThresholdsThatAreNotWholeNumbersNeverGiveAnEncounter)
+{
+    // 2d6: the threshold of a cell that does not convert is 1, below every roll.
+    tables = {TestLine("1d1  ", {{"1", "Orque"}}, {"2d6", "", "x", " ", "2 ", "1.5", "-"})};
+    std::vector<Die> dice;
+    for (int p = 1; p <= 6; ++p) dice.insert(dice.end(), {D(6, 1), D(6, 1)});
+    Fed fed(dice);
+    Timed("Test", "T", "1", "1");
+    EXPECT_TRUE(sheet.empty());
+    EXPECT_FALSE(modified);
+}
+
+TEST_F(Draw, AnHourDieOfTheSmallestCountDrawsNothing)
+{
+    // No die rolled, total 0; the threshold of the empty cells is below every whole number.
+    tables = {TestLine("1d1  ", {{"1", "Orque"}}, {"-2147483648d6", "", "", "", "", "", ""})};
+    Fed none({});
+    Timed("Test", "T", "1", "2");
+    EXPECT_TRUE(sheet.empty());
+}
+
+TEST_F(Draw, NothingToDraw)
+{
+    Fed none({});
+    for (const char* count : {"0", "-3"}) Count("Plaine", "Herbes", count);
+    Timed("Plaine", "Herbes", "3", "2");
+    Timed("Plaine", "", "3", "2"); // a region without terrain, but no day to draw
+    Count("", "", "0");            // nothing selected, but no encounter
+    EXPECT_TRUE(sheet.empty());
+    EXPECT_FALSE(modified);
+    EXPECT_TRUE(dialogs->shown().empty());
+}
+
+TEST_F(Draw, TableReferenceReadsUpToTheSecondHash)
+{
+    const TableReference ref = ReadTableReference("#Plaine@Marais#suite");
+    EXPECT_EQ(ref.region, "Plaine");
+    EXPECT_EQ(ref.terrain, "Marais");
+    EXPECT_EQ(ReadTableReference("#Plaine@Marais@Sud").terrain, "Marais");
+    EXPECT_EQ(ReadTableReference("#Plaine").terrain, "");
+
+    tables[0] = SetField(tables[0], 1, SetField(GetField(tables[0], 1), 2, "1-6" + K + "#Plaine@Marais#suite", TerrainPartSeparator));
+    Fed dice({D(6, 3), D(4, 4)});
+    EXPECT_EQ(DrawEncounter(tables, "Plaine", "Herbes"), "Crocodile");
+}
+
+TEST_F(Draw, TwoLinesOfOneRegionDrawFromTheLater)
+{
+    tables.push_back(TestLine("1d1  ", {{"1", "Orque"}}));
+    tables.push_back("Test" + E + "T" + S + "1d1  " + S + "1" + K + "Loup");
+    Fed dice({D(1, 1)});
+    EXPECT_EQ(DrawEncounter(tables, "Test", "T"), "Loup");
+}
+
+TEST_F(Draw, InlineTables)
+{
+    struct Case {
+        std::string text;
+        std::vector<Die> dice; // after the terrain's die
+        std::string name;
+    };
+    const Case cases[] = {
+        {"$1d4$Gobelin[1-3]$Hobgobelin[4]", {D(4, 4)}, "Hobgobelin"},
+        {"$1d4+1$Gobelin[2]$Loup[3-5-9]", {D(4, 4)}, "Loup"},          // "3-5-9" is 3 to 5
+        {"$2d2$Loup[2]x$Orque[3]reste", {D(2, 1), D(2, 2)}, "Orque"},  // after "]" nothing is read
+        {"$1d2$#Plaine@Marais[1-2]", {D(2, 1)}, "#Plaine@Marais"},      // not followed
+        {"$ 1d2$[1]$Loup[2]", {D(2, 1)}, ""},                           // dice as written, leading space
+    };
+    for (const Case& c : cases) {
+        tables = {TestLine("1d1  ", {{"1", c.text}})};
+        std::vector<Die> dice = {D(1, 1)};
+        dice.insert(dice.end(), c.dice.begin(), c.dice.end());
+        Fed fed(dice);
+        EXPECT_EQ(DrawEncounter(tables, "Test", "T"), c.name) << c.text;
+    }
+}
+
+TEST_F(Draw, FailuresStopTheDrawAndKeepWhatWasAppended)
+{
+    // Total 1 gives Orque, total 2 leads to the fault; the count draw of 3 rolls 1, then 2.
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> entries;
+        std::vector<Die> afterFault; // dice the fault still asks for
+        std::string message;         // as UTF-8
+    };
+    const Case cases[] = {
+        {{{"1", "Orque"}, {"2", "#Nulle@Part"}}, {}, "Index de liste hors limites (-1)"},
+        {{{"1", "Orque"}, {"2", "#Plaine@Nulle"}}, {}, "'' n'est pas une valeur entière correcte"},
+        {{{"1", "Orque"}, {"2", "#Plaine"}}, {}, "'' n'est pas une valeur entière correcte"},
+        {{{"1", "Orque"}, {"2", "$1dx$Loup[1]"}}, {}, "'x' n'est pas une valeur entière correcte"},
+        {{{"1", "Orque"}, {"2", "$1d2$Loup[1]"}}, {D(2, 2)}, "'' n'est pas une valeur entière correcte"},
+        {{{"1", "Orque"}, {"2", "$1d2$Loup[z]$Orque[2]"}}, {D(2, 2)}, "'z' n'est pas une valeur entière correcte"},
+        {{{"1", "Orque"}, {"2", "$1d2$Loup$Orque[2]"}}, {D(2, 2)}, "'' n'est pas une valeur entière correcte"},
+        {{{"1", "Orque"}, {"a", "Loup"}, {"2", "Loup"}}, {}, "'a' n'est pas une valeur entière correcte"},
+        {{{"1", "Orque"}, {"3-x", "Loup"}}, {}, "'x' n'est pas une valeur entière correcte"},
+        {{{"1", "Orque"}}, {}, "'' n'est pas une valeur entière correcte"}, // no entry for 2
+    };
+    for (const Case& c : cases) {
+        tables = platform::ReadLines(std::string(QUELOR_FIXTURES) + "/Plaine.Dat");
+        tables.push_back(TestLine("1d2  ", c.entries));
+        sheet.assign(1, "avant");
+        modified = false;
+        std::vector<Die> dice = {D(2, 1), D(2, 2)};
+        dice.insert(dice.end(), c.afterFault.begin(), c.afterFault.end());
+        Fed fed(dice);
+        try {
+            Count("Test", "T", "3");
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const platform::Exception& e) {
+            EXPECT_EQ(platform::Cp1252ToUtf8(e.message()), c.message);
+        }
+        EXPECT_EQ(Names(sheet), (std::vector<std::string>{"avant", "Orque"})) << c.message;
+        EXPECT_TRUE(modified);
+        EXPECT_EQ(fed.left(), 0u) << c.message;
+    }
+}
+
+TEST_F(Draw, FailuresOfTheInputsAndTheSelection)
+{
+    struct Case {
+        bool timed;
+        std::string region, terrain, first, last; // first is the count of a count draw
+        std::string message;
+    };
+    const Case cases[] = {
+        {false, "Plaine", "Herbes", "", "", "'' n'est pas une valeur entière correcte"},
+        {false, "Plaine", "Herbes", "2 ", "", "'2 ' n'est pas une valeur entière correcte"},
+        {true, "Plaine", "Herbes", "x", "2", "'x' n'est pas une valeur entière correcte"},
+        {true, "Plaine", "Herbes", "1", "", "'' n'est pas une valeur entière correcte"},
+        // Nothing selected: at the first encounter of a count draw, at once in a timed draw.
+        {false, "", "", "2", "", "Index de liste hors limites (-1)"},
+        {true, "", "", "", "", "Index de liste hors limites (-1)"},
+        // A region without a terrain: the empty die type, the empty hour die.
+        {false, "Plaine", "", "1", "", "'' n'est pas une valeur entière correcte"},
+        {true, "Plaine", "", "1", "1", "'' n'est pas une valeur entière correcte"},
+        // Marais's hour row: its hour die is empty.
+        {true, "Plaine", "Marais", "1", "1", "'' n'est pas une valeur entière correcte"},
+        {false, "Plaine", "Herbes", "1000001", "", "Nombre de rencontres trop grand : 1000001 (au plus 1000000)"},
+        {true, "Plaine", "Herbes", "-2147483648", "2147483647", "Période de tirage trop longue : 4294967296 jours (au plus 100000)"},
+        {true, "Plaine", "Herbes", "1", "100001", "Période de tirage trop longue : 100001 jours (au plus 100000)"},
+    };
+    Fed none({});
+    for (const Case& c : cases) {
+        try {
+            if (c.timed)
+                Timed(c.region, c.terrain, c.first, c.last);
+            else
+                Count(c.region, c.terrain, c.first);
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const platform::Exception& e) {
+            EXPECT_EQ(platform::Cp1252ToUtf8(e.message()), c.message);
+        }
+        EXPECT_TRUE(sheet.empty());
+    }
+}
+
+TEST_F(Draw, TimedDrawFailureKeepsTheEncountersBefore)
+{
+    tables = {TestLine("1d2  ", {{"1", "Orque"}, {"2", "#Nulle@Part"}})};
+    Fed dice({D(6, 1), D(2, 1), {4, 0}, D(6, 1), D(2, 2)});
+    EXPECT_THROW(Timed("Test", "T", "1", "5"), EListError);
+    ASSERT_EQ(sheet.size(), 1u);
+    EXPECT_EQ(GetField(sheet[0], field::EncounterTime), Ansi("Jour 1 à 7 h"));
+    EXPECT_TRUE(modified);
+}
+
+TEST_F(Draw, UnknownMonstersAreReportedAndTheDrawGoesOn)
+{
+    tables = {TestLine("1d3  ", {{"1", ""}, {"2", "Dahu"}, {"3", "Loup"}})};
+    dialogs->answerMessage(ModalResult::OK).answerMessage(ModalResult::OK);
+    Fed dice({D(3, 1), D(3, 2), D(3, 3)});
+    Count("Test", "T", "3");
+    EXPECT_EQ(Names(sheet), (std::vector<std::string>{"Loup"}));
+    const auto shown = dialogs->messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "Monstre  Inconnu !"); // the empty name
+    EXPECT_EQ(shown[1].text, "Monstre Dahu Inconnu !");
+    EXPECT_EQ(shown[1].kind, MsgKind::Plain);
+    EXPECT_EQ(shown[1].title, "Quelor 98");
+    EXPECT_EQ(shown[1].buttons, platform::mbOK);
+
+    // A database record with the empty name is a monster like another.
+    database.assign({Record(""), Record("Loup")});
+    sheet.clear();
+    Fed again({D(3, 1)});
+    Count("Test", "T", "1");
+    EXPECT_EQ(Names(sheet), (std::vector<std::string>{""}));
+}
+
+TEST_F(Draw, SameMonsterTwiceGivesTwoCardsFromTheLaterRecord)
+{
+    database.assign({Record("Orque", "a"), Record("Orque", "b")});
+    Fed dice({D(6, 1), D(6, 2)});
+    Count("Plaine", "Herbes", "2");
+    ASSERT_EQ(sheet.size(), 2u);
+    EXPECT_EQ(sheet[0], database[1]);
+    EXPECT_EQ(sheet[1], database[1]);
+}
+
+TEST_F(Draw, ReferencesThatNeverLeaveAreStopped)
+{
+    // Every total leads back: the draw stops with its message instead of running for ever.
+    tables = {"Test" + E + "T" + S + "1d2  " + S + "1" + K + "#Test@T" + N + "2" + K + "#Test@U"  //
+              + E + "U" + S + "1d1  " + S + "1" + K + "#Test@T"};
+    try {
+        DrawEncounter(tables, "Test", "T");
+        ADD_FAILURE() << "no error";
+    } catch (const ETableLoop& e) {
+        EXPECT_EQ(platform::Cp1252ToUtf8(e.message()),
+                  "Le tirage dans la table Test@T a suivi plus de 1000 renvois de table sans aboutir à un monstre : "
+                  "vérifiez les renvois (#région@terrain) de ces tables");
+    }
+    // A loop that a roll leaves ends normally.
+    tables = {TestLine("1d2  ", {{"1", "#Test@T"}, {"2", "Loup"}})};
+    std::vector<Die> dice(500, D(2, 1));
+    dice.push_back(D(2, 2));
+    Fed fed(dice);
+    EXPECT_EQ(DrawEncounter(tables, "Test", "T"), "Loup");
+}

@@ -1,0 +1,162 @@
+// The encounter table file: lookups by name, the parts of a terrain, writing a terrain back,
+// names the editor accepts, the editor's order of labels and its hour titles.
+#include "common/FieldStrings.h"
+#include "encounters/EncounterTables.h"
+#include "platform/Cp1252.h"
+
+#include <gtest/gtest.h>
+
+using platform::Ansi;
+
+namespace {
+
+const std::string E(1, FieldSeparator);
+const std::string S(1, TerrainPartSeparator);
+const std::string K(1, KeySeparator);
+const std::string N(1, EntrySeparator);
+const std::string H(1, HourSeparator);
+
+// A terrain field: name, die type, "key=text" entries, hour cells.
+std::string Terrain(const std::string& name, const std::string& die = "1d2  ",
+                    std::vector<std::pair<std::string, std::string>> entries = {{"1", "Orque"}, {"2", "Loup"}},
+                    std::vector<std::string> hours = {"1d6", "1", "", "", "", "", ""})
+{
+    std::string table;
+    for (std::size_t i = 0; i < entries.size(); ++i) table += (i ? N : "") + entries[i].first + K + entries[i].second;
+    std::string row;
+    for (std::size_t i = 0; i < hours.size(); ++i) row += (i ? H : "") + hours[i];
+    return name + S + die + S + table + S + row;
+}
+
+} // namespace
+
+TEST(EncounterLookups, RegionIndexTakesTheLastExactMatch)
+{
+    const platform::Lines tables = {"Plaine" + E + Terrain("Herbes"), Ansi("Forêt"), "Plaine", "Plaine du Nord"};
+    EXPECT_EQ(RegionIndex(tables, "Plaine"), 2);
+    EXPECT_EQ(RegionIndex(tables, Ansi("Forêt")), 1);
+    EXPECT_EQ(RegionIndex(tables, Ansi("forêt")), -1);
+    EXPECT_EQ(RegionIndex(tables, "plaine"), -1);
+    EXPECT_EQ(RegionIndex(tables, "Plaine "), -1);
+    EXPECT_EQ(RegionIndex(tables, ""), -1);
+    EXPECT_EQ(RegionIndex({}, "Plaine"), -1);
+    // An empty line is a region with an empty name.
+    EXPECT_EQ(RegionIndex({"Plaine", ""}, ""), 1);
+}
+
+TEST(EncounterLookups, TerrainIndexScansUpToTheFirstEmptyField)
+{
+    const std::string line = "Plaine" + E + Terrain("Herbes") + E + Terrain("Marais") + E + Terrain("Herbes", "1d4  ");
+    EXPECT_EQ(TerrainIndex(line, "Herbes"), 3); // the later of the two
+    EXPECT_EQ(TerrainIndex(line, "Marais"), 2);
+    EXPECT_EQ(TerrainIndex(line, "marais"), -1);
+    EXPECT_EQ(TerrainIndex(line, "Plaine"), -1); // the region name is not a terrain
+    EXPECT_EQ(TerrainIndex("Plaine", "Plaine"), -1);
+    // A terrain after an empty field is invisible, to the lookups and to the list of names.
+    const std::string hidden = "Plaine" + E + E + Terrain("Herbes");
+    EXPECT_EQ(TerrainIndex(hidden, "Herbes"), -1);
+    EXPECT_TRUE(TerrainNames(hidden).empty());
+    EXPECT_EQ(TerrainNames(line), (std::vector<std::string>{"Herbes", "Marais", "Herbes"}));
+    // A terrain that is its name alone.
+    EXPECT_EQ(TerrainIndex("Plaine" + E + "Neuf", "Neuf"), 1);
+
+    const platform::Lines tables = {line, "Montagnes" + E + Terrain("Cols")};
+    EXPECT_EQ(TerrainIndex(tables, "Montagnes", "Cols"), 1);
+    EXPECT_EQ(TerrainIndex(tables, "Montagnes", "Herbes"), -1);
+    EXPECT_EQ(TerrainIndex(tables, "Vallée", "Cols"), -1);
+}
+
+TEST(EncounterLookups, PartsOfATerrain)
+{
+    const std::string field = Terrain("Herbes", "2d6  ", {{"2-7", "Orque"}, {"8", "Loup"}});
+    EXPECT_EQ(TerrainPart(field, terrain_part::Name), "Herbes");
+    EXPECT_EQ(TerrainPart(field, terrain_part::DieType), "2d6  ");
+    const std::string table = TerrainPart(field, terrain_part::Table);
+    EXPECT_EQ(EntryKey(TableEntry(table, 0)), "2-7");
+    EXPECT_EQ(EntryText(TableEntry(table, 1)), "Loup");
+    EXPECT_EQ(TableEntry(table, 2), "");
+    EXPECT_EQ(HourCell(TerrainPart(field, terrain_part::Hours), 0), "1d6");
+    EXPECT_EQ(HourCell(TerrainPart(field, terrain_part::Hours), 1), "1");
+    // A terrain just created is its name alone: every other part reads empty.
+    for (int part : {terrain_part::DieType, terrain_part::Table, terrain_part::Hours})
+        EXPECT_EQ(TerrainPart("Neuf", part), "") << part;
+    EXPECT_EQ(TerrainPart(field + S + "reste", terrain_part::Hours), TerrainPart(field, terrain_part::Hours));
+}
+
+TEST(EncounterWriting, TerrainFieldHoldsEveryRowAndSevenHourCells)
+{
+    // Die type 2d6, nothing filled: eleven entries of the key separator alone.
+    const std::vector<TableRow> empty(11);
+    const std::string field = BuildTerrainField("Herbes", "2d6  ", empty, {});
+    std::string table = K;
+    for (int i = 1; i < 11; ++i) table += N + K;
+    EXPECT_EQ(field, "Herbes" + S + "2d6  " + S + table + S + std::string(6, HourSeparator));
+    EXPECT_EQ(TerrainPart(field, terrain_part::Table), table);
+
+    // A new terrain stored at once: empty die type, one empty row, seven empty cells.
+    EXPECT_EQ(BuildTerrainField("Neuf", " d   ", {TableRow{}}, {}), "Neuf" + S + " d   " + S + K + S + std::string(6, HourSeparator));
+
+    EXPECT_EQ(BuildTerrainField("Herbes", "1d2  ", {{"1", "Orque"}, {"2", "Loup"}}, {"1d6", "1", "", "", "", "", ""}),
+              Terrain("Herbes"));
+}
+
+TEST(EncounterWriting, StoreTerrainReplacesAppendsOrAddsTheRegion)
+{
+    const std::string other = Ansi("Forêt") + E + Terrain("Lac") + E + E + Terrain("Caché");
+    platform::Lines tables = {"Plaine", other};
+
+    // A region holding only its name gets the terrain appended.
+    EXPECT_EQ(StoreTerrain(tables, "Plaine", Terrain("Herbes")), 0);
+    EXPECT_EQ(tables[0], "Plaine" + E + Terrain("Herbes"));
+
+    // A terrain of that name is replaced, in place; the other fields keep every byte.
+    tables[0] += E + Terrain("Marais") + E + Terrain("Herbes", "1d4  ");
+    const std::string replaced = Terrain("Herbes", "1d8  ", {{"1-8", "Troll"}});
+    StoreTerrain(tables, "Plaine", replaced);
+    EXPECT_EQ(tables[0], "Plaine" + E + Terrain("Herbes") + E + Terrain("Marais") + E + replaced);
+    EXPECT_EQ(tables[1], other);
+
+    // A region without a line gets one.
+    EXPECT_EQ(StoreTerrain(tables, "Montagnes", Terrain("Cols")), 2);
+    EXPECT_EQ(tables[2], "Montagnes" + E + Terrain("Cols"));
+    EXPECT_EQ(tables[1], other);
+
+    // Two lines of one name: the later one is written.
+    tables.push_back("Plaine");
+    StoreTerrain(tables, "Plaine", Terrain("Neuf"));
+    EXPECT_EQ(tables[3], "Plaine" + E + Terrain("Neuf"));
+    EXPECT_EQ(tables[0], "Plaine" + E + Terrain("Herbes") + E + Terrain("Marais") + E + replaced);
+}
+
+TEST(EncounterNames, ForbiddenCharacters)
+{
+    for (const char* name : {"Plaine@Nord", "#Plaine", "Pl$aine", "[x", "x]"}) EXPECT_FALSE(IsValidTableName(name)) << name;
+    for (std::string name : {std::string(), std::string("Plaine du Nord"), Ansi("Forêt d'Ébène"), std::string("a-b (c)")})
+        EXPECT_TRUE(IsValidTableName(name)) << name;
+}
+
+TEST(EncounterNames, LabelsCompareByUnsignedCodes)
+{
+    struct Case {
+        std::string a, b;
+        int result;
+    };
+    const Case cases[] = {
+        {"Plaine", "Plaine", 0},
+        {"A", "a", -1},                  // upper case first
+        {"z", Ansi("é"), -1},            // accented letters after z
+        {Ansi("Éboulis"), "Zone", 1},
+        {"Plaine", "Plaine du Nord", -1}, // a prefix first
+        {"Plaine du Nord", "Plaine", 1},
+        {"", "a", -1},
+        {"b", "a", 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CompareTableLabels(c.a, c.b), c.result) << c.a << " / " << c.b;
+}
+
+TEST(EncounterNames, HourGridTitles)
+{
+    const auto titles = HourGridTitles();
+    const char* expected[] = {"Type de dé", "7 à 10 h", "11 à 14 h", "15 à 18 h", "19 à 22 h", "23 à 2 h", "3 à 6 h"};
+    for (int i = 0; i < HourCellCount; ++i) EXPECT_EQ(titles[i], Ansi(expected[i])) << i;
+}

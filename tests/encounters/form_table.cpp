@@ -1,0 +1,265 @@
+// The draw dialog and the draw command: the tree, the kind of draw, the selection read back,
+// and a draw run from the dialog on fed dice, errors included.
+#include "common/FieldStrings.h"
+#include "common/MonsterRecord.h"
+#include "encounters/EncounterCommands.h"
+#include "encounters/EncounterTables.h"
+#include "encounters/UnitTable.h"
+#include "platform/Cp1252.h"
+#include "platform/Text.h"
+#include "tests/preparation/FedDice.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using fed::Die;
+using fed::Fed;
+using platform::Ansi;
+using platform::Form;
+using platform::ModalResult;
+using platform::MsgKind;
+using platform::ToQ;
+using testing_support::ScriptedDialogs;
+
+namespace {
+
+const std::string E(1, FieldSeparator);
+const std::string S(1, TerrainPartSeparator);
+const std::string K(1, KeySeparator);
+
+Die D(int d, int v) { return {d, v - 1}; }
+
+std::string Record(const std::string& name)
+{
+    std::string line = name;
+    for (int i = 1; i < field::DatabaseFieldCount; ++i) line += E + name + std::to_string(i);
+    return line;
+}
+
+// The tree as text: "Region[Terrain,Terrain]" per top-level node.
+std::vector<std::string> Tree(const QTreeWidget& tree)
+{
+    std::vector<std::string> nodes;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* region = tree.topLevelItem(i);
+        std::string text = region->text(0).toStdString() + "[";
+        for (int k = 0; k < region->childCount(); ++k) text += (k ? "," : "") + region->child(k)->text(0).toStdString();
+        nodes.push_back(text + "]");
+    }
+    return nodes;
+}
+
+class DrawDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tables = platform::ReadLines(std::string(QUELOR_FIXTURES) + "/Plaine.Dat");
+        database.assign({Record("Orque"), Record("Gobelin"), Record("Hobgobelin"), Record("Loup"), Record("Sangsue"),
+                         Record("Crocodile")});
+    }
+
+    // Selects the node of that region (and terrain) in the form's tree.
+    static void Select(TFormTable& f, const std::string& region, const std::string& terrain = {})
+    {
+        for (int i = 0; i < f.TreeView->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* node = f.TreeView->topLevelItem(i);
+            if (node->text(0) != ToQ(region)) continue;
+            if (terrain.empty()) {
+                f.TreeView->setCurrentItem(node);
+                return;
+            }
+            for (int k = 0; k < node->childCount(); ++k)
+                if (node->child(k)->text(0) == ToQ(terrain)) {
+                    f.TreeView->setCurrentItem(node->child(k));
+                    return;
+                }
+        }
+        ADD_FAILURE() << "no node " << region << "@" << terrain;
+    }
+
+    bool Run() { return RunEncounterDraw(form, tables, database, sheet, modified); }
+
+    ScriptedDialogs dialogs;
+    TFormTable form;
+    platform::Lines tables;
+    TMonsterDatabase database;
+    platform::Lines sheet;
+    bool modified = false;
+};
+
+} // namespace
+
+TEST_F(DrawDialog, ControlsAtStart)
+{
+    EXPECT_EQ(form.objectName(), "FormTable");
+    EXPECT_EQ(form.windowTitle(), "Table de rencontres...");
+    EXPECT_EQ(form.RadioGroupChoix->title(), "Type de tirage");
+    EXPECT_EQ(form.RadioGroupChoix->Item(0)->text(), "Nombre de rencontres");
+    EXPECT_EQ(form.RadioGroupChoix->Item(1)->text(), "Horaires de rencontres");
+    EXPECT_EQ(form.RadioGroupChoix->ItemIndex(), 0);
+    EXPECT_EQ(form.LabelNb->text(), "Nombre de rencontres");
+    EXPECT_EQ(form.LabelDebut->text(), QString::fromUtf8("Début"));
+    EXPECT_EQ(form.LabelFin->text(), "Fin");
+    for (QLineEdit* e : {form.EditNb, form.EditDebut, form.EditFin}) EXPECT_TRUE(e->text().isEmpty());
+    EXPECT_TRUE(form.EditNb->isEnabled());
+    EXPECT_TRUE(form.LabelNb->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{form.EditDebut, form.EditFin, form.LabelDebut, form.LabelFin})
+        EXPECT_FALSE(w->isEnabled());
+    EXPECT_TRUE(form.BitBtnOk->isDefault());
+    EXPECT_EQ(form.BitBtnAbandon->text(), "Abandon");
+    EXPECT_EQ(form.TreeView, form.findChild<QTreeWidget*>("TreeView"));
+    EXPECT_EQ(form.EditNb, form.findChild<QLineEdit*>("EditNb"));
+
+    form.BitBtnAideClick();
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].what, "help");
+    EXPECT_EQ(dialogs->shown()[0].helpContext, "IDH_Quelor");
+}
+
+TEST_F(DrawDialog, RadioGroupSwitchesTheEdits)
+{
+    form.RadioGroupChoix->Item(1)->click();
+    EXPECT_FALSE(form.EditNb->isEnabled());
+    EXPECT_FALSE(form.LabelNb->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{form.EditDebut, form.EditFin, form.LabelDebut, form.LabelFin})
+        EXPECT_TRUE(w->isEnabled());
+    form.RadioGroupChoix->SetItemIndex(0);
+    EXPECT_TRUE(form.EditNb->isEnabled());
+    EXPECT_FALSE(form.EditFin->isEnabled());
+}
+
+TEST_F(DrawDialog, TreeInListOrderUnsortedAndRebuiltAtEachShowing)
+{
+    form.Tables = {"Zone" + E + "Nord" + S + "1d6" + E + "Est", tables[0], Ansi("Éboulis"),
+                   "Trou" + E + E + "Cache"}; // a terrain after an empty field is not shown
+    form.FormActivate();
+    EXPECT_EQ(Tree(*form.TreeView), (std::vector<std::string>{"Zone[Nord,Est]", "Plaine[Herbes,Marais]", "Éboulis[]", "Trou[]"}));
+    EXPECT_TRUE(form.TreeView->selectedItems().isEmpty());
+    EXPECT_EQ(form.SelectedRegion(), "");
+    EXPECT_EQ(form.SelectedTerrain(), "");
+
+    Select(form, "Plaine", "Marais");
+    EXPECT_EQ(form.SelectedRegion(), "Plaine");
+    EXPECT_EQ(form.SelectedTerrain(), "Marais");
+    Select(form, Ansi("Éboulis"));
+    EXPECT_EQ(form.SelectedRegion(), Ansi("Éboulis"));
+    EXPECT_EQ(form.SelectedTerrain(), "");
+    // A click beside the nodes keeps the selection.
+    Select(form, "Zone", "Est");
+    form.TreeView->clearSelection();
+    EXPECT_EQ(form.SelectedRegion(), "Zone");
+    EXPECT_EQ(form.SelectedTerrain(), "Est");
+
+    form.Tables = {tables[0]};
+    form.FormActivate();
+    EXPECT_EQ(Tree(*form.TreeView), (std::vector<std::string>{"Plaine[Herbes,Marais]"}));
+    EXPECT_TRUE(form.TreeView->selectedItems().isEmpty());
+    EXPECT_TRUE(dialogs->shown().empty());
+}
+
+TEST_F(DrawDialog, TwoLinesOfOneNameShowTheLaterTerrainsTwice)
+{
+    form.Tables = {"Plaine" + E + "Herbes", "Plaine" + E + "Marais" + E + "Bocage"};
+    form.FormActivate();
+    EXPECT_EQ(Tree(*form.TreeView), (std::vector<std::string>{"Plaine[Marais,Bocage]", "Plaine[Marais,Bocage]"}));
+}
+
+TEST_F(DrawDialog, CountDrawFromTheDialog)
+{
+    dialogs->answerForm([this](Form& f) {
+        auto& t = dynamic_cast<TFormTable&>(f);
+        EXPECT_EQ(t.Tables, tables); // a copy of the window's tables
+        Select(t, "Plaine", "Herbes");
+        t.EditNb->setText("3");
+        return ModalResult::OK;
+    });
+    Fed dice({D(6, 2), D(6, 4), D(4, 3), D(6, 5), D(4, 4)});
+    EXPECT_TRUE(Run());
+    ASSERT_EQ(sheet.size(), 3u);
+    EXPECT_EQ(GetField(sheet[0], 0), "Orque");
+    EXPECT_EQ(GetField(sheet[1], 0), "Gobelin");
+    EXPECT_EQ(sheet[2], database[5]);
+    EXPECT_TRUE(modified);
+
+    // The count and the kind of draw are kept for the next showing; Abandon draws nothing.
+    dialogs->answerForm([](Form& f) {
+        auto& t = dynamic_cast<TFormTable&>(f);
+        EXPECT_EQ(t.EditNb->text(), "3");
+        EXPECT_TRUE(t.TreeView->selectedItems().isEmpty());
+        return ModalResult::Abort;
+    });
+    modified = false;
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(sheet.size(), 3u);
+    EXPECT_FALSE(modified);
+}
+
+TEST_F(DrawDialog, TimedDrawFromTheDialog)
+{
+    dialogs->answerForm([](Form& f) {
+        auto& t = dynamic_cast<TFormTable&>(f);
+        Select(t, "Plaine", "Herbes");
+        t.RadioGroupChoix->SetItemIndex(1);
+        t.EditNb->setText("x"); // not read by a timed draw
+        t.EditDebut->setText("2");
+        t.EditFin->setText("2");
+        return ModalResult::OK;
+    });
+    Fed dice({D(6, 1), D(6, 6), {4, 3}, D(6, 6), D(6, 6), D(6, 6), D(6, 6), D(6, 6)});
+    EXPECT_TRUE(Run());
+    ASSERT_EQ(sheet.size(), 1u);
+    EXPECT_EQ(GetField(sheet[0], 0), "Loup");
+    EXPECT_EQ(GetField(sheet[0], field::EncounterTime), Ansi("Jour 2 à 10 h"));
+}
+
+TEST_F(DrawDialog, AnErrorIsShownAndTheMonstersBeforeItStay)
+{
+    tables.push_back("Test" + E + "T" + S + "1d2  " + S + "1" + K + "Orque" + "\x04" + "2" + K + "#Nulle@Part");
+    dialogs->answerForm([](Form& f) {
+        auto& t = dynamic_cast<TFormTable&>(f);
+        Select(t, "Test", "T");
+        t.EditNb->setText("5");
+        return ModalResult::OK;
+    });
+    dialogs->answerMessage(ModalResult::OK);
+    Fed dice({D(2, 1), D(2, 2)});
+    EXPECT_TRUE(Run()); // the caller lays out and repaints
+    ASSERT_EQ(sheet.size(), 1u);
+    EXPECT_TRUE(modified);
+    const auto shown = dialogs->messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, MsgKind::Error);
+    EXPECT_EQ(shown[0].title, "Quelor 98");
+    EXPECT_EQ(shown[0].text, "Index de liste hors limites (-1)");
+
+    // Nothing selected, a region alone: the list index error, the conversion error.
+    for (const char* region : {"", "Plaine"}) {
+        dialogs->answerForm([region](Form& f) {
+            auto& t = dynamic_cast<TFormTable&>(f);
+            t.RadioGroupChoix->SetItemIndex(0);
+            if (*region) Select(t, region);
+            return ModalResult::OK;
+        });
+        dialogs->answerMessage(ModalResult::OK);
+        EXPECT_TRUE(Run());
+        EXPECT_EQ(sheet.size(), 1u);
+    }
+    const auto all = dialogs->messages();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1].text, "Index de liste hors limites (-1)");
+    EXPECT_EQ(platform::Cp1252ToUtf8(all[2].text), "'' n'est pas une valeur entière correcte.");
+}
+
+TEST_F(DrawDialog, EscapePressesAbandon)
+{
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&form, &escape);
+    EXPECT_EQ(form.modalResult(), ModalResult::Abort);
+}

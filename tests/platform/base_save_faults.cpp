@@ -1,0 +1,176 @@
+// Saves that meet a fault: a read-only folder, a read-only or full file system, a file-size
+// limit, a folder in place of the file. Each one reports "Ne peut créer le fichier <path>",
+// leaves the previous file byte for byte and nothing else in the folder; once the fault is gone
+// the same folder takes a save again, so the failure came from the fault and nothing else.
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/LineFile.h"
+#include "tests/support/SmallFileSystem.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <sys/stat.h>
+#include <tuple>
+
+namespace fs = std::filesystem;
+using platform::Ansi;
+using platform::Lines;
+using testing_support::FileSizeLimit;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+const std::string Previous = "Gobelin\x1b" "Tout / Collines\x1b" "Commune\r\nOgre\x1b" "Collines\r\n";
+constexpr int SmallKib = 64;
+const Lines Bigger(1000, std::string(100, 'n')); // more than the small file system holds
+
+enum class Writer { Lines, WholeFile };
+
+void Save(Writer writer, const std::string& path, const Lines& lines)
+{
+    if (writer == Writer::Lines) {
+        platform::WriteLines(path, lines);
+        return;
+    }
+    std::string content;
+    for (const auto& line : lines) content += line + "\r\n";
+    platform::WriteWholeFile(path, content);
+}
+
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Whether the rights of a folder stop this process (they do not stop root).
+bool FolderRightsApply(const std::string& folder)
+{
+    const std::string probe = folder + "/probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT, 0644);
+    if (fd < 0) return true;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return false;
+}
+
+struct Fault {
+    const char* name;
+    bool smallFileSystem; // a tmpfs of SmallKib KiB, in a child process
+    bool sizeLimit;       // the save runs under a file-size limit of 4 KiB
+    // Brings the fault in once the previous file is there; "" or a reason to skip.
+    std::function<std::string(const std::string& folder, const std::string& path)> arrange;
+    // Takes it away again.
+    std::function<void(const std::string& folder, const std::string& path)> recover;
+};
+
+void PrintTo(const Fault& fault, std::ostream* os) { *os << fault.name; }
+void PrintTo(Writer writer, std::ostream* os) { *os << (writer == Writer::Lines ? "WriteLines" : "WriteWholeFile"); }
+
+auto Nothing = [](const std::string&, const std::string&) { return std::string(); };
+auto NothingToUndo = [](const std::string&, const std::string&) {};
+
+const Fault Faults[] = {
+    {"ReadOnlyFolder", false, false,
+     [](const std::string& folder, const std::string&) {
+         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+         if (FolderRightsApply(folder)) return std::string();
+         return std::string("the rights of a folder do not stop this user (root): ReadOnlyFileSystem "
+                            "stands for this case");
+     },
+     [](const std::string& folder, const std::string&) { fs::permissions(folder, fs::perms::owner_all); }},
+    {"ReadOnlyFileSystem", true, false,
+     [](const std::string& folder, const std::string&) {
+         return testing_support::MakeReadOnly(folder, SmallKib) ? std::string()
+                                                                : std::string("the tmpfs cannot be made read-only");
+     },
+     [](const std::string& folder, const std::string&) {
+         const std::string options = "size=" + std::to_string(SmallKib) + "k";
+         ASSERT_EQ(::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT, options.c_str()), 0);
+     }},
+    {"FullFileSystem", true, false,
+     [](const std::string& folder, const std::string&) {
+         return testing_support::FillUp(folder + "/remplissage") ? std::string()
+                                                                 : std::string("the tmpfs did not fill up");
+     },
+     [](const std::string& folder, const std::string&) { fs::remove(folder + "/remplissage"); }},
+    {"NoRoomForTheWholeFile", true, false, Nothing, NothingToUndo},
+    {"FileSizeLimit", false, true, Nothing, NothingToUndo},
+    {"FolderInPlaceOfTheFile", false, false,
+     [](const std::string&, const std::string& path) {
+         fs::remove(path);
+         fs::create_directory(path);
+         WriteBytes(path + "/dedans", Previous);
+         return std::string();
+     },
+     [](const std::string&, const std::string& path) { fs::remove_all(path); }},
+};
+
+// The whole scenario in the folder; "" or a reason to skip.
+std::string SaveUnderFault(const Fault& fault, Writer writer, const std::string& folder)
+{
+    const std::string path = folder + "/Feuille.mst";
+    WriteBytes(path, Previous);
+    if (std::string skip = fault.arrange(folder, path); !skip.empty()) return skip;
+    const std::vector<std::string> before = Entries(folder);
+    const bool folderInPlace = fs::is_directory(path);
+
+    try {
+        std::optional<FileSizeLimit> limit;
+        if (fault.sizeLimit) limit.emplace(4096);
+        Save(writer, path, Bigger);
+        ADD_FAILURE() << "the save went through";
+    } catch (const platform::EFCreateError& e) {
+        EXPECT_EQ(e.message(), Ansi("Ne peut créer le fichier ") + path);
+    }
+    if (folderInPlace) {
+        EXPECT_TRUE(fs::is_directory(path));
+        EXPECT_EQ(ReadBytes(path + "/dedans"), Previous);
+    } else {
+        EXPECT_EQ(ReadBytes(path), Previous);
+    }
+    EXPECT_EQ(Entries(folder), before) << "a temporary file was left";
+
+    fault.recover(folder, path);
+    Save(writer, path, {"Troll"});
+    EXPECT_EQ(ReadBytes(path), "Troll\r\n");
+    return {};
+}
+
+class SaveFaults : public ::testing::TestWithParam<std::tuple<Fault, Writer>> {};
+
+TEST_P(SaveFaults, ReportTheFileAndKeepThePreviousOne)
+{
+    const auto& [fault, writer] = GetParam();
+    TempDir dir;
+    const std::string folder = dir.file("dossier");
+    fs::create_directory(folder);
+    auto scenario = [&, &fault = fault, writer = writer](const std::string& where) {
+        return SaveUnderFault(fault, writer, where);
+    };
+    if (fault.smallFileSystem) {
+        testing_support::OnSmallFileSystem(folder, SmallKib, scenario);
+        return;
+    }
+    if (const std::string skip = scenario(folder); !skip.empty()) GTEST_SKIP() << skip;
+}
+
+INSTANTIATE_TEST_SUITE_P(, SaveFaults,
+                         ::testing::Combine(::testing::ValuesIn(Faults),
+                                            ::testing::Values(Writer::Lines, Writer::WholeFile)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name)
+                                    + (std::get<1>(info.param) == Writer::Lines ? "_WriteLines" : "_WriteWholeFile");
+                         });
+
+} // namespace

@@ -1,0 +1,232 @@
+// The print preview: its page buttons, its caption, the real size of the page and the dots of the
+// pagination; the preview command leading to the print dialog.
+#include "common/FieldStrings.h"
+#include "platform/Cp1252.h"
+#include "platform/Printers.h"
+#include "printing/PageLayout.h"
+#include "printing/PrintCommands.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+using platform::Ansi;
+using platform::Form;
+using platform::ModalResult;
+using platform::Printer;
+using testing_support::ScriptedDialogs;
+
+namespace {
+
+platform::Lines MakeSheet(int count)
+{
+    platform::Lines sheet;
+    for (int k = 0; k < count; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Monstre %02d", k);
+        std::string line = name;
+        for (int f = 1; f <= 28; ++f) line += FieldSeparator + std::string(f == 28 ? "9  12  7" : "Valeur");
+        sheet.push_back(line);
+    }
+    return sheet;
+}
+
+class PreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Only the PDF printer, whatever this machine has installed.
+        Printer().setInstalledSource([] { return platform::InstalledPrinters{}; });
+        Printer().setPrinterIndex(-1);
+    }
+
+    void Open(const platform::Lines& sheet)
+    {
+        preview.Sheet = sheet;
+        preview.Status = {[this] { return status; }, [this](const std::string& t) { status = t; }};
+        preview.FormActivate();
+    }
+
+    // Paints the page as the screen would, and returns it.
+    QImage Paint() { return preview.PaintBoxPreview->grab().toImage(); }
+
+    // "next, last, previous, first" enabled.
+    std::string Buttons() const
+    {
+        std::string s;
+        for (QPushButton* b : {preview.BitBtnPageSuivante, preview.BitBtnLast, preview.BitBtnPagePrecedente,
+                               preview.BitBtnFirst})
+            s += b->isEnabled() ? '1' : '0';
+        return s;
+    }
+
+    QString Caption(int page, int count, int first, int last) const
+    {
+        return QString::fromUtf8("Aperçu avant impression -- Page %1/%2 -- Monstres de %3 à %4")
+            .arg(page)
+            .arg(count)
+            .arg(first)
+            .arg(last);
+    }
+
+    TFormPreview preview;
+    std::string status;
+};
+
+TEST_F(PreviewTest, WindowAsDesigned)
+{
+    EXPECT_EQ(preview.windowTitle(), QString::fromUtf8("Aperçu avant impression..."));
+    EXPECT_EQ(preview.size(), QSize(784, 480));
+    const std::vector<std::pair<QPushButton*, const char*>> buttons = {
+        {preview.BitBtnPagePrecedente, "Page précédente"}, {preview.BitBtnFirst, "Première Page"},
+        {preview.BitBtnImprimer, "Imprimer"},              {preview.BitBtnAnnuler, "Annuler"},
+        {preview.BitBtnLast, "Dernière Page"},             {preview.BitBtnPageSuivante, "Page Suivante"}};
+    int at = -1;
+    for (const auto& [button, caption] : buttons) {
+        EXPECT_EQ(button->text(), QString::fromUtf8(caption));
+        const int index = preview.PanelTop->layout()->indexOf(button);
+        EXPECT_GT(index, at) << caption; // left to right in this order
+        at = index;
+    }
+    EXPECT_EQ(preview.ScrollBox1->widget(), preview.PaintBoxPreview);
+}
+
+TEST_F(PreviewTest, OnePageDisablesEveryPageButton)
+{
+    Open(MakeSheet(2));
+    EXPECT_EQ(preview.PageCount(), 1);
+    EXPECT_EQ(Buttons(), "0000");
+    Paint();
+    EXPECT_EQ(preview.windowTitle(), Caption(1, 1, 1, 2));
+}
+
+TEST_F(PreviewTest, HourglassWhilePaginatingOnly)
+{
+    std::vector<bool> waiting;
+    preview.Sheet = MakeSheet(25);
+    preview.Status = {[] { return std::string(); }, [&](const std::string&) {
+                          const QCursor* cursor = QApplication::overrideCursor();
+                          waiting.push_back(cursor && cursor->shape() == Qt::WaitCursor);
+                      }};
+    preview.FormActivate();
+    ASSERT_GE(waiting.size(), 3u);
+    EXPECT_EQ(std::count(waiting.begin(), waiting.end(), true), static_cast<long>(waiting.size()));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(PreviewTest, EmptySheetShowsOneBlankPageOfNoMonster)
+{
+    Open({});
+    EXPECT_EQ(preview.PageList, (platform::Lines{"0\x1b-1"}));
+    EXPECT_EQ(Buttons(), "0000");
+    const QImage page = Paint();
+    EXPECT_EQ(preview.windowTitle(), Caption(1, 1, 1, 0));
+    EXPECT_EQ(page.pixelColor(page.width() / 2, page.height() / 2), QColor(Qt::white));
+}
+
+TEST_F(PreviewTest, ButtonsAndCaptionFollowThePages)
+{
+    Open(MakeSheet(25));
+    const int count = preview.PageCount();
+    ASSERT_GE(count, 3);
+    auto captionOf = [&](int page) {
+        int first = 0, last = 0;
+        ReadPageEntry(preview.PageList[static_cast<std::size_t>(page)], first, last);
+        return Caption(page + 1, count, first + 1, last + 1);
+    };
+    EXPECT_EQ(preview.CurrentPage, 0);
+    EXPECT_EQ(Buttons(), "1100");
+
+    preview.BitBtnPageSuivante->click();
+    EXPECT_EQ(preview.CurrentPage, 1);
+    EXPECT_EQ(Buttons(), "1111");
+    Paint();
+    EXPECT_EQ(preview.windowTitle(), captionOf(1));
+
+    preview.BitBtnLast->click();
+    EXPECT_EQ(preview.CurrentPage, count - 1);
+    EXPECT_EQ(Buttons(), "0011");
+    preview.BitBtnPageSuivanteClick(); // stays on the last page
+    EXPECT_EQ(preview.CurrentPage, count - 1);
+    Paint();
+    EXPECT_EQ(preview.windowTitle(), captionOf(count - 1));
+
+    preview.BitBtnPagePrecedente->click();
+    EXPECT_EQ(preview.CurrentPage, count - 2);
+    preview.BitBtnFirst->click();
+    EXPECT_EQ(preview.CurrentPage, 0);
+    EXPECT_EQ(Buttons(), "1100");
+    preview.BitBtnPagePrecedenteClick();
+    EXPECT_EQ(preview.CurrentPage, 0);
+}
+
+TEST_F(PreviewTest, EachOpeningStartsAgainFromTheSheetAsItIsNow)
+{
+    Open(MakeSheet(25));
+    preview.BitBtnLast->click();
+    Open(MakeSheet(2));
+    EXPECT_EQ(preview.CurrentPage, 0);
+    EXPECT_EQ(preview.PageCount(), 1);
+    EXPECT_EQ(Buttons(), "0000");
+}
+
+TEST_F(PreviewTest, PageIsShownAtItsRealSize)
+{
+    Open(MakeSheet(3));
+    const int dpi = preview.PaintBoxPreview->logicalDpiX();
+    EXPECT_EQ(preview.PaintBoxPreview->width(), std::lround(Printer().pageWidth() * double(dpi) / 300));
+    EXPECT_EQ(preview.PaintBoxPreview->height(), std::lround(Printer().pageHeight() * double(dpi) / 300));
+    EXPECT_EQ(preview.PageMetafile.width(), Printer().pageWidth());
+    // Something is drawn near the top-left corner, where the first block starts.
+    const QImage page = Paint();
+    bool ink = false;
+    for (int y = 0; y < 60 && !ink; ++y)
+        for (int x = 0; x < 200 && !ink; ++x) ink = qGray(page.pixel(x, y)) < 128;
+    EXPECT_TRUE(ink);
+}
+
+TEST_F(PreviewTest, EachOpeningAppendsOneDotPerPage)
+{
+    ScriptedDialogs dialogs;
+    TFormDlgImprimante dialog;
+    status = "x";
+    const StatusPanel panel{[this] { return status; }, [this](const std::string& t) { status = t; }};
+    const platform::Lines sheet = MakeSheet(25);
+    int pages = 0;
+    dialogs->answerForm([&](Form& f) {
+        pages = dynamic_cast<TFormPreview&>(f).PageCount();
+        return ModalResult::Cancel;
+    });
+    ShowPrintPreview(sheet, preview, dialog, panel);
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(status, "x" + std::string(static_cast<std::size_t>(pages), '.'));
+    dialogs->answerForm([](Form&) { return ModalResult::Cancel; });
+    ShowPrintPreview(sheet, preview, dialog, panel);
+    EXPECT_EQ(status, "x" + std::string(2 * static_cast<std::size_t>(pages), '.'));
+    EXPECT_EQ(dialogs->shown().size(), 2u); // no print dialog after Annuler
+}
+
+TEST_F(PreviewTest, PrintingFromThePreviewAsksThePrintDialogFirst)
+{
+    ScriptedDialogs dialogs;
+    TFormDlgImprimante dialog;
+    const StatusPanel panel{[this] { return status; }, [this](const std::string& t) { status = t; }};
+    int repaints = 0;
+    dialogs->answerForm([](Form&) { return ModalResult::OK; });
+    dialogs->answerForm([](Form&) { return ModalResult::Cancel; });
+    ShowPrintPreview(MakeSheet(3), preview, dialog, panel, [&] { ++repaints; });
+    ASSERT_EQ(dialogs->shown().size(), 2u);
+    EXPECT_EQ(dialogs->shown()[0].text, "FormPreview");
+    EXPECT_EQ(dialogs->shown()[1].text, "FormDlgImprimante");
+    EXPECT_EQ(status, "."); // the preview's dot; the cancelled run wrote nothing
+    EXPECT_EQ(repaints, 0);
+}
+
+} // namespace

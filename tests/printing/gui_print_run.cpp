@@ -1,0 +1,489 @@
+// The printers, the print dialog and the print run into the PDF file printer, the pages read back
+// with pdfinfo and pdftotext.
+#include "common/Errors.h"
+#include "common/FieldStrings.h"
+#include "platform/Cp1252.h"
+#include "platform/LineFile.h"
+#include "platform/PageMetafile.h"
+#include "platform/Printers.h"
+#include "platform/Text.h"
+#include "printing/PageLayout.h"
+#include "printing/PrintCommands.h"
+#include "tests/support/TestSupport.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using platform::Ansi;
+using platform::Form;
+using platform::ModalResult;
+using platform::Printer;
+using testing_support::ScriptedDialogs;
+using testing_support::TempDir;
+
+namespace {
+
+const std::string Pdf = platform::PrinterService::PdfPrinterName();
+
+// Monster k is "Créature kk" (two digits), prepared, with treasure on every other one.
+platform::Lines MakeSheet(int count)
+{
+    platform::Lines sheet;
+    for (int k = 0; k < count; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Créature %02d", k);
+        std::string line = Ansi(name);
+        const char* standard[] = {"Souterrains", "Rare", "Solitaire", "Nuit", "Carnivore", "Animal", "C",
+                                  "Neutre", "2d4", "7", "6", "2", "19", "1", "1d8", "Aucune", "Aucune",
+                                  "Nulle", "M", "9", "65", "10", "0", "100", "20", "O", "3", "9  12  7"};
+        for (const char* value : standard) line += FieldSeparator + Ansi(value);
+        if (k % 2) line += FieldSeparator + std::string("120") + FieldSeparator + FieldSeparator + "45";
+        sheet.push_back(line);
+    }
+    return sheet;
+}
+
+// The status panel, with every text it was given.
+struct RecordedStatus {
+    std::string text;
+    std::vector<std::string> history;
+    StatusPanel panel()
+    {
+        return {[this] { return text; }, [this](const std::string& t) {
+                    text = t;
+                    history.push_back(t);
+                }};
+    }
+};
+
+bool HaveTool(const char* tool)
+{
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Run(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::string Quoted(const std::string& path)
+{
+    std::string quoted = "'";
+    for (char c : platform::NativePath(path)) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string PdfInfo(const std::string& path, const std::string& key)
+{
+    std::istringstream lines(Run("pdfinfo " + Quoted(path) + " 2>/dev/null"));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(key + ":", 0) == 0) {
+            const std::size_t value = line.find_first_not_of(' ', key.size() + 1);
+            return value == std::string::npos ? std::string() : line.substr(value);
+        }
+    return {};
+}
+
+int PdfPages(const std::string& path)
+{
+    const std::string pages = PdfInfo(path, "Pages");
+    return pages.empty() ? -1 : std::stoi(pages);
+}
+
+std::string PdfPageText(const std::string& path, int page) // UTF-8
+{
+    const std::string n = std::to_string(page);
+    return Run("pdftotext -enc UTF-8 -f " + n + " -l " + n + " " + Quoted(path) + " - 2>/dev/null");
+}
+
+std::string NameOf(const std::string& line)
+{
+    return platform::Cp1252ToUtf8(GetField(line, 0));
+}
+
+// Every printer call of a test starts from the PDF printer alone, in portrait A4.
+class PrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Printer().setInstalledSource([this] { return installed; });
+        Printer().setPrinterIndex(-1);
+        Printer().setCopies(1);
+    }
+    void TearDown() override
+    {
+        Printer().abort();
+        Printer().setInstalledSource([] { return platform::InstalledPrinters{}; });
+        Printer().setPrinterIndex(-1);
+    }
+
+    platform::InstalledPrinters installed;
+};
+
+// The page list the print run must follow, from the PDF printer's page.
+platform::Lines ExpectedPages(const platform::Lines& sheet)
+{
+    platform::PageMetafile picture;
+    picture.setWidth(Printer().pageWidth());
+    picture.setHeight(Printer().pageHeight());
+    platform::PageMetafileCanvas canvas(picture);
+    return Paginate(canvas, sheet, PageSize{picture.width(), picture.height()});
+}
+
+// --- Printers -------------------------------------------------------------------------------
+
+TEST_F(PrinterTest, InstalledPrintersComeFirstThenThePdfFilePrinter)
+{
+    installed = {{"Laser A", "Laser B"}, "Laser B"};
+    EXPECT_EQ(Printer().printers(), (std::vector<std::string>{"Laser A", "Laser B", Pdf}));
+    EXPECT_EQ(Printer().printerIndex(), 1); // the system's default
+    Printer().setPrinterIndex(0);
+    EXPECT_EQ(Printer().printerName(), "Laser A");
+    Printer().setPrinterIndex(2);
+    EXPECT_TRUE(Printer().isPdfPrinter());
+    for (int outside : {-1, 3, 99}) {
+        Printer().setPrinterIndex(outside);
+        EXPECT_EQ(Printer().printerName(), "Laser B") << outside;
+    }
+    installed = {{"Laser A"}, ""};
+    EXPECT_EQ(Printer().printerName(), Pdf); // no default: ours
+}
+
+TEST_F(PrinterTest, PdfPrinterPageIsA4InsideItsBorderAtThreeHundredPixelsPerInch)
+{
+    EXPECT_EQ(Printer().pixelsPerInch(), 300);
+    // 210 x 297 mm less 10 mm on each side (the margins go through whole points).
+    EXPECT_NEAR(Printer().pageWidth(), 190 / 25.4 * 300, 4);
+    EXPECT_NEAR(Printer().pageHeight(), 277 / 25.4 * 300, 4);
+}
+
+TEST_F(PrinterTest, SetupDialogChangesPrinterPaperAndOrientationOnOkOnly)
+{
+    installed = {{"Laser A"}, "Laser A"};
+    ScriptedDialogs dialogs;
+    std::vector<std::string> papers;
+    dialogs->answerPrinterSetup([&](platform::PrinterSetupRequest& request) {
+        papers = request.papers;
+        EXPECT_EQ(request.printer, 0);
+        request.printer = 0;
+        request.landscape = true;
+        return false;
+    });
+    EXPECT_FALSE(Printer().setup());
+    EXPECT_EQ(dialogs->shown().back().text, "Laser A");
+    ASSERT_FALSE(papers.empty());
+    EXPECT_EQ(papers.front(), Ansi("A4 (210 × 297 mm)"));
+
+    Printer().setPrinterIndex(1);
+    const int portraitWidth = Printer().pageWidth();
+    dialogs->answerPrinterSetup([](platform::PrinterSetupRequest& request) {
+        EXPECT_EQ(request.printer, 1);
+        EXPECT_FALSE(request.landscape);
+        request.landscape = true;
+        return true;
+    });
+    EXPECT_TRUE(Printer().setup());
+    EXPECT_TRUE(Printer().isPdfPrinter());
+    EXPECT_GT(Printer().pageWidth(), Printer().pageHeight());
+    EXPECT_EQ(Printer().pageHeight(), portraitWidth);
+
+    dialogs->answerPrinterSetup([](platform::PrinterSetupRequest& request) {
+        request.printer = 0;
+        request.paper = 0;
+        request.landscape = false;
+        return true;
+    });
+    EXPECT_TRUE(Printer().setup());
+    EXPECT_EQ(Printer().printerName(), "Laser A");
+}
+
+// --- The print dialog -----------------------------------------------------------------------
+
+TEST_F(PrinterTest, DialogListsThePrintersAndSelectsTheCurrentOne)
+{
+    installed = {{"Laser A", "Laser B"}, "Laser B"};
+    TFormDlgImprimante dialog;
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Impression"));
+    dialog.FormActivate();
+    ASSERT_EQ(dialog.ComboBoxImprimante->count(), 3);
+    EXPECT_EQ(dialog.ComboBoxImprimante->itemText(2), platform::ToQ(Pdf));
+    EXPECT_EQ(dialog.ChosenPrinter(), "Laser B");
+    EXPECT_EQ(dialog.LabelEtat->text(), QString::fromUtf8("Prêt"));
+
+    // Filled again at each showing.
+    installed = {{"Laser C"}, ""};
+    dialog.FormActivate();
+    EXPECT_EQ(dialog.ComboBoxImprimante->count(), 2);
+    EXPECT_EQ(dialog.ChosenPrinter(), Pdf);
+}
+
+TEST_F(PrinterTest, DialogShowsNotReadyWhileAJobOfOursRuns)
+{
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    dialogs->answerSave(dir.file("busy.pdf"));
+    ASSERT_TRUE(Printer().beginDoc());
+    TFormDlgImprimante dialog;
+    dialog.FormActivate();
+    EXPECT_EQ(dialog.LabelEtat->text(), QString::fromUtf8("Non prêt"));
+    Printer().abort();
+    dialog.FormActivate();
+    EXPECT_EQ(dialog.LabelEtat->text(), QString::fromUtf8("Prêt"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())); // no file, no leftover
+}
+
+TEST_F(PrinterTest, PropertiesRunTheSetupForTheCurrentPrinterAndFollowItsChoice)
+{
+    installed = {{"Laser A", "Laser B"}, "Laser B"};
+    TFormDlgImprimante dialog;
+    dialog.FormActivate();
+    dialog.ComboBoxImprimante->setCurrentIndex(2); // highlighted, not current
+    ScriptedDialogs dialogs;
+    dialogs->answerPrinterSetup([](platform::PrinterSetupRequest&) { return false; });
+    dialog.ButtonProprietesClick();
+    EXPECT_EQ(dialogs->shown().back().text, "Laser B");
+    EXPECT_EQ(dialog.ChosenPrinter(), Pdf); // Cancel changes nothing
+
+    dialogs->answerPrinterSetup([](platform::PrinterSetupRequest& request) {
+        request.printer = 0;
+        return true;
+    });
+    dialog.ButtonProprietesClick();
+    EXPECT_EQ(dialog.ChosenPrinter(), "Laser A");
+    EXPECT_EQ(dialog.LabelEtat->text(), QString::fromUtf8("Prêt"));
+}
+
+TEST_F(PrinterTest, DialogRangeFollowsItsRadioButtons)
+{
+    TFormDlgImprimante dialog;
+    EXPECT_TRUE(dialog.RadioButtonToutesLesPages->isChecked());
+    for (QWidget* w : {(QWidget*)dialog.EditFrom, (QWidget*)dialog.EditTo, (QWidget*)dialog.LabelFrom,
+                       (QWidget*)dialog.LabelTo})
+        EXPECT_FALSE(w->isEnabled());
+    EXPECT_EQ(dialog.NbCopies(), 1);
+    dialog.EditFrom->setText("x");
+    EXPECT_EQ(dialog.FirstPage(), 1); // whatever the edits hold
+    EXPECT_EQ(dialog.LastPage(), -1);
+
+    dialog.RadioButtonFromTo->setChecked(true);
+    for (QWidget* w : {(QWidget*)dialog.EditFrom, (QWidget*)dialog.EditTo, (QWidget*)dialog.LabelFrom,
+                       (QWidget*)dialog.LabelTo})
+        EXPECT_TRUE(w->isEnabled());
+    dialog.EditFrom->setText(" 2");
+    dialog.EditTo->setText("5");
+    EXPECT_EQ(dialog.FirstPage(), 2);
+    EXPECT_EQ(dialog.LastPage(), 5);
+    dialog.EditTo->setText("deux");
+    EXPECT_THROW(dialog.LastPage(), EConvertError);
+
+    dialog.RadioButtonToutesLesPages->setChecked(true);
+    EXPECT_FALSE(dialog.EditFrom->isEnabled());
+}
+
+// --- The print run --------------------------------------------------------------------------
+
+class PrintRun : public PrinterTest {
+protected:
+    void SetUp() override
+    {
+        PrinterTest::SetUp();
+        if (!HaveTool("pdfinfo") || !HaveTool("pdftotext"))
+            GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are needed to read the pages back";
+    }
+
+    // Answers the print dialog: the PDF printer, the range (empty: every page), the copies.
+    void AnswerDialog(const std::string& from = {}, const std::string& to = {}, int copies = 1)
+    {
+        dialogs->answerForm([=](Form& f) {
+            auto& d = dynamic_cast<TFormDlgImprimante&>(f);
+            d.ComboBoxImprimante->setCurrentIndex(d.ComboBoxImprimante->findText(platform::ToQ(Pdf)));
+            if (from.empty() && to.empty()) {
+                d.RadioButtonToutesLesPages->setChecked(true);
+            } else {
+                d.RadioButtonFromTo->setChecked(true);
+                d.EditFrom->setText(QString::fromStdString(from));
+                d.EditTo->setText(QString::fromStdString(to));
+            }
+            d.SpinEditNbCopies->setValue(copies);
+            return ModalResult::OK;
+        });
+    }
+
+    void Print(const platform::Lines& sheet) { PrintSheet(sheet, dialog, status.panel()); }
+
+    // The PDF's page p holds the monsters of page list entry e, and only them.
+    void ExpectPageHolds(int p, const platform::Lines& sheet, const std::string& entry)
+    {
+        int first = 0, last = 0;
+        ReadPageEntry(entry, first, last);
+        const std::string text = PdfPageText(out, p);
+        for (int i = 0; i < static_cast<int>(sheet.size()); ++i) {
+            const bool there = text.find(NameOf(sheet[i])) != std::string::npos;
+            EXPECT_EQ(there, i >= first && i <= last) << "page " << p << ", monster " << i;
+        }
+    }
+
+    TempDir dir;
+    std::string out = dir.file("feuille.pdf");
+    ScriptedDialogs dialogs;
+    TFormDlgImprimante dialog;
+    RecordedStatus status;
+};
+
+TEST_F(PrintRun, EveryPageOfThePageListWithItsMonsters)
+{
+    const platform::Lines sheet = MakeSheet(17);
+    const platform::Lines pages = ExpectedPages(sheet);
+    ASSERT_GE(pages.size(), 3u);
+    AnswerDialog();
+    dialogs->answerSave(out);
+    status.text = "...";
+    Print(sheet);
+
+    ASSERT_EQ(PdfPages(out), static_cast<int>(pages.size()));
+    for (std::size_t p = 0; p < pages.size(); ++p) ExpectPageHolds(static_cast<int>(p) + 1, sheet, pages[p]);
+    EXPECT_EQ(PdfInfo(out, "Title"), "Feuille de monstres");
+    const std::string first = PdfPageText(out, 1);
+    for (const char* part : {"Trésor :", "120 pièces de cuivre", "45 pièces d'or", "Nombre Présent : 3"})
+        EXPECT_NE(first.find(part), std::string::npos) << part;
+
+    // The preparation replaces what the panel held, then one dot per page, one text per page,
+    // and nothing at the end.
+    std::vector<std::string> expected = {Ansi("Préparation de l'impression")};
+    for (std::size_t p = 0; p < pages.size(); ++p) expected.push_back(expected.back() + ".");
+    for (std::size_t p = 1; p <= pages.size(); ++p) expected.push_back("Impression Page " + std::to_string(p));
+    expected.push_back("");
+    EXPECT_EQ(status.history, expected);
+    EXPECT_FALSE(Printer().printing());
+    EXPECT_EQ(dialogs->shown().at(1).what, "save");
+    EXPECT_EQ(dialogs->shown().at(1).file.defaultExt, "pdf");
+}
+
+TEST_F(PrintRun, RangePrintsOnlyItsPages)
+{
+    const platform::Lines sheet = MakeSheet(24);
+    const platform::Lines pages = ExpectedPages(sheet);
+    ASSERT_GE(pages.size(), 4u);
+    AnswerDialog("2", "3");
+    dialogs->answerSave(out);
+    Print(sheet);
+    ASSERT_EQ(PdfPages(out), 2);
+    ExpectPageHolds(1, sheet, pages[1]);
+    ExpectPageHolds(2, sheet, pages[2]);
+    EXPECT_EQ(status.history.at(status.history.size() - 3), "Impression Page 2");
+}
+
+TEST_F(PrintRun, BoundsOutsideThePagesAreBroughtBackToThem)
+{
+    const platform::Lines sheet = MakeSheet(12);
+    const platform::Lines pages = ExpectedPages(sheet);
+    AnswerDialog("0", "99");
+    dialogs->answerSave(out);
+    Print(sheet);
+    EXPECT_EQ(PdfPages(out), static_cast<int>(pages.size()));
+}
+
+TEST_F(PrintRun, FirstPageAfterTheLastPrintsNoPage)
+{
+    const platform::Lines sheet = MakeSheet(12);
+    const int count = static_cast<int>(ExpectedPages(sheet).size());
+    AnswerDialog(std::to_string(count + 1), std::to_string(count + 4));
+    dialogs->answerSave(out);
+    Print(sheet);
+    EXPECT_FALSE(platform::FileExists(out));
+    EXPECT_FALSE(Printer().printing());
+    EXPECT_EQ(status.text, "");
+}
+
+TEST_F(PrintRun, TwoCopiesOfAThreePageSheetRepeatThePages)
+{
+    platform::Lines sheet = MakeSheet(30);
+    platform::Lines pages = ExpectedPages(sheet);
+    while (pages.size() > 3) {
+        sheet.pop_back();
+        pages = ExpectedPages(sheet);
+    }
+    ASSERT_EQ(pages.size(), 3u);
+    AnswerDialog({}, {}, 2);
+    dialogs->answerSave(out);
+    Print(sheet);
+    ASSERT_EQ(PdfPages(out), 6);
+    for (int p = 1; p <= 6; ++p) ExpectPageHolds(p, sheet, pages[static_cast<std::size_t>((p - 1) % 3)]);
+    EXPECT_EQ(Printer().copies(), 2);
+}
+
+TEST_F(PrintRun, EmptySheetPrintsOneBlankPage)
+{
+    AnswerDialog();
+    dialogs->answerSave(out);
+    Print({});
+    EXPECT_EQ(PdfPages(out), 1);
+}
+
+TEST_F(PrintRun, AccentedFileNameAndAnOlderFileReplaced)
+{
+    const std::string accented = dir.file(Ansi("Feuille d'été.pdf"));
+    testing_support::WriteBytes(platform::NativePath(accented), "ancien");
+    AnswerDialog();
+    dialogs->answerSave(accented);
+    Print(MakeSheet(2));
+    EXPECT_EQ(PdfPages(accented), 1);
+    EXPECT_EQ(Printer().pdfFileName(), accented);
+}
+
+TEST_F(PrintRun, CancelledDialogOrFileChoicePrintsNothing)
+{
+    dialogs->answerForm([](Form&) { return ModalResult::Cancel; });
+    Print(MakeSheet(3));
+    EXPECT_TRUE(status.history.empty());
+
+    AnswerDialog();
+    dialogs->answerSave(std::nullopt);
+    Print(MakeSheet(3));
+    EXPECT_FALSE(platform::FileExists(out));
+    EXPECT_EQ(status.text, "");
+    EXPECT_FALSE(Printer().printing());
+}
+
+TEST_F(PrintRun, PageBoundThatIsNotANumberStopsBeforeTheJob)
+{
+    AnswerDialog("1", "trois");
+    dialogs->answerMessage(ModalResult::OK);
+    Print(MakeSheet(3));
+    const auto boxes = dialogs->messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, Ansi("'trois' n'est pas une valeur entière correcte."));
+    EXPECT_EQ(status.text, Ansi("Préparation de l'impression."));
+    EXPECT_FALSE(Printer().printing());
+}
+
+TEST_F(PrintRun, FolderThatCannotBeWrittenIsReportedAndNothingIsLeft)
+{
+    AnswerDialog();
+    const std::string missing = dir.file("absent/feuille.pdf");
+    dialogs->answerSave(missing);
+    dialogs->answerMessage(ModalResult::OK);
+    Print(MakeSheet(3));
+    const auto boxes = dialogs->messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, Ansi("Ne peut créer le fichier ") + missing + ".");
+    EXPECT_FALSE(Printer().printing());
+}
+
+} // namespace

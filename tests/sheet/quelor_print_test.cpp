@@ -1,0 +1,48 @@
+// Printing from the main window: the sheet goes to the PDF file printer, the flag stays.
+#include "platform/Printers.h"
+#include "platform/Text.h"
+#include "printing/UnitDlgImprimante.h"
+#include "sheet/UnitQuelor.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QRadioButton>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using platform::Form;
+using platform::ModalResult;
+using testing_support::ScriptedDialogs;
+using testing_support::TempDir;
+
+TEST(Printing, TheSheetPrintsToThePdfFilePrinterAndLeavesTheFlag)
+{
+    TempDir dir;
+    for (const char* name : {"Monstres.Dat", "Quelor.Dat", "Main.cur", "Tresor.Dat", "Magie.Dat", "Exemple.mst"})
+        std::filesystem::copy_file(std::string(QUELOR_SOURCE_DIR) + "/data/" + name, dir.file(name));
+    platform::Printer().setInstalledSource([] { return platform::InstalledPrinters{}; });
+    platform::Printer().setPrinterIndex(-1);
+
+    ScriptedDialogs dialogs;
+    TFormQuelor form(dir.file("Quelor"), {QString::fromStdString(dir.file("Exemple.mst"))});
+    form.FormActivate();
+    ASSERT_FALSE(form.Sheet.empty());
+    form.Modified = true;
+    EXPECT_TRUE(form.findChild<QAction*>("Imprimer1")->isEnabled());
+
+    dialogs->answerForm([](Form& f) {
+        auto& d = dynamic_cast<TFormDlgImprimante&>(f);
+        d.ComboBoxImprimante->setCurrentIndex(d.ComboBoxImprimante->count() - 1); // the PDF file printer
+        d.RadioButtonToutesLesPages->setChecked(true);
+        return ModalResult::OK;
+    });
+    dialogs->answerSave(dir.file("feuille.pdf"));
+    form.Imprimer1Click();
+
+    const std::string pdf = testing_support::ReadBytes(dir.file("feuille.pdf"));
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_TRUE(form.Modified);
+    EXPECT_EQ(form.StatusText(1), QString());
+    platform::Printer().setInstalledSource({});
+}
