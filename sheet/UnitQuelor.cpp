@@ -2,7 +2,10 @@
 
 #include "common/FieldStrings.h"
 #include "common/UnitUtiles.h"
+#include "about/UnitAPropos.h"
+#include "database/DatabaseCommands.h"
 #include "database/UnitChoixMonstre.h"
+#include "database/UnitConfigMonstres.h"
 #include "encounters/EncounterCommands.h"
 #include "encounters/UnitConfigTables.h"
 #include "encounters/UnitInput.h"
@@ -138,8 +141,10 @@ void TFormQuelor::CreateDialogs()
     platform::Guarded([this] { FormMonstre = new TFormMonstre(this); });
     platform::Guarded([this] { FormTable = new TFormTable(this); });
     platform::Guarded([this] { FormConfigTables = new TFormConfigTables(this); });
+    platform::Guarded([this] { FormAPropos = new TFormAPropos(this); });
     platform::Guarded([this] { FormPreview = new TFormPreview(this); });
     platform::Guarded([this] { FormDlgImprimante = new TFormDlgImprimante(this); });
+    platform::Guarded([this] { FormConfigMonstres = new TFormConfigMonstres(this); });
     platform::Guarded([this] { FormInput = new TFormInput(this); });
     if (FormConfigTables) FormConfigTables->FormInput = FormInput; // asks the names of new terrains
     if (!FormChoixMonstre) findChild<QAction*>("Choisir1")->setEnabled(false);
@@ -195,13 +200,13 @@ void TFormQuelor::BuildMenus()
     AddAction(monstres, "Quelor1", "&Quelor", &TFormQuelor::Quelor1Click, QKeySequence(Qt::Key_F4));
 
     QMenu* config = bar->addMenu(Q("&Configuration"));
-    AddAction(config, "ConfigMonstres", "&Monstres", nullptr)->setEnabled(false);
+    AddAction(config, "ConfigMonstres", "&Monstres", &TFormQuelor::ConfigMonstresClick);
     AddAction(config, "Tables1", "&Tables", &TFormQuelor::Tables1Click);
 
     QMenu* aide = bar->addMenu(Q("&Aide"));
     AddAction(aide, "Aide2", "&Aide", &TFormQuelor::Aide2Click);
     aide->addSeparator();
-    AddAction(aide, "Apropos1", "A &propos...", nullptr)->setEnabled(false);
+    AddAction(aide, "Apropos1", "A &propos...", &TFormQuelor::Apropos1Click);
 
     popupMenu_ = new QMenu(this);
     popupMenu_->setObjectName("PopupMenu");
@@ -439,6 +444,20 @@ void TFormQuelor::Tables1Click()
 {
     platform::Guarded([this] {
         if (FormConfigTables) RunTableEditor(*FormConfigTables, EncounterTables);
+    });
+}
+
+void TFormQuelor::ConfigMonstresClick()
+{
+    platform::Guarded([this] {
+        if (FormConfigMonstres) RunDatabaseEditor(*FormConfigMonstres, MonsterDatabase);
+    });
+}
+
+void TFormQuelor::Apropos1Click()
+{
+    platform::Guarded([this] {
+        if (FormAPropos) FormAPropos->ShowModal();
     });
 }
 

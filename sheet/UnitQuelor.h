@@ -21,6 +21,8 @@ class TFormPreview;
 class TFormTable;
 class TFormConfigTables;
 class TFormInput;
+class TFormAPropos;
+class TFormConfigMonstres;
 class TFormDlgImprimante;
 
 // The paint area of the cards; its events go to the main window's handlers.
@@ -59,8 +61,10 @@ public:
     TFormMonstre* FormMonstre = nullptr;
     TFormTable* FormTable = nullptr;
     TFormConfigTables* FormConfigTables = nullptr;
+    TFormAPropos* FormAPropos = nullptr;
     TFormPreview* FormPreview = nullptr;
     TFormDlgImprimante* FormDlgImprimante = nullptr;
+    TFormConfigMonstres* FormConfigMonstres = nullptr;
     TFormInput* FormInput = nullptr;
 
     platform::FileDialogRequest OpenDialog;
@@ -78,6 +82,8 @@ public:
     void SpeedButtonChoisirClick();
     void Quelor1Click();
     void Tables1Click();
+    void ConfigMonstresClick();
+    void Apropos1Click();
     void Editer1Click();
     void Supprimer1Click();
     void PaintBoxMonstresMouseMove(int x, int y);

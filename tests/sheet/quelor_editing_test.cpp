@@ -188,7 +188,9 @@ TEST_F(Editing, PreparedWithoutAWholeNumberTheMonsterIsNotReady)
     // Reopened: empty boxes, not the stored spaces.
     Prepare(ModalResult::Cancel, [](TFormMonstre& m) {
         for (QLineEdit* e : m.ParticularEdits)
-            if (e != m.EditNombre) EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
+            if (e != m.EditNombre) {
+                EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
+            }
     });
     LeftClick(0);
 }

@@ -239,7 +239,9 @@ TEST(Sheets, OpenedAndSavedKeepsEveryByteButTheTitleBoxes)
         const int n = std::max(FieldCount(in[i]), 26);
         EXPECT_EQ(FieldCount(out[i]), n) << i;
         for (int f = 0; f < n; ++f)
-            if (f < 22 || f > 25) EXPECT_EQ(GetField(out[i], f), GetField(in[i], f)) << i << ":" << f;
+            if (f < 22 || f > 25) {
+                EXPECT_EQ(GetField(out[i], f), GetField(in[i], f)) << i << ":" << f;
+            }
     }
     EXPECT_EQ(GetField(out[1], 22), "10");
     EXPECT_FALSE(form->Modified);
