@@ -103,15 +103,20 @@ void CheckDice(std::string_view text)
     enum { Text, Convert, Overflow, TooMany, Total } expected = Text;
     long long low = 0, high = 0;
     if (parts) {
-        if (!parts->modifier || !parts->count) {
-            expected = Convert;
-        } else {
+        if (parts->modifier) {
             low = parts->subtract ? -static_cast<long long>(*parts->modifier) : *parts->modifier;
             high = low;
+        }
+        if (!parts->modifier) {
+            expected = Convert;
+        } else if (low > INT_MAX) {
+            expected = Overflow; // the negated smallest modifier, before the count is read
+        } else if (!parts->count) {
+            expected = Convert;
+        } else {
             const int count = *parts->count;
             expected = Total;
-            if (low > INT_MAX) expected = Overflow; // the negated smallest modifier
-            else if (count > 0 && !parts->sides) expected = Convert;
+            if (count > 0 && !parts->sides) expected = Convert;
             else if (count > 0) {
                 // Each die adds 1 to its sides (1 for a die of 1 side or fewer).
                 low += count;
