@@ -70,11 +70,16 @@ private:
     std::string_view input_;
 };
 
+// Thrown by a FedRandom that was given a budget, at the first question past it: ends an input
+// whose draws are all legitimate but too many to be worth the fuzzer's time.
+struct OutOfDice {};
+
 // Random(n) answers from the given bytes for the scope, then from a generator with a fixed seed,
-// so that every run of one input draws the same numbers. It counts the questions asked.
+// so that every run of one input draws the same numbers. It counts the questions asked and,
+// given a budget (questions, > 0), throws OutOfDice past it.
 class FedRandom {
 public:
-    explicit FedRandom(std::string_view feed = {}) : feed_(feed)
+    explicit FedRandom(std::string_view feed = {}, long long budget = 0) : feed_(feed), budget_(budget)
     {
         SetRandomSource([this](int n) { return answer(n); });
     }
@@ -87,6 +92,7 @@ public:
 private:
     int answer(int n)
     {
+        if (budget_ > 0 && asked_ >= budget_) throw OutOfDice{};
         ++asked_;
         if (n <= 1) return 0;
         std::uint32_t v;
@@ -106,6 +112,7 @@ private:
 
     std::string_view feed_;
     std::uint64_t state_ = 0x5EED;
+    long long budget_ = 0;
     long long asked_ = 0;
 };
 

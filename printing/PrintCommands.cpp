@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <memory>
 
 const char* const PrintDocumentTitle = "Feuille de monstres";
 
@@ -115,9 +116,18 @@ StatusPanel LabelStatusPanel(QLabel& label)
     QPointer<QLabel> guarded(&label);
     StatusPanel panel;
     panel.text = [guarded] { return guarded ? platform::FromQ(guarded->text()) : std::string(); };
-    panel.setText = [guarded](const std::string& text) {
+    // Once a left-aligned text runs past the label's right edge, what is appended to it does not
+    // show: it is painted with the next event rather than at once, or each of the pagination's
+    // dots would lay out the whole, ever longer line again.
+    auto full = std::make_shared<bool>(false);
+    panel.setText = [guarded, full](const std::string& text) {
         if (!guarded) return;
-        guarded->setText(platform::ToQ(text));
+        const QString next = platform::ToQ(text);
+        const bool appended = next.startsWith(guarded->text());
+        guarded->setText(next);
+        if (appended && *full) return;
+        *full = (guarded->alignment() & Qt::AlignLeft) && !guarded->wordWrap() &&
+                guarded->fontMetrics().horizontalAdvance(next) > guarded->contentsRect().width();
         guarded->repaint();
     };
     return panel;

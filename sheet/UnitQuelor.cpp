@@ -271,6 +271,7 @@ void TFormQuelor::BuildCardArea()
     paintBox_ = new TPaintBoxMonstres(*this, scrollBox_);
     paintBox_->setContextMenuPolicy(Qt::PreventContextMenu);
     scrollBox_->setWidget(paintBox_);
+    scrollBox_->viewport()->installEventFilter(this);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -333,10 +334,11 @@ bool TFormQuelor::FormCloseQuery()
     return canClose;
 }
 
-void TFormQuelor::resizeEvent(QResizeEvent* event)
+bool TFormQuelor::eventFilter(QObject* watched, QEvent* event)
 {
-    QMainWindow::resizeEvent(event);
-    SizePaintBox();
+    // The paint area follows the visible part of the card area when it grows.
+    if (scrollBox_ && watched == scrollBox_->viewport() && event->type() == QEvent::Resize) SizePaintBox();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------------

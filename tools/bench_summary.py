@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""The summary of one ./benchmark run: each figure as a ratio of two times measured in that run.
+
+Reads the JSON files that the benchmark programs wrote (--benchmark_out_format=json) and prints
+one Markdown table row per figure: what is compared, the ratio, its aim and whether it is met.
+Of a benchmark repeated, the fastest repetition counts: the others were slowed by the machine.
+Exit status: 0 when every aim is met, 1 when one is not, 2 when a figure could not be computed.
+"""
+import json
+import sys
+
+UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def load(paths):
+    """The seconds of each benchmark's fastest repetition, by name (aggregates left out)."""
+    seconds = {}
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+        for b in data.get("benchmarks", []):
+            if b.get("run_type", "iteration") != "iteration" or b.get("error_occurred"):
+                continue
+            t = b["real_time"] * UNITS[b.get("time_unit", "ns")]
+            name = b.get("run_name", b["name"])
+            seconds[name] = min(t, seconds.get(name, t))
+    return seconds
+
+
+def time_ratio(top, bottom):
+    return lambda seconds: seconds[top] / seconds[bottom]
+
+
+# (what is compared, how the ratio is read, aim as text, test of the aim)
+FIGURES = [
+    ("Chargement de 100 000 monstres (lecture, index des noms) / lecture brute du fichier",
+     time_ratio("BM_ReadLinesAndAssign", "BM_ReadBytesBaseline"), "≤ 3×", lambda r: r <= 3),
+    ("Vitesse de `RollDice` « 4d8+1 » / tirage écrit à la main",
+     time_ratio("BM_HandRoll_4d8p1", "BM_RollDice_4d8p1"), "≥ 0,5", lambda r: r >= 0.5),
+    ("Vitesse de `RollDice` sur une expression nouvelle / tirage écrit à la main",
+     time_ratio("BM_HandRoll_Fresh", "BM_RollDice_Fresh"), "≥ 0,5", lambda r: r >= 0.5),
+    ("Mise en page des fiches, 10 000 / 1 000",
+     time_ratio("BM_LayoutCards/10000", "BM_LayoutCards/1000"), "≤ 12×", lambda r: r <= 12),
+    ("Peinture d'un écran de fiches, feuille de 10 000 / 1 000",
+     time_ratio("BM_PaintScreenful/10000", "BM_PaintScreenful/1000"), "≤ 12×", lambda r: r <= 12),
+    ("Ouverture du choix sur 100 000 monstres / `std::sort` des lignes",
+     time_ratio("BM_ChooserOpen", "BM_StdSortLines"), "sans seuil chiffré", None),
+    ("Filtre par niveau sur 100 000 monstres / `std::sort` des lignes",
+     time_ratio("BM_ChooserFilter", "BM_StdSortLines"), "sans seuil chiffré", None),
+    ("Tirage de 100 000 rencontres, base de 100 000 / base de 1 000 monstres",
+     time_ratio("BM_CountDraw/100000", "BM_CountDraw/1000"), "≤ 1,5×", lambda r: r <= 1.5),
+    ("Tirage horaire, 10 000 / 1 000 jours",
+     time_ratio("BM_TimedDraw/10000", "BM_TimedDraw/1000"), "≤ 12×", lambda r: r <= 12),
+    ("Pagination, 1 000 / 100 monstres",
+     time_ratio("BM_Paginate/1000", "BM_Paginate/100"), "≤ 12×", lambda r: r <= 12),
+    ("Ouverture d'une feuille dans la fenêtre (mise en page comprise), 10 000 / 1 000",
+     time_ratio("BM_OpenSheet/10000", "BM_OpenSheet/1000"), "≤ 12×", lambda r: r <= 12),
+    ("Enregistrement de la feuille, 10 000 / 1 000",
+     time_ratio("BM_SaveSheet/10000", "BM_SaveSheet/1000"), "≤ 12×", lambda r: r <= 12),
+    ("Écran repeint en bas de la feuille, 10 000 / 1 000",
+     time_ratio("BM_RepaintBottom/10000", "BM_RepaintBottom/1000"), "≤ 12×", lambda r: r <= 12),
+    ("Aperçu avant impression, 10 000 / 1 000",
+     time_ratio("BM_Preview/10000", "BM_Preview/1000"), "≤ 12×", lambda r: r <= 12),
+]
+
+
+def french(value):
+    text = f"{value:.2f}" if value < 100 else f"{value:.0f}"
+    return text.replace(".", ",")
+
+
+def main(argv):
+    if len(argv) < 2:
+        print("usage : bench_summary.py RESULTAT.json...", file=sys.stderr)
+        return 2
+    runs = load(argv[1:])
+    status = 0
+    print("| Mesure | Rapport | Objectif | Atteint |")
+    print("|---|---|---|---|")
+    for label, ratio, aim, met in FIGURES:
+        try:
+            value = ratio(runs)
+        except (KeyError, ZeroDivisionError):
+            print(f"| {label} | absent | {aim} | ? |")
+            status = 2
+            continue
+        if met is None:
+            verdict = "—"
+        elif met(value):
+            verdict = "oui"
+        else:
+            verdict = "non"
+            status = max(status, 1)
+        suffix = "" if aim.startswith("≥") else "×"  # a speed ratio has no "times"
+        print(f"| {label} | {french(value)}{suffix} | {aim} | {verdict} |")
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
