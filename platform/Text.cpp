@@ -27,4 +27,12 @@ std::string FromQ(const QString& text)
     return out;
 }
 
+std::string FieldFromQ(const QString& text)
+{
+    std::string out = FromQ(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') c = ' ';
+    return out;
+}
+
 } // namespace platform

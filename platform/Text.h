@@ -9,5 +9,9 @@ namespace platform {
 QString ToQ(std::string_view cp1252);
 // Characters outside the code page become '?'.
 std::string FromQ(const QString& text);
+// What the user typed or pasted, as the bytes of a record field: FromQ, and every control
+// character (line breaks, the field separator, the separators of nested fields) becomes a space,
+// so a record can neither split across lines nor shift its fields.
+std::string FieldFromQ(const QString& text);
 
 } // namespace platform
