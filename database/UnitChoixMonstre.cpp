@@ -310,7 +310,7 @@ std::string TFormChoixMonstre::GetChosenRecord() const
     if (row < 0) throw EListError(row);
     std::string record = model_->line(row);
     for (int n = 1; n <= 21; ++n)
-        record = SetField(record, n, FromQ(FieldEdits[static_cast<std::size_t>(n - 1)]->text()));
+        record = SetField(record, n, platform::FieldFromQ(FieldEdits[static_cast<std::size_t>(n - 1)]->text()));
     return record;
 }
 

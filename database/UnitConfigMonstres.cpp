@@ -295,11 +295,8 @@ std::string TFormConfigMonstres::EditedRecord() const
 {
     std::string record;
     for (int n = 0; n < field::DatabaseFieldCount; ++n) {
-        std::string text = FromQ(FieldEdits[static_cast<std::size_t>(n)]->text());
-        // A pasted separator or line end would cut the record in the file: it becomes a space.
-        std::replace_if(text.begin(), text.end(), [](char c) { return c == FieldSeparator || c == '\r' || c == '\n'; }, ' ');
         if (n > 0) record += FieldSeparator;
-        record += text;
+        record += platform::FieldFromQ(FieldEdits[static_cast<std::size_t>(n)]->text());
     }
     return record;
 }

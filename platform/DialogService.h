@@ -33,7 +33,7 @@ struct MessageRequest {
 };
 
 struct FileFilter {
-    std::string description; // "Fichier monstres (*.mst)"
+    std::string description; // "Fichier Monstres (*.mst)"
     std::string pattern;     // "*.mst"
 };
 

@@ -294,13 +294,23 @@ void WriteWholeFile(const std::string& path, std::string_view content)
             exists = true;
         }
     }
+    if (exists) {
+        // A write-protected file stays as it is, for root too (editors treat a mode without a
+        // write bit so); a file with further hard links would be split from them by the rename.
+        if ((st.st_mode & 0222) == 0 || ::access(native.c_str(), W_OK) != 0 || st.st_nlink > 1)
+            throw EFCreateError(path);
+    }
 
     std::string tempPath;
     Fd fd(CreateTemporary(native, tempPath));
     if (fd.get() < 0) throw EFCreateError(path);
 
     bool ok = WriteAll(fd.get(), content.data(), content.size());
-    if (ok && exists) (void)::fchmod(fd.get(), st.st_mode & 07777); // keeps the old rights if it can
+    if (ok && exists) {
+        // The old owner and group where the process may give them, then the old rights.
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) (void)::fchown(fd.get(), st.st_uid, st.st_gid);
+        (void)::fchmod(fd.get(), st.st_mode & 07777);
+    }
     if (ok) ok = ::fsync(fd.get()) == 0;
     ok = fd.reset() && ok;
     if (ok) ok = ::rename(tempPath.c_str(), native.c_str()) == 0;

@@ -19,7 +19,9 @@ Lines ReadLines(const std::string& path);
 std::string ReadWholeFile(const std::string& path); // throws EFOpenError
 
 // Every line, the last included, ends with CR LF. Written to a temporary file in the same folder
-// and renamed over the target, so a failure leaves the previous file untouched.
+// and renamed over the target, so a failure leaves the previous file untouched. The replaced file
+// keeps its mode, owner and group (as far as the process may set them). A target without a write
+// bit, one the user may not write, or one with further hard links is refused and left as it is.
 // Throws EFCreateError.
 void WriteLines(const std::string& path, const Lines& lines);
 void WriteWholeFile(const std::string& path, std::string_view content);

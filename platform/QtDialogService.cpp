@@ -9,6 +9,9 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -78,6 +81,30 @@ void SetFrenchLabels(QFileDialog& dialog, bool save)
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annuler"));
 }
 
+// Qt's file model writes sizes and dates in the system's locale, English when none is set
+// (LANG=C); the program's texts follow its French default locale, whatever the system's.
+class LocaleFileModel : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role == Qt::DisplayRole && files && (index.column() == SizeColumn || index.column() == DateColumn)) {
+            const QFileInfo info = files->fileInfo(mapToSource(index));
+            if (index.column() == DateColumn)
+                return QLocale().toString(info.lastModified(), QLocale::ShortFormat);
+            if (!info.isDir())
+                return QLocale().formattedDataSize(info.size());
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static constexpr int SizeColumn = 1;
+    static constexpr int DateColumn = 3;
+};
+
 // The file dialog with the system dialogs' questions, asked in French over the dialog before
 // it closes; answering "Non" leaves the user in the dialog.
 class PromptingFileDialog : public QFileDialog {
@@ -93,6 +120,7 @@ public:
         // A name that does not exist yet may be typed in the open dialog too (the create prompt).
         setFileMode(QFileDialog::AnyFile);
         SetFrenchLabels(*this, save);
+        setProxyModel(new LocaleFileModel(this));
         if (!request.filters.empty())
             setNameFilters(NameFilters(request.filters).split(QStringLiteral(";;")));
         if (!request.fileName.empty()) {
@@ -114,7 +142,10 @@ public:
             QFileDialog::accept();
             return;
         }
-        const std::string name = WithDefaultExtension(FromQ(files.first()), request_.defaultExt);
+        // A file that exists under the name picked or typed is that file; the default extension
+        // goes only to a new name typed without one.
+        const std::string typed = FromQ(files.first());
+        const std::string name = QFileInfo(files.first()).exists() ? typed : WithDefaultExtension(typed, request_.defaultExt);
         const bool exists = QFileInfo(ToQ(name)).exists();
         if (!save_ && request_.createPrompt && !exists
             && !Ask(request_.title, "Le fichier " + name + Ansi(" n'existe pas.\nVoulez-vous le créer ?")))
@@ -256,7 +287,7 @@ bool QtDialogService::inputQuery(const std::string& title, const std::string& pr
         line->setMinimumWidth(std::max(320, dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 100));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    value = FromQ(dialog.textValue());
+    value = FieldFromQ(dialog.textValue()); // a name that goes into a record
     return true;
 }
 

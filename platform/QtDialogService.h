@@ -33,7 +33,7 @@ std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& request, b
 std::unique_ptr<QMessageBox> BuildMessageBox(const MessageRequest& request);
 
 // The Qt name filter for a list of file types, each shown as its description alone:
-// "Fichier monstres (*.mst) (*.mst);;Tous fichiers (*.*) (*)" ("*.*" means every file, as it
+// "Fichier Monstres (*.mst) (*.mst);;Tous fichiers (*.*) (*)" ("*.*" means every file, as it
 // does on Windows; the dialog hides the added pattern).
 QString NameFilters(const std::vector<FileFilter>& filters);
 // Adds the default extension when the chosen name has none.

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int Margin = 10;
+// Shown in place of an empty name, so that the card has a title to click.
+constexpr std::string_view UnnamedTitle = "(sans nom)";
 
 void SetTitleFont(platform::Canvas& canvas)
 {
@@ -73,7 +75,7 @@ struct CardFields {
     std::string title() const
     {
         if (time.empty())
-            return std::string(name);
+            return name.empty() ? std::string(UnnamedTitle) : std::string(name);
         std::string text;
         text.reserve(time.size() + 3 + name.size());
         text.append(time).append(" - ").append(name);

@@ -10,7 +10,8 @@ struct CardArea {
     int horizontalRange = 0; // widest line + 10
 };
 
-// The title: encounter time, " - " and name; the name alone when there is no time.
+// The title: encounter time, " - " and name; the name alone when there is no time; "(sans nom)"
+// when there is neither.
 std::string CardTitle(const std::string& line);
 
 // Rewrites fields 22 to 25 of every line (the title boxes) and gives the area's extent.

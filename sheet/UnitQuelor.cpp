@@ -91,10 +91,10 @@ TFormQuelor::TFormQuelor(const std::string& executablePath, const QStringList& a
     resize(1000, 700);
 
     OpenDialog.title = Ansi("Ouverture d'un fichier Monstres");
-    OpenDialog.filters = {{"Fichier monstres (*.mst)", "*.mst"}, {"Tous fichiers (*.*)", "*.*"}};
+    OpenDialog.filters = {{"Fichier Monstres (*.mst)", "*.mst"}, {"Tous fichiers (*.*)", "*.*"}};
     OpenDialog.defaultExt = "mst";
     OpenDialog.createPrompt = true;
-    SaveDialog.title = "Sauveragde d'un fichier Monstres";
+    SaveDialog.title = "Sauvegarde d'un fichier Monstres";
     SaveDialog.filters = {{"Fichier Monstres (*.mst)", "*.mst"}, {"Tous fichiers (*.*)", "*.*"}};
     SaveDialog.defaultExt = "mst";
     SaveDialog.overwritePrompt = true;
@@ -164,7 +164,7 @@ void TFormQuelor::LoadHandCursor()
     const unsigned code = platform::GetLastError();
     if (code == 0) return;
     if (code == platform::ERROR_FILE_NOT_FOUND)
-        ReportMissingFile("Main.Cur");
+        ReportMissingFile("Main.cur");
     else
         platform::ShowMessage("Erreur en chargeant le curseur en forme de main... (" + std::to_string(code) + ")");
 }
@@ -351,6 +351,7 @@ bool TFormQuelor::SaveQuestion()
     if (answer != platform::ModalResult::Yes) return false;
     if (!platform::Dialogs().saveFile(SaveDialog)) return false;
     WriteSheet(SaveDialog.fileName); // a failure stops the command
+    Modified = false; // the sheet now matches that file
     return true;
 }
 
@@ -358,13 +359,9 @@ void TFormQuelor::WriteSheet(const std::string& path) { platform::WriteLines(pat
 
 void TFormQuelor::OpenSheetFile()
 {
-    Sheet.clear();
-    try {
-        Sheet = platform::ReadLines(OpenDialog.fileName);
-    } catch (...) {
-        RepaintCards(); // the emptied sheet must not show its former cards
-        throw;
-    }
+    // Read whole before the sheet is touched: a file that cannot be read leaves the sheet, its
+    // flag and the proposed name as they were.
+    Sheet = platform::ReadLines(OpenDialog.fileName);
     SaveDialog.fileName = OpenDialog.fileName;
     Modified = false;
     LayoutCards();
@@ -463,9 +460,9 @@ void TFormQuelor::Apropos1Click()
     });
 }
 
-void TFormQuelor::EditSheetMonster(int i)
+bool TFormQuelor::EditSheetMonster(int i)
 {
-    if (!FormMonstre || i < 0 || i >= static_cast<int>(Sheet.size())) return;
+    if (!FormMonstre || i < 0 || i >= static_cast<int>(Sheet.size())) return false;
     TFormMonstre& form = *FormMonstre;
     std::string& line = Sheet[static_cast<std::size_t>(i)];
     form.setWindowTitle(platform::ToQ("Monstre : " + GetField(line, field::Name)));
@@ -474,18 +471,24 @@ void TFormQuelor::EditSheetMonster(int i)
     for (int n = 0; n < 9; ++n)
         form.ParticularEdits[n]->setText(ready ? ToQ(GetField(line, field::Number + n)) : QString());
 
-    if (form.ShowModal() != platform::ModalResult::OK) return;
+    if (form.ShowModal() != platform::ModalResult::OK) return false;
 
+    const std::string before = line;
     if (IsInteger(platform::FromQ(form.EditNombre->text()))) {
         line = SetField(line, field::Ready, "O");
-        for (int n = 0; n < 9; ++n) line = SetField(line, field::Number + n, platform::FromQ(form.ParticularEdits[n]->text()));
+        for (int n = 0; n < 9; ++n)
+            line = SetField(line, field::Number + n, platform::FieldFromQ(form.ParticularEdits[n]->text()));
     } else {
         line = SetField(line, field::Ready, "N");
         for (int n = 0; n < 9; ++n) line = SetField(line, field::Number + n, " ");
     }
-    for (int n = 0; n < 21; ++n) line = SetField(line, field::FirstStandard + n, platform::FromQ(form.FieldEdits[n]->text()));
+    for (int n = 0; n < 21; ++n)
+        line = SetField(line, field::FirstStandard + n, platform::FieldFromQ(form.FieldEdits[n]->text()));
+    const bool changed = line != before;
+    if (changed) Modified = true;
     LayoutCards();
     RepaintCards();
+    return changed;
 }
 
 void TFormQuelor::Editer1Click()
@@ -502,6 +505,7 @@ void TFormQuelor::Supprimer1Click()
             platform::ModalResult::Yes)
             return;
         Sheet.erase(Sheet.begin() + PopupIndex);
+        Modified = true;
         LayoutCards();
         RepaintCards();
     });
@@ -518,9 +522,17 @@ void TFormQuelor::LayoutCards()
 void TFormQuelor::SizePaintBox()
 {
     if (!paintBox_ || !scrollBox_) return;
-    // Never smaller than the visible part of the card area.
-    const QSize visible = scrollBox_->maximumViewportSize();
-    paintBox_->resize(std::max(area_.horizontalRange, visible.width()), std::max(area_.height, visible.height()));
+    // Never smaller than the visible part of the card area, which is what remains beside the
+    // scroll bars the cards need: a bar appears only for cards taller or wider than that.
+    const QSize full = scrollBox_->maximumViewportSize();
+    const int barWidth = scrollBox_->verticalScrollBar()->sizeHint().width();
+    const int barHeight = scrollBox_->horizontalScrollBar()->sizeHint().height();
+    bool vertical = area_.height > full.height();
+    const bool horizontal = area_.horizontalRange > full.width() - (vertical ? barWidth : 0);
+    if (horizontal) vertical = area_.height > full.height() - barHeight;
+    const int width = full.width() - (vertical ? barWidth : 0);
+    const int height = full.height() - (horizontal ? barHeight : 0);
+    paintBox_->resize(std::max(area_.horizontalRange, width), std::max(area_.height, height));
 }
 
 void TFormQuelor::RepaintCards()
@@ -557,7 +569,6 @@ void TFormQuelor::PaintBoxMonstresMouseDown(Qt::MouseButton button, int x, int y
     }
     if (button == Qt::LeftButton) {
         platform::Guarded([&] { EditSheetMonster(i); });
-        Modified = true; // confirmed or not
     } else if (button == Qt::RightButton) {
         PopupIndex = i;
     }

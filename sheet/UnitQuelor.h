@@ -92,8 +92,9 @@ public:
     void PaintBoxMonstresPaint(QPainter& painter, const QRect& clip);
 
     void OpenSheetFile();
-    // Opens sheet line i in the preparation dialog and writes the results back on OK.
-    void EditSheetMonster(int i);
+    // Opens sheet line i in the preparation dialog and writes the results back on OK; sets the
+    // modified flag and answers true when that changed the line.
+    bool EditSheetMonster(int i);
     // The layout pass and a repaint of the card area.
     void LayoutCards();
     void RepaintCards();

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -231,6 +232,51 @@ TEST(LineFile, ReplacingKeepsTheRightsOfTheOldFileAndWritesThroughALink)
     platform::WriteLines(link, {"via link"});
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadBytes(path), "via link\r\n");
+}
+
+// Refused without a word before; the rename replaced them anyway.
+TEST(LineFile, WriteProtectedAndHardLinkedTargetsAreRefusedAndUntouched)
+{
+    struct Case {
+        const char* label;
+        fs::perms mode;
+        bool hardLink;
+    };
+    const Case cases[] = {
+        {"0444", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, false},
+        {"0400", fs::perms::owner_read, false},
+        {"0644 with a second hard link", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const std::string path = dir.file("a.mst");
+        WriteBytes(path, "ancien\r\n");
+        if (c.hardLink) fs::create_hard_link(path, dir.file("b.mst"));
+        fs::permissions(path, c.mode);
+        EXPECT_THROW(platform::WriteLines(path, {"nouveau"}), platform::EFCreateError);
+        EXPECT_EQ(ReadBytes(path), "ancien\r\n");
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, c.mode);
+        EXPECT_EQ(fs::hard_link_count(path), c.hardLink ? 2u : 1u);
+        EXPECT_EQ(Entries(dir.path()).size(), c.hardLink ? 2u : 1u) << "a temporary file was left";
+    }
+}
+
+TEST(LineFile, ReplacingKeepsTheOwnerAndGroupWhereTheProcessMaySetThem)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    TempDir dir;
+    const std::string path = dir.file("a.mst");
+    WriteBytes(path, "old\r\n");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ::chmod(path.c_str(), 0664);
+    platform::WriteLines(path, {"new"});
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(ReadBytes(path), "new\r\n");
 }
 
 TEST(LineFile, PathHelpers)

@@ -9,7 +9,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QAbstractProxyModel>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLocale>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,7 +25,7 @@ using namespace platform;
 
 namespace {
 
-const std::vector<FileFilter> SheetTypes = {{"Fichier monstres (*.mst)", "*.mst"},
+const std::vector<FileFilter> SheetTypes = {{"Fichier Monstres (*.mst)", "*.mst"},
                                             {"Tous fichiers (*.*)", "*.*"}};
 
 // The buttons' captions from left to right, as laid out on screen.
@@ -47,7 +51,7 @@ ModalResult ResultOf(QAbstractButton* button)
 
 TEST(FileTypes, NameFiltersShowTheDescriptionAndMatchAsWindowsDoes)
 {
-    EXPECT_EQ(NameFilters(SheetTypes), QStringLiteral("Fichier monstres (*.mst) (*.mst);;Tous fichiers (*.*) (*)"));
+    EXPECT_EQ(NameFilters(SheetTypes), QStringLiteral("Fichier Monstres (*.mst) (*.mst);;Tous fichiers (*.*) (*)"));
     EXPECT_EQ(NameFilters({{"Textes", "*.txt;*.dat"}}), QStringLiteral("Textes (*.txt *.dat)"));
     EXPECT_EQ(NameFilters({{"Rien", ""}}), QStringLiteral("Rien (*)"));
     EXPECT_EQ(NameFilters({{"Donn\xE9" "es", "*.dat"}}), QStringLiteral(u"Données (*.dat)"));
@@ -77,7 +81,7 @@ TEST(FileDialogs, BuiltWithTitleTypesAndProposedName)
 {
     testing_support::TempDir dir;
     FileDialogRequest request;
-    request.title = "Sauveragde d'un fichier Monstres";
+    request.title = "Sauvegarde d'un fichier Monstres";
     request.filters = SheetTypes;
     request.defaultExt = "mst";
     request.fileName = dir.file("donjon.mst");
@@ -95,7 +99,7 @@ TEST(FileDialogs, BuiltWithTitleTypesAndProposedName)
         auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         ASSERT_TRUE(types);
         ASSERT_EQ(types->count(), 2);
-        EXPECT_EQ(types->itemText(0), QStringLiteral("Fichier monstres (*.mst)"));
+        EXPECT_EQ(types->itemText(0), QStringLiteral("Fichier Monstres (*.mst)"));
         EXPECT_EQ(types->itemText(1), QStringLiteral("Tous fichiers (*.*)"));
         auto* model = dialog->findChild<QFileSystemModel*>();
         ASSERT_TRUE(model);
@@ -105,10 +109,33 @@ TEST(FileDialogs, BuiltWithTitleTypesAndProposedName)
     }
 }
 
+// With LANG=C the system locale is English; what the dialog writes follows the program's locale.
+TEST(FileDialogs, SizesAndDatesFollowTheProgramsFrenchLocale)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    testing_support::TempDir dir;
+    testing_support::WriteBytes(dir.file("donjon.mst"), std::string(12, 'x'));
+    FileDialogRequest request;
+    request.filters = SheetTypes;
+    request.fileName = dir.file("donjon.mst");
+    std::unique_ptr<QFileDialog> dialog = BuildFileDialog(request, false);
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    ASSERT_TRUE(files && dialog->proxyModel());
+    const QModelIndex file = dialog->proxyModel()->mapFromSource(files->index(QString::fromStdString(dir.file("donjon.mst"))));
+    ASSERT_TRUE(file.isValid());
+    EXPECT_EQ(file.siblingAtColumn(1).data().toString(), QStringLiteral("12 octets"));
+    const QDateTime modified = QFileInfo(QString::fromStdString(dir.file("donjon.mst"))).lastModified();
+    EXPECT_EQ(file.siblingAtColumn(3).data().toString(),
+              QLocale(QLocale::French, QLocale::France).toString(modified, QLocale::ShortFormat));
+    QLocale::setDefault(previous);
+}
+
 TEST(FileDialogs, CreateAndOverwriteQuestionsComeBeforeTheDialogCloses)
 {
     testing_support::TempDir dir;
     testing_support::WriteBytes(dir.file("donjon.mst"), "");
+    testing_support::WriteBytes(dir.file("feuille"), ""); // listed under "Tous fichiers"
     struct Case {
         bool save;
         const char* typed;
@@ -126,6 +153,9 @@ TEST(FileDialogs, CreateAndOverwriteQuestionsComeBeforeTheDialogCloses)
         {true, "donjon", ModalResult::No, existing + Ansi(" existe déjà.\nVoulez-vous le remplacer ?"), false},
         {true, "donjon.mst", ModalResult::Yes, existing + Ansi(" existe déjà.\nVoulez-vous le remplacer ?"), true},
         {true, "nouveau", std::nullopt, "", true},
+        // A file without an extension that exists is used under its own name.
+        {false, "feuille", std::nullopt, "", true},
+        {true, "feuille", ModalResult::Yes, dir.file("feuille") + Ansi(" existe déjà.\nVoulez-vous le remplacer ?"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.save ? "save " : "open ") + c.typed);
@@ -133,7 +163,7 @@ TEST(FileDialogs, CreateAndOverwriteQuestionsComeBeforeTheDialogCloses)
         if (c.answer)
             dialogs->answerMessage(*c.answer);
         FileDialogRequest request;
-        request.title = c.save ? "Sauveragde d'un fichier Monstres" : "Ouverture d'un fichier Monstres";
+        request.title = c.save ? "Sauvegarde d'un fichier Monstres" : "Ouverture d'un fichier Monstres";
         request.filters = SheetTypes;
         request.defaultExt = "mst";
         request.fileName = dir.file(c.typed);

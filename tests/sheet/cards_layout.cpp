@@ -58,7 +58,7 @@ TEST(CardTitleText, EncounterTimeThenName)
 {
     EXPECT_EQ(CardTitle(MakeLine({{0, "Orque"}})), "Orque");
     EXPECT_EQ(CardTitle(MakeLine({{0, "Orque"}, {36, TimedTitleTime()}}, 37)), TimedTitleTime() + " - Orque");
-    EXPECT_EQ(CardTitle(""), "");
+    EXPECT_EQ(CardTitle(""), "(sans nom)"); // a title a pointer can hit
 }
 
 TEST_F(CardLayout, WritesEachTitleBoxAsDecimalText)
@@ -73,6 +73,15 @@ TEST_F(CardLayout, WritesEachTitleBoxAsDecimalText)
     EXPECT_EQ(area.horizontalRange, UnpreparedFirstLineEnd(22) + 10);
     EXPECT_TRUE(DrawingEnabled);
     EXPECT_TRUE(canvas.ops.empty()); // measuring draws nothing
+}
+
+TEST_F(CardLayout, ACardWithoutANameHasATitleToClickAndKeepsItsEmptyName)
+{
+    platform::Lines sheet = {MakeLine({}), MakeLine({{0, "Orque"}})};
+    LayoutCards(canvas, sheet);
+    EXPECT_EQ(TitleBox(sheet[0]), (Box{"10", "0", "100", "16"})); // "(sans nom)", 10 bytes
+    EXPECT_EQ(CardAtPoint(sheet, 50, 8), 0);
+    EXPECT_EQ(GetField(sheet[0], field::Name), "");
 }
 
 TEST_F(CardLayout, AddsExactlyTheTitleBoxFieldsAndKeepsTheOthers)
@@ -95,7 +104,7 @@ TEST_F(CardLayout, AddsExactlyTheTitleBoxFieldsAndKeepsTheOthers)
             }
         }
     }
-    EXPECT_EQ(TitleBox(sheet[3]), (Box{"10", "96", "10", "112"})); // an empty line is an empty name
+    EXPECT_EQ(TitleBox(sheet[3]), (Box{"10", "96", "100", "112"})); // an empty line: "(sans nom)"
 }
 
 TEST_F(CardLayout, RewritesStaleTitleBoxes)

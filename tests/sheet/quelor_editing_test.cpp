@@ -195,28 +195,68 @@ TEST_F(Editing, PreparedWithoutAWholeNumberTheMonsterIsNotReady)
     LeftClick(0);
 }
 
-TEST_F(Editing, CancellingAfterALeftClickSetsTheFlagAfterEditerItDoesNot)
+// The flag says whether the sheet differs from its file, however the dialog was opened.
+TEST_F(Editing, TheFlagIsSetExactlyWhenTheDialogChangedTheLine)
 {
     Choose("Gobelin");
-    const std::string before = form->Sheet[0];
-    form->Modified = false;
-    Prepare(ModalResult::Cancel, [](TFormMonstre& m) { m.EditNombre->setText(QStringLiteral("4")); });
-    RightClick(0);
-    form->Editer1Click();
-    EXPECT_FALSE(form->Modified);
-    EXPECT_EQ(form->Sheet[0], before);
+    struct Case {
+        const char* label;
+        bool popup; // "Editer" rather than a left click
+        ModalResult result;
+        const char* number;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"Editer, Abandon", true, ModalResult::Cancel, "4", false},
+        {"clic, Abandon", false, ModalResult::Cancel, "4", false},
+        {"Editer, OK", true, ModalResult::OK, "4", true},
+        {"Editer, OK sans changement", true, ModalResult::OK, "4", false},
+        {"clic, OK", false, ModalResult::OK, "5", true},
+        {"clic, OK sans changement", false, ModalResult::OK, "5", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string before = form->Sheet[0];
+        form->Modified = false;
+        Prepare(c.result, [&c](TFormMonstre& m) { m.EditNombre->setText(QString::fromLatin1(c.number)); });
+        RightClick(0);
+        if (c.popup)
+            form->Editer1Click();
+        else
+            LeftClick(0);
+        EXPECT_EQ(form->Modified, c.changed);
+        EXPECT_EQ(form->Sheet[0] != before, c.changed);
+    }
+    EXPECT_EQ(GetField(form->Sheet[0], field::Number), "5");
+}
 
-    Prepare(ModalResult::Cancel, [](TFormMonstre& m) { m.EditNombre->setText(QStringLiteral("4")); });
+// Pasted line ends and separators would split the record or shift its fields.
+TEST_F(Editing, ControlCharactersTypedIntoBoxesBecomeSpacesAndTheSheetReadsBack)
+{
+    Choose("Orque", [](TFormChoixMonstre& c) { c.Edit7->setText(QStringLiteral("a\nb\x1b" "c")); });
+    Prepare(ModalResult::OK, [](TFormMonstre& m) {
+        m.EditNombre->setText(QStringLiteral("3"));
+        m.EditPV->setText(QStringLiteral("9\r\n12\t7"));
+        m.EditAC->setText(QStringLiteral("4\x1b" "5"));
+        m.EditObjetsMagiques->setText(QStringLiteral("Epée\x02+1\x04"));
+    });
     LeftClick(0);
-    EXPECT_TRUE(form->Modified);
-    EXPECT_EQ(form->Sheet[0], before);
+    const std::string line = form->Sheet[0];
+    EXPECT_EQ(FieldCount(line), 36);
+    EXPECT_EQ(GetField(line, 7), "a b c");
+    EXPECT_EQ(GetField(line, field::HitPoints), "9  12 7");
+    EXPECT_EQ(GetField(line, 10), "4 5");
+    EXPECT_EQ(GetField(line, field::MagicItems), Ansi("Epée +1 "));
 
-    // "Editer" confirmed changes the line, still without the flag.
-    form->Modified = false;
-    Prepare(ModalResult::OK, [](TFormMonstre& m) { m.EditNombre->setText(QStringLiteral("4")); });
-    form->Editer1Click();
-    EXPECT_EQ(GetField(form->Sheet[0], field::Ready), "O");
-    EXPECT_FALSE(form->Modified);
+    dialogs->answerSave(dir.file("f.mst")).answerMessage(ModalResult::No).answerOpen(dir.file("f.mst"));
+    form->Sauver1Click();
+    form->Modified = true;
+    form->Ouvrir1Click();
+    ASSERT_EQ(form->Sheet.size(), 1u);
+    for (int f = 0; f < 36; ++f)
+        if (f < 22 || f > 25) {
+            EXPECT_EQ(GetField(form->Sheet[0], f), GetField(line, f)) << f;
+        }
 }
 
 TEST_F(Editing, AnEncounterTimeSurvivesEdits)
@@ -243,6 +283,7 @@ TEST_F(Editing, DeletingAsksAndMovesTheNextCardsUp)
     dialogs->answerMessage(ModalResult::No);
     form->Supprimer1Click();
     EXPECT_EQ(form->Sheet.size(), 3u);
+    EXPECT_FALSE(form->Modified);
     const auto question = dialogs->messages().back();
     EXPECT_EQ(question.kind, MsgKind::Confirmation);
     EXPECT_EQ(question.title, "Confirmation");
@@ -254,7 +295,7 @@ TEST_F(Editing, DeletingAsksAndMovesTheNextCardsUp)
     ASSERT_EQ(form->Sheet.size(), 2u);
     EXPECT_EQ(GetField(form->Sheet[1], 0), "Orque");
     EXPECT_EQ(GetField(form->Sheet[1], 23), top2);
-    EXPECT_FALSE(form->Modified);
+    EXPECT_TRUE(form->Modified); // the deletion is a change to save
 
     for (int i = 0; i < 2; ++i) {
         RightClick(0);

@@ -9,8 +9,11 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -67,7 +70,7 @@ TEST(StartUp, MissingFilesAreReportedInOrderThenTheWindowRuns)
 
     const auto shown = dialogs->messages();
     ASSERT_EQ(shown.size(), 3u);
-    const char* names[] = {"Quelor.Dat", "Monstres.Dat", "Main.Cur"};
+    const char* names[] = {"Quelor.Dat", "Monstres.Dat", "Main.cur"};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(shown[i].kind, MsgKind::Error);
         EXPECT_EQ(shown[i].title, "Erreur");
@@ -225,7 +228,7 @@ TEST(Sheets, OpenedAndSavedKeepsEveryByteButTheTitleBoxes)
     EXPECT_EQ(dialogs->shown()[0].file.defaultExt, "mst");
     EXPECT_TRUE(dialogs->shown()[0].file.createPrompt);
     form->Sauver1Click();
-    EXPECT_EQ(dialogs->shown()[1].file.title, "Sauveragde d'un fichier Monstres");
+    EXPECT_EQ(dialogs->shown()[1].file.title, "Sauvegarde d'un fichier Monstres");
     EXPECT_EQ(dialogs->shown()[1].file.fileName, dir.file("in.mst")); // proposes the opened file
     EXPECT_TRUE(dialogs->shown()[1].file.overwritePrompt);
 
@@ -329,7 +332,7 @@ TEST_P(SaveQuestion, ClosingFollowsTheAnswer)
     form->Quitter1Click();
     EXPECT_EQ(form->isVisible(), !c.goesOn);
     EXPECT_EQ(platform::FileExists(dir.file("q.mst")), c.written);
-    EXPECT_TRUE(form->Modified); // writing from the question leaves the flag
+    EXPECT_EQ(form->Modified, !c.written); // once written, the sheet matches its file
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestion,
@@ -357,7 +360,7 @@ TEST(SaveQuestion, NothingIsAskedWhileTheFlagIsClear)
     EXPECT_TRUE(dialogs->messages().empty());
 }
 
-TEST(SaveQuestion, SavedByTheQuestionThenOpenCancelledKeepsTheFlag)
+TEST(SaveQuestion, SavedByTheQuestionThenOpenCancelledTheSheetMatchesItsFile)
 {
     TempDir dir;
     LayProgramFolder(dir);
@@ -367,9 +370,47 @@ TEST(SaveQuestion, SavedByTheQuestionThenOpenCancelledKeepsTheFlag)
     form->Modified = true;
     dialogs->answerMessage(ModalResult::Yes).answerSave(dir.file("q.mst")).answerOpen(std::nullopt);
     form->Ouvrir1Click();
-    EXPECT_TRUE(form->Modified);
+    EXPECT_FALSE(form->Modified);
     EXPECT_EQ(form->Sheet.size(), 1u);
     EXPECT_EQ(ReadBytes(dir.file("q.mst")), Record("Gobelin") + "\r\n");
+}
+
+// A file that cannot be read must not empty the sheet: the next save question would write that
+// empty sheet over the last file.
+TEST(SaveQuestion, AFailedOpenKeepsTheSheetItsFlagAndTheProposedName)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    std::filesystem::create_directory(dir.file("dossier.mst"));
+    const platform::Lines sheet = {Record("Gobelin"), Record("Orque")};
+    for (const char* bad : {"absent.mst", "dossier.mst"}) {
+        SCOPED_TRACE(bad);
+        ScriptedDialogs dialogs;
+        auto form = MakeWindow(dir);
+        form->Sheet = sheet;
+        form->LayoutCards();
+        form->Modified = true;
+        const std::string kept = dir.file("a.mst");
+        const std::string unreadable = dir.file(bad);
+        dialogs->answerMessage(ModalResult::Yes).answerSave(kept).answerOpen(unreadable).answerMessage(ModalResult::OK);
+        form->Ouvrir1Click();
+        EXPECT_EQ(dialogs->messages().back().text, "Ne peut ouvrir le fichier " + unreadable + ".");
+        EXPECT_EQ(form->Sheet.size(), 2u);
+        EXPECT_FALSE(form->Modified); // just saved by the question
+        EXPECT_EQ(form->SaveDialog.fileName, kept);
+
+        // Unsaved changes, then another failed open: still the same sheet, still to be saved.
+        form->Sheet.pop_back();
+        form->Modified = true;
+        dialogs->answerMessage(ModalResult::No).answerOpen(unreadable).answerMessage(ModalResult::OK);
+        form->Ouvrir1Click();
+        EXPECT_EQ(form->Sheet.size(), 1u);
+        EXPECT_TRUE(form->Modified);
+        dialogs->answerMessage(ModalResult::Yes).answerSave(kept);
+        form->Nouveau1Click();
+        EXPECT_EQ(platform::ReadLines(kept).size(), 1u);
+        EXPECT_EQ(GetField(platform::ReadLines(kept)[0], 0), "Gobelin");
+    }
 }
 
 TEST(Saving, AFileThatCannotBeWrittenStopsTheCommand)
@@ -397,6 +438,25 @@ TEST(Saving, AFileThatCannotBeWrittenStopsTheCommand)
     dialogs->answerMessage(ModalResult::Yes).answerSave(target).answerMessage(ModalResult::OK);
     form->Quitter1Click();
     EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->Modified);
+}
+
+TEST(Saving, AWriteProtectedSheetIsRefusedAndStaysAsItWas)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    const std::string target = dir.file("protege.mst");
+    WriteBytes(target, Record("Orque") + "\r\n");
+    std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+    ScriptedDialogs dialogs;
+    auto form = MakeWindow(dir);
+    form->Sheet = {Record("Gobelin")};
+    form->Modified = true;
+    dialogs->answerSave(target).answerMessage(ModalResult::OK);
+    form->Sauver1Click();
+    EXPECT_EQ(dialogs->messages().at(0).text, Ansi("Ne peut créer le fichier ") + target + ".");
+    EXPECT_EQ(ReadBytes(target), Record("Orque") + "\r\n");
     EXPECT_TRUE(form->Modified);
 }
 
@@ -449,6 +509,39 @@ TEST(Cards, PointerOverATitleShowsTheHandAndWhetherTheMonsterIsReady)
     EXPECT_FALSE(supprimer->isEnabled());
     EXPECT_EQ(form->PopupIndex, -1);
     EXPECT_FALSE(form->Modified);
+}
+
+// A tall sheet of narrow cards needs the vertical bar only.
+TEST(Cards, AHorizontalBarOnlyForACardWiderThanTheVisibleArea)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    ScriptedDialogs dialogs;
+    auto form = MakeWindow(dir);
+    form->resize(800, 600);
+    form->show();
+    auto* scroll = form->findChild<QScrollArea*>("ScrollBoxMonstres");
+    ASSERT_NE(scroll, nullptr);
+    struct Case {
+        const char* label;
+        int cards;
+        std::size_t nameLength;
+        bool vertical, horizontal;
+    };
+    const Case cases[] = {
+        {"court", 3, 8, false, false},
+        {"haut et étroit", 500, 8, true, false},
+        {"haut et large", 500, 400, true, true},
+        {"court et large", 3, 400, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        form->Sheet.assign(static_cast<std::size_t>(c.cards), Record(std::string(c.nameLength, 'M')));
+        form->LayoutCards();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, c.vertical);
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum() > 0, c.horizontal);
+    }
 }
 
 TEST(Cards, TheLayoutPassSizesTheCardAreaAndLeavesTheFlag)
