@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <chrono>
 #include <cstring>
+#include <dirent.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <memory>
@@ -67,29 +69,59 @@ std::string NativeDirectoryOf(const std::string& native)
     return native.substr(0, slash);
 }
 
-// A name beside the target that nobody else uses; created exclusively.
-int CreateTemporary(const std::string& native, std::string& tempPath)
+std::string BaseNameOf(const std::string& native)
 {
-    static std::atomic<unsigned> counter{0};
-    std::string dir = NativeDirectoryOf(native);
     auto slash = native.rfind('/');
     std::string base = slash == std::string::npos ? native : native.substr(slash + 1);
     if (base.size() > 180) base.resize(180); // stays below NAME_MAX with the suffix
+    return base;
+}
+
+// ".<name>.~quelor-": what every temporary file of that target starts with.
+std::string TemporaryPrefix(const std::string& native) { return "." + BaseNameOf(native) + ".~quelor-"; }
+
+} // namespace
+
+int CreateTemporaryBeside(const std::string& native, std::string& tempPath)
+{
+    static std::atomic<unsigned> counter{0};
+    const std::string stem = NativeDirectoryOf(native) + "/" + TemporaryPrefix(native) + std::to_string(::getpid()) + "-";
     auto seed = static_cast<unsigned long long>(
         std::chrono::steady_clock::now().time_since_epoch().count());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned long long mix = seed ^ (static_cast<unsigned long long>(::getpid()) << 32)
-                                 ^ (static_cast<unsigned long long>(counter.fetch_add(1)) * 0x9E3779B97F4A7C15ull);
-        char suffix[40];
-        std::snprintf(suffix, sizeof suffix, ".%012llx.tmp", mix & 0xFFFFFFFFFFFFull);
-        tempPath = dir + "/." + base + suffix;
+        unsigned long long mix = seed ^ (static_cast<unsigned long long>(counter.fetch_add(1)) * 0x9E3779B97F4A7C15ull);
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, "%012llx.tmp", mix & 0xFFFFFFFFFFFFull);
+        tempPath = stem + suffix;
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
 }
 
-} // namespace
+void RemoveStaleTemporaries(const std::string& native)
+{
+    const std::string dir = NativeDirectoryOf(native);
+    const std::string prefix = TemporaryPrefix(native);
+    DIR* folder = ::opendir(dir.c_str());
+    if (!folder) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - 4, 4, ".tmp") != 0)
+            continue;
+        // The process that wrote it, when it is still running, may still rename it.
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
+        stale.push_back(dir + "/" + name);
+    }
+    ::closedir(folder);
+    for (const std::string& path : stale) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    }
+}
 
 namespace {
 
@@ -301,8 +333,9 @@ void WriteWholeFile(const std::string& path, std::string_view content)
             throw EFCreateError(path);
     }
 
+    RemoveStaleTemporaries(native); // left by a save that was killed
     std::string tempPath;
-    Fd fd(CreateTemporary(native, tempPath));
+    Fd fd(CreateTemporaryBeside(native, tempPath));
     if (fd.get() < 0) throw EFCreateError(path);
 
     bool ok = WriteAll(fd.get(), content.data(), content.size());

@@ -26,6 +26,12 @@ std::string ReadWholeFile(const std::string& path); // throws EFOpenError
 void WriteLines(const std::string& path, const Lines& lines);
 void WriteWholeFile(const std::string& path, std::string_view content);
 
+// Temporary files beside a target (a system path, UTF-8), named ".<name>.~quelor-<pid>-<hex>.tmp"
+// so that the programs know their own: created exclusively (the descriptor, or -1), and removed
+// when the process that made them is gone.
+int CreateTemporaryBeside(const std::string& nativeTarget, std::string& tempPath);
+void RemoveStaleTemporaries(const std::string& nativeTarget);
+
 std::string JoinPath(const std::string& directory, const std::string& name);
 // The path up to, not including, its last separator; the whole path when it holds none.
 std::string DirectoryOf(const std::string& path);

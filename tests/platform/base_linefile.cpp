@@ -12,6 +12,7 @@
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -277,6 +278,29 @@ TEST(LineFile, ReplacingKeepsTheOwnerAndGroupWhereTheProcessMaySetThem)
     EXPECT_EQ(st.st_gid, 65534u);
     EXPECT_EQ(st.st_mode & 07777, 0664u);
     EXPECT_EQ(ReadBytes(path), "new\r\n");
+}
+
+// A save killed between writing and renaming left its temporary file for ever.
+TEST(LineFile, ASaveRemovesWhatKilledSavesOfTheSameTargetLeft)
+{
+    TempDir dir;
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string gone = ".a.mst.~quelor-" + std::to_string(dead) + "-00000000beef.tmp";
+    const std::string running = ".a.mst.~quelor-" + std::to_string(::getpid()) + "-00000000cafe.tmp";
+    const std::string other = ".b.mst.~quelor-" + std::to_string(dead) + "-00000000beef.tmp";
+    for (const std::string& name : {gone, running, other}) WriteBytes(dir.file(name), "moitié");
+    platform::WriteLines(dir.file("a.mst"), {"x"});
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{running, other, "a.mst"}));
+
+    // The temporary file of a save carries the marker and the process.
+    std::string temp;
+    const int fd = platform::CreateTemporaryBeside(dir.file("a.mst"), temp);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(temp.rfind(dir.file(".a.mst.~quelor-" + std::to_string(::getpid()) + "-"), 0), 0u) << temp;
 }
 
 TEST(LineFile, PathHelpers)
