@@ -19,8 +19,19 @@ void BackupDataFile(const std::string& path)
     const std::string backup = BackupPathOf(path);
     platform::ShowMessage(platform::Ansi("Sauvegarde du fichier ") + path + " en " + backup);
     if (!platform::FileExists(path)) return;
-    // The rename replaces the old backup in one step, so a rename that fails keeps it too.
-    if (!platform::RenameFile(path, backup))
+    // A copy, not a rename: the data file must never be missing under its own name. The copy
+    // replaces the old backup in one step, so a copy that fails keeps it.
+    try {
+        platform::WriteWholeFile(backup, platform::ReadWholeFile(path));
+    } catch (const std::exception&) {
         platform::MessageDlg(platform::Ansi("Impossible de créer le fichier ") + backup,
                              platform::MsgKind::Error, platform::mbOK);
+    }
+}
+
+void SaveDataFile(const std::string& path, const std::vector<std::string>& lines)
+{
+    platform::StagedFile staged(path, platform::JoinLinesCrLf(lines));
+    BackupDataFile(path);
+    staged.commit();
 }

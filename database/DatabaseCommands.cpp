@@ -10,6 +10,5 @@ void RunDatabaseEditor(TFormConfigMonstres& form, TMonsterDatabase& database)
     if (form.ShowModal() != platform::ModalResult::OK) return;
     database.assign(form.Items());
     const std::string path = platform::JoinPath(ProgramDirectory(), "Monstres.Dat");
-    BackupDataFile(path);
-    platform::WriteLines(path, database.lines());
+    SaveDataFile(path, database.lines());
 }

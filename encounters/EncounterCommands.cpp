@@ -33,6 +33,5 @@ void RunTableEditor(TFormConfigTables& form, platform::Lines& encounterTables)
     if (form.ShowModal() != platform::ModalResult::OK) return;
     encounterTables = form.Tables;
     const std::string path = platform::JoinPath(ProgramDirectory(), "Quelor.Dat");
-    BackupDataFile(path);
-    platform::WriteLines(path, encounterTables);
+    SaveDataFile(path, encounterTables);
 }

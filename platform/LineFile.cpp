@@ -306,22 +306,22 @@ Lines ReadLines(const std::string& path)
     return lines;
 }
 
-void WriteWholeFile(const std::string& path, std::string_view content)
+StagedFile::StagedFile(const std::string& path, std::string_view content) : path_(path)
 {
-    std::string native = NativePath(path);
-    if (native.empty()) throw EFCreateError(path);
+    native_ = NativePath(path);
+    if (native_.empty()) throw EFCreateError(path);
 
     // Through a link, the file it points to is replaced and the link kept.
     struct stat st {};
     bool exists = false;
-    if (::lstat(native.c_str(), &st) == 0) {
+    if (::lstat(native_.c_str(), &st) == 0) {
         if (S_ISLNK(st.st_mode)) {
-            if (char* real = ::realpath(native.c_str(), nullptr)) {
-                native = real;
+            if (char* real = ::realpath(native_.c_str(), nullptr)) {
+                native_ = real;
                 ::free(real);
             }
         }
-        if (::stat(native.c_str(), &st) == 0) {
+        if (::stat(native_.c_str(), &st) == 0) {
             if (!S_ISREG(st.st_mode)) throw EFCreateError(path); // a folder, a device...
             exists = true;
         }
@@ -329,15 +329,16 @@ void WriteWholeFile(const std::string& path, std::string_view content)
     if (exists) {
         // A write-protected file stays as it is, for root too (editors treat a mode without a
         // write bit so); a file with further hard links would be split from them by the rename.
-        if ((st.st_mode & 0222) == 0 || ::access(native.c_str(), W_OK) != 0 || st.st_nlink > 1)
+        if ((st.st_mode & 0222) == 0 || ::access(native_.c_str(), W_OK) != 0 || st.st_nlink > 1)
             throw EFCreateError(path);
     }
 
-    RemoveStaleTemporaries(native); // left by a save that was killed
-    std::string tempPath;
-    Fd fd(CreateTemporaryBeside(native, tempPath));
-    if (fd.get() < 0) throw EFCreateError(path);
-
+    RemoveStaleTemporaries(native_); // left by a save that was killed
+    Fd fd(CreateTemporaryBeside(native_, temp_));
+    if (fd.get() < 0) {
+        temp_.clear();
+        throw EFCreateError(path);
+    }
     bool ok = WriteAll(fd.get(), content.data(), content.size());
     if (ok && exists) {
         // The old owner and group where the process may give them, then the old rights.
@@ -346,17 +347,34 @@ void WriteWholeFile(const std::string& path, std::string_view content)
     }
     if (ok) ok = ::fsync(fd.get()) == 0;
     ok = fd.reset() && ok;
-    if (ok) ok = ::rename(tempPath.c_str(), native.c_str()) == 0;
     if (!ok) {
-        ::unlink(tempPath.c_str());
+        ::unlink(temp_.c_str());
+        temp_.clear();
         throw EFCreateError(path);
     }
+}
+
+StagedFile::~StagedFile()
+{
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void StagedFile::commit()
+{
+    if (temp_.empty()) throw EFCreateError(path_);
+    if (::rename(temp_.c_str(), native_.c_str()) != 0) throw EFCreateError(path_); // the destructor drops it
+    temp_.clear();
     // The new name itself should reach the disk too; nothing to report if it cannot.
-    Fd dir(::open(NativeDirectoryOf(native).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Fd dir(::open(NativeDirectoryOf(native_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
 }
 
-void WriteLines(const std::string& path, const Lines& lines)
+void WriteWholeFile(const std::string& path, std::string_view content)
+{
+    StagedFile(path, content).commit();
+}
+
+std::string JoinLinesCrLf(const Lines& lines)
 {
     std::size_t size = 0;
     for (const auto& line : lines) size += line.size() + 2;
@@ -366,7 +384,12 @@ void WriteLines(const std::string& path, const Lines& lines)
         content += line;
         content += "\r\n";
     }
-    WriteWholeFile(path, content);
+    return content;
+}
+
+void WriteLines(const std::string& path, const Lines& lines)
+{
+    WriteWholeFile(path, JoinLinesCrLf(lines));
 }
 
 std::string JoinPath(const std::string& directory, const std::string& name)

@@ -25,6 +25,23 @@ std::string ReadWholeFile(const std::string& path); // throws EFOpenError
 // Throws EFCreateError.
 void WriteLines(const std::string& path, const Lines& lines);
 void WriteWholeFile(const std::string& path, std::string_view content);
+// The lines as a file holds them: CR LF after each.
+std::string JoinLinesCrLf(const Lines& lines);
+
+// The two halves of WriteWholeFile, for a caller that must do something between them: the
+// constructor writes the content beside the target and flushes it (the target is not touched;
+// EFCreateError on failure), commit() puts it in place. Not committed, it is dropped.
+class StagedFile {
+public:
+    StagedFile(const std::string& path, std::string_view content);
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+    void commit();
+
+private:
+    std::string path_, native_, temp_;
+};
 
 // Temporary files beside a target (a system path, UTF-8), named ".<name>.~quelor-<pid>-<hex>.tmp"
 // so that the programs know their own: created exclusively (the descriptor, or -1), and removed

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
@@ -52,7 +53,7 @@ TEST(BackupPathOf, ReplacesTheExtensionOfTheFileName)
     for (const auto& c : cases) EXPECT_EQ(BackupPathOf(c.path), c.backup) << c.path;
 }
 
-TEST(BackupDataFile, FirstBackupMovesTheFileAside)
+TEST(BackupDataFile, FirstBackupCopiesTheFileAsideAndLeavesItInPlace)
 {
     TempDir dir;
     const std::string path = dir.file("Monstres.Dat"), backup = dir.file("Monstres.BAK");
@@ -64,7 +65,7 @@ TEST(BackupDataFile, FirstBackupMovesTheFileAside)
     auto shown = dialogs->messages();
     ASSERT_EQ(shown.size(), 1u);
     ExpectNotice(shown[0], path, backup);
-    EXPECT_FALSE(platform::FileExists(path));
+    EXPECT_EQ(ReadBytes(path), "ancien\r\n"); // a kill from here on still finds the database
     EXPECT_EQ(ReadBytes(backup), "ancien\r\n");
 
     platform::WriteLines(path, {"nouveau"});
@@ -86,7 +87,7 @@ TEST(BackupDataFile, SecondBackupReplacesTheOldOneWithoutAnotherMessage)
     ASSERT_EQ(shown.size(), 1u);
     ExpectNotice(shown[0], path, backup);
     EXPECT_EQ(ReadBytes(backup), "deuxième\r\n");
-    EXPECT_FALSE(platform::FileExists(path));
+    EXPECT_EQ(ReadBytes(path), "deuxième\r\n");
 }
 
 TEST(BackupDataFile, NoFileNoMessage)
@@ -116,9 +117,9 @@ TEST(BackupDataFile, WindowsPathsAreConvertedForTheSystem)
     EXPECT_EQ(dialogs->messages()[0].text, BackupNotice(path, BackupPathOf(path)));
 }
 
-// The rename cannot happen: the user is told, the data file stays, and the save that follows
+// The copy cannot be made: the user is told, the data file stays, and the save that follows
 // replaces it in one step, so a failing save still leaves the old content in place.
-TEST(BackupDataFile, AFailedRenameIsReportedAndNothingIsLost)
+TEST(BackupDataFile, AFailedCopyIsReportedAndNothingIsLost)
 {
     TempDir dir;
     const std::string path = dir.file("Monstres.Dat"), backup = dir.file("Monstres.BAK");
@@ -151,22 +152,36 @@ TEST(BackupDataFile, AFailedRenameIsReportedAndNothingIsLost)
     EXPECT_EQ(ReadBytes(path), "nouveau\r\n");
 }
 
-TEST(BackupDataFile, AFailedSaveAfterTheBackupLeavesTheBackup)
+// The old way moved the database aside first: a save that then failed, or a kill in between,
+// left no Monstres.Dat for the next start.
+TEST(SaveDataFile, TheNewFileIsWrittenFirstThenTheBackupThenItTakesThePlace)
 {
     TempDir dir;
     const std::string path = dir.file("Monstres.Dat"), backup = dir.file("Monstres.BAK");
     WriteBytes(path, "ancien\r\n");
-    ScriptedDialogs dialogs;
-    dialogs->answerMessage(ModalResult::OK);
-    BackupDataFile(path);
+    WriteBytes(backup, "plus ancien\r\n");
     {
+        ScriptedDialogs dialogs; // nothing is backed up, nothing is said
         FileSizeLimit limit(1024);
-        EXPECT_THROW(platform::WriteLines(path, platform::Lines(200, std::string(80, 'n'))),
-                     platform::EFCreateError);
+        EXPECT_THROW(SaveDataFile(path, platform::Lines(200, std::string(80, 'n'))), platform::EFCreateError);
     }
-    EXPECT_EQ(ReadBytes(backup), "ancien\r\n");
-    EXPECT_EQ(fs::directory_iterator(dir.path()) == fs::directory_iterator(), false);
+    EXPECT_EQ(ReadBytes(path), "ancien\r\n");
+    EXPECT_EQ(ReadBytes(backup), "plus ancien\r\n");
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"Monstres.BAK"}) << "no half-written file, no temporary file";
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Monstres.BAK", "Monstres.Dat"})) << "no temporary file";
+
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    SaveDataFile(path, {"nouveau"});
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    ExpectNotice(dialogs->messages()[0], path, backup);
+    EXPECT_EQ(ReadBytes(path), "nouveau\r\n");
+    EXPECT_EQ(ReadBytes(backup), "ancien\r\n");
+
+    // The first save of a file that does not exist yet backs nothing up.
+    SaveDataFile(dir.file("Quelor.Dat"), {"Plaine"});
+    EXPECT_EQ(ReadBytes(dir.file("Quelor.Dat")), "Plaine\r\n");
+    EXPECT_FALSE(platform::FileExists(dir.file("Quelor.BAK")));
 }

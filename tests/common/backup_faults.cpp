@@ -1,6 +1,6 @@
-// Rewriting the database or the tables under faults: the backup, then the save, as the editors
-// do. Whatever fails, the previous content is still there, byte for byte, under the data file's
-// name or under the backup's, and the user was told of each failure.
+// Rewriting the database or the tables under faults, as the editors do. Whatever fails, the
+// previous content is still there, byte for byte, under the data file's name, the old backup is
+// untouched, and nothing is left behind.
 #include "common/UnitUtiles.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
@@ -32,17 +32,12 @@ const std::string OldBackup = "Orc\r\n";
 constexpr int SmallKib = 64;
 const platform::Lines Edited(1000, "Gobelin\x1b" + std::string(92, 'g')); // more than the tmpfs holds
 
-enum class Where { DataFile, Backup };
-
 struct Fault {
     const char* name;
     bool smallFileSystem; // a tmpfs of SmallKib KiB, in a child process
     bool sizeLimit;       // the save runs under a file-size limit of 4 KiB
     // Brings the fault in once the data file and an old backup are there; "" or a reason to skip.
     std::function<std::string(const std::string& folder)> arrange;
-    bool renameFails;
-    bool saveFails;
-    Where previous; // where the previous content must be afterwards
 };
 
 void PrintTo(const Fault& fault, std::ostream* os) { *os << fault.name; }
@@ -61,30 +56,26 @@ bool FolderRightsApply(const std::string& folder)
 auto Nothing = [](const std::string&) { return std::string(); };
 
 const Fault Faults[] = {
-    // The backup is made, the save cannot follow: the backup holds the database.
+    // The new file cannot be written: no room, a size limit, no right to write.
     {"FullFileSystem", true, false,
      [](const std::string& folder) {
          return testing_support::FillUp(folder + "/remplissage") ? std::string()
                                                                  : std::string("the tmpfs did not fill up");
-     },
-     false, true, Where::Backup},
-    {"NoRoomForTheWholeFile", true, false, Nothing, false, true, Where::Backup},
-    {"FileSizeLimit", false, true, Nothing, false, true, Where::Backup},
-    // Neither the backup nor the save can be made: the data file stays as it was.
+     }},
+    {"NoRoomForTheWholeFile", true, false, Nothing},
+    {"FileSizeLimit", false, true, Nothing},
     {"ReadOnlyFileSystem", true, false,
      [](const std::string& folder) {
          return testing_support::MakeReadOnly(folder, SmallKib) ? std::string()
                                                                 : std::string("the tmpfs cannot be made read-only");
-     },
-     true, true, Where::DataFile},
+     }},
     {"ReadOnlyFolder", false, false,
      [](const std::string& folder) {
          fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
          if (FolderRightsApply(folder)) return std::string();
          return std::string("the rights of a folder do not stop this user (root): ReadOnlyFileSystem "
                             "stands for this case");
-     },
-     true, true, Where::DataFile},
+     }},
 };
 
 // The backup and the save in the folder, then what is left; "" or a reason to skip.
@@ -95,36 +86,21 @@ std::string RewriteUnderFault(const Fault& fault, const std::string& folder)
     WriteBytes(backup, OldBackup);
     if (std::string skip = fault.arrange(folder); !skip.empty()) return skip;
 
+    bool saved = false;
     {
-        ScriptedDialogs dialogs;
-        dialogs->answerMessage(ModalResult::OK);
-        if (fault.renameFails) dialogs->answerMessage(ModalResult::OK);
-        BackupDataFile(path);
-        const auto shown = dialogs->messages();
-        EXPECT_EQ(shown.size(), fault.renameFails ? 2u : 1u);
-        if (fault.renameFails && shown.size() == 2) {
-            EXPECT_EQ(shown[1].kind, platform::MsgKind::Error);
-            EXPECT_EQ(shown[1].text, Ansi("Impossible de créer le fichier ") + backup);
+        ScriptedDialogs dialogs; // the new file fails before anything is backed up: nothing is said
+        try {
+            std::optional<FileSizeLimit> limit;
+            if (fault.sizeLimit) limit.emplace(4096);
+            SaveDataFile(path, Edited);
+            saved = true;
+        } catch (const platform::EFCreateError& e) {
+            EXPECT_EQ(e.message(), Ansi("Ne peut créer le fichier ") + path);
         }
     }
-    bool saved = false;
-    try {
-        std::optional<FileSizeLimit> limit;
-        if (fault.sizeLimit) limit.emplace(4096);
-        platform::WriteLines(path, Edited);
-        saved = true;
-    } catch (const platform::EFCreateError& e) {
-        EXPECT_EQ(e.message(), Ansi("Ne peut créer le fichier ") + path);
-    }
-    EXPECT_EQ(saved, !fault.saveFails);
-
-    if (fault.previous == Where::Backup) {
-        EXPECT_EQ(ReadBytes(backup), Previous);
-        EXPECT_FALSE(platform::FileExists(path)) << "moved aside by the backup";
-    } else {
-        EXPECT_EQ(ReadBytes(path), Previous);
-        EXPECT_EQ(ReadBytes(backup), OldBackup);
-    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadBytes(path), Previous);
+    EXPECT_EQ(ReadBytes(backup), OldBackup);
     for (const auto& e : fs::directory_iterator(folder)) {
         const std::string name = e.path().filename().string();
         EXPECT_TRUE(name == "Monstres.Dat" || name == "Monstres.BAK" || name == "remplissage")

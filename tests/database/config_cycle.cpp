@@ -150,14 +150,13 @@ TEST_F(Cycle, AMissingFileIsWrittenWithoutBackup)
     EXPECT_FALSE(platform::FileExists(backup));
 }
 
-TEST_F(Cycle, AWriteFailureReachesTheCallerAfterTheBackup)
+TEST_F(Cycle, AWriteFailureReachesTheCallerAndLeavesTheDataFile)
 {
     Edit(ModalResult::OK, [](TFormConfigMonstres& e) {
         e.NouveauClick();
         e.Edit0->setText("Ogre");
         e.BitBtnOkClick();
     });
-    dialogs->answerMessage(ModalResult::OK);
     {
         FileSizeLimit limit(16);
         try {
@@ -167,7 +166,8 @@ TEST_F(Cycle, AWriteFailureReachesTheCallerAfterTheBackup)
             EXPECT_EQ(e.message(), platform::Ansi("Ne peut créer le fichier ") + data);
         }
     }
-    // The database is already the edited one and the old file is in the backup.
+    // The database is already the edited one; the file was not touched and nothing backed up.
     EXPECT_EQ(database.MonsterIndex("Ogre"), 4);
-    EXPECT_EQ(ReadBytes(backup), original);
+    EXPECT_EQ(ReadBytes(data), original);
+    EXPECT_FALSE(platform::FileExists(backup));
 }

@@ -1,0 +1,27 @@
+cmake_minimum_required(VERSION 3.22)
+# A build must not revert what the editors wrote beside the programs, and must bring the files
+# the programs only read in step with data/.
+# cmake -DCOPY_SCRIPT=... -DWORK=... -P copy_data_test.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/data ${WORK}/bin)
+file(WRITE ${WORK}/data/Monstres.Dat "livré")
+file(WRITE ${WORK}/data/Quelor.Dat "livré")
+file(WRITE ${WORK}/data/Tresor.Dat "nouveau")
+file(WRITE ${WORK}/bin/Monstres.Dat "édité")
+file(WRITE ${WORK}/bin/Tresor.Dat "ancien")
+execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE=${WORK}/data -DTARGET=${WORK}/bin -P ${COPY_SCRIPT}
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the copy failed: ${result}")
+endif()
+function(expect name expected)
+  file(READ ${WORK}/bin/${name} content)
+  if(NOT content STREQUAL "${expected}")
+    message(FATAL_ERROR "bin/${name} holds '${content}', expected '${expected}'")
+  endif()
+endfunction()
+expect(Monstres.Dat "édité")
+expect(Quelor.Dat "livré")
+expect(Tresor.Dat "nouveau")
+file(REMOVE_RECURSE ${WORK})
+message(STATUS "data copy: edits kept, read-only files updated")
