@@ -3,10 +3,19 @@
 // Input: Tresor.Dat, a line "@@", Magie.Dat, a line "@@", the treasure field, a line "@@", then
 // bytes that feed the dice.
 #include "fuzzing/FuzzSupport.h"
+#include "platform/Cp1252.h"
 #include "preparation/Magic.h"
 #include "preparation/Treasure.h"
 
 namespace {
+
+// A failure names where it lies: the unknown code's text, a line of Tresor.Dat, Magie.Dat or the
+// treasure field; never a bare conversion or list error.
+bool NamesItsPlace(const std::string& message, std::string_view field)
+{
+    return message == TreasureFailureMessage(field) || message.starts_with("Tresor.Dat, ligne ")
+        || message.starts_with("Magie.Dat") || message.starts_with(platform::Ansi("Trésor « "));
+}
 
 void CheckDraw(const platform::Lines& treasure, const platform::Lines& magic, std::string_view field)
 {
@@ -15,7 +24,7 @@ void CheckDraw(const platform::Lines& treasure, const platform::Lines& magic, st
     const TreasureDraw draw = DrawTreasure(treasure, magic, field, current);
     FUZZ_CHECK(draw.written >= 0 && draw.written <= TreasureKindCount);
     FUZZ_CHECK(draw.failed == (draw.written < TreasureKindCount));
-    FUZZ_CHECK(draw.failed ? draw.message == TreasureFailureMessage(field) : draw.message.empty());
+    FUZZ_CHECK(draw.failed ? NamesItsPlace(draw.message, field) : draw.message.empty());
     for (int i = 0; i < TreasureKindCount; ++i) {
         const std::string& box = draw.boxes[static_cast<std::size_t>(i)];
         if (i >= draw.written) FUZZ_CHECK(box == "avant");
@@ -35,7 +44,7 @@ void CheckSearch(const platform::Lines& treasure, const platform::Lines& magic, 
         FUZZ_CHECK(search.items.empty() && search.attempts == MagicAttempts && !search.message.empty());
         break;
     case MagicOutcome::Failed:
-        FUZZ_CHECK(search.message == TreasureFailureMessage(field));
+        FUZZ_CHECK(NamesItsPlace(search.message, field));
         if (search.attempts == 0) FUZZ_CHECK(search.items == "avant");
         break;
     }

@@ -25,6 +25,8 @@ public:
     void First() { index_ = 0; }
     // Throws EListError past the last line.
     const std::string& Read();
+    bool AtEnd() const { return index_ >= lines_.size(); }
+    // After a read, the number (from 1) of the line it gave.
     std::size_t Index() const { return index_; }
 
 private:
@@ -37,21 +39,31 @@ private:
 std::string_view MagicLineKey(std::string_view line);
 std::string_view MagicLineText(std::string_view line);
 
+// A fault of Magie.Dat met by a draw: "Magie.Dat, <where> : <what is wrong>", where names the
+// table or the line (nothing when the fault is the file's as a whole).
+class EMagicTable : public platform::Exception {
+public:
+    EMagicTable(std::string_view where, std::string_view problem);
+};
+
 // A draw follows at most this many references: tables that refer to each other in a circle
 // would otherwise never end.
 constexpr int MaxMagicReferences = 100;
 
 // The references of one draw went beyond MaxMagicReferences; the message names the chain.
-class EMagicChain : public platform::Exception {
+class EMagicChain : public EMagicTable {
 public:
     explicit EMagicChain(const std::vector<std::string>& chain);
 };
 
-// One item with a main-table roll uniform from r1 to r2 (decimal texts).
-// Throws EConvertError, EListError, EIntOverflow, EMagicChain when the tables do not answer.
+// One item with a main-table roll uniform from r1 to r2 (decimal texts). Throws EConvertError
+// or EIntOverflow for r1 and r2, before any roll; EMagicTable when the tables do not answer.
 std::string DrawMagicItem(const platform::Lines& magicTables, std::string_view r1, std::string_view r2);
 
-// One result from the named table, its references followed. Throws as DrawMagicItem.
+// One item for a main-table roll already drawn. Throws EMagicTable.
+std::string DrawMagicItemFor(const platform::Lines& magicTables, int roll);
+
+// One result from the named table, its references followed. Throws EMagicTable.
 std::string DrawFromTable(const platform::Lines& magicTables, std::string_view name);
 
 // The button draws the magic part of the treasure up to this many times.
@@ -60,7 +72,7 @@ constexpr int MagicAttempts = 100;
 enum class MagicOutcome {
     Found,    // items holds what came out
     NotFound, // every attempt came out empty; message is the apology, items is empty
-    Failed,   // a draw failed; message names the treasure field
+    Failed,   // a draw failed; message as TreasureDrawMessage
 };
 
 struct MagicSearch {

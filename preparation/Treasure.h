@@ -14,6 +14,7 @@
 #include "platform/LineFile.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -31,19 +32,36 @@ public:
     explicit ETreasureCode(std::string_view code);
 };
 
-// The message of every failed treasure or magic draw: "lettre code trésor non reconnue : " and
-// the whole treasure field.
+// An entry of Tresor.Dat that cannot be drawn:
+// "Tresor.Dat, ligne <n> (code « <code> »), <kind> : <what is wrong>".
+class ETreasureLine : public platform::Exception {
+public:
+    ETreasureLine(std::size_t line, std::string_view code, int kind, std::string_view problem);
+};
+
+// The box label of a kind, 1 to 7: "Cuivre" ... "Objets magiques".
+std::string TreasureKindName(int kind);
+
+// A text of the data as the draws' messages quote it: "« text »".
+std::string InGuillemets(std::string_view text);
+
+// "lettre code trésor non reconnue : " and the whole treasure field.
 std::string TreasureFailureMessage(std::string_view treasureField);
 
+// The message of a failed treasure or magic draw: an unknown code gives
+// TreasureFailureMessage of the whole field, any other failure its own message.
+std::string TreasureDrawMessage(std::string_view treasureField, const platform::Exception& failure);
+
 // One kind (1 to 7) for one code: an amount as decimal text, the magic items each followed by a
-// space, or "" when the kind is absent. Throws ETreasureCode, EConvertError, EIntOverflow, and
-// whatever the magic draw throws.
+// space, or "" when the kind is absent. Throws ETreasureCode, ETreasureLine, and EMagicTable from
+// the magic draw.
 std::string DrawTreasureEntry(const platform::Lines& treasureTables, const platform::Lines& magicTables,
                               std::string_view code, int kind);
 
 // One kind over the whole treasure field ("A", "Cx2+Q"): amounts added up, magic items of each
 // code after one more space; "" when nothing came out. Throws as DrawTreasureEntry, and a
-// platform::Exception beyond MaxTreasureDraws or MaxMagicItems.
+// platform::Exception naming the field for a repetition count that is not a number, a sum that
+// overflows, or beyond MaxTreasureDraws or MaxMagicItems.
 std::string DrawTreasureKind(const platform::Lines& treasureTables, const platform::Lines& magicTables,
                              std::string_view treasureField, int kind);
 
@@ -53,7 +71,7 @@ struct TreasureDraw {
     TreasureBoxes boxes; // new texts for the first `written` kinds, the given texts for the rest
     int written = 0;     // the kinds drawn, from copper on, before the end or the failure
     bool failed = false;
-    std::string message; // TreasureFailureMessage when failed
+    std::string message; // TreasureDrawMessage when failed
 };
 
 // Draws the seven kinds in order, each independently; stops at the first kind that fails, the

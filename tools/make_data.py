@@ -30,7 +30,8 @@ FIELD_NAMES = [
 # Nom | Climat | Fréquence | Organisation | Cycle actif | Régime | Intelligence | Trésor |
 # Alignement | Nombre présent | AC | Déplacement | Dés de vie | THACO | Attaques | Dégâts |
 # Attaques spéciales | Défenses spéciales | Résistance magique | Taille | Moral | XP
-# "Squelette" comes twice on purpose: lookups by name take the later one.
+# Every name is distinct: the chooser shows names alone, and two monsters of the same name
+# could not be told apart there.
 MONSTERS = """
 Gobelin|Tout / Collines et souterrains|Commune|Tribu|Nuit|Omnivore|Faible (6)|C|Loyal mauvais|4d6|6|6|1-1|20|1|1d6 ou par arme|Aucune|Aucune|Nulle|P (1,10 m)|Instable (6)|15
 Hobgobelin|Tout / Collines|Peu commune|Tribu|Jour|Omnivore|Moyenne (9)|D|Loyal mauvais|2d10|5|9|1+1|19|1|Par arme|Aucune|Aucune|Nulle|M (1,90 m)|Stable (11)|35
@@ -239,7 +240,7 @@ Pirate|Océans et côtes|Commune|Bande|Tous|Omnivore|Moyenne (10)|A|Chaotique ma
 Patrouille de soldats|Tout / Routes et frontières|Commune|Bande|Tous|Omnivore|Moyenne (10)|K|Loyal neutre|2d6+4|5|9|1|19|1|Par arme|Aucune|Aucune|Nulle|M (1,75 m)|Stable (11)|15
 Chevalier errant|Tempéré / Routes|Peu commune|Solitaire|Jour|Omnivore|Moyenne (10)|L+M|Loyal bon|1|2|12|5|15|1|Par arme +1|Charge à la lance|Aucune|Nulle|M (1,80 m)|Élite (14)|270
 Pèlerins|Tout / Routes|Commune|Bande|Jour|Omnivore|Moyenne (9)|K+M|Loyal bon|4d10-2|10|12|1à6pv|20|1|1d4 ou par arme|Aucune|Aucune|Nulle|M (1,70 m)|Instable (6)|7
-Squelette|Tout / Catacombes|Commune|Bande|Nuit|Aucun|Non (0)|Néant|Loyal mauvais|2d10|6|12|1+1|19|1|1d8 (épée rouillée)|Aucune|Demi-dégâts des armes tranchantes|Nulle|M (1,80 m)|Sans peur (20)|65
+Squelette des catacombes|Tout / Catacombes|Commune|Bande|Nuit|Aucun|Non (0)|Néant|Loyal mauvais|2d10|6|12|1+1|19|1|1d8 (épée rouillée)|Aucune|Demi-dégâts des armes tranchantes|Nulle|M (1,80 m)|Sans peur (20)|65
 """
 
 # Encounter tables: region -> terrains. A terrain is (name, die type as the editor's five-character
@@ -479,7 +480,7 @@ REGIONS = [
             ("8", "$1d6$Crocodile[1]$Limon acide[2-4]$Goule[5-6]"),
         ], ["1d6", "1", "1", "1", "2", "2", "2"]),
         ("Catacombes", "1d12 ", [
-            ("1-3", "Squelette"),
+            ("1-3", "Squelette des catacombes"),
             ("4-5", "Zombi"),
             ("6", "Goule"),
             ("7", "Moine squelette"),
@@ -691,6 +692,7 @@ def read_lines(path):
 
 def check_monsters(lines):
     names = set()
+    twice = []
     levels = set()
     forms = set()
     for n, line in enumerate(lines):
@@ -714,9 +716,11 @@ def check_monsters(lines):
         check(treasure == "Néant" or all(re.fullmatch(r"[A-Z](x[1-9][0-9]*)?", item)
                                         for item in treasure.split("+")),
               "%s (%s) : trésor '%s' illisible" % (where, name, treasure))
+        if name in names:
+            twice.append(name)
         names.add(name)
     check(len(lines) >= 150, "Monstres.Dat : %d monstres seulement" % len(lines))
-    check(len(names) >= len(lines) - 1, "Monstres.Dat : trop de noms en double")
+    check(not twice, "Monstres.Dat : noms en double : %s" % ", ".join(twice))
     check(forms == {"count", "hp range", "hp", "dice range", "dice plus hp range", "fixed hp"},
           "Monstres.Dat : formes de dés de vie manquantes : %s" % forms)
     check(set(range(1, 21)) <= levels, "Monstres.Dat : niveaux manquants : %s"

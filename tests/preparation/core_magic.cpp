@@ -1,5 +1,6 @@
 // The magic item tables: the cursor, main table, sub-tables, references and prefixed references,
-// failures of tables that do not answer, chains of references, and the button's 100 attempts.
+// failures of tables that do not answer and the line or table they name, chains of references,
+// and the button's 100 attempts.
 // Every roll is fed, and each answer is checked against the n that Random(n) was asked for.
 #include "common/Errors.h"
 #include "common/UnitUtiles.h"
@@ -71,16 +72,14 @@ Lines Plus(Lines lines, const Lines& more)
     return lines;
 }
 
-enum class Fails { No, Conversion, ListIndex };
-
 struct Case {
     const char* what;
     Lines tables;
     const char* table; // nullptr: DrawMagicItem over low..high
     int low, high;
     std::vector<Die> fed;
-    std::string expected; // when it does not fail
-    Fails fails = Fails::No;
+    std::string expected;           // when it does not fail
+    const char* failure = nullptr; // the message of the failure
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
@@ -95,10 +94,15 @@ TEST_P(MagicDraw, GivesTheItemOrFails)
         return c.table ? DrawFromTable(c.tables, c.table)
                        : DrawMagicItem(c.tables, std::to_string(c.low), std::to_string(c.high));
     };
-    switch (c.fails) {
-    case Fails::No: EXPECT_EQ(draw(), c.expected); break;
-    case Fails::Conversion: EXPECT_THROW(draw(), EConvertError); break;
-    case Fails::ListIndex: EXPECT_THROW(draw(), EListError); break;
+    if (!c.failure) {
+        EXPECT_EQ(draw(), c.expected);
+    } else {
+        try {
+            draw();
+            ADD_FAILURE() << "the draw answered";
+        } catch (const EMagicTable& e) {
+            EXPECT_EQ(e.message(), Ansi(c.failure));
+        }
     }
     EXPECT_EQ(fed.left(), 0u) << "rolls fed but not asked";
 }
@@ -142,23 +146,65 @@ INSTANTIATE_TEST_SUITE_P(
              "Grand", 0, 0, {D20(1), D20(2), D20(3)}, "Grand anneau de feu"},
         Case{"an entry text keeps its inner spaces", With(Example(), 8, "1-20 Potion  de   force "),
              "Potions rares", 0, 0, {D20(3)}, "Potion  de   force "},
-        // Failures: the scan reaches a line that is not a key line, or the end of the lines.
-        Case{"a table covering 1 to 15 fails on 16", Without(Example(), 5), "Potions", 0, 0, {D20(16)}, "",
-             Fails::Conversion},
-        Case{"the same, at the end of the file", Plus(Example(), {"Bottes", "Table", "1-15 Bottes de course"}),
-             "Bottes", 0, 0, {D20(16)}, "", Fails::ListIndex},
         Case{"...but it answers on 15", Plus(Example(), {"Bottes", "Table", "1-15 Bottes de course"}),
-             "Bottes", 0, 0, {D20(15)}, "Bottes de course"},
+             "Bottes", 0, 0, {D20(15)}, "Bottes de course"}));
+
+// The example file broken one way at a time: each failure names the table or the line.
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MagicDraw,
+    ::testing::Values(
+        // The scan reaches a line that is not a key line, or the end of the lines.
+        Case{"a table covering 1 to 15 fails on 16", Without(Example(), 5), "Potions", 0, 0, {D20(16)}, "",
+             "Magie.Dat, table « Potions » : aucune entrée pour le dé 16 "
+             "(la ligne 6, « Potions rares », n'est pas une ligne de tirage)"},
+        Case{"the same, at the end of the file", Plus(Example(), {"Bottes", "Table", "1-15 Bottes de course"}),
+             "Bottes", 0, 0, {D20(16)}, "",
+             "Magie.Dat, table « Bottes » : aucune entrée pour le dé 16 avant la fin du fichier"},
+        Case{"a key that is not a number", With(Example(), 4, "1-x5 Potion de soins"), "Potions", 0, 0, {D20(1)}, "",
+             "Magie.Dat, table « Potions » : aucune entrée pour le dé 1 "
+             "(la ligne 5, « 1-x5 Potion de soins », n'est pas une ligne de tirage)"},
         Case{"a block covering 1 to 15 runs into ***", With(Example(), 16, "1-15 Anneau de chaleur"), "Anneaux",
-             0, 0, {D20(16), Pick(1, 2, 2)}, "", Fails::Conversion},
+             0, 0, {D20(16), Pick(1, 2, 2)}, "",
+             "Magie.Dat, table « Anneaux », sous-table de la ligne 16 : aucune entrée pour le dé 16 "
+             "(la ligne 18, « *** », n'est pas une ligne de tirage)"},
         Case{"a sub-table roll with no block", With(Example(), 10, "sous-table 1-3"), "Anneaux", 0, 0,
-             {D20(1), Pick(1, 3, 3)}, "", Fails::ListIndex},
-        Case{"a table that no line names", Example(), "Baguettes", 0, 0, {D20(1)}, "", Fails::ListIndex},
+             {D20(1), Pick(1, 3, 3)}, "",
+             "Magie.Dat, table « Anneaux » : aucune sous-table pour le tirage 3 avant la fin du fichier"},
+        Case{"a block line that is not a key", With(Example(), 15, "Sous-table B"), "Anneaux", 0, 0,
+             {D20(1), Pick(1, 2, 2)}, "",
+             "Magie.Dat, table « Anneaux » : aucune sous-table pour le tirage 2 "
+             "(la ligne 16, « Sous-table B », n'est pas une ligne de sous-table)"},
+        Case{"a block without its ***", Without(With(Example(), 10, "sous-table 1-3"), 17), "Anneaux", 0, 0,
+             {D20(1), Pick(1, 3, 3)}, "",
+             "Magie.Dat, table « Anneaux » : la sous-table de la ligne 16 ne finit pas par « *** »"},
+        Case{"a sub-table range that is not a number", With(Example(), 10, "sous-table 1-x"), "Anneaux", 0, 0,
+             {D20(1)}, "",
+             "Magie.Dat, table « Anneaux » : 'x' n'est pas une valeur entière correcte "
+             "dans la plage de sous-tables « 1-x » (ligne 11)"},
+        Case{"a sub-table range without -", With(Example(), 10, "sous-table 2"), "Anneaux", 0, 0, {D20(1)}, "",
+             "Magie.Dat, table « Anneaux » : « - » absent de la plage de sous-tables « 2 » (ligne 11)"},
+        Case{"a table that no line names", Example(), "Baguettes", 0, 0, {D20(1)}, "",
+             "Magie.Dat : la table « Baguettes » n'existe pas"},
         Case{"a reference to no table", With(Example(), 5, "16-20 /Potions royales"), "Potions", 0, 0,
-             {D20(20), D20(1)}, "", Fails::ListIndex},
+             {D20(20), D20(1)}, "",
+             "Magie.Dat, ligne 6 (table « Potions ») : la table « Potions royales » n'existe pas"},
+        Case{"a prefixed reference to no table", With(Example(), 13, "11-20 " + Esc + "Anneau et +Potions royales"),
+             "Anneaux", 0, 0, {D20(11), Pick(1, 2, 1), D20(1)}, "",
+             "Magie.Dat, ligne 14 (table « Anneaux ») : la table « Potions royales » n'existe pas"},
+        Case{"a main-table line naming no table", With(Example(), 1, "61-100 Bagues"), nullptr, 1, 100,
+             {D100(61), D20(1)}, "", "Magie.Dat, ligne 2 (table principale) : la table « Bagues » n'existe pas"},
+        Case{"a table name on the last line", Plus(Example(), {"Bottes"}), "Bottes", 0, 0, {D20(1)}, "",
+             "Magie.Dat, table « Bottes » : le fichier finit à son nom (ligne 19), sans en-tête ni entrées"},
         Case{"a main table that does not cover the roll", Example(), nullptr, 101, 101, {Pick(101, 101, 101)},
-             "", Fails::Conversion},
-        Case{"no tables at all", Lines{}, nullptr, 1, 100, {D100(1)}, "", Fails::ListIndex}));
+             "",
+             "Magie.Dat, table principale : aucune ligne pour le tirage 101 "
+             "(la ligne 3, « Potions », n'est pas une ligne de tirage)"},
+        Case{"a main table that ends the file", {"1-50 Potions"}, nullptr, 51, 51, {Pick(51, 51, 51)}, "",
+             "Magie.Dat, table principale : aucune ligne pour le tirage 51 avant la fin du fichier"},
+        Case{"no tables at all", Lines{}, nullptr, 1, 100, {D100(1)}, "",
+             "Magie.Dat : le fichier est vide ou absent"},
+        Case{"no tables, a table by name", Lines{}, "Potions", 0, 0, {D20(1)}, "",
+             "Magie.Dat : le fichier est vide ou absent"}));
 
 TEST(MagicRange, ANonNumberFailsBeforeAnyRoll)
 {
@@ -233,7 +279,7 @@ TEST_P(MagicCircle, StopsAndNamesTheCircle)
         DrawFromTable(GetParam().tables, "A");
         FAIL() << "the circle ended";
     } catch (const EMagicChain& e) {
-        EXPECT_EQ(e.message(), Ansi("Renvois sans fin entre les tables de magie : ") + GetParam().message);
+        EXPECT_EQ(e.message(), "Magie.Dat : renvois sans fin entre les tables : " + GetParam().message);
     }
 }
 
@@ -266,6 +312,7 @@ struct Attempts {
     MagicOutcome outcome;
     std::string items; // the box starts with "ancien"
     int attempts;
+    const char* failure = ""; // the message when Failed
 };
 
 void PrintTo(const Attempts& a, std::ostream* os) { *os << a.field; }
@@ -278,8 +325,6 @@ std::vector<Die> Then(std::vector<Die> a, const std::vector<Die>& b)
 }
 
 const std::string Apology = "Désolé, mais même après 100 tirages je ne trouve pas d'objets magiques !";
-const std::string NotRecognised = "lettre code trésor non reconnue : ";
-
 class MagicButton : public ::testing::TestWithParam<Attempts> {};
 
 TEST_P(MagicButton, DrawsUntilItemsComeOut)
@@ -293,7 +338,7 @@ TEST_P(MagicButton, DrawsUntilItemsComeOut)
     switch (a.outcome) {
     case MagicOutcome::Found: EXPECT_EQ(search.message, ""); break;
     case MagicOutcome::NotFound: EXPECT_EQ(search.message, Ansi(Apology)); break;
-    case MagicOutcome::Failed: EXPECT_EQ(search.message, Ansi(NotRecognised) + a.field); break;
+    case MagicOutcome::Failed: EXPECT_EQ(search.message, Ansi(a.failure)); break;
     }
     EXPECT_EQ(fed.left(), 0u) << "rolls fed but not asked";
 }
@@ -312,11 +357,17 @@ INSTANTIATE_TEST_SUITE_P(
         Attempts{"B", Example(), Then(Times(99, D100(51)), {D100(50), D100(1), D20(1)}), MagicOutcome::Found,
                  " Potion de soins ", 100},
         // A failure at the first attempt leaves the box; a later one leaves the empty attempt before.
-        Attempts{"Q", Example(), {}, MagicOutcome::Failed, "ancien", 0},
-        Attempts{"X", Example(), {D100(51), D100(1), {1, 0}}, MagicOutcome::Failed, "", 1},
-        Attempts{"A", Lines{}, {D100(1), D100(1)}, MagicOutcome::Failed, "ancien", 0},
+        // An unknown code names the whole field, any other failure its own place.
+        Attempts{"Q", Example(), {}, MagicOutcome::Failed, "ancien", 0, "lettre code trésor non reconnue : Q"},
+        Attempts{"A+Q", Example(), {D100(1), D100(1), D20(1)}, MagicOutcome::Failed, "ancien", 0,
+                 "lettre code trésor non reconnue : A+Q"},
+        Attempts{"X", Example(), {D100(51), D100(1), {1, 0}}, MagicOutcome::Failed, "", 1,
+                 "Magie.Dat, table principale : aucune ligne pour le tirage 101 "
+                 "(la ligne 3, « Potions », n'est pas une ligne de tirage)"},
+        Attempts{"A", Lines{}, {D100(1), D100(1)}, MagicOutcome::Failed, "ancien", 0,
+                 "Magie.Dat : le fichier est vide ou absent"},
         Attempts{"C", {"1-20 A", "A", "t", "1-20 /B", "B", "t", "1-20 /A"},
                  Then({D100(1), Pick(1, 20, 1)}, Times(MaxMagicReferences + 1, D20(1))), MagicOutcome::Failed,
-                 "ancien", 0}));
+                 "ancien", 0, "Magie.Dat : renvois sans fin entre les tables : A > B > A"}));
 
 } // namespace

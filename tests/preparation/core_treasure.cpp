@@ -1,6 +1,6 @@
 // The treasure draw: chances, amounts, repetitions and sums of one kind, the magic items and their
-// spaces, the failures, and the seven boxes of the button. Every roll is fed, and each answer is
-// checked against the n that Random(n) was asked for.
+// spaces, the failures and the line, code or field they name, and the seven boxes of the button.
+// Every roll is fed, and each answer is checked against the n that Random(n) was asked for.
 #include "common/Errors.h"
 #include "common/UnitUtiles.h"
 #include "platform/Cp1252.h"
@@ -64,6 +64,14 @@ const Lines Treasures = {
     Magic("X", "100% 1 101-101"),
     Magic("W", "100%"),
     Code("A", {"100% 99-99"}), // the first line of a code is used
+    Code("Ch", {"x% 1-2"}),
+    Code("Mt", {"100% 1-x"}),
+    Code("Wd", {"100% 0-2147483647"}),
+    Magic("Nb", "100% x 1-100"),
+    Magic("Pl", "100% 2"),
+    Magic("Tr", "100% 1 100"),
+    Magic("Rg", "100% 1 1-x"),
+    Magic("Nul", "100% 0 x"), // a group of no item reads no range
 };
 
 const Lines MagicTables = {
@@ -71,14 +79,12 @@ const Lines MagicTables = {
     "Grands",      "Objets grands", "1-20 Bouclier",
 };
 
-enum class Fails { No, Yes };
-
 struct KindCase {
     const char* field;
     int kind;
     std::vector<Die> fed;
     std::string expected;
-    Fails fails = Fails::No;
+    const char* failure = nullptr; // the message of the failure
 };
 
 void PrintTo(const KindCase& c, std::ostream* os) { *os << c.field << " kind " << c.kind; }
@@ -89,10 +95,16 @@ TEST_P(TreasureKind, DrawsOneKindOverTheField)
 {
     const KindCase& c = GetParam();
     Fed fed(c.fed);
-    if (c.fails == Fails::No)
+    if (!c.failure) {
         EXPECT_EQ(DrawTreasureKind(Treasures, MagicTables, c.field, c.kind), c.expected);
-    else
-        EXPECT_THROW(DrawTreasureKind(Treasures, MagicTables, c.field, c.kind), platform::Exception);
+    } else {
+        try {
+            DrawTreasureKind(Treasures, MagicTables, c.field, c.kind);
+            ADD_FAILURE() << "the draw answered";
+        } catch (const platform::Exception& e) {
+            EXPECT_EQ(e.message(), Ansi(c.failure));
+        }
+    }
     EXPECT_EQ(fed.left(), 0u) << "rolls fed but not asked";
 }
 
@@ -112,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"Ax-2+B", 1, {D100(1), Fixed}, "1"},
         KindCase{"", 1, {}, ""},
         KindCase{"A+", 1, {D100(1), Fixed}, "5"},
-        KindCase{"A + B", 1, {D100(1), Fixed}, "", Fails::Yes}, // "A " is a code, " B" is not
+        KindCase{"A + B", 1, {D100(1), Fixed}, "", "lettre code trésor non reconnue :  B"}, // "A " is a code
         KindCase{"F", 4, {D100(1), Fixed}, "4"},
         KindCase{"F", 6, {D100(1), Fixed}, "6"}));
 
@@ -128,24 +140,55 @@ INSTANTIATE_TEST_SUITE_P(
                  " Bouclier Bouclier "},
         KindCase{"U", 7, {D100(1)}, ""},
         KindCase{"N", 7, {D100(1)}, ""},
-        KindCase{"M", 1, {D100(1)}, ""}));
+        KindCase{"M", 1, {D100(1)}, ""},
+        KindCase{"Nul", 7, {D100(1)}, ""}));
 
+// An unknown code is named as it is; a line of Tresor.Dat by its number, code and kind; a fault of
+// the treasure field by the field; a fault of Magie.Dat by that file.
 INSTANTIATE_TEST_SUITE_P(
     Failures, TreasureKind,
     ::testing::Values(
-        KindCase{"Q", 1, {}, "", Fails::Yes},
-        KindCase{"E", 1, {D100(1)}, "", Fails::Yes},  // an empty entry: its chance is not a number
-        KindCase{"E", 1, {D100(100)}, "", Fails::Yes}, // ...whatever the roll
-        KindCase{"P", 1, {D100(1)}, "", Fails::Yes},  // no "%"
-        KindCase{"R", 1, {D100(1)}, "", Fails::Yes},  // nothing after the "%"
-        KindCase{"O", 1, {D100(50)}, "", Fails::Yes}, // the same, when it is there
-        KindCase{"S", 1, {D100(1)}, "", Fails::Yes},  // no "-" in the amount
-        KindCase{"Axy", 1, {}, "", Fails::Yes},
-        KindCase{"Vx2", 1, {D100(1), Fixed, D100(1), Fixed}, "", Fails::Yes}, // the sum overflows
-        KindCase{"Ax10001", 1, {}, "", Fails::Yes},   // refused before anything is drawn
-        KindCase{"Y", 7, {D100(1)}, "", Fails::Yes},
-        KindCase{"X", 7, {D100(1), Fixed}, "", Fails::Yes}, // the main table does not cover 101
-        KindCase{"W", 7, {D100(1)}, "", Fails::Yes}));
+        KindCase{"Q", 1, {}, "", "lettre code trésor non reconnue : Q"},
+        KindCase{"A+Q", 1, {D100(1), Fixed}, "", "lettre code trésor non reconnue : Q"},
+        KindCase{"E", 1, {D100(1)}, "", "Tresor.Dat, ligne 7 (code « E »), Cuivre : entrée vide"},
+        KindCase{"E", 1, {D100(100)}, "", "Tresor.Dat, ligne 7 (code « E »), Cuivre : entrée vide"}, // any roll
+        KindCase{"G", 3, {D100(1)}, "", "Tresor.Dat, ligne 14 (code « G »), Or : entrée vide"},
+        KindCase{"P", 1, {D100(1)}, "", "Tresor.Dat, ligne 8 (code « P »), Cuivre : « % » absent de l'entrée « 50 »"},
+        KindCase{"Ch", 1, {D100(1)}, "",
+                 "Tresor.Dat, ligne 25 (code « Ch »), Cuivre : 'x' n'est pas une valeur entière correcte "
+                 "dans la chance de l'entrée « x% 1-2 »"},
+        KindCase{"R", 1, {D100(1)}, "",
+                 "Tresor.Dat, ligne 9 (code « R »), Cuivre : pas de montant après la chance dans l'entrée « 100% »"},
+        KindCase{"O", 1, {D100(50)}, "", // the same, when it is there
+                 "Tresor.Dat, ligne 6 (code « O »), Cuivre : pas de montant après la chance dans l'entrée « 50% »"},
+        KindCase{"S", 1, {D100(1)}, "", "Tresor.Dat, ligne 10 (code « S »), Cuivre : « - » absent du montant « 5 »"},
+        KindCase{"Mt", 1, {D100(1)}, "",
+                 "Tresor.Dat, ligne 26 (code « Mt »), Cuivre : 'x' n'est pas une valeur entière correcte "
+                 "dans le montant « 1-x »"},
+        KindCase{"Wd", 1, {D100(1)}, "",
+                 "Tresor.Dat, ligne 27 (code « Wd »), Cuivre : Débordement d'entier dans le montant « 0-2147483647 »"},
+        KindCase{"Nb", 7, {D100(1)}, "",
+                 "Tresor.Dat, ligne 28 (code « Nb »), Objets magiques : 'x' n'est pas une valeur entière correcte "
+                 "dans le nombre d'objets « x »"},
+        KindCase{"Pl", 7, {D100(1)}, "",
+                 "Tresor.Dat, ligne 29 (code « Pl »), Objets magiques : plage de tirage absente du groupe « 2 »"},
+        KindCase{"Tr", 7, {D100(1)}, "",
+                 "Tresor.Dat, ligne 30 (code « Tr »), Objets magiques : « - » absent de la plage de tirage « 100 »"},
+        KindCase{"Rg", 7, {D100(1)}, "",
+                 "Tresor.Dat, ligne 31 (code « Rg »), Objets magiques : 'x' n'est pas une valeur entière correcte "
+                 "dans la plage de tirage « 1-x »"},
+        KindCase{"W", 7, {D100(1)}, "",
+                 "Tresor.Dat, ligne 23 (code « W »), Objets magiques : groupe d'objets vide dans l'entrée « 100% »"},
+        KindCase{"Axy", 1, {}, "",
+                 "Trésor « Axy » : 'y' n'est pas une valeur entière correcte dans le nombre de répétitions de « Axy »"},
+        KindCase{"Vx2", 1, {D100(1), Fixed, D100(1), Fixed}, "",
+                 "Trésor « Vx2 », Cuivre : Débordement d'entier dans la somme des montants"},
+        KindCase{"Ax10001", 1, {}, "", // refused before anything is drawn
+                 "Trésor « Ax10001 » : trop de tirages demandés (10000 au plus)"},
+        KindCase{"Y", 7, {D100(1)}, "", "Trésor « Y » : trop d'objets magiques demandés (1000 au plus)"},
+        KindCase{"X", 7, {D100(1), Fixed}, "", // the main table does not cover 101
+                 "Magie.Dat, table principale : aucune ligne pour le tirage 101 "
+                 "(la ligne 3, « Petits », n'est pas une ligne de tirage)"}));
 
 TEST(TreasureEntry, AnUnknownCodeIsNamed)
 {
@@ -207,6 +250,7 @@ struct BoxCase {
     std::vector<Die> fed;
     TreasureBoxes boxes;
     int written;
+    const char* failure = ""; // the message when a kind fails
 };
 
 void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.field; }
@@ -221,7 +265,7 @@ TEST_P(TreasureButton, FillsTheBoxesInOrderUntilAKindFails)
     EXPECT_EQ(draw.boxes, c.boxes);
     EXPECT_EQ(draw.written, c.written);
     EXPECT_EQ(draw.failed, c.written < TreasureKindCount);
-    EXPECT_EQ(draw.message, draw.failed ? Ansi(NotRecognised) + c.field : std::string());
+    EXPECT_EQ(draw.message, Ansi(c.failure));
     EXPECT_EQ(fed.left(), 0u) << "rolls fed but not asked";
 }
 
@@ -248,11 +292,15 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"Ax0", Treasures, {}, {"", "", "", "", "", "", ""}, 7},
         BoxCase{"A", Treasures, {D100(1), Fixed, D100(1), D100(1), D100(1), D100(1), D100(1), D100(1)},
                 {"5", "", "", "", "", "", ""}, 7},
-        // A's copper is drawn, then Z fails before the copper box is written.
-        BoxCase{"A+Z+B", Treasures, {D100(1), Fixed}, Old, 0},
+        // A's copper is drawn, then Z fails before the copper box is written: an unknown code
+        // names the whole field.
+        BoxCase{"A+Z+B", Treasures, {D100(1), Fixed}, Old, 0, "lettre code trésor non reconnue : A+Z+B"},
         BoxCase{"G", Treasures, {D100(1), Fixed, D100(1), Fixed, D100(1)},
-                {"1", "2", "po", "pp", "pierres", "art", "magie"}, 2},
-        BoxCase{"H", Treasures, Then(SixFixed(), {D100(1), Fixed}), {"1", "2", "3", "4", "5", "6", "magie"}, 6},
-        BoxCase{"A", Lines{}, {}, Old, 0}));
+                {"1", "2", "po", "pp", "pierres", "art", "magie"}, 2,
+                "Tresor.Dat, ligne 14 (code « G »), Or : entrée vide"},
+        BoxCase{"H", Treasures, Then(SixFixed(), {D100(1), Fixed}), {"1", "2", "3", "4", "5", "6", "magie"}, 6,
+                "Magie.Dat, table principale : aucune ligne pour le tirage 101 "
+                "(la ligne 3, « Petits », n'est pas une ligne de tirage)"},
+        BoxCase{"A", Lines{}, {}, Old, 0, "lettre code trésor non reconnue : A"}));
 
 } // namespace

@@ -1,13 +1,18 @@
-// "&Trésor" and "&Je veux de la Magie !" in the dialog: boxes written, messages shown.
+// "&Trésor" and "&Je veux de la Magie !" in the dialog: boxes written, messages shown, and for a
+// failed draw the place it names.
 #include "common/UnitUtiles.h"
 #include "platform/Cp1252.h"
+#include "platform/LineFile.h"
 #include "platform/Text.h"
+#include "preparation/Treasure.h"
 #include "preparation/UnitMonstre.h"
 #include "tests/support/TestSupport.h"
 
 #include <QLineEdit>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using platform::Ansi;
 using platform::ModalResult;
@@ -82,4 +87,132 @@ TEST_F(TreasureButtons, MagicThatNeverComesOutApologises)
               Ansi("Désolé, mais même après 100 tirages je ne trouve pas d'objets magiques !"));
     EXPECT_EQ(form_->EditObjetsMagiques->text(), QString());
     EXPECT_EQ(form_->EditPC->text(), QStringLiteral("ancien"));
+}
+
+// ---- Failures: the message each button shows, and the draw's own error -----------------------
+
+namespace {
+
+// Every roll answers its lowest value: chances are always there, ranges give their low bound.
+struct LowestRolls {
+    LowestRolls() { SetRandomSource([](int) { return 0; }); }
+    ~LowestRolls() { SetRandomSource({}); }
+};
+
+// A code line of Tresor.Dat: the seven entries, "0%" for those not given.
+std::string Code(const std::string& code, std::vector<std::string> entries)
+{
+    entries.resize(7, "0%");
+    std::string line = code;
+    for (const std::string& entry : entries) line += E + entry;
+    return line;
+}
+std::string MagicCode(const std::string& code, const std::string& magic)
+{
+    return Code(code, {"0%", "0%", "0%", "0%", "0%", "0%", magic});
+}
+
+std::string File(const platform::Lines& lines)
+{
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
+const platform::Lines Treasures = {
+    Code("A", {"100% 5-5"}),
+    Code("B", {"100% 5"}),
+    MagicCode("C", "100% 1 1-x"),
+    MagicCode("M", "100% 1 1-100"),
+};
+const platform::Lines Potions = {"1-100 Potions", "Potions", "Table des potions", "1-20 Potion de soins"};
+
+enum class Button { Treasure, Magic };
+
+struct Failure {
+    const char* what;
+    platform::Lines magic;
+    const char* field;
+    std::vector<Button> buttons;
+    int kind;           // the kind that fails, for the draw's own error
+    const char* error;  // the draw's error
+    const char* shown;  // the message box of both buttons
+};
+
+const Failure Failures[] = {
+    {"unknown letter", Potions, "A+Z", {Button::Treasure, Button::Magic}, 1,
+     "lettre code trésor non reconnue : Z", "lettre code trésor non reconnue : A+Z"},
+    {"malformed Tresor.Dat amount", Potions, "B", {Button::Treasure}, 1,
+     "Tresor.Dat, ligne 2 (code « B »), Cuivre : « - » absent du montant « 5 »",
+     "Tresor.Dat, ligne 2 (code « B »), Cuivre : « - » absent du montant « 5 »"},
+    {"malformed Tresor.Dat magic entry", Potions, "C", {Button::Treasure, Button::Magic}, 7,
+     "Tresor.Dat, ligne 3 (code « C »), Objets magiques : 'x' n'est pas une valeur entière correcte "
+     "dans la plage de tirage « 1-x »",
+     "Tresor.Dat, ligne 3 (code « C »), Objets magiques : 'x' n'est pas une valeur entière correcte "
+     "dans la plage de tirage « 1-x »"},
+    {"malformed Magie.Dat line", {"1-100 Potions", "Potions", "Table des potions", "1-x Potion de soins"}, "M",
+     {Button::Treasure, Button::Magic}, 7,
+     "Magie.Dat, table « Potions » : aucune entrée pour le dé 1 "
+     "(la ligne 4, « 1-x Potion de soins », n'est pas une ligne de tirage)",
+     "Magie.Dat, table « Potions » : aucune entrée pour le dé 1 "
+     "(la ligne 4, « 1-x Potion de soins », n'est pas une ligne de tirage)"},
+    {"missing table", {"1-100 Potions", "Potions", "Table des potions", "1-20 /Potions rares"}, "M",
+     {Button::Treasure, Button::Magic}, 7,
+     "Magie.Dat, ligne 4 (table « Potions ») : la table « Potions rares » n'existe pas",
+     "Magie.Dat, ligne 4 (table « Potions ») : la table « Potions rares » n'existe pas"},
+    {"missing sub-table", {"1-100 Anneaux", "Anneaux", "sous-table 1-2", "2 Sous-table B", "1-20 Anneau", "***"},
+     "M", {Button::Treasure, Button::Magic}, 7,
+     "Magie.Dat, table « Anneaux » : aucune sous-table pour le tirage 1 avant la fin du fichier",
+     "Magie.Dat, table « Anneaux » : aucune sous-table pour le tirage 1 avant la fin du fichier"},
+    {"reference loop", {"1-100 A", "A", "t", "1-20 /B", "B", "t", "1-20 /A"}, "M",
+     {Button::Treasure, Button::Magic}, 7, "Magie.Dat : renvois sans fin entre les tables : A > B > A",
+     "Magie.Dat : renvois sans fin entre les tables : A > B > A"},
+};
+
+} // namespace
+
+TEST(TreasureFailures, EachButtonShowsWhereTheDrawFailed)
+{
+    LowestRolls rolls;
+    for (const Failure& c : Failures) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteBytes(dir.file("Tresor.Dat"), File(Treasures));
+        WriteBytes(dir.file("Magie.Dat"), File(c.magic));
+
+        // The draw's own error, over the files as the dialog reads them.
+        const platform::Lines treasures = platform::ReadLines(dir.file("Tresor.Dat"));
+        const platform::Lines magic = platform::ReadLines(dir.file("Magie.Dat"));
+        try {
+            DrawTreasureKind(treasures, magic, c.field, c.kind);
+            ADD_FAILURE() << "the draw answered";
+        } catch (const platform::Exception& e) {
+            EXPECT_EQ(e.message(), Ansi(c.error));
+        }
+
+        const std::string previous = ProgramDirectory();
+        SetProgramDirectory(dir.path());
+        for (const Button button : c.buttons) {
+            ScriptedDialogs dialogs;
+            TFormMonstre form;
+            for (QLineEdit* e : form.ParticularEdits) e->setText(QStringLiteral("ancien"));
+            form.EditTresor->setText(ToQ(c.field));
+            dialogs->answerMessage(ModalResult::OK);
+            if (button == Button::Treasure) form.BitBtnTresorClick();
+            else form.BitBtnMagieClick();
+
+            const char* which = button == Button::Treasure ? "&Trésor" : "Magie";
+            ASSERT_EQ(dialogs->messages().size(), 1u) << which;
+            const auto box = dialogs->messages()[0];
+            EXPECT_EQ(box.kind, MsgKind::Information) << which;
+            EXPECT_EQ(box.buttons, platform::mbOK | platform::mbHelp) << which;
+            EXPECT_EQ(box.helpContext, "IDH_Preparer") << which;
+            EXPECT_EQ(box.text, Ansi(c.shown)) << which;
+            // The box of the kind that failed keeps its text.
+            const int kind = button == Button::Treasure ? c.kind : MagicKind;
+            EXPECT_EQ(form.ParticularEdits[static_cast<std::size_t>(2 + kind - 1)]->text(), QStringLiteral("ancien"))
+                << which;
+        }
+        SetProgramDirectory(previous);
+    }
 }
