@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
+#include <memory>
 #include <fcntl.h>
 #include <random>
 #include <string>
@@ -229,6 +231,84 @@ void BM_HandRoll_Fresh(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HandRoll_Fresh);
+
+// Memory kept per byte of the file read, as the program keeps it: the heap in use after the
+// load less the heap in use before, over the file's size (counter "octets_par_octet").
+std::size_t HeapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+// A file in the temporary folder, removed at the end of the run.
+class ScratchFile {
+public:
+    explicit ScratchFile(const std::string& content)
+    {
+        std::string templ = (std::filesystem::temp_directory_path() / "quelor-bench-mem-XXXXXX").string();
+        if (!mkdtemp(templ.data())) std::abort();
+        dir_ = templ;
+        path_ = dir_ + "/fichier.Dat";
+        platform::WriteWholeFile(path_, content);
+        bytes_ = content.size();
+    }
+    ~ScratchFile()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    const std::string& path() const { return path_; }
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    std::string dir_, path_;
+    std::size_t bytes_ = 0;
+};
+
+template <typename Load>
+void MeasureMemory(benchmark::State& state, const std::string& path, std::size_t bytes, Load load)
+{
+    double perByte = 0;
+    for (auto _ : state) {
+        const std::size_t before = HeapInUse();
+        auto kept = load(path);
+        perByte = static_cast<double>(HeapInUse() - before) / static_cast<double>(bytes);
+        benchmark::DoNotOptimize(kept);
+    }
+    state.counters["octets_par_octet"] = perByte;
+}
+
+// The database as the program loads it at start-up: lines and the index of names.
+void BM_MemoryDatabase(benchmark::State& state)
+{
+    MeasureMemory(state, Database().path(), Database().bytes(), [](const std::string& path) {
+        auto db = std::make_unique<MonsterDatabase>();
+        db->assign(platform::ReadDataLines(path));
+        return db;
+    });
+}
+BENCHMARK(BM_MemoryDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 50 MB of bare line feeds: once 32 bytes of memory a byte.
+void BM_MemoryBareLineFeeds(benchmark::State& state)
+{
+    static const ScratchFile file(std::string(50'000'000, '\n'));
+    MeasureMemory(state, file.path(), file.bytes(), [](const std::string& path) {
+        return std::make_unique<platform::Lines>(platform::ReadDataLines(path));
+    });
+}
+BENCHMARK(BM_MemoryBareLineFeeds)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The shortest lines a data file may hold, as many as it may hold.
+void BM_MemoryShortLines(benchmark::State& state)
+{
+    std::string content;
+    for (std::size_t i = 0; i < platform::MaxDataFileLines; ++i) content += "a\r\n";
+    static const ScratchFile file(content);
+    MeasureMemory(state, file.path(), file.bytes(), [](const std::string& path) {
+        return std::make_unique<platform::Lines>(platform::ReadDataLines(path));
+    });
+}
+BENCHMARK(BM_MemoryShortLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

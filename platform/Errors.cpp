@@ -14,4 +14,9 @@ EFCreateError::EFCreateError(const std::string& path)
 {
 }
 
+EFileTooLarge::EFileTooLarge(const std::string& path, const std::string& limit)
+    : Exception("Le fichier " + path + " est trop grand (" + limit + ").")
+{
+}
+
 } // namespace platform

@@ -27,4 +27,10 @@ public:
     explicit EFCreateError(const std::string& path);
 };
 
+// "Le fichier <path> est trop grand (<limit>).", the limit as "plus de 64 Mo"
+class EFileTooLarge : public Exception {
+public:
+    EFileTooLarge(const std::string& path, const std::string& limit);
+};
+
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -182,7 +183,8 @@ const char* FindLineEndBest(const char* p, const char* end)
 // the CR LF that ends it.
 class LineSplitter {
 public:
-    explicit LineSplitter(Lines& lines) : lines_(lines) {}
+    // collapseBlank: a run of empty lines gives one.
+    explicit LineSplitter(Lines& lines, bool collapseBlank = false) : lines_(lines), collapseBlank_(collapseBlank) {}
 
     void feed(const char* p, const char* end)
     {
@@ -197,7 +199,8 @@ public:
                 return;
             }
             if (partial_.empty()) {
-                lines_.emplace_back(p, static_cast<std::size_t>(q - p));
+                if (q > p || !collapseBlank_ || lines_.empty() || !lines_.back().empty())
+                    lines_.emplace_back(p, static_cast<std::size_t>(q - p));
             } else {
                 partial_.append(p, static_cast<std::size_t>(q - p));
                 lines_.push_back(std::move(partial_));
@@ -220,6 +223,7 @@ public:
 
 private:
     Lines& lines_;
+    bool collapseBlank_;
     std::string partial_;
     bool pendingCr_ = false;
 };
@@ -278,16 +282,20 @@ std::string ReadWholeFile(const std::string& path)
     return content;
 }
 
-Lines ReadLines(const std::string& path)
+namespace {
+
+// Both readers of line files; limits of 0 mean none.
+Lines ReadLineFile(const std::string& path, bool collapseBlank, std::size_t maxLines, std::size_t maxBytes)
 {
     std::size_t size = 0;
     Fd fd(OpenForReading(path, size));
+    if (maxBytes && size > maxBytes) throw EFileTooLarge(path, SizeLimitText(maxBytes));
     // Read in pieces that stay in the cache and cut as they come, rather than through one
     // buffer as large as the file.
     constexpr std::size_t kChunk = 128 * 1024;
     std::unique_ptr<char[]> buffer(new char[kChunk]);
     Lines lines;
-    LineSplitter splitter(lines);
+    LineSplitter splitter(lines, collapseBlank);
     std::size_t consumed = 0;
     bool sized = false;
     for (;;) {
@@ -296,14 +304,55 @@ Lines ReadLines(const std::string& path)
         if (n == 0) break;
         splitter.feed(buffer.get(), buffer.get() + n);
         consumed += static_cast<std::size_t>(n);
+        // Checked as it comes: a file that grows while read, or one of countless short lines,
+        // is refused before it costs more.
+        if (maxBytes && consumed > maxBytes) throw EFileTooLarge(path, SizeLimitText(maxBytes));
+        if (maxLines && lines.size() > maxLines) throw EFileTooLarge(path, LineLimitText(maxLines));
         // The first piece tells the usual line length: room for the whole file at once.
         if (!sized && !lines.empty()) {
             sized = true;
-            if (size > consumed) lines.reserve(lines.size() + (size - consumed) / (consumed / lines.size() + 1) * 11 / 10 + 16);
+            if (size > consumed) {
+                std::size_t expected = lines.size() + (size - consumed) / (consumed / lines.size() + 1) * 11 / 10 + 16;
+                if (maxLines) expected = std::min(expected, maxLines + 1);
+                lines.reserve(expected);
+            }
         }
     }
     splitter.finish();
+    if (maxLines && lines.size() > maxLines) throw EFileTooLarge(path, LineLimitText(maxLines));
     return lines;
+}
+
+} // namespace
+
+std::string SizeLimitText(std::size_t bytes)
+{
+    return "plus de " + std::to_string(bytes >> 20) + " Mo";
+}
+
+std::string GroupedNumber(std::size_t number)
+{
+    std::string digits = std::to_string(number), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ' ';
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string LineLimitText(std::size_t lines)
+{
+    return "plus de " + GroupedNumber(lines) + " lignes";
+}
+
+Lines ReadLines(const std::string& path)
+{
+    return ReadLineFile(path, false, 0, 0);
+}
+
+Lines ReadDataLines(const std::string& path, std::size_t maxLines, std::size_t maxBytes)
+{
+    return ReadLineFile(path, true, maxLines, maxBytes);
 }
 
 StagedFile::StagedFile(const std::string& path, std::string_view content) : path_(path)

@@ -1,6 +1,7 @@
 #pragma once
 // Text files read and written whole, one record per line.
 // Paths are Windows-1252 like every other text; they reach the system as UTF-8.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,21 @@ Lines SplitLines(std::string_view content);
 // Throws EFOpenError when the file cannot be read (missing, a folder, unreadable).
 Lines ReadLines(const std::string& path);
 std::string ReadWholeFile(const std::string& path); // throws EFOpenError
+
+// Limits of the data files and the sheets, checked before they cost memory or time.
+constexpr std::size_t MaxDataFileBytes = std::size_t{64} << 20;
+constexpr std::size_t MaxDataFileLines = 1'000'000;
+// A data file or a sheet: as ReadLines, but a run of empty lines reads as one (they carry
+// nothing, and a file of bare line feeds would cost 32 bytes of memory a byte), and a file of
+// more than maxBytes bytes or maxLines lines is refused with EFileTooLarge (EFOpenError when it
+// cannot be read).
+Lines ReadDataLines(const std::string& path, std::size_t maxLines = MaxDataFileLines,
+                    std::size_t maxBytes = MaxDataFileBytes);
+// "plus de 64 Mo", "plus de 100 000 lignes": the limits as the messages state them.
+std::string SizeLimitText(std::size_t bytes);
+std::string LineLimitText(std::size_t lines);
+// Thousands apart, as French writes them: "100 000".
+std::string GroupedNumber(std::size_t number);
 
 // Every line, the last included, ends with CR LF. Written to a temporary file in the same folder
 // and renamed over the target, so a failure leaves the previous file untouched. The replaced file

@@ -133,7 +133,7 @@ void TFormMonstre::FormCreate()
 void TFormMonstre::LoadTable(const char* fileName, platform::Lines& table)
 {
     try {
-        table = platform::ReadLines(platform::JoinPath(ProgramDirectory(), fileName));
+        table = platform::ReadDataLines(platform::JoinPath(ProgramDirectory(), fileName));
     } catch (const platform::Exception& e) {
         table.clear();
         platform::ShowUncaughtError(e.message());

@@ -3,7 +3,12 @@
 #include "platform/Canvas.h"
 #include "platform/LineFile.h"
 
+#include <cstddef>
 #include <string>
+
+// A sheet holds at most this many cards: beyond, the card area could not reach its end (a widget
+// is at most 16 777 215 pixels high) and each change would cost seconds.
+constexpr std::size_t MaxSheetCards = 100'000;
 
 struct CardArea {
     int height = 0;          // paint area height and vertical scroll range

@@ -15,6 +15,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Cursors.h"
 #include "platform/ErrorGuard.h"
+#include "platform/Errors.h"
 #include "platform/PainterCanvas.h"
 #include "platform/Text.h"
 #include "sheet/ToolIcons.h"
@@ -119,17 +120,25 @@ void TFormQuelor::FormCreate(const std::string& executablePath)
     Sheet.clear();
     MonsterDatabase.clear();
 
+    // A file that cannot be read is reported as missing; one refused for its size, or a lack of
+    // memory, says so. Either way the start goes on without it.
     try {
-        EncounterTables = platform::ReadLines(platform::JoinPath(ProgramDirectory(), "Quelor.Dat"));
-    } catch (const std::exception&) {
+        EncounterTables = platform::ReadDataLines(platform::JoinPath(ProgramDirectory(), "Quelor.Dat"));
+    } catch (const platform::EFOpenError&) {
         EncounterTables.clear();
         ReportMissingFile("Quelor.Dat");
+    } catch (...) {
+        EncounterTables.clear();
+        platform::ShowCurrentException();
     }
     try {
-        MonsterDatabase.assign(platform::ReadLines(platform::JoinPath(ProgramDirectory(), "Monstres.Dat")));
-    } catch (const std::exception&) {
+        MonsterDatabase.assign(platform::ReadDataLines(platform::JoinPath(ProgramDirectory(), "Monstres.Dat")));
+    } catch (const platform::EFOpenError&) {
         MonsterDatabase.clear();
         ReportMissingFile("Monstres.Dat");
+    } catch (...) {
+        MonsterDatabase.clear();
+        platform::ShowCurrentException();
     }
     LoadHandCursor();
 }
@@ -361,7 +370,7 @@ void TFormQuelor::OpenSheetFile()
 {
     // Read whole before the sheet is touched: a file that cannot be read leaves the sheet, its
     // flag and the proposed name as they were.
-    Sheet = platform::ReadLines(OpenDialog.fileName);
+    Sheet = platform::ReadDataLines(OpenDialog.fileName, MaxSheetCards);
     SaveDialog.fileName = OpenDialog.fileName;
     Modified = false;
     LayoutCards();
@@ -416,9 +425,18 @@ void TFormQuelor::Aide2Click()
     platform::Guarded([] { platform::ShowHelp("IDH_Generalites"); });
 }
 
+bool TFormQuelor::SheetHasRoom()
+{
+    if (Sheet.size() < MaxSheetCards) return true;
+    platform::MessageDlg("La feuille est pleine : elle tient au plus " + platform::GroupedNumber(MaxSheetCards) + " monstres.",
+                         platform::MsgKind::Warning, platform::mbOK);
+    return false;
+}
+
 void TFormQuelor::SpeedButtonChoisirClick()
 {
     platform::Guarded([this] {
+        if (!SheetHasRoom()) return;
         FormChoixMonstre->AllMonsters = MonsterDatabase.lines();
         if (FormChoixMonstre->ShowModal() != platform::ModalResult::OK) return;
         Modified = true;

@@ -119,6 +119,8 @@ private:
     void CreateDialogs();
     // The question before unsaved changes are lost: true to go on, false to stop.
     bool SaveQuestion();
+    // False, with a message, when the sheet holds MaxSheetCards cards already.
+    bool SheetHasRoom();
     void WriteSheet(const std::string& path);
     void BuildMenus();
     void BuildToolBar();

@@ -23,8 +23,20 @@ def load(paths):
                 continue
             t = b["real_time"] * UNITS[b.get("time_unit", "ns")]
             name = b.get("run_name", b["name"])
+            if "octets_par_octet" in b:
+                COUNTERS.setdefault(name, {})["octets_par_octet"] = b["octets_par_octet"]
             seconds[name] = min(t, seconds.get(name, t))
     return seconds
+
+
+def counter(name, key):
+    """A figure a benchmark reports itself (its user counter), not a ratio of times."""
+    figure = lambda seconds: COUNTERS[name][key]
+    figure.unit = ""  # bytes per byte: no "times"
+    return figure
+
+
+COUNTERS = {}
 
 
 def time_ratio(top, bottom):
@@ -35,6 +47,12 @@ def time_ratio(top, bottom):
 FIGURES = [
     ("Chargement de 100 000 monstres (lecture, index des noms) / lecture brute du fichier",
      time_ratio("BM_ReadLinesAndAssign", "BM_ReadBytesBaseline"), "≤ 3×", lambda r: r <= 3),
+    ("Mémoire gardée par octet lu : base de 100 000 monstres (lignes et index des noms)",
+     counter("BM_MemoryDatabase/iterations:3", "octets_par_octet"), "≤ 10", lambda r: r <= 10),
+    ("Mémoire gardée par octet lu : 50 Mo de fins de ligne seules",
+     counter("BM_MemoryBareLineFeeds/iterations:3", "octets_par_octet"), "≤ 10", lambda r: r <= 10),
+    ("Mémoire gardée par octet lu : 1 000 000 de lignes d'un caractère (le plus permis)",
+     counter("BM_MemoryShortLines/iterations:3", "octets_par_octet"), "sans seuil chiffré", None),
     ("Vitesse de `RollDice` « 4d8+1 » / tirage écrit à la main",
      time_ratio("BM_HandRoll_4d8p1", "BM_RollDice_4d8p1"), "≥ 0,5", lambda r: r >= 0.5),
     ("Vitesse de `RollDice` sur une expression nouvelle / tirage écrit à la main",
@@ -91,7 +109,9 @@ def main(argv):
         else:
             verdict = "non"
             status = max(status, 1)
-        suffix = "" if aim.startswith("≥") else "×"  # a speed ratio has no "times"
+        suffix = getattr(ratio, "unit", None)
+        if suffix is None:
+            suffix = "" if aim.startswith("≥") else "×"  # a speed ratio has no "times"
         print(f"| {label} | {french(value)}{suffix} | {aim} | {verdict} |")
     return status
 

@@ -303,6 +303,50 @@ TEST(LineFile, ASaveRemovesWhatKilledSavesOfTheSameTargetLeft)
     EXPECT_EQ(temp.rfind(dir.file(".a.mst.~quelor-" + std::to_string(::getpid()) + "-"), 0), 0u) << temp;
 }
 
+// A data file of bare line feeds once cost 32 bytes of memory a byte, and any size was read.
+TEST(DataLines, BlankRunsReadAsOneAndFilesBeyondTheLimitsAreRefused)
+{
+    TempDir dir;
+    struct Case {
+        const char* label;
+        std::string content;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"bare line feeds", std::string(100000, '\n'), {""}},
+        {"runs between lines", "a\n\n\n\r\n\rb\r\n\r\nc", {"a", "", "b", "", "c"}},
+        {"no blank line", "a\r\nb\r\n", {"a", "b"}},
+        {"empty file", "", {}},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(dir.file("f.Dat"), c.content);
+        EXPECT_EQ(platform::ReadDataLines(dir.file("f.Dat")), c.expected) << c.label;
+    }
+    WriteBytes(dir.file("f.Dat"), "\n\n\n");
+    EXPECT_EQ(platform::ReadLines(dir.file("f.Dat")).size(), 3u); // the plain reader keeps every line
+
+    WriteBytes(dir.file("big.Dat"), std::string(3000, 'x'));
+    try {
+        platform::ReadDataLines(dir.file("big.Dat"), 10, 2u << 10);
+        ADD_FAILURE() << "read";
+    } catch (const platform::EFileTooLarge& e) {
+        EXPECT_EQ(e.message(), "Le fichier " + dir.file("big.Dat") + " est trop grand (plus de 0 Mo).");
+    }
+    std::string many;
+    for (int i = 0; i < 200001; ++i) many += "a\r\n";
+    WriteBytes(dir.file("many.Dat"), many);
+    try {
+        platform::ReadDataLines(dir.file("many.Dat"), 200000);
+        ADD_FAILURE() << "read";
+    } catch (const platform::EFileTooLarge& e) {
+        EXPECT_EQ(e.message(), "Le fichier " + dir.file("many.Dat") + " est trop grand (plus de 200 000 lignes).");
+    }
+    EXPECT_EQ(platform::ReadDataLines(dir.file("many.Dat"), 200001).size(), 200001u);
+    EXPECT_EQ(platform::SizeLimitText(platform::MaxDataFileBytes), "plus de 64 Mo");
+    EXPECT_EQ(platform::LineLimitText(1000000), "plus de 1 000 000 lignes");
+    EXPECT_THROW(platform::ReadDataLines(dir.file("absent.Dat")), platform::EFOpenError);
+}
+
 TEST(LineFile, PathHelpers)
 {
     EXPECT_EQ(platform::JoinPath("/opt/quelor", "Monstres.Dat"), "/opt/quelor/Monstres.Dat");

@@ -282,6 +282,49 @@ TEST(Sheets, BadFilesGiveAMessageOrOpenHarmlessly)
     EXPECT_EQ(GetField(form->Sheet[0], 0), std::string("Gob\0lin", 7));
 }
 
+// Files of any size were read whole: a sheet of a million cards took minutes, a database of
+// bare line feeds gigabytes.
+TEST(Sheets, FilesBeyondTheLimitsAreRefusedWithTheirLimitAndChangeNothing)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    std::string many;
+    for (std::size_t i = 0; i <= MaxSheetCards; ++i) many += "Gobelin\x1b" "1\r\n";
+    WriteBytes(dir.file("enorme.mst"), many);
+    ScriptedDialogs dialogs;
+    auto form = MakeWindow(dir);
+    form->Sheet = {Record("Orque")};
+    form->Modified = true;
+    dialogs->answerMessage(ModalResult::No).answerOpen(dir.file("enorme.mst")).answerMessage(ModalResult::OK);
+    form->Ouvrir1Click();
+    EXPECT_EQ(dialogs->messages().back().text,
+              "Le fichier " + dir.file("enorme.mst") + " est trop grand (plus de 100 000 lignes).");
+    EXPECT_EQ(form->Sheet, platform::Lines{Record("Orque")});
+    EXPECT_TRUE(form->Modified);
+
+    // A full sheet takes no more monsters from the chooser.
+    form->Sheet.assign(MaxSheetCards, Record("Orque"));
+    dialogs->answerMessage(ModalResult::OK);
+    form->SpeedButtonChoisirClick();
+    EXPECT_EQ(dialogs->messages().back().text,
+              "La feuille est pleine : elle tient au plus 100 000 monstres.");
+    EXPECT_EQ(form->Sheet.size(), MaxSheetCards);
+
+    // At start-up: the file is named with its limit, and the program goes on without it.
+    std::string lines;
+    for (std::size_t i = 0; i <= platform::MaxDataFileLines; ++i) lines += "a\r\n";
+    WriteBytes(dir.file("Monstres.Dat"), lines);
+    WriteBytes(dir.file("Quelor.Dat"), std::string(1 << 20, '\n'));
+    ScriptedDialogs start;
+    start->answerMessage(ModalResult::OK);
+    auto second = MakeWindow(dir);
+    ASSERT_EQ(start->messages().size(), 1u);
+    EXPECT_EQ(start->messages()[0].text,
+              "Le fichier " + dir.file("Monstres.Dat") + " est trop grand (plus de 1 000 000 lignes).");
+    EXPECT_EQ(second->MonsterDatabase.size(), 0u);
+    EXPECT_EQ(second->EncounterTables, platform::Lines{""}); // a run of blank lines is one
+}
+
 // ---------------------------------------------------------------------------------------------
 // The save question asked by New, Open and closing, for each answer.
 struct QuestionCase {
