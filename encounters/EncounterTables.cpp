@@ -1,6 +1,7 @@
 #include "encounters/EncounterTables.h"
 
 #include "common/FieldStrings.h"
+#include "common/UnitUtiles.h"
 #include "platform/Cp1252.h"
 
 #include <algorithm>
@@ -26,15 +27,14 @@ int RegionIndex(const platform::Lines& tables, std::string_view region)
 int TerrainIndex(std::string_view regionLine, std::string_view terrain)
 {
     int found = -1;
-    // Walk the terrain fields once; the list ends at the first empty field.
+    // Walk the terrain fields once.
     std::size_t pos = regionLine.find(FieldSeparator);
     for (int field = 1; pos != std::string_view::npos; ++field) {
         const std::size_t start = pos + 1;
         const std::size_t next = regionLine.find(FieldSeparator, start);
         const std::string_view value =
             regionLine.substr(start, (next == std::string_view::npos ? regionLine.size() : next) - start);
-        if (value.empty()) break;
-        if (FieldView(value, terrain_part::Name, TerrainPartSeparator) == terrain) found = field;
+        if (!value.empty() && FieldView(value, terrain_part::Name, TerrainPartSeparator) == terrain) found = field;
         pos = next;
     }
     return found;
@@ -53,7 +53,7 @@ std::vector<std::string> TerrainNames(std::string_view regionLine)
     const int count = FieldCount(regionLine);
     for (int field = 1; field < count; ++field) {
         const std::string_view value = FieldView(regionLine, field);
-        if (value.empty()) break;
+        if (value.empty()) continue;
         names.push_back(GetField(value, terrain_part::Name, TerrainPartSeparator));
     }
     return names;
@@ -82,6 +82,39 @@ std::string EntryText(std::string_view entry)
 std::string HourCell(std::string_view hourRow, int cell)
 {
     return GetField(hourRow, cell, HourSeparator);
+}
+
+std::vector<TableRow> TableRows(std::string_view table)
+{
+    std::vector<TableRow> rows;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = table.find(EntrySeparator, from);
+        const std::string_view entry =
+            table.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
+        rows.push_back({std::string(FieldView(entry, 0, KeySeparator)),
+                        std::string(FieldView(entry, 1, KeySeparator))});
+        if (end == std::string_view::npos) return rows;
+        from = end + 1;
+    }
+}
+
+int TableRowCount(std::string_view dieType)
+{
+    // Both bounds are positive, so the difference cannot overflow.
+    return IsValidDieType(dieType) ? DiceMaximum(dieType) - DiceMinimum(dieType) + 1 : 1;
+}
+
+std::string FitTableToDieType(std::string_view terrainField)
+{
+    const std::string_view table = FieldView(terrainField, terrain_part::Table, TerrainPartSeparator);
+    const int rows = TableRowCount(FieldView(terrainField, terrain_part::DieType, TerrainPartSeparator));
+    // More entries than rows means at least `rows` separators; the table ends before that one.
+    std::size_t end = std::string_view::npos;
+    for (std::size_t n = 0, from = 0; n < static_cast<std::size_t>(rows); ++n, from = end + 1) {
+        end = table.find(EntrySeparator, from);
+        if (end == std::string_view::npos) return std::string(terrainField);
+    }
+    return SetField(terrainField, terrain_part::Table, table.substr(0, end), TerrainPartSeparator);
 }
 
 std::string BuildTerrainField(std::string_view name, std::string_view dieType, const std::vector<TableRow>& rows,

@@ -28,13 +28,13 @@ constexpr int PeriodCount = 6;
 
 // The last line whose region name (field 0) is exactly that name; -1 when none.
 int RegionIndex(const platform::Lines& tables, std::string_view region);
-// The field (1 or more) of the last terrain of that name, scanning up to the first empty
-// field; -1 when none.
+// The field (1 or more) of the last terrain of that name; -1 when none. Empty fields are
+// skipped: a stray empty field must not hide the terrains after it.
 int TerrainIndex(std::string_view regionLine, std::string_view terrain);
 // -1 when the region has no line.
 int TerrainIndex(const platform::Lines& tables, std::string_view region, std::string_view terrain);
 
-// The terrain names of a region line, in field order, up to the first empty field.
+// The terrain names of a region line, in field order, empty fields skipped.
 std::vector<std::string> TerrainNames(std::string_view regionLine);
 
 std::string TerrainPart(std::string_view terrainField, int part);
@@ -48,7 +48,19 @@ std::string HourCell(std::string_view hourRow, int cell);
 struct TableRow {
     std::string key;
     std::string encounter;
+    bool operator==(const TableRow&) const = default;
 };
+
+// Every entry of a table part as rows, empty entries included (an empty part is one empty row).
+std::vector<TableRow> TableRows(std::string_view table);
+
+// The rows of the editor's table for a die type: one per possible total, one when the text is
+// not a die type.
+int TableRowCount(std::string_view dieType);
+
+// The terrain field with its table cut to the rows of its die type; unchanged when it holds no
+// more than that.
+std::string FitTableToDieType(std::string_view terrainField);
 
 // The terrain field: name, die type as typed, every row (empty ones too), the seven hour cells.
 std::string BuildTerrainField(std::string_view name, std::string_view dieType, const std::vector<TableRow>& rows,

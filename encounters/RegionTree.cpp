@@ -51,7 +51,7 @@ std::string NodeName(const QTreeWidgetItem* node)
 {
     if (!node) return {};
     const QVariant raw = node->data(0, NameRole);
-    return raw.isValid() ? raw.toByteArray().toStdString() : platform::FromQ(node->text(0));
+    return raw.isValid() ? raw.toByteArray().toStdString() : platform::FieldFromQ(node->text(0));
 }
 
 void SetNodeName(QTreeWidgetItem* node, const std::string& name)

@@ -31,7 +31,7 @@ void TStringGrid::SetRowCount(int rows)
 std::string TStringGrid::Cell(int column, int row) const
 {
     const QTableWidgetItem* cell = row == 0 ? horizontalHeaderItem(column) : item(row - 1, column);
-    return cell ? platform::FromQ(cell->text()) : std::string();
+    return cell ? platform::FieldFromQ(cell->text()) : std::string();
 }
 
 void TStringGrid::SetCell(int column, int row, const std::string& text)

@@ -15,6 +15,7 @@ public:
     int ColWidth(int column) const { return columnWidth(column); }
     void SetColWidth(int column, int width) { setColumnWidth(column, width); }
 
+    // As record bytes: control characters read as spaces.
     std::string Cell(int column, int row) const;
     void SetCell(int column, int row, const std::string& text);
 

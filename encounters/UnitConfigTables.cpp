@@ -23,22 +23,58 @@
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTableWidgetItem>
 #include <QVBoxLayout>
 #include <algorithm>
 
 using platform::Ansi;
-using platform::FromQ;
+using platform::FieldFromQ;
 using platform::ToQ;
 
 namespace {
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
-constexpr int KeyColumnWidth = 30;
+constexpr int KeyColumnWidth = 30; // at least; wider when a key needs it
+constexpr int CellMargin = 12;      // left and right of a cell's text
 constexpr int HourColumnWidth = 64;
 constexpr int TableRowsShown = 16; // entry rows in view; from 17 on the grid scrolls
+
+// One digit, the letter d, one digit and two optional ones; unfilled places are spaces.
+const QString DieTypeMask = QStringLiteral("9\\d900; ");
+
+// What a typed cell holds as record bytes; control characters, which would split or shift the
+// record, are shown as the spaces they become.
+std::string TypedCell(QTableWidgetItem* cell)
+{
+    std::string bytes = FieldFromQ(cell->text());
+    const QString shown = ToQ(bytes);
+    if (shown != cell->text()) cell->setText(shown);
+    return bytes;
+}
+
+// A node as names: its region, and its own name for a terrain (empty for a region).
+std::pair<std::string, std::string> NodePath(const QTreeWidgetItem* node)
+{
+    if (!node) return {};
+    if (NodeLevel(node) == 1) return {NodeName(node->parent()), NodeName(node)};
+    return {NodeName(node), {}};
+}
+
+// Trailing empty rows do not make two tables differ: the grid shows them either way.
+bool SameRows(const std::vector<TableRow>& a, const std::vector<TableRow>& b)
+{
+    auto used = [](const std::vector<TableRow>& rows) {
+        std::size_t n = rows.size();
+        while (n > 0 && rows[n - 1] == TableRow{}) --n;
+        return n;
+    };
+    const std::size_t n = used(a);
+    return n == used(b) && std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin());
+}
 
 std::string ForbiddenCharactersMessage()
 {
@@ -64,7 +100,7 @@ public:
     {
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (!line) return;
-        const std::string text = FromQ(line->text());
+        const std::string text = FieldFromQ(line->text());
         const QPersistentModelIndex where(index);
         QMetaObject::invokeMethod(&tree_, [this, where, text] {
             QTreeWidgetItem* node = where.isValid() ? tree_.NodeFromIndex(where) : nullptr;
@@ -141,13 +177,15 @@ void TFormConfigTables::FormCreate()
 
     MaskEditTypeDe = new QLineEdit(this);
     MaskEditTypeDe->setObjectName("MaskEditTypeDe");
-    // One required digit, the letter d, one required digit and two optional ones; unfilled
-    // places are spaces.
-    MaskEditTypeDe->setInputMask(QStringLiteral("9\\d900; "));
-    MaskEditTypeDe->setFixedWidth(MaskEditTypeDe->fontMetrics().horizontalAdvance(QStringLiteral("0d000")) + 20);
+    MaskEditTypeDe->setInputMask(DieTypeMask);
+    // Room for a stored die type that the mask cannot show, such as 10d6 or 1d1000.
+    MaskEditTypeDe->setFixedWidth(MaskEditTypeDe->fontMetrics().horizontalAdvance(QStringLiteral("00d0000")) + 20);
     LabelTypeDe = new QLabel(Q("Type de dé"), this);
     LabelTypeDe->setObjectName("LabelTypeDe");
     LabelTypeDe->setBuddy(MaskEditTypeDe);
+    LabelNoteTypeDe = new QLabel(this);
+    LabelNoteTypeDe->setObjectName("LabelNoteTypeDe");
+    LabelNoteTypeDe->hide();
 
     StringGridHoraires = new TStringGrid(HourCellCount, 2, this);
     StringGridHoraires->setObjectName("StringGridHoraires");
@@ -193,6 +231,7 @@ void TFormConfigTables::FormCreate()
     dieType->setSpacing(8);
     dieType->addWidget(LabelTypeDe);
     dieType->addWidget(MaskEditTypeDe);
+    dieType->addWidget(LabelNoteTypeDe, 1);
     dieType->addStretch(1);
     auto* right = new QVBoxLayout;
     right->setSpacing(4);
@@ -220,9 +259,13 @@ void TFormConfigTables::FormCreate()
 
     connect(TreeView, &QTreeWidget::itemSelectionChanged, this, &TFormConfigTables::SelectionChanged);
     connect(MaskEditTypeDe, &QLineEdit::textChanged, this, &TFormConfigTables::MaskEditTypeDeChange);
+    connect(StringGridTable, &QTableWidget::itemChanged, this, &TFormConfigTables::TableCellChanged);
+    connect(StringGridHoraires, &QTableWidget::itemChanged, this, &TFormConfigTables::HourCellChanged);
     connect(BitBtnOk, &QPushButton::clicked, this, &TFormConfigTables::BitBtnOkClick);
     connect(BitBtnAbandon, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Abort); });
     connect(BitBtnHelp, &QPushButton::clicked, this, &TFormConfigTables::BitBtnHelpClick);
+
+    ClearTerrain();
 }
 
 void TFormConfigTables::keyPressEvent(QKeyEvent* event)
@@ -252,6 +295,8 @@ void TFormConfigTables::FormActivate()
     SortTree();
     TreeView->expandAll();
     building_ = false;
+    stored_.clear();
+    ClearTerrain(); // what the grids held at the last closing is nobody's terrain
     TreeView->setFocus();
 }
 
@@ -300,19 +345,15 @@ void TFormConfigTables::SelectionChanged()
 
 bool TFormConfigTables::TreeViewChanging(QTreeWidgetItem* node)
 {
-    if (node && NodeLevel(node) == 1) {
-        StoreTerrain();
-        LoadTerrain(NodeName(node->parent()), NodeName(node));
-    }
+    // The terrain left is stored whatever comes next: its region, another region, a new one.
+    StoreTerrain();
+    if (node && NodeLevel(node) == 1) LoadTerrain(NodeName(node->parent()), NodeName(node));
     return true;
 }
 
 void TFormConfigTables::TreeViewChange(QTreeWidgetItem* node)
 {
-    if (node && NodeLevel(node) == 0) {
-        MaskEditTypeDe->setText(QString());
-        MaskEditTypeDeChange(); // also when the field was already empty
-    }
+    if (!node || NodeLevel(node) == 0) ClearTerrain();
     SortTree();
 }
 
@@ -320,23 +361,46 @@ void TFormConfigTables::TreeViewEdited(QTreeWidgetItem* node, std::string& s)
 {
     if (!node) return;
     const std::string old = NodeName(node);
+    const bool terrain = NodeLevel(node) == 1;
+    const std::string region = terrain ? NodeName(node->parent()) : old;
     if (!IsValidTableName(s)) {
         platform::ShowMessage(ForbiddenCharactersMessage());
         s = old;
     } else if (s.empty()) {
-        // An empty terrain field would end the region's list of terrains and hide the others.
+        // An empty terrain field reads as no terrain at all.
         platform::ShowMessage(Ansi("Le nom ne doit pas être vide"));
         s = old;
-    } else if (NodeLevel(node) == 1) {
-        const int line = RegionIndex(Tables, NodeName(node->parent()));
+    } else if (s == old) {
+        return;
+    } else if (terrain && TerrainIndex(Tables, region, s) != -1) {
+        // Two terrains of one name: the lookups would only ever find the later one.
+        platform::ShowMessage(Ansi("Le terrain ") + s + Ansi(" existe déjà pour la région ") + region);
+        s = old;
+    } else if (!terrain && RegionIndex(Tables, s) != -1) {
+        platform::ShowMessage(Ansi("La région ") + s + Ansi(" existe déjà !"));
+        s = old;
+    } else {
+        const bool shared = RegionShared(region);
+        const int line = RegionIndex(Tables, region);
         if (line >= 0) {
             std::string& text = Tables[static_cast<std::size_t>(line)];
-            const int field = TerrainIndex(text, old);
-            if (field >= 1) text = SetField(text, field, SetField(GetField(text, field), 0, s, TerrainPartSeparator));
+            if (terrain) {
+                const int field = TerrainIndex(text, old);
+                if (field >= 1)
+                    text = SetField(text, field, SetField(GetField(text, field), 0, s, TerrainPartSeparator));
+            } else {
+                text = SetField(text, 0, s);
+            }
         }
-    } else {
-        const int line = RegionIndex(Tables, old);
-        if (line >= 0) Tables[static_cast<std::size_t>(line)] = SetField(Tables[static_cast<std::size_t>(line)], 0, s);
+        for (auto& [r, t] : stored_) {
+            if (terrain && r == region && t == old) t = s;
+            if (!terrain && r == old) r = s;
+        }
+        if (shared) {
+            SetNodeName(node, s);
+            RebuildTree();
+            return;
+        }
     }
     SetNodeName(node, s);
     SortTree();
@@ -347,6 +411,32 @@ void TFormConfigTables::TreeViewMouseUp(Qt::MouseButton button, int x, int y)
     if (button != Qt::RightButton) return;
     if (QTreeWidgetItem* node = TreeView->itemAt(x, y)) Select(node);
     PopupMenu->popup(TreeView->viewport()->mapToGlobal(QPoint(x, y)));
+}
+
+bool TFormConfigTables::RegionShared(const std::string& region) const
+{
+    int nodes = 0;
+    for (int i = 0; i < TreeView->topLevelItemCount(); ++i)
+        if (NodeName(TreeView->topLevelItem(i)) == region) ++nodes;
+    return nodes > 1;
+}
+
+QTreeWidgetItem* TFormConfigTables::RebuildTree(const QTreeWidgetItem* keep)
+{
+    const bool had = selected_ != nullptr;
+    const auto [region, name] = NodePath(selected_);
+    const auto kept = NodePath(keep);
+    building_ = true;
+    BuildRegionTree(*TreeView, Tables);
+    SortTree();
+    TreeView->expandAll();
+    selected_ = had ? FindNode(region, name) : nullptr;
+    TreeView->clearSelection();
+    TreeView->setCurrentItem(selected_);
+    if (selected_) selected_->setSelected(true);
+    building_ = false;
+    if (had && !selected_) ClearTerrain();
+    return keep ? FindNode(kept.first, kept.second) : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -389,15 +479,22 @@ void TFormConfigTables::NouveauTerrain1Click()
             platform::ShowMessage(Ansi("Le terrain ") + name + Ansi(" existe déjà pour la région ") + region);
             return;
         }
-        auto* node = new TTableNode(name);
-        regionNode->addChild(node);
-        regionNode->setExpanded(true);
         const int line = RegionIndex(Tables, region);
         if (line >= 0)
             Tables[static_cast<std::size_t>(line)] += FieldSeparator + name;
         else
             Tables.push_back(region + FieldSeparator + name);
+        QTreeWidgetItem* node = nullptr;
+        if (RegionShared(region)) {
+            RebuildTree();
+            node = FindNode(region, name);
+        } else {
+            node = new TTableNode(name);
+            regionNode->addChild(node);
+            regionNode->setExpanded(true);
+        }
         Select(node);
+        loaded_.reset(); // a new terrain is written out in full, even untouched
     });
 }
 
@@ -408,7 +505,7 @@ void TFormConfigTables::Supprimer1Click()
         if (!node) return;
         const bool terrain = NodeLevel(node) == 1;
         const std::string region = NodeName(terrain ? node->parent() : node);
-        const std::string what = terrain ? "la terrain " + NodeName(node) + Ansi(" de la région ") + region
+        const std::string what = terrain ? "le terrain " + NodeName(node) + Ansi(" de la région ") + region
                                          : Ansi("la région ") + region;
         if (platform::MessageDlg("Souhaitez-vous vraiment effacer " + what + " ?", platform::MsgKind::Confirmation,
                                  platform::mbYesNoCancel) != platform::ModalResult::Yes)
@@ -418,70 +515,188 @@ void TFormConfigTables::Supprimer1Click()
             platform::ShowMessage("BUG : " + region + " non reconnue pour suppression");
             return;
         }
+        const bool shared = RegionShared(region);
         if (!terrain) {
             Tables.erase(Tables.begin() + line);
+            ForgetStored(region);
         } else {
             std::string& text = Tables[static_cast<std::size_t>(line)];
             const int field = TerrainIndex(text, NodeName(node));
             if (field >= 1) text = DeleteField(text, field);
+            ForgetStored(region, NodeName(node));
         }
-        // The deleted terrain is not stored again; the node the tree moves to is then selected.
+        // The deleted terrain is not stored again; the node the tree moves to is then selected,
+        // once the tree matches the list.
         selected_ = nullptr;
+        building_ = true;
         delete node;
-        Select(TreeView->currentItem());
+        building_ = false;
+        QTreeWidgetItem* next = TreeView->currentItem();
+        if (shared) next = RebuildTree(next);
+        if (next) {
+            Select(next);
+        } else {
+            TreeView->clearSelection();
+            ClearTerrain();
+        }
     });
 }
 
 // ---------------------------------------------------------------------------------------------
 std::string TFormConfigTables::DieTypeText() const
 {
-    return FromQ(MaskEditTypeDe->displayText());
+    return fixedDieType_ ? *fixedDieType_ : FieldFromQ(MaskEditTypeDe->displayText());
+}
+
+int TFormConfigTables::ShownRows() const
+{
+    return std::min(TableRowCount(DieTypeText()), MaxTableRows);
 }
 
 void TFormConfigTables::MaskEditTypeDeChange()
 {
-    const std::string text = DieTypeText();
+    StringGridTable->CommitEditor();
+    ShowRows(StringGridTable->RowCount() - 1);
+}
+
+void TFormConfigTables::ShowRows(int from)
+{
+    TStringGrid& grid = *StringGridTable;
+    const int rows = ShownRows();
+    const bool wasLoading = loading_;
+    loading_ = true;
+    // Rows that go out of view keep their entries in rows_: typing 1d100 passes through 1d1.
+    grid.SetRowCount(rows + 1);
+    for (int r = std::max(from, 0); r < rows; ++r) {
+        const auto i = static_cast<std::size_t>(r);
+        const TableRow row = i < rows_.size() ? rows_[i] : TableRow{};
+        grid.SetCell(0, r + 1, row.key);
+        grid.SetCell(1, r + 1, row.encounter);
+    }
+    loading_ = wasLoading;
+    FitColumns();
+}
+
+void TFormConfigTables::FitColumns()
+{
     TStringGrid& grid = *StringGridTable;
     const int w = grid.width();
-    if (IsValidDieType(text)) {
-        grid.SetRowCount(DiceMaximum(text) - DiceMinimum(text) + 2);
-        const int columns = grid.ColWidth(0) + grid.ColWidth(1);
-        if (grid.RowCount() >= 18 && columns > w - 22) grid.SetColWidth(1, w - grid.ColWidth(0) - 22);
-        if (grid.RowCount() <= 17 && columns <= w - 5) grid.SetColWidth(1, w - grid.ColWidth(0) - 5);
-    } else {
-        grid.SetColWidth(1, w - grid.ColWidth(0) - 5);
-        grid.SetRowCount(2);
-        grid.SetCell(0, 1, "");
-        grid.SetCell(1, 1, "");
+    const QFontMetrics title(grid.horizontalHeader()->font());
+    int key = std::max(KeyColumnWidth, title.horizontalAdvance(ToQ(grid.Cell(0, 0))) + CellMargin);
+    const QFontMetrics metrics(grid.font());
+    for (int r = 1; r < grid.RowCount(); ++r)
+        if (const QTableWidgetItem* cell = grid.item(r - 1, 0))
+            key = std::max(key, metrics.horizontalAdvance(cell->text()) + CellMargin);
+    key = std::min(key, w / 2); // the encounters keep most of the room
+    grid.SetColWidth(0, key);
+    // From 18 rows on, the vertical scroll bar takes its room.
+    grid.SetColWidth(1, w - key - (grid.RowCount() >= 18 ? 22 : 5));
+}
+
+void TFormConfigTables::TableCellChanged(QTableWidgetItem* cell)
+{
+    if (loading_ || !cell) return;
+    loading_ = true;
+    const std::string bytes = TypedCell(cell);
+    loading_ = false;
+    const auto row = static_cast<std::size_t>(cell->row());
+    if (rows_.size() <= row) rows_.resize(row + 1);
+    (cell->column() == 0 ? rows_[row].key : rows_[row].encounter) = bytes;
+    if (cell->column() == 0) FitColumns();
+}
+
+void TFormConfigTables::HourCellChanged(QTableWidgetItem* cell)
+{
+    if (loading_ || !cell || cell->column() >= HourCellCount) return;
+    loading_ = true;
+    const std::string bytes = TypedCell(cell);
+    loading_ = false;
+    hours_[static_cast<std::size_t>(cell->column())] = bytes;
+}
+
+void TFormConfigTables::SetDieTypeBox(const std::string& stored)
+{
+    QSignalBlocker quiet(MaskEditTypeDe);
+    MaskEditTypeDe->setInputMask(DieTypeMask);
+    MaskEditTypeDe->setText(ToQ(stored));
+    const std::string shown = RemoveSpaces(FieldFromQ(MaskEditTypeDe->displayText()));
+    const std::string wanted = RemoveSpaces(stored);
+    // An empty box reads "d"; any other difference would rewrite the die type (10d6 as 1d06).
+    if (shown == wanted || (wanted.empty() && shown == "d")) {
+        fixedDieType_.reset();
+        MaskEditTypeDe->setReadOnly(false);
+        LabelNoteTypeDe->hide();
+        return;
     }
+    fixedDieType_ = stored;
+    MaskEditTypeDe->setInputMask(QString());
+    MaskEditTypeDe->setText(ToQ(stored));
+    MaskEditTypeDe->setCursorPosition(0);
+    MaskEditTypeDe->setReadOnly(true);
+    std::string note = Ansi("Type de dé conservé tel quel : la case ne peut pas le modifier.");
+    if (TableRowCount(stored) > MaxTableRows)
+        note += Ansi(" Seules les ") + std::to_string(MaxTableRows)
+                + Ansi(" premières lignes de la table sont affichées ; les autres sont conservées.");
+    LabelNoteTypeDe->setText(ToQ(note));
+    LabelNoteTypeDe->show();
+}
+
+void TFormConfigTables::EnableTerrain(bool enabled)
+{
+    for (QWidget* w : {static_cast<QWidget*>(MaskEditTypeDe), static_cast<QWidget*>(StringGridTable),
+                       static_cast<QWidget*>(StringGridHoraires)})
+        w->setEnabled(enabled);
+}
+
+void TFormConfigTables::ClearTerrain()
+{
+    loading_ = true;
+    rows_.clear();
+    hours_ = {};
+    loaded_.reset();
+    SetDieTypeBox(std::string());
+    StringGridTable->SetRowCount(1);
+    ShowRows(0);
+    for (int c = 0; c < HourCellCount; ++c) StringGridHoraires->SetCell(c, 1, "");
+    loading_ = false;
+    EnableTerrain(false);
+}
+
+TFormConfigTables::TerrainState TFormConfigTables::CurrentState() const
+{
+    return {DieTypeText(), rows_, hours_};
+}
+
+bool TFormConfigTables::SameTerrain(const TerrainState& a, const TerrainState& b)
+{
+    return a.dieType == b.dieType && a.hours == b.hours && SameRows(a.rows, b.rows);
 }
 
 void TFormConfigTables::LoadTerrain(const std::string& region, const std::string& terrain)
 {
-    for (int r = 1; r < StringGridTable->RowCount(); ++r)
-        for (int c = 0; c < 2; ++c) StringGridTable->SetCell(c, r, "");
-    for (int c = 0; c < HourCellCount; ++c) StringGridHoraires->SetCell(c, 1, "");
-
+    ClearTerrain();
     const int line = RegionIndex(Tables, region);
     if (line < 0) return;
     const std::string& text = Tables[static_cast<std::size_t>(line)];
     const int field = TerrainIndex(text, terrain);
     if (field < 0) {
         platform::ShowMessage("BUG : Terrain " + terrain + " non reconnu");
+        loaded_ = CurrentState(); // nothing to write back
         return;
     }
     const std::string terrainField = GetField(text, field);
-    MaskEditTypeDe->setText(ToQ(TerrainPart(terrainField, terrain_part::DieType)));
-
-    const std::string table = TerrainPart(terrainField, terrain_part::Table);
-    for (int n = 0; n + 1 < StringGridTable->RowCount(); ++n) {
-        const std::string entry = TableEntry(table, n);
-        if (entry.empty()) break;
-        StringGridTable->SetCell(0, n + 1, EntryKey(entry));
-        StringGridTable->SetCell(1, n + 1, EntryText(entry));
-    }
+    loading_ = true;
+    rows_ = TableRows(TerrainPart(terrainField, terrain_part::Table));
     const std::string hours = TerrainPart(terrainField, terrain_part::Hours);
-    for (int c = 0; c < HourCellCount; ++c) StringGridHoraires->SetCell(c, 1, HourCell(hours, c));
+    for (int c = 0; c < HourCellCount; ++c) {
+        hours_[static_cast<std::size_t>(c)] = HourCell(hours, c);
+        StringGridHoraires->SetCell(c, 1, hours_[static_cast<std::size_t>(c)]);
+    }
+    SetDieTypeBox(TerrainPart(terrainField, terrain_part::DieType));
+    ShowRows(0);
+    loading_ = false;
+    loaded_ = CurrentState();
+    EnableTerrain(true);
 }
 
 void TFormConfigTables::StoreTerrain()
@@ -489,19 +704,42 @@ void TFormConfigTables::StoreTerrain()
     if (!selected_ || NodeLevel(selected_) != 1) return;
     StringGridTable->CommitEditor();
     StringGridHoraires->CommitEditor();
-    std::vector<TableRow> rows;
-    for (int r = 1; r < StringGridTable->RowCount(); ++r)
-        rows.push_back({StringGridTable->Cell(0, r), StringGridTable->Cell(1, r)});
-    std::array<std::string, HourCellCount> hours;
-    for (int c = 0; c < HourCellCount; ++c) hours[static_cast<std::size_t>(c)] = StringGridHoraires->Cell(c, 1);
-    ::StoreTerrain(Tables, NodeName(selected_->parent()),
-                   BuildTerrainField(NodeName(selected_), DieTypeText(), rows, hours));
+    const TerrainState now = CurrentState();
+    if (loaded_ && SameTerrain(*loaded_, now)) return;
+    // Every row of the grid, and the entries beyond it until OK cuts them.
+    std::vector<TableRow> rows = rows_;
+    rows.resize(std::max(rows.size(), static_cast<std::size_t>(ShownRows())));
+    const std::string region = NodeName(selected_->parent());
+    const std::string name = NodeName(selected_);
+    ::StoreTerrain(Tables, region, BuildTerrainField(name, now.dieType, rows, hours_));
+    if (std::find(stored_.begin(), stored_.end(), std::make_pair(region, name)) == stored_.end())
+        stored_.emplace_back(region, name);
+    loaded_ = now;
+}
+
+void TFormConfigTables::FitStoredTables()
+{
+    for (const auto& [region, terrain] : stored_) {
+        const int line = RegionIndex(Tables, region);
+        if (line < 0) continue;
+        std::string& text = Tables[static_cast<std::size_t>(line)];
+        const int field = TerrainIndex(text, terrain);
+        if (field >= 1) text = SetField(text, field, FitTableToDieType(GetField(text, field)));
+    }
+    stored_.clear();
+}
+
+void TFormConfigTables::ForgetStored(const std::string& region, const std::string& terrain)
+{
+    std::erase_if(stored_,
+                  [&](const auto& s) { return s.first == region && (terrain.empty() || s.second == terrain); });
 }
 
 void TFormConfigTables::BitBtnOkClick()
 {
     platform::Guarded([this] {
         StoreTerrain();
+        FitStoredTables();
         setModalResult(platform::ModalResult::OK);
     });
 }

@@ -59,7 +59,7 @@ std::string TFormInput::Ask(const std::string& caption, const std::string& promp
     EditEntree->selectAll();
     EditEntree->setFocus();
     ShowModal();
-    return platform::FromQ(EditEntree->text());
+    return platform::FieldFromQ(EditEntree->text()); // a name that goes into a table line
 }
 
 void TFormInput::FormActivate()

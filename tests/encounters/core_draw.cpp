@@ -202,6 +202,15 @@ TEST_F(Draw, TwoLinesOfOneRegionDrawFromTheLater)
     EXPECT_EQ(DrawEncounter(tables, "Test", "T"), "Loup");
 }
 
+TEST_F(Draw, AnEmptyTerrainFieldHidesNoTerrain)
+{
+    // Plaine, an empty field, then Herbes and Marais.
+    tables[0] = "Plaine" + E + E + tables[0].substr(tables[0].find(FieldSeparator) + 1);
+    Fed dice({D(4, 4), D(6, 5), D(4, 1)});
+    EXPECT_EQ(DrawEncounter(tables, "Plaine", "Marais"), "Crocodile");
+    EXPECT_EQ(DrawEncounter(tables, "Plaine", "Herbes"), "Sangsue"); // 5 refers to Plaine@Marais
+}
+
 TEST_F(Draw, InlineTables)
 {
     struct Case {

@@ -10,6 +10,8 @@ using platform::Ansi;
 
 namespace {
 
+std::string Utf8(const std::string& text) { return platform::Cp1252ToUtf8(text); }
+
 const std::string E(1, FieldSeparator);
 const std::string S(1, TerrainPartSeparator);
 const std::string K(1, KeySeparator);
@@ -44,7 +46,7 @@ TEST(EncounterLookups, RegionIndexTakesTheLastExactMatch)
     EXPECT_EQ(RegionIndex({"Plaine", ""}, ""), 1);
 }
 
-TEST(EncounterLookups, TerrainIndexScansUpToTheFirstEmptyField)
+TEST(EncounterLookups, TerrainIndexTakesTheLastTerrainOfThatName)
 {
     const std::string line = "Plaine" + E + Terrain("Herbes") + E + Terrain("Marais") + E + Terrain("Herbes", "1d4  ");
     EXPECT_EQ(TerrainIndex(line, "Herbes"), 3); // the later of the two
@@ -52,10 +54,6 @@ TEST(EncounterLookups, TerrainIndexScansUpToTheFirstEmptyField)
     EXPECT_EQ(TerrainIndex(line, "marais"), -1);
     EXPECT_EQ(TerrainIndex(line, "Plaine"), -1); // the region name is not a terrain
     EXPECT_EQ(TerrainIndex("Plaine", "Plaine"), -1);
-    // A terrain after an empty field is invisible, to the lookups and to the list of names.
-    const std::string hidden = "Plaine" + E + E + Terrain("Herbes");
-    EXPECT_EQ(TerrainIndex(hidden, "Herbes"), -1);
-    EXPECT_TRUE(TerrainNames(hidden).empty());
     EXPECT_EQ(TerrainNames(line), (std::vector<std::string>{"Herbes", "Marais", "Herbes"}));
     // A terrain that is its name alone.
     EXPECT_EQ(TerrainIndex("Plaine" + E + "Neuf", "Neuf"), 1);
@@ -64,6 +62,32 @@ TEST(EncounterLookups, TerrainIndexScansUpToTheFirstEmptyField)
     EXPECT_EQ(TerrainIndex(tables, "Montagnes", "Cols"), 1);
     EXPECT_EQ(TerrainIndex(tables, "Montagnes", "Herbes"), -1);
     EXPECT_EQ(TerrainIndex(tables, "Vallée", "Cols"), -1);
+}
+
+TEST(EncounterLookups, AnEmptyTerrainFieldHidesNothing)
+{
+    struct Case {
+        std::string line;
+        std::vector<std::string> names;
+        int herbes; // TerrainIndex of "Herbes"
+    };
+    const Case cases[] = {
+        {"Plaine" + E + E + Terrain("Herbes"), {"Herbes"}, 2},
+        {"Plaine" + E + Terrain("Marais") + E + E + E + Terrain("Herbes"), {"Marais", "Herbes"}, 4},
+        {"Plaine" + E + Terrain("Herbes") + E, {"Herbes"}, 1},
+        {"Plaine" + E + E, {}, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TerrainNames(c.line), c.names) << Utf8(c.line);
+        EXPECT_EQ(TerrainIndex(c.line, "Herbes"), c.herbes) << Utf8(c.line);
+        EXPECT_EQ(TerrainIndex(c.line, ""), -1) << Utf8(c.line); // an empty field is no terrain
+    }
+
+    // Storing a terrain found after the empty field replaces it instead of appending a copy
+    // nobody could reach; the empty field stays.
+    platform::Lines tables = {cases[1].line};
+    StoreTerrain(tables, "Plaine", Terrain("Herbes", "1d8  "));
+    EXPECT_EQ(tables[0], "Plaine" + E + Terrain("Marais") + E + E + E + Terrain("Herbes", "1d8  "));
 }
 
 TEST(EncounterLookups, PartsOfATerrain)
@@ -98,6 +122,42 @@ TEST(EncounterWriting, TerrainFieldHoldsEveryRowAndSevenHourCells)
 
     EXPECT_EQ(BuildTerrainField("Herbes", "1d2  ", {{"1", "Orque"}, {"2", "Loup"}}, {"1d6", "1", "", "", "", "", ""}),
               Terrain("Herbes"));
+}
+
+TEST(EncounterWriting, TableRowsAndTheRowsOfADieType)
+{
+    // Every entry is a row, an empty one included; an empty table is one empty row.
+    EXPECT_EQ(TableRows(""), (std::vector<TableRow>{{}}));
+    EXPECT_EQ(TableRows("1" + K + "Orque" + N + N + K + N + "3" + K + "Loup"),
+              (std::vector<TableRow>{{"1", "Orque"}, {}, {}, {"3", "Loup"}}));
+    EXPECT_EQ(TableRows("1-3" + K + "Orque" + K + "reste"), (std::vector<TableRow>{{"1-3", "Orque"}}));
+
+    struct Case {
+        const char* dieType;
+        int rows;
+    };
+    const Case cases[] = {{"1d6  ", 6}, {"2d6  ", 11}, {"1d20 ", 20}, {"1d1  ", 1}, {"10d6", 51}, {"1d1000", 1000},
+                          {" d   ", 1}, {"", 1},        {"0d6  ", 1},  {"2d6+1", 1}, {"abc", 1},  {"99999d99999", 1}};
+    for (const Case& c : cases) EXPECT_EQ(TableRowCount(c.dieType), c.rows) << c.dieType;
+}
+
+TEST(EncounterWriting, FitTableToDieTypeCutsOnlyTheEntriesBeyondIt)
+{
+    const std::vector<std::pair<std::string, std::string>> six = {{"1", "a"}, {"2", "b"}, {"3", "c"},
+                                                                  {"4", "d"}, {"5", "e"}, {"6", "f"}};
+    struct Case {
+        std::string field, fitted;
+    };
+    const Case cases[] = {
+        {Terrain("T", "1d4  ", six), Terrain("T", "1d4  ", {six.begin(), six.begin() + 4})},
+        {Terrain("T", "1d6  ", six), Terrain("T", "1d6  ", six)},
+        {Terrain("T", "1d8  ", six), Terrain("T", "1d8  ", six)}, // too few: left as it is
+        {Terrain("T", " d   ", six), Terrain("T", " d   ", {six[0]})},
+        {Terrain("T", "1d1  ", {}), Terrain("T", "1d1  ", {})},
+        {"T", "T"},
+        {Terrain("T", "1d2  ", six) + S + "reste", Terrain("T", "1d2  ", {six[0], six[1]}) + S + "reste"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FitTableToDieType(c.field), c.fitted) << Utf8(c.field);
 }
 
 TEST(EncounterWriting, StoreTerrainReplacesAppendsOrAddsTheRegion)

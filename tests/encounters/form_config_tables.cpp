@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QtTest/QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using platform::Ansi;
@@ -164,12 +166,9 @@ TEST_F(Editor, SelectingATerrainLoadsIt)
     const char* hours[] = {"1d6", "2", "2", "1", "", "", "1"};
     for (int c = 0; c < 7; ++c) EXPECT_EQ(Hours().Cell(c, 1), hours[c]) << c;
 
-    // Stored at once without a change, the terrain is written as the editor holds it: one
-    // entry per row, the empty rows included.
+    // Left without a change, the terrain keeps every byte (its table has four entries of six).
     Select("Plaine", "Marais");
-    const std::string herbes = Field("Plaine", "Herbes");
-    EXPECT_EQ(TerrainPart(herbes, terrain_part::Table), TerrainPart(GetField(plaine, 1), terrain_part::Table) + N + K + N + K);
-    EXPECT_EQ(TerrainPart(herbes, terrain_part::Hours), TerrainPart(GetField(plaine, 1), terrain_part::Hours));
+    EXPECT_EQ(form.Tables[0], plaine);
     EXPECT_EQ(form.DieTypeText(), "1d4  ");
     EXPECT_EQ(Table().RowCount(), 5);
     EXPECT_EQ(Table().Cell(1, 2), "Crocodile");
@@ -197,27 +196,57 @@ TEST_F(Editor, GoingStraightToAnotherTerrainStoresTheEdits)
     EXPECT_EQ(FieldCount(form.Tables[0]), 3);
 }
 
-TEST_F(Editor, GoingThroughARegionLosesTheEdits)
+TEST_F(Editor, LeavingATerrainStoresItWhateverComesNext)
 {
-    Select("Plaine", "Herbes");
-    Table().SetCell(1, 4, "Troll");
-    Hours().SetCell(4, 1, "3");
-    Select("Plaine");
+    struct Case {
+        const char* next;
+        std::function<void()> go;
+    };
+    const Case cases[] = {
+        {"its region", [this] { Select("Plaine"); }},
+        {"another region", [this] { Select("Montagnes"); }},
+        {"a new region",
+         [this] {
+             dialogs->answerInput(Ansi("Vallée"));
+             form.NouvelleRgion1Click();
+         }},
+        {"its region by a right click, then a new terrain",
+         [this] {
+             form.resize(800, 600);
+             const QRect r = form.TreeView->visualItemRect(Node("Plaine"));
+             form.TreeViewMouseUp(Qt::RightButton, r.center().x(), r.center().y());
+             form.PopupMenu->hide();
+             dialogs->answerForm([](Form& f) {
+                 dynamic_cast<TFormInput&>(f).EditEntree->setText("Tourbe");
+                 return ModalResult::OK;
+             });
+             form.NouveauTerrain1Click();
+         }},
+        {"OK", [this] { form.BitBtnOkClick(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next);
+        form.Tables = {plaine, montagnes};
+        form.FormActivate();
+        Select("Plaine", "Herbes");
+        Table().SetCell(1, 4, "Troll");
+        Hours().SetCell(4, 1, "3");
+        c.go();
+        const std::string herbes = Field("Plaine", "Herbes");
+        EXPECT_EQ(EntryText(TableEntry(TerrainPart(herbes, terrain_part::Table), 3)), "Troll");
+        EXPECT_EQ(HourCell(TerrainPart(herbes, terrain_part::Hours), 4), "3");
+        EXPECT_EQ(form.Tables[1], montagnes);
+    }
+
+    // On a region the terrain controls are empty and take no typing.
+    Select("Montagnes");
     EXPECT_EQ(form.DieTypeText(), " d   ");
     EXPECT_EQ(Table().RowCount(), 2);
-    EXPECT_EQ(Table().Cell(0, 1), "");
     EXPECT_EQ(Table().Cell(1, 1), "");
-    EXPECT_EQ(Hours().Cell(4, 1), "3"); // the hour grid is left as it was
-    Select("Plaine", "Marais");
-    EXPECT_EQ(form.Tables[0], plaine);
-
-    // OK with a region selected stores nothing.
-    Select("Montagnes", "Sommets");
-    Table().SetCell(1, 1, "Troll");
-    Select("Montagnes");
-    form.BitBtnOkClick();
-    EXPECT_EQ(form.modalResult(), ModalResult::OK);
-    EXPECT_EQ(form.Tables[1], montagnes);
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(Hours().Cell(c, 1), "") << c;
+    EXPECT_FALSE(form.MaskEditTypeDe->isEnabled());
+    EXPECT_FALSE(Table().isEnabled());
+    EXPECT_FALSE(Hours().isEnabled());
 }
 
 TEST_F(Editor, OkStoresTheSelectedTerrain)
@@ -235,6 +264,7 @@ TEST_F(Editor, OkStoresTheSelectedTerrain)
 
 TEST_F(Editor, DieTypeSizesTheTable)
 {
+    Select("Montagnes", "Cols");
     TStringGrid& grid = Table();
     const int w = grid.width();
     form.MaskEditTypeDe->setText("1d20");
@@ -250,14 +280,14 @@ TEST_F(Editor, DieTypeSizesTheTable)
     EXPECT_EQ(grid.RowCount(), 101);
     EXPECT_EQ(grid.ColWidth(1), w - 30 - 22);
 
-    // Not a die type (yet): one emptied row and the wide column.
+    // Not a die type (yet): one row and the wide column. The row keeps its entry.
     grid.SetCell(0, 1, "1");
     grid.SetCell(1, 1, "Orque");
     form.MaskEditTypeDe->setText("1d");
     EXPECT_EQ(form.DieTypeText(), "1d   ");
     EXPECT_EQ(grid.RowCount(), 2);
-    EXPECT_EQ(grid.Cell(0, 1), "");
-    EXPECT_EQ(grid.Cell(1, 1), "");
+    EXPECT_EQ(grid.Cell(0, 1), "1");
+    EXPECT_EQ(grid.Cell(1, 1), "Orque");
     EXPECT_EQ(grid.ColWidth(1), w - 30 - 5);
     form.MaskEditTypeDe->setText("0d6");
     EXPECT_EQ(grid.RowCount(), 2);
@@ -362,11 +392,23 @@ TEST_F(Editor, RenamingInPlace)
     EXPECT_EQ(form.Tables[0], SetField(plaine, 1, SetField(GetField(plaine, 1), 0, "Prairie", TerrainPartSeparator)));
     EXPECT_EQ(Tree(*form.TreeView), (std::vector<std::string>{"Montagnes[Cols,Sommets]", "Plaine[Marais,Prairie]"}));
 
-    // A region may take the name of another: lookups then find the later line.
+    // The name of another region, or of another terrain of the region, is refused: the
+    // lookups would only find the later one and the earlier would be out of reach.
     s = "Plaine";
+    dialogs->answerMessage(ModalResult::OK);
     form.TreeViewEdited(Node("Montagnes"), s);
-    EXPECT_EQ(GetField(form.Tables[1], 0), "Plaine");
-    EXPECT_EQ(RegionIndex(form.Tables, "Plaine"), 1);
+    EXPECT_EQ(s, "Montagnes");
+    EXPECT_EQ(Utf8(dialogs->messages().back().text), "La région Plaine existe déjà !");
+    s = "Marais";
+    dialogs->answerMessage(ModalResult::OK);
+    form.TreeViewEdited(Node("Plaine", "Prairie"), s);
+    EXPECT_EQ(s, "Prairie");
+    EXPECT_EQ(Utf8(dialogs->messages().back().text), "Le terrain Marais existe déjà pour la région Plaine");
+    EXPECT_EQ(form.Tables[1], montagnes);
+    // A terrain may take the name of a terrain of another region.
+    s = "Cols";
+    form.TreeViewEdited(Node("Plaine", "Prairie"), s);
+    EXPECT_EQ(TerrainIndex(form.Tables[0], "Cols"), 1);
 
     // An empty name would hide the terrains after it: refused.
     s = "";
@@ -387,7 +429,7 @@ TEST_F(Editor, DeletingARegionOrATerrain)
     form.Supprimer1Click();
     EXPECT_EQ(form.Tables[0], plaine);
     const auto asked = dialogs->messages().at(0);
-    EXPECT_EQ(Utf8(asked.text), "Souhaitez-vous vraiment effacer la terrain Herbes de la région Plaine ?");
+    EXPECT_EQ(Utf8(asked.text), "Souhaitez-vous vraiment effacer le terrain Herbes de la région Plaine ?");
     EXPECT_EQ(asked.kind, MsgKind::Confirmation);
     EXPECT_EQ(asked.buttons, platform::mbYesNoCancel);
 
@@ -525,6 +567,7 @@ TEST_F(EditCycle, WithoutAFileTheEditorCreatesIt)
 TEST_F(Editor, TypingTheDieTypeResizesTheTableAtEachKeystroke)
 {
     form.show();
+    Select("Montagnes", "Cols");
     form.MaskEditTypeDe->setFocus();
     form.MaskEditTypeDe->setText(QString());
     form.MaskEditTypeDe->setCursorPosition(0);
@@ -571,4 +614,321 @@ TEST_F(Editor, AClickBesideTheNodesKeepsTheSelection)
     EXPECT_EQ(Table().Cell(1, 4), "Troll"); // nothing reloaded
     form.BitBtnOkClick();
     EXPECT_EQ(EntryText(TableEntry(TerrainPart(Field("Plaine", "Herbes"), terrain_part::Table), 3)), "Troll");
+}
+
+// ---------------------------------------------------------------------------------------------
+namespace {
+
+// Ctrl+A, then the text key by key, as the user types it over the box's content.
+void TypeOver(QLineEdit& box, const char* text)
+{
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&box, QString::fromLatin1(text));
+}
+
+std::string Entries(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::string table;
+    for (std::size_t i = 0; i < entries.size(); ++i) table += (i ? N : "") + entries[i].first + K + entries[i].second;
+    return table;
+}
+
+const std::vector<std::pair<std::string, std::string>> EightEntries = {{"1", "Orque"}, {"2", "Gobelin"}, {"3", "Loup"},
+                                                                       {"4", "Ours"},  {"5", "Troll"},   {"6", "Ogre"},
+                                                                       {"7", "Aigle"}, {"8", "Dragon"}};
+
+} // namespace
+
+TEST_F(Editor, TypingADieTypeKeepsTheEntriesOutOfRange)
+{
+    const std::string hours = "1d6" + std::string(6, HourSeparator);
+    const std::string landes = "Landes" + E + Ansi("Bruyères") + S + "1d8  " + S + Entries(EightEntries) + S + hours;
+    form.Tables.push_back(landes);
+    form.FormActivate();
+    form.show();
+    Select("Landes", Ansi("Bruyères"));
+    QLineEdit& box = *form.MaskEditTypeDe;
+
+    // Shown rows: the entries while they are in range, empty rows after them.
+    auto expectRows = [&](int rows) {
+        ASSERT_EQ(Table().RowCount(), rows + 1);
+        for (int r = 1; r <= rows; ++r) {
+            const std::size_t i = static_cast<std::size_t>(r - 1);
+            EXPECT_EQ(Table().Cell(0, r), i < EightEntries.size() ? EightEntries[i].first : "") << r;
+            EXPECT_EQ(Table().Cell(1, r), i < EightEntries.size() ? EightEntries[i].second : "") << r;
+        }
+    };
+    struct Step {
+        const char* typed;
+        const char* dieType;
+        int rows;
+    };
+    const Step steps[] = {{"1d8", "1d8  ", 8}, {"1d1", "1d1  ", 1}, {"1d8", "1d8  ", 8}, {"1", "1d   ", 1},
+                          {"1d100", "1d100", 100}, {"1d8", "1d8  ", 8}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.typed);
+        TypeOver(box, step.typed);
+        EXPECT_EQ(form.DieTypeText(), step.dieType);
+        expectRows(step.rows);
+    }
+    // Back on the die type it had, nothing was edited: the line keeps every byte.
+    form.BitBtnOkClick();
+    EXPECT_EQ(form.Tables[2], landes);
+
+    // Through another terrain and back the entries are still kept; OK writes the range of the
+    // die type it ends on.
+    form.FormActivate();
+    Select("Landes", Ansi("Bruyères"));
+    TypeOver(box, "1d4");
+    Table().SetCell(1, 2, "Griffon");
+    Select("Plaine", "Herbes");
+    Select("Landes", Ansi("Bruyères"));
+    EXPECT_EQ(Table().RowCount(), 5);
+    TypeOver(box, "1d8");
+    EXPECT_EQ(Table().Cell(1, 2), "Griffon");
+    EXPECT_EQ(Table().Cell(1, 8), "Dragon");
+    TypeOver(box, "1d3");
+    form.BitBtnOkClick();
+    auto three = std::vector(EightEntries.begin(), EightEntries.begin() + 3);
+    three[1].second = "Griffon";
+    EXPECT_EQ(Field("Landes", Ansi("Bruyères")), Ansi("Bruyères") + S + "1d3  " + S + Entries(three) + S + hours);
+    EXPECT_EQ(form.Tables[0], plaine);
+    form.hide();
+}
+
+TEST_F(Editor, DieTypesTheBoxCannotShowAreKeptAsStored)
+{
+    form.Tables = platform::ReadLines(std::string(QUELOR_FIXTURES) + "/Collines.Dat");
+    form.Tables.push_back(montagnes);
+    const platform::Lines original = form.Tables;
+    form.FormActivate();
+    struct Case {
+        std::string terrain, dieType;
+        int rows;
+        std::vector<std::string> keys; // the first rows
+    };
+    const Case cases[] = {
+        {Ansi("Crêtes"), "10d6", 51, {"6-20", "21-40", "41-60", ""}},
+        {"Gouffre", "1d1000", 1000, {"1-999", "1000", ""}},
+        {"Tertre", "2d6+1", 1, {"3-8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dieType);
+        Select("Collines", c.terrain);
+        EXPECT_EQ(form.DieTypeText(), c.dieType);
+        EXPECT_EQ(platform::FromQ(form.MaskEditTypeDe->text()), c.dieType);
+        EXPECT_TRUE(form.DieTypeFixed());
+        EXPECT_TRUE(form.MaskEditTypeDe->isReadOnly());
+        EXPECT_TRUE(form.LabelNoteTypeDe->isVisibleTo(&form));
+        EXPECT_EQ(Utf8(platform::FromQ(form.LabelNoteTypeDe->text())),
+                  "Type de dé conservé tel quel : la case ne peut pas le modifier.");
+        ASSERT_EQ(Table().RowCount(), c.rows + 1);
+        for (std::size_t r = 0; r < c.keys.size(); ++r)
+            EXPECT_EQ(Table().Cell(0, static_cast<int>(r) + 1), c.keys[r]) << r;
+        // Looked at only: written back as it was.
+        Select("Montagnes", "Sommets");
+        EXPECT_EQ(form.Tables, original);
+        EXPECT_FALSE(form.MaskEditTypeDe->isReadOnly());
+        EXPECT_FALSE(form.LabelNoteTypeDe->isVisibleTo(&form));
+        EXPECT_EQ(form.DieTypeText(), "1d2  ");
+    }
+
+    // Edited: the die type stays as stored and the table gets its rows.
+    Select("Collines", Ansi("Crêtes"));
+    Table().SetCell(1, 4, "Ogre");
+    Select("Collines", "Gouffre");
+    std::string cretes = Field("Collines", Ansi("Crêtes"));
+    EXPECT_EQ(TerrainPart(cretes, terrain_part::DieType), "10d6");
+    EXPECT_EQ(FieldCount(TerrainPart(cretes, terrain_part::Table), EntrySeparator), 51);
+    EXPECT_EQ(EntryText(TableEntry(TerrainPart(cretes, terrain_part::Table), 3)), "Ogre");
+    EXPECT_EQ(TerrainPart(cretes, terrain_part::Hours), TerrainPart(GetField(original[0], 1), terrain_part::Hours));
+    form.BitBtnOkClick();
+    EXPECT_EQ(Field("Collines", Ansi("Crêtes")), cretes);
+
+    // A die type of more totals than the grid shows: its first rows, and a word about it.
+    form.Tables = {"Abysses" + E + "Puits" + S + "1d100000" + S + Entries({{"1-99999", "Ver"}, {"100000", "Dragon"}})};
+    form.FormActivate();
+    Select("Abysses", "Puits");
+    EXPECT_EQ(Table().RowCount(), TFormConfigTables::MaxTableRows + 1);
+    EXPECT_EQ(Table().Cell(1, 2), "Dragon");
+    EXPECT_EQ(Utf8(platform::FromQ(form.LabelNoteTypeDe->text())),
+              "Type de dé conservé tel quel : la case ne peut pas le modifier. Seules les 10000 premières lignes de la "
+              "table sont affichées ; les autres sont conservées.");
+}
+
+TEST_F(Editor, ReopenedNoTerrainIsShownAndNothingCanBeTyped)
+{
+    Select("Plaine", "Herbes");
+    EXPECT_TRUE(form.MaskEditTypeDe->isEnabled());
+    EXPECT_TRUE(Table().isEnabled());
+    EXPECT_TRUE(Hours().isEnabled());
+    Table().SetCell(1, 1, "Troll");
+    form.BitBtnOkClick();
+
+    form.FormActivate();
+    EXPECT_EQ(form.Selected(), nullptr);
+    EXPECT_EQ(form.DieTypeText(), " d   ");
+    EXPECT_EQ(Table().RowCount(), 2);
+    EXPECT_EQ(Table().Cell(0, 1), "");
+    EXPECT_EQ(Table().Cell(1, 1), "");
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(Hours().Cell(c, 1), "") << c;
+    for (QWidget* w : {static_cast<QWidget*>(form.MaskEditTypeDe), static_cast<QWidget*>(form.StringGridTable),
+                       static_cast<QWidget*>(form.StringGridHoraires)})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+
+    // Keys sent to the disabled box change nothing.
+    form.show();
+    QTest::keyClicks(form.MaskEditTypeDe, QStringLiteral("1d6"));
+    EXPECT_EQ(form.DieTypeText(), " d   ");
+    form.hide();
+}
+
+TEST_F(Editor, EveryNamedTerrainIsReachable)
+{
+    // An empty field before Herbes and Marais; another region carries two lines of one name.
+    form.Tables = {"Plaine" + E + E + plaine.substr(plaine.find(FieldSeparator) + 1),
+                   "Montagnes" + E + "Cols" + S + "1d2  " + S + "1" + K + "Yeti", montagnes};
+    const platform::Lines original = form.Tables;
+    form.FormActivate();
+    EXPECT_EQ(Tree(*form.TreeView),
+              (std::vector<std::string>{"Montagnes[Cols,Sommets]", "Montagnes[Cols,Sommets]", "Plaine[Herbes,Marais]"}));
+    Select("Plaine", "Marais");
+    EXPECT_EQ(form.DieTypeText(), "1d4  ");
+    EXPECT_EQ(Table().Cell(1, 2), "Crocodile");
+
+    // A new terrain of that region is found again, and stored once.
+    dialogs->answerForm([](Form& f) {
+        dynamic_cast<TFormInput&>(f).EditEntree->setText("Tourbe");
+        return ModalResult::OK;
+    });
+    form.NouveauTerrain1Click();
+    Table().SetCell(1, 1, "Sangsue");
+    Select("Plaine", "Herbes");
+    Select("Plaine", "Tourbe");
+    EXPECT_EQ(Table().Cell(1, 1), "Sangsue");
+    form.BitBtnOkClick();
+    EXPECT_EQ(form.Tables[0], original[0] + E + "Tourbe" + S + " d   " + S + K + "Sangsue" + S + std::string(6, HourSeparator));
+
+    // Renaming, creating and deleting under either node of the two lines keeps every node
+    // tied to a terrain the list holds.
+    QTreeWidgetItem* first = form.TreeView->topLevelItem(0);
+    std::string s = "Pics";
+    form.TreeViewEdited(first->child(1), s); // Sommets, of the later line
+    EXPECT_EQ(Tree(*form.TreeView),
+              (std::vector<std::string>{"Montagnes[Cols,Pics]", "Montagnes[Cols,Pics]", "Plaine[Herbes,Marais,Tourbe]"}));
+    for (int i = 0; i < 2; ++i)
+        for (int k = 0; k < 2; ++k) form.Select(form.TreeView->topLevelItem(i)->child(k));
+    form.Select(form.TreeView->topLevelItem(0));
+    dialogs->answerMessage(ModalResult::Yes);
+    form.Supprimer1Click(); // the later line goes; the earlier one shows
+    EXPECT_EQ(form.Tables, (platform::Lines{form.Tables[0], original[1]}));
+    EXPECT_EQ(Tree(*form.TreeView), (std::vector<std::string>{"Montagnes[Cols]", "Plaine[Herbes,Marais,Tourbe]"}));
+    Select("Montagnes", "Cols");
+    EXPECT_EQ(Table().Cell(1, 1), "Yeti");
+    EXPECT_EQ(dialogs->messages().size(), 1u); // the question, and no "BUG"
+}
+
+TEST_F(Editor, KeyColumnFitsItsWidestKey)
+{
+    form.Tables.push_back("Landes" + E + "Large" + S + "1d20 " + S + Entries({{"1-10", "Orque"}, {"11-20", "Loup"}}));
+    form.FormActivate();
+    const QFontMetrics metrics(Table().font());
+    const int w = Table().width();
+    Select("Landes", "Large");
+    const int needed = metrics.horizontalAdvance(QStringLiteral("11-20"));
+    EXPECT_GT(Table().ColWidth(0), needed + 8);
+    EXPECT_EQ(Table().ColWidth(1), w - Table().ColWidth(0) - 22);
+
+    // A wider key typed widens it; short keys give the narrow column back.
+    Table().SetCell(0, 3, "100-200");
+    EXPECT_GT(Table().ColWidth(0), metrics.horizontalAdvance(QStringLiteral("100-200")) + 8);
+    Select("Montagnes", "Sommets");
+    EXPECT_EQ(Table().ColWidth(0), 30);
+    EXPECT_EQ(Table().ColWidth(1), w - 30 - 5);
+}
+
+TEST_F(Editor, ControlCharactersTypedBecomeSpaces)
+{
+    form.show();
+    Select("Montagnes", "Sommets");
+
+    // Pasted into the open cell editor of each grid (the line edit itself stops at a line
+    // break), or set in a cell by other means.
+    auto paste = [&](TStringGrid& grid, int column, int row, const QString& text, const std::string& clean) {
+        grid.setCurrentCell(row - 1, column); // the cell editor opens at once
+        auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        editor->insert(text); // what a paste does
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents(); // the delegate commits once the key is handled
+        EXPECT_EQ(grid.Cell(column, row), clean);
+        EXPECT_EQ(platform::FromQ(grid.item(row - 1, column)->text()), clean); // shown as stored
+    };
+    const QString separators = QString::fromLatin1("a\x1b" "b\x01\x02\x03\x04" "c");
+    const std::string clean = "a b    c";
+    paste(Table(), 1, 1, separators, clean);
+    paste(Table(), 0, 2, separators, clean);
+    paste(Hours(), 2, 1, separators, clean);
+    form.MaskEditTypeDe->selectAll();
+    form.MaskEditTypeDe->insert(QString::fromLatin1("1d\x1b" "3\n"));
+    EXPECT_EQ(form.DieTypeText(), "1d3  ");
+    Table().SetCell(1, 3, "a\nb\x1b" "c\r");
+    EXPECT_EQ(Table().Cell(1, 3), "a b c ");
+    EXPECT_EQ(platform::FromQ(Table().item(2, 1)->text()), "a b c ");
+    Select("Montagnes", "Cols");
+
+    // The line reads back with the same fields, entries and cells.
+    const std::string sommets = Field("Montagnes", "Sommets");
+    EXPECT_EQ(FieldCount(form.Tables[1]), FieldCount(montagnes));
+    EXPECT_EQ(FieldCount(sommets, TerrainPartSeparator), 4);
+    const std::string table = TerrainPart(sommets, terrain_part::Table);
+    EXPECT_EQ(FieldCount(table, EntrySeparator), 3);
+    EXPECT_EQ(EntryText(TableEntry(table, 0)), clean);
+    EXPECT_EQ(EntryKey(TableEntry(table, 1)), clean);
+    EXPECT_EQ(EntryText(TableEntry(table, 1)), "Aigle");
+    EXPECT_EQ(EntryText(TableEntry(table, 2)), "a b c ");
+    EXPECT_EQ(FieldCount(TerrainPart(sommets, terrain_part::Hours), HourSeparator), 7);
+    EXPECT_EQ(HourCell(TerrainPart(sommets, terrain_part::Hours), 2), clean);
+
+    // A label edited in the tree, and the name of a new terrain.
+    QTreeWidgetItem* node = Node("Montagnes", "Cols");
+    form.TreeView->editItem(node);
+    auto* label = form.TreeView->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(label, nullptr);
+    label->setText(QString::fromLatin1("Col\nNord\x1b"));
+    QTest::keyClick(label, Qt::Key_Return);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents(); // the editor closes, then the label is taken
+    EXPECT_EQ(TerrainIndex(form.Tables[1], "Col Nord "), 2);
+    dialogs->answerForm([](Form& f) {
+        dynamic_cast<TFormInput&>(f).EditEntree->setText(QString::fromLatin1("Lac\x1bGel\x02"));
+        return ModalResult::OK;
+    });
+    form.NouveauTerrain1Click();
+    EXPECT_EQ(TerrainIndex(form.Tables[1], "Lac Gel "), 3);
+    EXPECT_EQ(FieldCount(form.Tables[1]), 4);
+    form.hide();
+}
+
+TEST_F(EditCycle, TablesOnlyLookedAtAreWrittenBackByteForByte)
+{
+    // The shipped tables, the fixtures (a table shorter than its die type, odd die types, an
+    // empty field, entries beyond the die type, a fifth part, an empty entry).
+    std::string bytes = ReadBytes(std::string(QUELOR_SOURCE_DIR) + "/data/Quelor.Dat");
+    for (const char* fixture : {"/Plaine.Dat", "/Collines.Dat"}) bytes += ReadBytes(std::string(QUELOR_FIXTURES) + fixture);
+    WriteBytes(dir.file("Quelor.Dat"), bytes);
+    tables = platform::ReadLines(dir.file("Quelor.Dat"));
+    dialogs->answerForm([](Form& f) {
+        auto& editor = dynamic_cast<TFormConfigTables&>(f);
+        for (int i = 0; i < editor.TreeView->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* region = editor.TreeView->topLevelItem(i);
+            editor.Select(region);
+            for (int k = 0; k < region->childCount(); ++k) editor.Select(region->child(k));
+        }
+        editor.BitBtnOkClick();
+        return editor.modalResult();
+    });
+    dialogs->answerMessage(ModalResult::OK); // the backup
+    RunTableEditor(form, tables);
+    EXPECT_EQ(ReadBytes(dir.file("Quelor.Dat")), bytes);
 }

@@ -95,3 +95,14 @@ TEST_F(Input, CancelledTheAnswerIsEmptyClosedByTheTitleBarItIsAsTyped)
     });
     EXPECT_EQ(form.Ask("Nouveau Terrain", "Nom ?", ""), "Marais");
 }
+
+TEST_F(Input, ControlCharactersOfTheAnswerBecomeSpaces)
+{
+    dialogs->answerForm([](Form& f) {
+        auto& input = dynamic_cast<TFormInput&>(f);
+        input.EditEntree->insert(QString::fromLatin1("Lac\x1bGel\x01\x02\x03\x04"));
+        input.EditEntree->insert(QString::fromLatin1("\rNord"));
+        return ModalResult::OK;
+    });
+    EXPECT_EQ(form.Ask("Nouveau Terrain", "Nom ?", ""), "Lac Gel     Nord");
+}

@@ -138,9 +138,9 @@ TEST_F(DrawDialog, RadioGroupSwitchesTheEdits)
 TEST_F(DrawDialog, TreeInListOrderUnsortedAndRebuiltAtEachShowing)
 {
     form.Tables = {"Zone" + E + "Nord" + S + "1d6" + E + "Est", tables[0], Ansi("Éboulis"),
-                   "Trou" + E + E + "Cache"}; // a terrain after an empty field is not shown
+                   "Trou" + E + E + "Cache"}; // an empty field hides no terrain
     form.FormActivate();
-    EXPECT_EQ(Tree(*form.TreeView), (std::vector<std::string>{"Zone[Nord,Est]", "Plaine[Herbes,Marais]", "Éboulis[]", "Trou[]"}));
+    EXPECT_EQ(Tree(*form.TreeView), (std::vector<std::string>{"Zone[Nord,Est]", "Plaine[Herbes,Marais]", "Éboulis[]", "Trou[Cache]"}));
     EXPECT_TRUE(form.TreeView->selectedItems().isEmpty());
     EXPECT_EQ(form.SelectedRegion(), "");
     EXPECT_EQ(form.SelectedTerrain(), "");
