@@ -138,6 +138,31 @@ std::string CardTitle(const std::string& line)
     return CardFields(line).title();
 }
 
+bool LooksLikeSheet(const platform::Lines& lines)
+{
+    bool separator = false;
+    for (const std::string& line : lines) {
+        if (line.find('\0') != std::string::npos) return false;
+        separator = separator || line.find(FieldSeparator) != std::string::npos;
+    }
+    return separator || lines.empty();
+}
+
+std::string CardLabel(const platform::Lines& sheet, std::size_t i)
+{
+    const std::string_view name = FieldView(sheet[i], field::Name);
+    const std::string title = CardTitle(sheet[i]);
+    bool nameShared = false, titleShared = false;
+    for (std::size_t k = 0; k < sheet.size(); ++k) {
+        if (k == i || FieldView(sheet[k], field::Name) != name) continue;
+        nameShared = true;
+        titleShared = titleShared || CardTitle(sheet[k]) == title;
+    }
+    if (!nameShared) return std::string(name);
+    if (!titleShared) return title;
+    return title + platform::Ansi(" (fiche n° ") + std::to_string(i + 1) + ")";
+}
+
 CardArea LayoutCards(platform::Canvas& canvas, platform::Lines& sheet)
 {
     const int lineHeight = TitleLineHeight(canvas);

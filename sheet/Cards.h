@@ -19,6 +19,13 @@ struct CardArea {
 // when there is neither.
 std::string CardTitle(const std::string& line);
 
+// Whether lines read from a file can be a sheet: no NUL byte, and the separator in at least one
+// line (an empty file is an empty sheet). Any other file would open as countless cards.
+bool LooksLikeSheet(const platform::Lines& lines);
+// How the delete question names card i: its name, or its title (encounter time included) when
+// another card has the same name, with its place ("fiche n° 3") when that is shared too.
+std::string CardLabel(const platform::Lines& sheet, std::size_t i);
+
 // Rewrites fields 22 to 25 of every line (the title boxes) and gives the area's extent.
 CardArea LayoutCards(platform::Canvas& canvas, platform::Lines& sheet);
 // Paints the cards that meet the canvas's clip rectangle, on white.

@@ -70,6 +70,12 @@ void TPaintBoxMonstres::mouseMoveEvent(QMouseEvent* event)
     owner_.PaintBoxMonstresMouseMove(p.x(), p.y());
 }
 
+void TPaintBoxMonstres::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    owner_.PaintBoxMonstresMouseLeave();
+}
+
 void TPaintBoxMonstres::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
@@ -364,13 +370,21 @@ bool TFormQuelor::SaveQuestion()
     return true;
 }
 
-void TFormQuelor::WriteSheet(const std::string& path) { platform::WriteLines(path, Sheet); }
+void TFormQuelor::WriteSheet(const std::string& path)
+{
+    platform::WriteLines(path, Sheet);
+    const auto slash = path.rfind(platform::PathSeparator);
+    statusPanels_[1]->setText(ToQ(Ansi("Feuille sauvée : ") + path.substr(slash == std::string::npos ? 0 : slash + 1)));
+}
 
 void TFormQuelor::OpenSheetFile()
 {
     // Read whole before the sheet is touched: a file that cannot be read leaves the sheet, its
     // flag and the proposed name as they were.
-    Sheet = platform::ReadDataLines(OpenDialog.fileName, MaxSheetCards);
+    platform::Lines lines = platform::ReadDataLines(OpenDialog.fileName, MaxSheetCards);
+    if (!LooksLikeSheet(lines))
+        throw platform::Exception("Le fichier " + OpenDialog.fileName + " n'est pas une feuille de monstres.");
+    Sheet = std::move(lines);
     SaveDialog.fileName = OpenDialog.fileName;
     Modified = false;
     LayoutCards();
@@ -518,7 +532,7 @@ void TFormQuelor::Supprimer1Click()
 {
     platform::Guarded([this] {
         if (PopupIndex < 0 || PopupIndex >= static_cast<int>(Sheet.size())) return;
-        const std::string question = "Supprimer le monstre " + GetField(Sheet[PopupIndex], field::Name) + " ?";
+        const std::string question = "Supprimer le monstre " + CardLabel(Sheet, static_cast<std::size_t>(PopupIndex)) + " ?";
         if (platform::MessageDlg(question, platform::MsgKind::Confirmation, platform::mbYesNoCancel) !=
             platform::ModalResult::Yes)
             return;
@@ -574,6 +588,12 @@ void TFormQuelor::PaintBoxMonstresMouseMove(int x, int y)
     }
     paintBox_->setCursor(platform::ScreenCursor(platform::crHandPoint));
     statusPanels_[0]->setText(GetField(Sheet[i], field::Ready) == "O" ? Q("Monstre prêt") : Q("Monstre non prêt"));
+}
+
+void TFormQuelor::PaintBoxMonstresMouseLeave()
+{
+    // Off the cards, the panel would go on saying whether a monster is ready.
+    statusPanels_[0]->clear();
 }
 
 void TFormQuelor::PaintBoxMonstresMouseDown(Qt::MouseButton button, int x, int y)

@@ -34,6 +34,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -87,6 +88,7 @@ public:
     void Editer1Click();
     void Supprimer1Click();
     void PaintBoxMonstresMouseMove(int x, int y);
+    void PaintBoxMonstresMouseLeave();
     void PaintBoxMonstresMouseDown(Qt::MouseButton button, int x, int y);
     void PaintBoxMonstresMouseUp(Qt::MouseButton button, int x, int y, const QPoint& globalPos);
     void PaintBoxMonstresPaint(QPainter& painter, const QRect& clip);

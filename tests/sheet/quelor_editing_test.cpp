@@ -297,6 +297,19 @@ TEST_F(Editing, DeletingAsksAndMovesTheNextCardsUp)
     EXPECT_EQ(GetField(form->Sheet[1], 23), top2);
     EXPECT_TRUE(form->Modified); // the deletion is a change to save
 
+    // Cards of the same name are told apart by their title, then by their place.
+    form->Sheet.push_back(SetField(Record("Orque"), field::EncounterTime, Ansi("Jour 1 à 15 h")));
+    form->LayoutCards();
+    for (const auto& [card, label] : {std::pair{0, std::string("Orque (fiche n° 1)")},
+                                      std::pair{2, std::string("Jour 1 à 15 h - Orque")}}) {
+        RightClick(card);
+        dialogs->answerMessage(ModalResult::No);
+        form->Supprimer1Click();
+        EXPECT_EQ(dialogs->messages().back().text, Ansi("Supprimer le monstre " + label + " ?"));
+    }
+    form->Sheet.pop_back();
+    form->LayoutCards();
+
     for (int i = 0; i < 2; ++i) {
         RightClick(0);
         dialogs->answerMessage(ModalResult::Yes);

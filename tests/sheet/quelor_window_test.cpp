@@ -250,7 +250,8 @@ TEST(Sheets, OpenedAndSavedKeepsEveryByteButTheTitleBoxes)
     EXPECT_FALSE(form->Modified);
 }
 
-TEST(Sheets, BadFilesGiveAMessageOrOpenHarmlessly)
+// A PDF opened as a sheet became hundreds of "monsters", and was saved back as such.
+TEST(Sheets, FilesThatAreNoSheetAreRefusedAndTheSheetIsKept)
 {
     TempDir dir;
     LayProgramFolder(dir);
@@ -258,28 +259,58 @@ TEST(Sheets, BadFilesGiveAMessageOrOpenHarmlessly)
     std::string garbage;
     for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919) & 0xFF);
     WriteBytes(dir.file("garbage.mst"), garbage);
-    WriteBytes(dir.file("long.mst"), std::string(1 << 20, 'x') + E + "y");
+    WriteBytes(dir.file("texte.mst"), "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n");
     WriteBytes(dir.file("nul.mst"), std::string("Gob\0lin", 7) + E + std::string(30, '\0') + "\r\n");
+    WriteBytes(dir.file("long.mst"), std::string(1 << 20, 'x') + E + "y");
+    WriteBytes(dir.file("vide.mst"), "");
 
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
-    dialogs->answerOpen(dir.file("dossier.mst")).answerMessage(ModalResult::OK);
-    form->Ouvrir1Click();
-    ASSERT_EQ(dialogs->messages().size(), 1u);
-    EXPECT_EQ(dialogs->messages()[0].text, "Ne peut ouvrir le fichier " + dir.file("dossier.mst") + ".");
-
-    for (const char* name : {"garbage.mst", "long.mst", "nul.mst"}) {
-        dialogs->answerOpen(dir.file(name));
+    const platform::Lines kept = {Record("Orque")};
+    struct Case {
+        const char* name;
+        std::string message; // "" when the file opens
+    };
+    const Case cases[] = {
+        {"dossier.mst", "Ne peut ouvrir le fichier " + dir.file("dossier.mst") + "."},
+        {"garbage.mst", "Le fichier " + dir.file("garbage.mst") + " n'est pas une feuille de monstres."},
+        {"texte.mst", "Le fichier " + dir.file("texte.mst") + " n'est pas une feuille de monstres."},
+        {"nul.mst", "Le fichier " + dir.file("nul.mst") + " n'est pas une feuille de monstres."},
+        {"long.mst", ""},
+        {"vide.mst", ""}, // an empty sheet saved is an empty sheet opened
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Sheet = kept;
+        form->SaveDialog.fileName = dir.file("avant.mst");
+        dialogs->answerOpen(dir.file(c.name));
+        if (!c.message.empty()) dialogs->answerMessage(ModalResult::OK);
         form->Ouvrir1Click();
-        EXPECT_FALSE(form->Sheet.empty()) << name;
-        EXPECT_EQ(form->SaveDialog.fileName, dir.file(name));
-        QImage image(400, 300, QImage::Format_RGB32);
-        QPainter painter(&image);
-        form->PaintBoxMonstresPaint(painter, QRect(0, 0, 400, 300));
-        form->PaintBoxMonstresMouseMove(20, 5);
+        if (c.message.empty()) {
+            EXPECT_EQ(form->SaveDialog.fileName, dir.file(c.name));
+            EXPECT_NE(form->Sheet, kept);
+            QImage image(400, 300, QImage::Format_RGB32);
+            QPainter painter(&image);
+            form->PaintBoxMonstresPaint(painter, QRect(0, 0, 400, 300));
+            form->PaintBoxMonstresMouseMove(20, 5);
+        } else {
+            EXPECT_EQ(dialogs->messages().back().text, c.message);
+            EXPECT_EQ(form->Sheet, kept);
+            EXPECT_EQ(form->SaveDialog.fileName, dir.file("avant.mst"));
+        }
     }
-    EXPECT_EQ(dialogs->messages().size(), 1u);
-    EXPECT_EQ(GetField(form->Sheet[0], 0), std::string("Gob\0lin", 7));
+}
+
+TEST(Sheets, SavingSaysWhichFileTheSheetWentTo)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    ScriptedDialogs dialogs;
+    auto form = MakeWindow(dir);
+    form->Sheet = {Record("Gobelin")};
+    dialogs->answerSave(dir.file("crypte.mst"));
+    form->Sauver1Click();
+    EXPECT_EQ(form->StatusText(1), QString::fromUtf8("Feuille sauvée : crypte.mst"));
 }
 
 // Files of any size were read whole: a sheet of a million cards took minutes, a database of
@@ -540,6 +571,11 @@ TEST(Cards, PointerOverATitleShowsTheHandAndWhetherTheMonsterIsReady)
     form->PaintBoxMonstresMouseMove(2, 2);
     EXPECT_EQ(form->StatusText(0), QString());
     EXPECT_EQ(form->PaintBox()->cursor().shape(), Qt::ArrowCursor);
+    // Leaving the cards from a title clears the panel too.
+    form->PaintBoxMonstresMouseMove(centre(1).x(), centre(1).y());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(form->PaintBox(), &leave);
+    EXPECT_EQ(form->StatusText(0), QString());
 
     auto* editer = form->findChild<QAction*>("Editer1");
     auto* supprimer = form->findChild<QAction*>("Supprimer1");
