@@ -1,5 +1,5 @@
-// The install script and the uninstall record: any file is read or refused with the list index
-// error, the record written from a script reads back as that script, and the names and the
+// The install script and the uninstall record: any file is read or refused as incomplete, the
+// message naming the file, the record written from a script reads back as that script, and the names and the
 // folder are accepted only when they are safe to use.
 // Input: the script file, as Install.Dat or UnInstall.Dat.
 #include "fuzzing/FuzzSupport.h"
@@ -50,12 +50,12 @@ void CheckFileReader(std::string_view bytes, const platform::Lines& lines)
     install::InstallScript a, b;
     try {
         a = install::ParseScript(lines);
-    } catch (const install::EListError&) {
+    } catch (const install::EScriptIncomplete&) {
         fromMemory = false;
     }
     try {
         b = install::ReadScript(path);
-    } catch (const install::EListError&) {
+    } catch (const install::EScriptIncomplete&) {
         fromFile = false;
     }
     FUZZ_CHECK(fromMemory == fromFile && (!fromMemory || SameScript(a, b)));
@@ -115,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     install::InstallScript script;
     try {
         script = install::ParseScript(lines);
-    } catch (const install::EListError&) {
+    } catch (const install::EScriptIncomplete& e) {
+        FUZZ_CHECK(e.message().rfind(std::string("Le fichier ") + install::ScriptName + " ", 0) == 0);
         return 0;
     }
     FUZZ_CHECK(script.programFiles.size() + script.exampleFiles.size() + 12 == lines.size());

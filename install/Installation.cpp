@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -80,18 +82,66 @@ bool WriteAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
+// Writes target whole under a temporary name beside it and renames that over it: whatever held
+// the name (a link, a file with other hard links) is replaced, and nothing outside the folder is
+// written through it. fill writes the content into the descriptor and throws on failure.
+void ReplaceFile(const std::string& target, const std::function<void(int fd)>& fill)
+{
+    const std::string to = platform::NativePath(target);
+    const auto slash = to.rfind('/');
+    if (to.empty() || slash + 1 == to.size()) throw platform::EFCreateError(target);
+    platform::RemoveStaleTemporaries(to); // left by a copy that was killed
+
+    TemporaryFile temporary;
+    std::string made;
+    Fd out(platform::CreateTemporaryBeside(to, made));
+    if (out.get() < 0) throw platform::EFCreateError(target);
+    temporary.path = made;
+    fill(out.get());
+    if (::fsync(out.get()) != 0 || !out.reset())
+        throw platform::Exception(Ansi("Erreur d'écriture du fichier ") + target);
+    if (::rename(temporary.path.c_str(), to.c_str()) != 0) throw platform::EFCreateError(target);
+    temporary.path.clear();
+}
+
+std::string StoreProblem()
+{
+    const std::string fault = platform::Registry::StoreFault();
+    if (!fault.empty()) return fault;
+    return Ansi("le registre ") + platform::Registry::StorePath() + Ansi(" ne peut être écrit");
+}
+
+std::string KeyName(const platform::Registry& registry, const std::string& key)
+{
+    return std::string(platform::RootName(registry.rootKey())) + "\\" + key;
+}
+
 void WriteValue(platform::Registry& registry, const std::string& key,
                 const std::vector<std::pair<std::string, std::string>>& values)
 {
-    // A key that cannot be opened is passed over, as the shell's own entries would be.
-    if (!registry.openKey(key, true)) return;
+    if (!registry.openKey(key, true)) {
+        // Without a place the registry was already reported, and the run goes on without it.
+        if (platform::Registry::StorePath().empty()) return;
+        throw platform::ERegistryException(Ansi("Impossible d'inscrire la clé ") + KeyName(registry, key)
+                                           + " dans le registre : " + StoreProblem());
+    }
     for (const auto& [name, value] : values) registry.writeString(name, value);
     registry.closeKey();
 }
 
-void DeleteIfPresent(platform::Registry& registry, const std::string& key)
+std::optional<std::string> ValueOf(platform::Registry& registry, const std::string& key, const std::string& name)
 {
-    if (registry.keyExists(key)) registry.deleteKey(key);
+    std::optional<std::string> value;
+    if (registry.openKey(key, false)) value = registry.readString(name);
+    registry.closeKey();
+    return value;
+}
+
+void DeleteKey(platform::Registry& registry, const std::string& key)
+{
+    if (registry.keyExists(key) && !registry.deleteKey(key))
+        throw platform::ERegistryException(Ansi("Impossible de retirer la clé ") + KeyName(registry, key)
+                                           + " du registre : " + StoreProblem());
     registry.closeKey();
 }
 
@@ -100,6 +150,22 @@ std::string CurrentFolder()
     std::error_code ec;
     const auto current = std::filesystem::current_path(ec);
     return ec ? std::string() : platform::Utf8ToCp1252(current.string());
+}
+
+// Every name the run may leave a temporary file for in folder.
+std::vector<std::string> InstalledNames(const InstallScript& v)
+{
+    std::vector<std::string> names = v.programFiles;
+    names.insert(names.end(), v.exampleFiles.begin(), v.exampleFiles.end());
+    names.push_back(RecordName);
+    names.push_back(InstalledInstaller);
+    return names;
+}
+
+void RemoveStaleTemporaries(const std::string& folder, const InstallScript& v)
+{
+    for (const std::string& name : InstalledNames(v))
+        platform::RemoveStaleTemporaries(platform::NativePath(platform::JoinPath(folder, name)));
 }
 
 } // namespace
@@ -119,28 +185,27 @@ void CopyFileByBlocks(const std::string& source, const std::string& target)
     struct stat existing {};
     if (::stat(to.c_str(), &existing) == 0 && existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) return;
 
-    const auto slash = to.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : to.substr(0, slash);
-    const std::string base = slash == std::string::npos ? to : to.substr(slash + 1);
-    if (base.empty()) throw platform::EFCreateError(target);
-    TemporaryFile temporary;
-    std::string pattern = dir + "/." + base.substr(0, 180) + ".XXXXXX";
-    Fd out(::mkstemp(pattern.data()));
-    if (out.get() < 0) throw platform::EFCreateError(target);
-    temporary.path = pattern;
-
-    for (;;) {
-        ssize_t n = ReadBlock(in.get(), buffer.data(), buffer.size());
-        if (n < 0) throw platform::Exception(Ansi("Erreur de lecture du fichier ") + source);
-        if (n > 0 && !WriteAll(out.get(), buffer.data(), static_cast<std::size_t>(n)))
+    ReplaceFile(target, [&](int out) {
+        for (;;) {
+            ssize_t n = ReadBlock(in.get(), buffer.data(), buffer.size());
+            if (n < 0) throw platform::Exception(Ansi("Erreur de lecture du fichier ") + source);
+            if (n > 0 && !WriteAll(out, buffer.data(), static_cast<std::size_t>(n)))
+                throw platform::Exception(Ansi("Erreur d'écriture du fichier ") + target);
+            if (n < static_cast<ssize_t>(buffer.size())) break;
+        }
+        // The permission bits go with the file, so that the installed programs run.
+        if (::fchmod(out, st.st_mode & 07777) != 0)
             throw platform::Exception(Ansi("Erreur d'écriture du fichier ") + target);
-        if (n < static_cast<ssize_t>(buffer.size())) break;
-    }
-    // The permission bits go with the file, so that the installed programs run.
-    if (::fchmod(out.get(), st.st_mode & 07777) != 0 || !out.reset())
-        throw platform::Exception(Ansi("Erreur d'écriture du fichier ") + target);
-    if (::rename(temporary.path.c_str(), to.c_str()) != 0) throw platform::EFCreateError(target);
-    temporary.path.clear();
+    });
+}
+
+bool SameFolder(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty()) return false;
+    struct stat first {}, second {};
+    return ::stat(platform::NativePath(a).c_str(), &first) == 0 && S_ISDIR(first.st_mode)
+           && ::stat(platform::NativePath(b).c_str(), &second) == 0 && S_ISDIR(second.st_mode)
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 void WriteRegistryEntries(platform::Registry& registry, const InstallScript& v, const std::string& folder)
@@ -160,16 +225,26 @@ void WriteRegistryEntries(platform::Registry& registry, const InstallScript& v, 
                {{"", platform::JoinPath(folder, v.mainExecutable)}, {"Path", folder}});
 }
 
-void RemoveRegistryEntries(platform::Registry& registry, const InstallScript& v)
+void RemoveRegistryEntries(platform::Registry& registry, const InstallScript& v, const std::string& folder)
 {
     if (!registry.setRootKey(platform::RegistryRoot::ClassesRoot))
         platform::ShowMessage("Erreur dans RootKey=HKEY_CLASSES_ROOT");
-    DeleteIfPresent(registry, v.extension + "file");
-    DeleteIfPresent(registry, "." + v.extension);
+    const std::string fault = platform::Registry::StoreFault();
+    if (!fault.empty())
+        throw platform::ERegistryException(Ansi("Impossible de retirer les inscriptions du registre : ") + fault);
+
+    // Only what still names this folder: the same program installed elsewhere since keeps its own.
+    const std::string className = v.extension + "file";
+    if (ValueOf(registry, className + "\\Shell\\Open\\command", "") == OpenCommand(folder, v.mainExecutable))
+        DeleteKey(registry, className);
+    if (ValueOf(registry, "." + v.extension, "") == className && !registry.keyExists(className))
+        DeleteKey(registry, "." + v.extension);
     registry.setRootKey(platform::RegistryRoot::LocalMachine);
-    DeleteIfPresent(registry, UninstallKey + v.programName);
+    if (ValueOf(registry, UninstallKey + v.programName, "UninstallString") == UninstallCommand(folder))
+        DeleteKey(registry, UninstallKey + v.programName);
     registry.setRootKey(platform::RegistryRoot::LocalMachine);
-    DeleteIfPresent(registry, AppPathsKey + v.mainExecutable);
+    if (ValueOf(registry, AppPathsKey + v.mainExecutable, "Path") == folder)
+        DeleteKey(registry, AppPathsKey + v.mainExecutable);
 }
 
 void RunInstallation(const InstallationRequest& r, platform::Registry& registry, const Progress& progress)
@@ -182,6 +257,8 @@ void RunInstallation(const InstallationRequest& r, platform::Registry& registry,
         if (ec || !platform::DirectoryExists(folder))
             throw platform::Exception(Ansi("Impossible de créer le répertoire ") + folder);
     }
+    // Also those of the example files, which a minimal installation does not copy.
+    RemoveStaleTemporaries(folder, r.values);
     auto copyAll = [&](const platform::Lines& files) {
         for (const std::string& file : files) {
             progress("Copie du fichier : " + file);
@@ -197,15 +274,26 @@ void RunInstallation(const InstallationRequest& r, platform::Registry& registry,
     progress(Ansi("Préparation des informations de désinstallation"));
     InstallScript record = r.values;
     record.folder = folder;
-    platform::WriteLines(platform::JoinPath(folder, RecordName), RecordLines(record));
+    std::string content;
+    for (const std::string& line : RecordLines(record)) content += line + "\r\n";
+    const std::string recordPath = platform::JoinPath(folder, RecordName);
+    ReplaceFile(recordPath, [&](int out) {
+        if (!WriteAll(out, content.data(), content.size()))
+            throw platform::Exception(Ansi("Erreur d'écriture du fichier ") + recordPath);
+    });
 
     CopyFileByBlocks(r.installer, platform::JoinPath(folder, InstalledInstaller));
     progress(Ansi("Installation terminée avec succès"));
 }
 
-void RunUninstallation(const InstallScript& record, platform::Registry& registry, const Progress& progress)
+void RunUninstallation(const std::string& givenFolder, const InstallScript& record, platform::Registry& registry,
+                       const Progress& progress)
 {
-    const std::string& folder = record.folder;
+    // "/s" alone: the record was looked for at the root.
+    const std::string folder = givenFolder.empty() ? std::string(1, platform::PathSeparator) : givenFolder;
+    // The record's own folder serves only when it is this one: a record carried along with a
+    // renamed folder still names the old place, where another installation may stand now.
+    const bool registeredHere = SameFolder(record.folder, folder);
     if (CurrentFolder() == folder && ::chdir("..") != 0)
         throw platform::Exception(Ansi("Impossible de quitter le répertoire ") + folder
                                   + Ansi(" pour son répertoire parent"));
@@ -215,16 +303,26 @@ void RunUninstallation(const InstallScript& record, platform::Registry& registry
             platform::RemoveFile(platform::JoinPath(folder, file));
         }
     };
+    RemoveStaleTemporaries(folder, record);
     removeAll(record.programFiles);
     removeAll(record.exampleFiles);
-    platform::RemoveFile(folder + "/" + RecordName);
+    platform::RemoveFile(platform::JoinPath(folder, RecordName));
 
-    progress(Ansi("Désinscription dans le registre..."));
-    RemoveRegistryEntries(registry, record);
+    std::string left;
+    if (registeredHere) {
+        progress(Ansi("Désinscription dans le registre..."));
+        RemoveRegistryEntries(registry, record, record.folder);
+    } else if (record.folder.empty()) {
+        left = Ansi("\n\nLes inscriptions du registre n'ont pas été retirées : le fichier ") + RecordName
+               + Ansi(" ne nomme aucun dossier");
+    } else {
+        left = Ansi("\n\nLes inscriptions du registre n'ont pas été retirées : le fichier ") + RecordName
+               + Ansi(" a été écrit pour le dossier ") + record.folder;
+    }
     progress(Ansi("Désinstallation terminée avec succès"));
     platform::ShowMessage(Ansi("Il vous reste à détruire le fichier ") + InstalledInstaller + " dans le dossier "
                           + folder + Ansi(" ainsi que le répertoire ") + folder
-                          + Ansi(" pour terminer la désinstallation"));
+                          + Ansi(" pour terminer la désinstallation") + left);
 }
 
 } // namespace install

@@ -11,16 +11,24 @@ namespace install {
 using Progress = std::function<void(const std::string& text)>;
 
 // Copies one file in blocks of 8192 bytes; the copy keeps the source's permission bits and gets
-// the current time. The target is replaced only once the copy is whole; a target that is the
+// the current time. The copy is made under a temporary name beside the target and renamed over
+// it once whole, so a link in the target's place is replaced, never written through; temporary
+// files that killed copies to the same target left are removed first. A target that is the
 // source itself is left as it is. Throws "Ne peut ouvrir le fichier <source>" or
 // "Ne peut créer le fichier <target>" (platform::EFOpenError, platform::EFCreateError).
 void CopyFileByBlocks(const std::string& source, const std::string& target);
 
+// True when both name one existing folder, however each is spelt.
+bool SameFolder(const std::string& a, const std::string& b);
+
 // The document association, the uninstall entry and the application path of the program
-// installed in folder. Throws platform::ERegistryException when a value cannot be written.
+// installed in folder. Throws platform::ERegistryException when a key or a value cannot be
+// written (a registry without a place is only reported, in a plain box).
 void WriteRegistryEntries(platform::Registry& registry, const InstallScript& values, const std::string& folder);
-// Deletes the keys that WriteRegistryEntries made; missing keys are passed over.
-void RemoveRegistryEntries(platform::Registry& registry, const InstallScript& values);
+// Deletes the keys that WriteRegistryEntries made for folder, those that still name it: keys that
+// another installation has taken over since, and missing keys, are passed over. Throws
+// platform::ERegistryException when the registry cannot be read or rewritten.
+void RemoveRegistryEntries(platform::Registry& registry, const InstallScript& values, const std::string& folder);
 
 struct InstallationRequest {
     InstallScript values;    // from the script
@@ -34,8 +42,11 @@ struct InstallationRequest {
 // Stops at the first error; what was done stays.
 void RunInstallation(const InstallationRequest& request, platform::Registry& registry, const Progress& progress);
 
-// Deletes the listed files and the record in record.folder (files that cannot be deleted are
-// passed over), removes the registry entries and says what is left to delete.
-void RunUninstallation(const InstallScript& record, platform::Registry& registry, const Progress& progress);
+// Deletes the listed files and the record in folder, the one where the record was found (files
+// that cannot be deleted are passed over), with the temporary files of killed installations.
+// The registry entries go only when the record was written for that very folder; the end
+// message says what is left to delete.
+void RunUninstallation(const std::string& folder, const InstallScript& record, platform::Registry& registry,
+                       const Progress& progress);
 
 } // namespace install

@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace install {
@@ -11,18 +12,7 @@ const char* const InstalledInstaller = "Install";
 const char* const RecordName = "UnInstall.Dat";
 const char* const ScriptName = "Install.Dat";
 
-EListError::EListError(long long index)
-    : platform::Exception("Index de liste hors limites (" + std::to_string(index) + ")")
-{
-}
-
 namespace {
-
-const std::string& At(const platform::Lines& lines, std::size_t index)
-{
-    if (index >= lines.size()) throw EListError(static_cast<long long>(index));
-    return lines[index];
-}
 
 std::string Guillemets(const std::string& text)
 {
@@ -30,26 +20,63 @@ std::string Guillemets(const std::string& text)
     return platform::Ansi("\u00AB\u00A0") + text + platform::Ansi("\u00A0\u00BB");
 }
 
+std::string NothingDone(bool installing)
+{
+    return installing ? platform::Ansi("Rien n'a été installé") : platform::Ansi("Rien n'a été effacé");
+}
+
+// What each value line holds, as the message of a file that stops before it says it.
+const char* WhatLineHolds(std::size_t index)
+{
+    switch (index) {
+    case 1: return "le répertoire d'installation";
+    case 3: return "le nom du programme";
+    case 5: return "l'extension des fichiers associés";
+    case 7: return "l'icône";
+    default: return "le fichier exécutable principal";
+    }
+}
+
+// Lines are counted from 1 for the reader of the message.
+[[noreturn]] void Incomplete(const platform::Lines& lines, const std::string& fileName, bool installing,
+                             const std::string& missing)
+{
+    const std::string where = lines.empty() ? platform::Ansi("est vide")
+                                            : platform::Ansi("s'arrête à la ligne ") + std::to_string(lines.size());
+    throw EScriptIncomplete("Le fichier " + fileName + " " + where + " : il y manque " + missing + ". "
+                            + NothingDone(installing));
+}
+
 } // namespace
 
-InstallScript ParseScript(const platform::Lines& lines)
+InstallScript ParseScript(const platform::Lines& lines, const std::string& fileName, bool installing)
 {
+    auto value = [&](std::size_t index) -> const std::string& {
+        if (index >= lines.size())
+            Incomplete(lines, fileName, installing,
+                       platform::Ansi(WhatLineHolds(index)) + " (ligne " + std::to_string(index + 1) + ")");
+        return lines[index];
+    };
     InstallScript s;
-    s.folder = At(lines, 1);
-    s.programName = At(lines, 3);
-    s.extension = At(lines, 5);
-    s.icon = At(lines, 7);
-    s.mainExecutable = At(lines, 9);
+    s.folder = value(1);
+    s.programName = value(3);
+    s.extension = value(5);
+    s.icon = value(7);
+    s.mainExecutable = value(9);
     std::size_t i = 11;
-    for (; At(lines, i) != ExamplesHeading; ++i)
+    for (; i < lines.size() && lines[i] != ExamplesHeading; ++i)
         s.programFiles.push_back(lines[i]);
+    if (i >= lines.size())
+        Incomplete(lines, fileName, installing,
+                   platform::Ansi("la ligne ") + Guillemets(ExamplesHeading)
+                       + platform::Ansi(" qui clôt la liste des fichiers programme"));
     s.exampleFiles.assign(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1, lines.end());
     return s;
 }
 
-InstallScript ReadScript(const std::string& path)
+InstallScript ReadScript(const std::string& path, bool installing)
 {
-    return ParseScript(platform::ReadLines(path));
+    return ParseScript(platform::ReadLines(path), path, installing);
 }
 
 platform::Lines RecordLines(const InstallScript& v)
@@ -70,7 +97,12 @@ platform::Lines RecordLines(const InstallScript& v)
 
 bool IsBareName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    if (name.empty() || name == "." || name == "..") return false;
+    // A control character is the mark of a damaged file more than of a name.
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return c == '/' || c == '\\' || b < 0x20 || b == 0x7F;
+    });
 }
 
 void CheckNames(const InstallScript& v, const std::string& fileName, bool installing)
@@ -80,8 +112,8 @@ void CheckNames(const InstallScript& v, const std::string& fileName, bool instal
         throw platform::Exception(
             platform::Ansi("Nom refusé dans le fichier ") + fileName + ", ligne " + std::to_string(line + 1) + " : "
             + Guillemets(name) + platform::Ansi(". Un nom de fichier ne peut être vide, ni ") + Guillemets(".")
-            + " ou " + Guillemets("..") + ", ni contenir " + Guillemets("/") + " ou " + Guillemets("\\") + ". "
-            + (installing ? platform::Ansi("Rien n'a été installé") : platform::Ansi("Rien n'a été effacé")));
+            + " ou " + Guillemets("..") + ", ni contenir " + Guillemets("/") + ", " + Guillemets("\\")
+            + platform::Ansi(" ou un caractère de contrôle. ") + NothingDone(installing));
     };
     check(v.programName, 3);
     check(v.extension, 5);

@@ -9,10 +9,11 @@
 
 namespace install {
 
-// "Index de liste hors limites (%d)": a line asked for beyond the end of the file.
-class EListError : public platform::Exception {
+// A script or record that ends before a line it needs; the message names the file, the line and
+// what that line holds.
+class EScriptIncomplete : public platform::Exception {
 public:
-    explicit EListError(long long index);
+    using Exception::Exception;
 };
 
 struct InstallScript {
@@ -34,15 +35,17 @@ extern const char* const ScriptName;         // "Install.Dat"
 
 // Lines 0, 2, 4, 6, 8 and 10 are skipped whatever they hold; the program files run from line 11
 // to the first line that is exactly "[Fichiers Exemples]", the example files from there to the
-// end. Throws EListError when a line is missing.
-InstallScript ParseScript(const platform::Lines& lines);
-// Throws platform::EFOpenError or EListError.
-InstallScript ReadScript(const std::string& path);
+// end. Throws EScriptIncomplete when a line is missing; fileName names the file in the message,
+// installing chooses its last words.
+InstallScript ParseScript(const platform::Lines& lines, const std::string& fileName = ScriptName,
+                          bool installing = true);
+// Throws platform::EFOpenError or EScriptIncomplete (naming the file by path).
+InstallScript ReadScript(const std::string& path, bool installing = true);
 // The uninstall record: the headings, the values and every listed file.
 platform::Lines RecordLines(const InstallScript& values);
 
-// A name that stays inside the folder it is joined to: not empty, not "." or "..", no "/",
-// no "\" and no NUL byte.
+// A name that stays inside the folder it is joined to and that a registry key can carry: not
+// empty, not "." or "..", no "/", no "\" and no control character.
 bool IsBareName(const std::string& name);
 // Every name the script gives (program name, extension, icon, main executable, each file) must
 // be bare; otherwise throws platform::Exception naming the line, before anything is done.

@@ -79,7 +79,7 @@ void TFormInstall::FormCreate()
 {
     registry_ = std::make_unique<platform::Registry>();
     uninstallMode_ = install::IsUninstallMode(arguments_);
-    if (uninstallMode_) values_.folder = install::FolderFromArguments(arguments_);
+    if (uninstallMode_) uninstallFolder_ = values_.folder = install::FolderFromArguments(arguments_);
 }
 
 void TFormInstall::FormDestroy()
@@ -103,8 +103,8 @@ void TFormInstall::activate()
 {
     const std::string home = platform::FromQ(QDir::homePath());
     if (uninstallMode_) {
-        const std::string folder = values_.folder;
-        values_ = install::ReadScript(folder + "/" + install::RecordName);
+        // The files go from this folder only, whatever the record says of its own.
+        values_ = install::ReadScript(uninstallFolder_ + "/" + install::RecordName, false);
         install::CheckNames(values_, install::RecordName, false);
     } else {
         values_ = install::ReadScript(install::ScriptName);
@@ -151,7 +151,8 @@ void TFormInstall::RunInstallation()
 
 void TFormInstall::RunUninstallation()
 {
-    install::RunUninstallation(values_, *registry_, [this](const std::string& text) { progress(text); });
+    install::RunUninstallation(uninstallFolder_, values_, *registry_,
+                               [this](const std::string& text) { progress(text); });
 }
 
 void TFormInstall::WriteRegistryEntries()
@@ -161,7 +162,10 @@ void TFormInstall::WriteRegistryEntries()
 
 void TFormInstall::RemoveRegistryEntries()
 {
-    install::RemoveRegistryEntries(*registry_, values_);
+    // A record found elsewhere than the folder it names speaks for another installation.
+    if (uninstallMode_ && !install::SameFolder(values_.folder, uninstallFolder_.empty() ? "/" : uninstallFolder_))
+        return;
+    install::RemoveRegistryEntries(*registry_, values_, values_.folder);
 }
 
 void TFormInstall::progress(const std::string& text)

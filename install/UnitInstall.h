@@ -46,6 +46,8 @@ public:
     // The values of the run, from the script or the uninstall record.
     const install::InstallScript& Values() const { return values_; }
     const std::string& SourceFolder() const { return sourceFolder_; }
+    // In uninstall mode: the folder after "/s", where the record is read and the files deleted.
+    const std::string& UninstallFolder() const { return uninstallFolder_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -62,6 +64,7 @@ private:
     bool activated_ = false;
     bool complete_ = true;
     std::string sourceFolder_;
+    std::string uninstallFolder_;
     install::InstallScript values_;
     std::unique_ptr<platform::Registry> registry_;
 };

@@ -8,12 +8,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -153,13 +158,49 @@ std::optional<std::string> Unquoted(const std::string& line, std::size_t& pos)
     return std::nullopt;
 }
 
-// The file, parsed; a missing file is an empty registry. Lines that do not parse are left out.
-Store LoadStore()
+// How a file of ours read.
+enum class ReadResult { Read, Missing, NotRegular, Unreadable };
+
+// Reads a regular file whole. Opened without blocking and read only when it is a regular file,
+// so that a pipe or a device under that name cannot hang the program.
+ReadResult ReadRegular(const QString& path, QByteArray& bytes)
+{
+    bytes.clear();
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
+        struct stat st {};
+        if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode)) return ReadResult::NotRegular;
+        return ReadResult::Unreadable;
+    }
+    struct stat st {};
+    ReadResult result = ReadResult::Read;
+    if (::fstat(fd, &st) != 0) result = ReadResult::Unreadable;
+    else if (!S_ISREG(st.st_mode)) result = ReadResult::NotRegular;
+    char buffer[65536];
+    while (result == ReadResult::Read) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) result = ReadResult::Unreadable;
+        if (n <= 0) break;
+        bytes.append(buffer, n);
+    }
+    ::close(fd);
+    if (result != ReadResult::Read) bytes.clear();
+    return result;
+}
+
+// The file, parsed; a missing file is an empty registry, one that cannot be read as a regular
+// file gives nothing, so that no change is written over what it may hold. Lines that do not
+// parse are left out.
+std::optional<Store> LoadStore()
 {
     Store store;
-    QFile file(NativeStoreFile());
-    if (!file.open(QIODevice::ReadOnly)) return store;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    const ReadResult read = ReadRegular(NativeStoreFile(), bytes);
+    if (read == ReadResult::Missing) return store;
+    if (read != ReadResult::Read) return std::nullopt;
     const Lines lines = SplitLines(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     Key* current = nullptr;
     for (const std::string& line : lines) {
@@ -193,20 +234,63 @@ Store LoadStore()
     return store;
 }
 
+// For the readers: what cannot be read holds no key.
+Store StoreOrEmpty()
+{
+    return LoadStore().value_or(Store{});
+}
+
+bool WriteAllTo(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Replaces a file of ours whole, as the sheet saver does: through a temporary file beside it,
+// renamed over it, the temporary files of killed writes to it removed first. Through a link the
+// file it points to is replaced and the link kept. Anything but a regular file in its place, a
+// file without a write bit or one with further hard links is left as it is (false). The paths
+// are the system's, which need not be Windows-1252.
 bool SaveNative(const QString& path, const QByteArray& content)
 {
-    QString target = path;
-    // Through a link, the file it points to is replaced and the link kept.
-    const QFileInfo info(path);
-    if (info.isSymLink()) target = info.symLinkTarget();
-    if (!QDir().mkpath(QFileInfo(target).absolutePath())) return false;
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
-        return false;
+    std::string native = QFile::encodeName(path).toStdString();
+    struct stat st {};
+    if (::lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(native.c_str(), nullptr)) {
+            native = real;
+            ::free(real);
+        }
     }
-    return file.commit();
+    const auto slash = native.rfind('/');
+    if (slash == std::string::npos) return false;
+    if (!QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(native.substr(0, slash))))) return false;
+    bool exists = false;
+    if (::stat(native.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(native.c_str(), W_OK) != 0 || st.st_nlink > 1)
+            return false;
+        exists = true;
+    }
+
+    RemoveStaleTemporaries(native);
+    std::string temp;
+    const int fd = CreateTemporaryBeside(native, temp);
+    if (fd < 0) return false;
+    bool ok = WriteAllTo(fd, content.constData(), static_cast<std::size_t>(content.size()));
+    if (ok && exists) {
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) (void)::fchown(fd, st.st_uid, st.st_gid);
+        (void)::fchmod(fd, st.st_mode & 07777);
+    }
+    if (ok) ok = ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(temp.c_str(), native.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
 }
 
 bool SaveStore(const Store& store)
@@ -339,9 +423,8 @@ QString XmlText(const QString& text)
 // Writes the file when its content differs; true when it changed.
 bool Refresh(const QString& path, const QByteArray& content)
 {
-    QFile current(path);
-    if (current.open(QIODevice::ReadOnly) && current.readAll() == content) return false;
-    current.close();
+    QByteArray current;
+    if (ReadRegular(path, current) == ReadResult::Read && current == content) return false;
     return SaveNative(path, content);
 }
 
@@ -354,59 +437,75 @@ bool RemoveOurs(const QString& folder, const QString& suffix, const QStringList&
     return changed;
 }
 
-// The default application of our types in mimeapps.list; other lines are kept as they are.
+// Put just before a section header that we added, so that the section goes with our last entry
+// and the user's own sections, even empty ones, stay.
+const QByteArray OurSectionMark = QByteArrayLiteral("# Section ajoutée pour quelor-assoc"); // UTF-8, as the file
+
+// A line of mimeapps.list without the CR of a CR LF end, which stays with the line.
+QByteArray LineText(const QByteArray& line)
+{
+    return line.endsWith('\r') ? line.chopped(1) : line;
+}
+
+bool IsHeader(const QByteArray& line)
+{
+    return LineText(line).trimmed().startsWith('[');
+}
+
+// The default application of our types in mimeapps.list. Only the lines we add are touched:
+// every other byte of the file, blank lines and empty sections included, stays as it was.
 bool RefreshMimeApps(const std::vector<Association>& associations)
 {
     const QString config = NativeConfigHome();
     if (config.isEmpty()) return false;
     const QString path = config + QStringLiteral("/mimeapps.list");
-    QFile file(path);
     QByteArray before;
-    if (file.open(QIODevice::ReadOnly)) before = file.readAll();
-    file.close();
+    const ReadResult read = ReadRegular(path, before);
+    if (read != ReadResult::Read && read != ReadResult::Missing) return false; // not ours to replace
 
-    QStringList lines = QString::fromUtf8(before).split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    for (QString& line : lines)
-        if (line.endsWith(u'\r')) line.chop(1);
+    QList<QByteArray> lines;
+    if (!before.isEmpty()) lines = before.split('\n');
+    bool endsWithLineEnd = before.isEmpty() || before.endsWith('\n');
+    if (before.endsWith('\n')) lines.removeLast();
+    const QByteArray ourType = OurMimePrefix.toUtf8();
     lines.erase(std::remove_if(lines.begin(), lines.end(),
-                               [](const QString& line) { return line.startsWith(OurMimePrefix); }),
+                               [&](const QByteArray& line) { return LineText(line).startsWith(ourType); }),
                 lines.end());
 
-    auto addToSection = [&lines](const QString& section, const QStringList& entries) {
+    auto addToSection = [&](const QByteArray& section, const QList<QByteArray>& entries) {
         if (entries.isEmpty()) return;
-        qsizetype at = lines.indexOf(section);
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < lines.size() && at < 0; ++i)
+            if (LineText(lines[i]) == section) at = i;
         if (at < 0) {
-            if (!lines.isEmpty() && !lines.last().isEmpty()) lines << QString();
-            lines << section;
+            lines << OurSectionMark << section;
             at = lines.size() - 1;
+            endsWithLineEnd = true;
         }
         for (qsizetype i = 0; i < entries.size(); ++i) lines.insert(at + 1 + i, entries[i]);
     };
-    QStringList defaults, added;
+    QList<QByteArray> defaults, added;
     for (const Association& a : associations) {
         const QString type = OurMimePrefix + a.token;
         const QString desktop = OurPrefix + a.token + QStringLiteral(".desktop");
-        defaults << type + u'=' + desktop;
-        added << type + u'=' + desktop + u';';
+        defaults << (type + u'=' + desktop).toUtf8();
+        added << (type + u'=' + desktop + u';').toUtf8();
     }
-    addToSection(QStringLiteral("[Default Applications]"), defaults);
-    addToSection(QStringLiteral("[Added Associations]"), added);
-    // A section left without entries goes, with the blank lines before it.
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        if (!lines[i].startsWith(u'[')) continue;
-        qsizetype next = i + 1;
-        while (next < lines.size() && lines[next].trimmed().isEmpty()) ++next;
-        if (next < lines.size() && !lines[next].startsWith(u'[')) continue;
-        qsizetype from = i;
-        while (from > 0 && lines[from - 1].trimmed().isEmpty()) --from;
-        lines.erase(lines.begin() + from, lines.begin() + next);
-        i = from;
+    addToSection(QByteArrayLiteral("[Default Applications]"), defaults);
+    addToSection(QByteArrayLiteral("[Added Associations]"), added);
+    // A section we added goes with its mark once nothing is left in it but blank lines, which
+    // another program may have put there and which stay.
+    for (qsizetype i = lines.size() - 2; i >= 0; --i) {
+        if (LineText(lines[i]) != OurSectionMark || !IsHeader(lines[i + 1])) continue;
+        qsizetype next = i + 2;
+        while (next < lines.size() && LineText(lines[next]).trimmed().isEmpty()) ++next;
+        if (next < lines.size() && !IsHeader(lines[next]) && LineText(lines[next]) != OurSectionMark) continue;
+        lines.erase(lines.begin() + i, lines.begin() + i + 2);
     }
 
-    QByteArray after = lines.join(u'\n').toUtf8();
-    if (!lines.isEmpty()) after += '\n';
-    if (after == before || (before.isEmpty() && associations.empty())) return false;
+    QByteArray after = lines.join('\n');
+    if (!lines.isEmpty() && endsWithLineEnd) after += '\n';
+    if (after == before || (read == ReadResult::Missing && associations.empty())) return false;
     return SaveNative(path, after);
 }
 
@@ -493,6 +592,18 @@ std::string Registry::StorePath()
     return FromQ(NativeStoreFile());
 }
 
+std::string Registry::StoreFault()
+{
+    const QString path = NativeStoreFile();
+    if (path.isEmpty()) return {};
+    QByteArray bytes;
+    switch (ReadRegular(path, bytes)) {
+    case ReadResult::NotRegular: return Ansi("le registre ") + FromQ(path) + Ansi(" n'est pas un fichier ordinaire");
+    case ReadResult::Unreadable: return Ansi("le registre ") + FromQ(path) + Ansi(" ne peut être lu");
+    default: return {};
+    }
+}
+
 bool Registry::setRootKey(RegistryRoot root)
 {
     closeKey();
@@ -510,7 +621,9 @@ bool Registry::openKey(const std::string& key, bool canCreate)
         current_ = name;
         return true;
     }
-    Store store = LoadStore();
+    std::optional<Store> loaded = LoadStore();
+    if (!loaded) return false;
+    Store& store = *loaded;
     if (Key* found = store.find(name)) {
         current_ = found->name;
         return true;
@@ -533,14 +646,16 @@ void Registry::closeKey()
 bool Registry::keyExists(const std::string& key) const
 {
     const auto parts = KeyParts(key);
-    return parts && LoadStore().find(FullName(root_, *parts, parts->size())) != nullptr;
+    return parts && StoreOrEmpty().find(FullName(root_, *parts, parts->size())) != nullptr;
 }
 
 bool Registry::deleteKey(const std::string& key)
 {
     const auto parts = KeyParts(key);
     if (!parts || parts->empty()) return false; // never the root itself
-    Store store = LoadStore();
+    std::optional<Store> loaded = LoadStore();
+    if (!loaded) return false;
+    Store& store = *loaded;
     const std::string name = Folded(FullName(root_, *parts, parts->size()));
     const std::size_t before = store.keys.size();
     store.keys.erase(std::remove_if(store.keys.begin(), store.keys.end(),
@@ -562,7 +677,9 @@ void Registry::writeString(const std::string& name, const std::string& value)
     const std::string valueName = name.empty() ? Ansi("par défaut") : "'" + name + "'";
     const std::string failure =
         Ansi("Impossible d'écrire la valeur ") + valueName + Ansi(" de la clé ") + *current_ + " dans le registre";
-    Store store = LoadStore();
+    std::optional<Store> loaded = LoadStore();
+    if (!loaded) throw ERegistryException(failure);
+    Store& store = *loaded;
     Key* key = store.find(*current_);
     if (!key) {
         // Deleted by someone else since it was opened: made again, as the open asked.
@@ -579,7 +696,7 @@ void Registry::writeString(const std::string& name, const std::string& value)
 std::optional<std::string> Registry::readString(const std::string& name) const
 {
     if (!current_) return std::nullopt;
-    const Store store = LoadStore();
+    const Store store = StoreOrEmpty();
     const Key* key = store.find(*current_);
     if (!key) return std::nullopt;
     for (const auto& [n, value] : key->values)
@@ -596,7 +713,7 @@ std::vector<std::string> Registry::valueNames() const
 {
     std::vector<std::string> names;
     if (!current_) return names;
-    const Store store = LoadStore();
+    const Store store = StoreOrEmpty();
     if (const Key* key = store.find(*current_))
         for (const auto& value : key->values) names.push_back(value.first);
     return names;
@@ -607,7 +724,7 @@ std::vector<std::string> Registry::subKeyNames() const
     std::vector<std::string> names;
     if (!current_) return names;
     const std::string prefix = Folded(*current_) + "\\";
-    for (const Key& key : LoadStore().keys) {
+    for (const Key& key : StoreOrEmpty().keys) {
         const std::string folded = Folded(key.name);
         if (folded.rfind(prefix, 0) == 0 && key.name.find('\\', prefix.size()) == std::string::npos)
             names.push_back(key.name.substr(prefix.size()));

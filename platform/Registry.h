@@ -3,7 +3,9 @@
 // $XDG_DATA_HOME/quelor/registre.ini (~/.local/share when the variable is not set).
 // Two roots; keys are given from the root with "\" between their parts and compared without
 // regard to case; a key holds named text values and a default value (the empty name).
-// Every operation reads the file afresh and every change rewrites it whole, atomically.
+// Every operation reads the file afresh and every change rewrites it whole, atomically. A file
+// that is there but cannot be read as a regular file (a pipe, a folder, no read right) holds no
+// key for the readers and is never written over.
 //
 // The document associations of the classes root (".ext" naming a class whose
 // "Shell\Open\command" is set) are also given to the desktop: a desktop entry, a MIME type for
@@ -56,6 +58,9 @@ public:
 
     // Where the registry lives; empty when it has no place.
     static std::string StorePath();
+    // Why the registry file cannot be used, as the end of a French sentence ("le registre <path>
+    // n'est pas un fichier ordinaire", "... ne peut être lu"); empty when it can, or is missing.
+    static std::string StoreFault();
 
 private:
     RegistryRoot root_ = RegistryRoot::ClassesRoot;

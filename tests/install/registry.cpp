@@ -7,6 +7,10 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using install_tests::DesktopSandbox;
 using install_tests::Exists;
 using platform::Registry;
@@ -124,6 +128,56 @@ TEST(Registry, WritingWithoutAnOpenKeyOrPlaceFails)
     EXPECT_FALSE(reg.openKey("K", true));
 }
 
+// A pipe there hung every reader for ever; a folder there was taken for an empty registry.
+TEST(Registry, AStoreThatIsNotARegularFileIsNeitherReadNorReplaced)
+{
+    for (bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "pipe" : "folder");
+        DesktopSandbox sandbox;
+        const std::string store = sandbox.registryFile();
+        std::filesystem::create_directories(sandbox.data() + "/quelor");
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(store.c_str(), 0644), 0);
+        } else {
+            std::filesystem::create_directory(store);
+        }
+
+        EXPECT_EQ(Registry::StoreFault(), "le registre " + store + " n'est pas un fichier ordinaire");
+        Registry reg;
+        ASSERT_TRUE(reg.setRootKey(RegistryRoot::LocalMachine));
+        EXPECT_FALSE(reg.keyExists("SOFTWARE"));
+        EXPECT_FALSE(reg.openKey("SOFTWARE", false));
+        EXPECT_FALSE(reg.openKey("SOFTWARE", true));
+        EXPECT_FALSE(reg.deleteKey("SOFTWARE"));
+        EXPECT_EQ(std::filesystem::is_fifo(store), pipe);
+        EXPECT_EQ(std::filesystem::is_directory(store), !pipe);
+    }
+    DesktopSandbox sandbox;
+    EXPECT_EQ(Registry::StoreFault(), "") << "a missing file is an empty registry";
+}
+
+TEST(Registry, AWriteRemovesWhatKilledWritesOfTheStoreLeft)
+{
+    DesktopSandbox sandbox;
+    std::filesystem::create_directories(sandbox.data() + "/quelor");
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string gone = ".registre.ini.~quelor-" + std::to_string(dead) + "-00000000beef.tmp";
+    const std::string running = ".registre.ini.~quelor-" + std::to_string(::getpid()) + "-00000000cafe.tmp";
+    for (const std::string& name : {gone, running}) WriteBytes(sandbox.data() + "/quelor/" + name, "moitié");
+
+    Registry reg;
+    reg.setRootKey(RegistryRoot::LocalMachine);
+    ASSERT_TRUE(reg.openKey("K", true));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(sandbox.data() + "/quelor"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{running, "registre.ini"}));
+}
+
 // ---- Desktop ----
 
 void Associate(const std::string& command, const std::string& icon = {})
@@ -201,6 +255,63 @@ TEST(RegistryDesktop, RemovingTheAssociationTakesOnlyOurLinesAway)
     EXPECT_EQ(ReadBytes(mimeapps), before);
     ASSERT_TRUE(reg.deleteKey(".mst"));
     EXPECT_EQ(ReadBytes(mimeapps), before);
+}
+
+// An install and an uninstall took the user's empty sections and blank lines away with ours.
+TEST(RegistryDesktop, TheUsersMimeappsComesBackByteForByte)
+{
+    const struct {
+        const char* what;
+        std::string before;
+        std::string after; // when not the same
+    } cases[] = {
+        {"empty sections and blank lines",
+         "[Default Applications]\n\n\n[Added Associations]\n\n[Removed Associations]\n", {}},
+        {"other sections only", "[Removed Associations]\ntext/x-foo=bar.desktop;\n\n", {}},
+        {"comments", "# mes choix\n[Default Applications]\n# rien encore\n", {}},
+        {"CR LF line ends", "[Default Applications]\r\ntext/plain=editor.desktop\r\n\r\n", {}},
+        {"no line end at the end", "[Default Applications]\ntext/plain=editor.desktop",
+         "[Default Applications]\ntext/plain=editor.desktop\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesktopSandbox sandbox;
+        std::filesystem::create_directories(sandbox.config());
+        const std::string mimeapps = sandbox.config() + "/mimeapps.list";
+        WriteBytes(mimeapps, c.before);
+
+        Associate("\"/opt/Quelor/Quelor\" \"%1\"");
+        const std::string with = ReadBytes(mimeapps);
+        EXPECT_NE(with.find("application/x-quelor-assoc-mst=quelor-assoc-mst.desktop\n"), std::string::npos) << with;
+        EXPECT_NE(with.find("application/x-quelor-assoc-mst=quelor-assoc-mst.desktop;\n"), std::string::npos) << with;
+
+        Registry reg;
+        reg.setRootKey(RegistryRoot::ClassesRoot);
+        ASSERT_TRUE(reg.deleteKey("mstfile"));
+        ASSERT_TRUE(reg.deleteKey(".mst"));
+        EXPECT_EQ(ReadBytes(mimeapps), c.after.empty() ? c.before : c.after);
+    }
+}
+
+// A section we added stays while another program keeps an entry in it.
+TEST(RegistryDesktop, ASectionWeAddedStaysWhileItHoldsAnotherEntry)
+{
+    DesktopSandbox sandbox;
+    const std::string mimeapps = sandbox.config() + "/mimeapps.list";
+    Associate("\"/opt/Quelor/Quelor\" \"%1\"");
+    std::string with = ReadBytes(mimeapps);
+    const std::string section = "[Added Associations]\n";
+    ASSERT_NE(with.find(section), std::string::npos) << with;
+    with.insert(with.find(section) + section.size(), "image/png=viewer.desktop;\n");
+    WriteBytes(mimeapps, with);
+
+    Registry reg;
+    reg.setRootKey(RegistryRoot::ClassesRoot);
+    ASSERT_TRUE(reg.deleteKey("mstfile"));
+    const std::string after = ReadBytes(mimeapps);
+    EXPECT_EQ(after.find("[Default Applications]"), std::string::npos) << after;
+    EXPECT_NE(after.find(section + "image/png=viewer.desktop;\n"), std::string::npos) << after;
+    EXPECT_EQ(after.find("quelor-assoc-mst"), std::string::npos) << after;
 }
 
 TEST(RegistryDesktop, OtherRootAndIncompleteEntriesMakeNoAssociation)

@@ -1,4 +1,5 @@
 // Install and Install /s from start to end, in temporary folders, with scripted boxes and form.
+#include "install/Installation.h"
 #include "install/PathDialog.h"
 #include "install/Script.h"
 #include "install/UnitInstall.h"
@@ -14,6 +15,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using install_tests::CrLf;
 using install_tests::DesktopSandbox;
@@ -50,6 +56,15 @@ std::optional<std::string> Value(RegistryRoot root, const std::string& key, cons
     reg.setRootKey(root);
     if (!reg.openKey(key, false)) return std::nullopt;
     return reg.readString(name);
+}
+
+// The hidden entries of a folder: the temporary files of copies, nothing else starts with a dot.
+std::vector<std::string> HiddenIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().front() == '.') names.push_back(entry.path().filename().string());
+    return names;
 }
 
 const std::string UninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quelor 98";
@@ -119,6 +134,39 @@ protected:
         form.FormOptions = &options;
         form.FormActivate();
         lastJob = platform::FromQ(form.LabelJob->text());
+    }
+
+    // An installation into target killed (SIGKILL) in the middle of copying Quelor.Dat: files may
+    // grow to 10000 bytes only, and the signal of the write that would pass that kills it.
+    void killInstallationMidCopy()
+    {
+        install::InstallationRequest request;
+        request.values = install::ReadScript(work + "/Install.Dat");
+        request.folder = target;
+        request.complete = true;
+        request.sourceFolder = source;
+        request.installer = source + "/Install";
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            struct sigaction killed {};
+            killed.sa_handler = [](int) { ::kill(::getpid(), SIGKILL); };
+            ::sigaction(SIGXFSZ, &killed, nullptr);
+            rlimit limit {};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 10000;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            platform::Registry registry;
+            try {
+                install::RunInstallation(request, registry, [](const std::string&) {});
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the installation was not killed";
     }
 
     std::vector<std::string> registeredUninstallArguments()
@@ -341,7 +389,7 @@ TEST_F(InstallRun, MissingScriptIsTheOpenError)
     EXPECT_EQ(dialogs->messages()[0].kind, platform::MsgKind::Error);
 }
 
-TEST_F(InstallRun, ShortScriptIsTheListIndexError)
+TEST_F(InstallRun, ShortScriptNamesTheFileAndTheMissingLine)
 {
     Lines lines = Script("/x", {"Quelor"}, {});
     lines.pop_back(); // no examples heading
@@ -352,9 +400,12 @@ TEST_F(InstallRun, ShortScriptIsTheListIndexError)
     TFormInstall form(source + "/Install", {});
     TFormOptions options(&form);
     form.FormOptions = &options;
-    form.FormActivate();
+    form.FormActivate(); // no options form: the script is refused first
     ASSERT_EQ(dialogs->messages().size(), 1u);
-    EXPECT_EQ(dialogs->messages()[0].text, "Index de liste hors limites (12)");
+    EXPECT_EQ(dialogs->messages()[0].text,
+              Ansi("Le fichier Install.Dat s'arrête à la ligne 12 : il y manque la ligne \u00AB\u00A0[Fichiers "
+                   "Exemples]\u00A0\u00BB qui clôt la liste des fichiers programme. Rien n'a été installé."));
+    EXPECT_FALSE(Exists(sandbox.registryFile()));
 }
 
 TEST_F(InstallRun, EscapingNameRefusesTheRunBeforeAnything)
@@ -493,6 +544,231 @@ TEST_F(InstallRun, UninstallRecordWithAnEscapingNameDeletesNothing)
     EXPECT_TRUE(Exists(dir.path() + "/Mes  Jeux/victime"));
     EXPECT_TRUE(Exists(target + "/Quelor"));
     EXPECT_TRUE(Exists(target + "/UnInstall.Dat"));
+    EXPECT_EQ(Value(RegistryRoot::ClassesRoot, ".mst", ""), "mstfile");
+}
+
+// Install, rename the folder, install again, uninstall the renamed one: the new installation
+// lost its files, the user's sheet among them, and its registry entries.
+TEST_F(InstallRun, UninstallingARenamedInstallationLeavesTheNewOneWhole)
+{
+    {
+        ScriptedDialogs dialogs;
+        install(dialogs, target, true);
+    }
+    const std::string renamed = target + " ancien";
+    std::filesystem::rename(target, renamed);
+    {
+        ScriptedDialogs dialogs;
+        install(dialogs, target, true);
+    }
+    WriteFile(target + "/Exemple.mst", "la feuille du MJ");
+    const std::string store = ReadBytes(sandbox.registryFile());
+    const std::string mimeapps = ReadBytes(sandbox.config() + "/mimeapps.list");
+
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    uninstall({"/s", renamed}, work);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages()[0].text,
+              Ansi("Il vous reste à détruire le fichier Install dans le dossier ") + renamed
+                  + Ansi(" ainsi que le répertoire ") + renamed + Ansi(" pour terminer la désinstallation\n\n")
+                  + Ansi("Les inscriptions du registre n'ont pas été retirées : le fichier UnInstall.Dat a été "
+                         "écrit pour le dossier ")
+                  + target);
+    EXPECT_EQ(lastJob, Ansi("Désinstallation terminée avec succès"));
+    for (const char* name : {"Quelor", "Monstres.Dat", "Quelor.Dat", "Exemple.mst", "Autre.mst", "UnInstall.Dat"}) {
+        EXPECT_FALSE(Exists(renamed + "/" + name)) << name;
+        EXPECT_TRUE(Exists(target + "/" + name)) << name;
+    }
+    EXPECT_EQ(ReadBytes(target + "/Exemple.mst"), "la feuille du MJ");
+    EXPECT_EQ(ReadBytes(target + "/Quelor.Dat"), std::string(20000, 'q'));
+    EXPECT_TRUE(Exists(renamed + "/Install"));
+    EXPECT_EQ(ReadBytes(sandbox.registryFile()), store);
+    EXPECT_EQ(ReadBytes(sandbox.config() + "/mimeapps.list"), mimeapps);
+    EXPECT_TRUE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
+
+    // The new installation then goes as usual, its registry entries with it.
+    dialogs->answerMessage(ModalResult::OK);
+    uninstall(registeredUninstallArguments(), work);
+    ASSERT_EQ(dialogs->messages().size(), 2u);
+    EXPECT_EQ(dialogs->messages()[1].text.find(Ansi("Les inscriptions")), std::string::npos);
+    EXPECT_FALSE(Exists(target + "/Quelor"));
+    EXPECT_FALSE(Value(RegistryRoot::ClassesRoot, ".mst", "").has_value());
+    EXPECT_FALSE(Value(RegistryRoot::LocalMachine, UninstallKey, "UninstallString").has_value());
+}
+
+// A record whose folder line was empty deleted its names in the current folder and unregistered.
+TEST_F(InstallRun, RecordWithoutItsFolderDeletesOnlyWhereItWasFound)
+{
+    {
+        ScriptedDialogs dialogs;
+        install(dialogs, target, false);
+    }
+    testing_support::WriteBytes(target + "/UnInstall.Dat",
+                                CrLf(Script("", {"Quelor", "Monstres.Dat", "Quelor.Dat"}, {"Exemple.mst"})));
+    WriteFile(work + "/Monstres.Dat", "du MJ");
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    uninstall({"/s", target}, work);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    const std::string text = dialogs->messages()[0].text;
+    EXPECT_NE(text.find(Ansi("pour terminer la désinstallation\n\nLes inscriptions du registre n'ont pas été "
+                             "retirées : le fichier UnInstall.Dat ne nomme aucun dossier")),
+              std::string::npos) << text;
+    EXPECT_EQ(ReadBytes(work + "/Quelor"), "decoy");
+    EXPECT_EQ(ReadBytes(work + "/Monstres.Dat"), "du MJ");
+    EXPECT_FALSE(Exists(target + "/Quelor"));
+    EXPECT_FALSE(Exists(target + "/UnInstall.Dat"));
+    EXPECT_EQ(Value(RegistryRoot::ClassesRoot, ".mst", ""), "mstfile");
+}
+
+// The same program installed a second time elsewhere owns the registry entries from then on.
+TEST_F(InstallRun, UninstallKeepsTheRegistryEntriesThatAnotherInstallationTookOver)
+{
+    const std::string other = dir.path() + "/Autres/Quelor 98";
+    {
+        ScriptedDialogs dialogs;
+        install(dialogs, target, true);
+        install(dialogs, other, true);
+    }
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    uninstall({"/s", target}, work);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(lastJob, Ansi("Désinstallation terminée avec succès"));
+    EXPECT_FALSE(Exists(target + "/Quelor"));
+    EXPECT_TRUE(Exists(other + "/Quelor"));
+    EXPECT_EQ(Value(RegistryRoot::ClassesRoot, "mstfile\\Shell\\Open\\command", ""), "\"" + other + "/Quelor\" \"%1\"");
+    EXPECT_EQ(Value(RegistryRoot::ClassesRoot, ".mst", ""), "mstfile");
+    EXPECT_EQ(Value(RegistryRoot::LocalMachine, UninstallKey, "UninstallString"),
+              "\"" + other + "/Install\" /s \"" + other + "\"");
+    EXPECT_EQ(Value(RegistryRoot::LocalMachine, AppPathKey, "Path"), other);
+    EXPECT_TRUE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
+}
+
+// The record was written through a link planted in the folder, over a file outside it.
+TEST_F(InstallRun, TheRecordReplacesALinkInItsPlaceAndWritesNothingThroughIt)
+{
+    const std::string outside = dir.path() + "/dehors.txt";
+    const std::string record = target + "/UnInstall.Dat";
+    for (bool symbolic : {true, false}) {
+        SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+        std::filesystem::remove_all(target);
+        std::filesystem::create_directories(target);
+        WriteFile(outside, "à garder");
+        if (symbolic) std::filesystem::create_symlink(outside, record);
+        else std::filesystem::create_hard_link(outside, record);
+        ScriptedDialogs dialogs;
+        install(dialogs, target, false);
+        EXPECT_TRUE(dialogs->messages().empty());
+        EXPECT_EQ(lastJob, Ansi("Installation terminée avec succès"));
+        EXPECT_EQ(ReadBytes(outside), "à garder");
+        EXPECT_FALSE(std::filesystem::is_symlink(record));
+        EXPECT_EQ(std::filesystem::hard_link_count(record), 1u);
+        EXPECT_EQ(ReadBytes(record),
+                  CrLf(Script(target, {"Quelor", "Monstres.Dat", "Quelor.Dat"}, {"Exemple.mst", "Autre.mst"})));
+    }
+}
+
+// Killed installations left their hidden copies for ever: 1 GB after fifteen kills.
+TEST_F(InstallRun, KilledInstallationLeavesNoTemporaryFileAfterTheNextInstallOrTheUninstall)
+{
+    killInstallationMidCopy();
+    ASSERT_EQ(HiddenIn(target).size(), 1u) << "the killed copy left its temporary file";
+    {
+        ScriptedDialogs dialogs;
+        install(dialogs, target, false);
+        EXPECT_EQ(lastJob, Ansi("Installation terminée avec succès"));
+    }
+    EXPECT_EQ(HiddenIn(target), std::vector<std::string>{});
+
+    killInstallationMidCopy();
+    ASSERT_EQ(HiddenIn(target).size(), 1u);
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    uninstall({"/s", target}, work);
+    EXPECT_EQ(lastJob, Ansi("Désinstallation terminée avec succès"));
+    EXPECT_EQ(HiddenIn(target), std::vector<std::string>{});
+    EXPECT_FALSE(Exists(target + "/Quelor.Dat"));
+}
+
+// A pipe in place of the registry file hung the installer for ever; a folder there ended with
+// "Installation terminée avec succès" though nothing was registered.
+TEST_F(InstallRun, RegistryFileThatIsNotAFileIsReportedAndLeftAsItIs)
+{
+    const std::string store = sandbox.registryFile();
+    for (bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "pipe" : "folder");
+        std::filesystem::remove_all(target);
+        std::filesystem::remove_all(store);
+        std::filesystem::create_directories(sandbox.data() + "/quelor");
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(store.c_str(), 0644), 0);
+        } else {
+            std::filesystem::create_directory(store);
+        }
+        ScriptedDialogs dialogs;
+        install(dialogs, target, false, 1);
+        ASSERT_EQ(dialogs->messages().size(), 1u);
+        EXPECT_EQ(dialogs->messages()[0].kind, platform::MsgKind::Error);
+        EXPECT_EQ(dialogs->messages()[0].text,
+                  Ansi("Impossible d'inscrire la clé HKEY_CLASSES_ROOT\\mstfile\\Shell\\Open\\command dans le "
+                       "registre : le registre ")
+                      + store + Ansi(" n'est pas un fichier ordinaire."));
+        EXPECT_EQ(lastJob, "Ecriture des informations dans le registre");
+        EXPECT_FALSE(Exists(target + "/UnInstall.Dat"));
+        EXPECT_EQ(std::filesystem::is_fifo(store), pipe);
+        EXPECT_EQ(std::filesystem::is_directory(store), !pipe);
+    }
+
+    // Installed while the file was sound, uninstalled once it is no more.
+    std::filesystem::remove_all(store);
+    {
+        ScriptedDialogs dialogs;
+        install(dialogs, target, false);
+    }
+    std::filesystem::remove(store);
+    ASSERT_EQ(::mkfifo(store.c_str(), 0644), 0);
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    uninstall({"/s", target}, work);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages()[0].text, Ansi("Impossible de retirer les inscriptions du registre : le registre ")
+                                               + store + Ansi(" n'est pas un fichier ordinaire."));
+    EXPECT_EQ(lastJob, Ansi("Désinscription dans le registre..."));
+    EXPECT_TRUE(std::filesystem::is_fifo(store));
+}
+
+TEST_F(InstallRun, DamagedRecordIsNamedAndNothingIsDeleted)
+{
+    {
+        ScriptedDialogs dialogs;
+        install(dialogs, target, false);
+    }
+    const std::string record = target + "/UnInstall.Dat";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"empty", "", " est vide : il y manque le répertoire d'installation (ligne 2)"},
+        {"cut short", CrLf({"[R]", target, "[N]", "Quelor 98", "[E]", "mst", "[I]", "Quelor", "[X]"}),
+         " s'arrête à la ligne 9 : il y manque le fichier exécutable principal (ligne 10)"},
+        {"binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01", 20),
+         " s'arrête à la ligne 1 : il y manque le répertoire d'installation (ligne 2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::WriteBytes(record, c.bytes);
+        ScriptedDialogs dialogs;
+        dialogs->answerMessage(ModalResult::OK);
+        uninstall({"/s", target}, work);
+        ASSERT_EQ(dialogs->messages().size(), 1u);
+        EXPECT_EQ(dialogs->messages()[0].text,
+                  "Le fichier " + record + Ansi(c.message) + Ansi(". Rien n'a été effacé."));
+        EXPECT_TRUE(Exists(target + "/Quelor"));
+        EXPECT_TRUE(Exists(record));
+    }
     EXPECT_EQ(Value(RegistryRoot::ClassesRoot, ".mst", ""), "mstfile");
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 
 #include "tests/install/InstallTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,8 @@ TEST(ScriptReader, FileListsAtTheirEdges)
     }
 }
 
-TEST(ScriptReader, MissingLinesRaiseTheListIndexError)
+// A damaged file said "Index de liste hors limites (9)", naming neither the file nor the line.
+TEST(ScriptReader, AFileThatStopsShortNamesItselfTheLineAndWhatIsMissing)
 {
     struct Case {
         std::size_t keep; // lines of the header kept
@@ -81,11 +83,17 @@ TEST(ScriptReader, MissingLinesRaiseTheListIndexError)
         const char* message;
     };
     const Case cases[] = {
-        {0, {}, "Index de liste hors limites (1)"},
-        {9, {}, "Index de liste hors limites (9)"},
-        {10, {}, "Index de liste hors limites (11)"},
-        {11, {}, "Index de liste hors limites (11)"},
-        {11, {"Quelor", "Monstres.Dat"}, "Index de liste hors limites (13)"},
+        {0, {}, "Le fichier Install.Dat est vide : il y manque le répertoire d'installation (ligne 2)"},
+        {1, {}, "Le fichier Install.Dat s'arrête à la ligne 1 : il y manque le répertoire d'installation (ligne 2)"},
+        {3, {}, "Le fichier Install.Dat s'arrête à la ligne 3 : il y manque le nom du programme (ligne 4)"},
+        {5, {}, "Le fichier Install.Dat s'arrête à la ligne 5 : il y manque l'extension des fichiers associés (ligne 6)"},
+        {7, {}, "Le fichier Install.Dat s'arrête à la ligne 7 : il y manque l'icône (ligne 8)"},
+        {9, {}, "Le fichier Install.Dat s'arrête à la ligne 9 : il y manque le fichier exécutable principal (ligne 10)"},
+        {10, {}, "Le fichier Install.Dat s'arrête à la ligne 10 : il y manque la ligne \u00AB\u00A0[Fichiers "
+                 "Exemples]\u00A0\u00BB qui clôt la liste des fichiers programme"},
+        {11, {"Quelor", "Monstres.Dat"}, "Le fichier Install.Dat s'arrête à la ligne 13 : il y manque la ligne "
+                                         "\u00AB\u00A0[Fichiers Exemples]\u00A0\u00BB qui clôt la liste des "
+                                         "fichiers programme"},
     };
     for (const Case& c : cases) {
         Lines lines = Header();
@@ -93,8 +101,35 @@ TEST(ScriptReader, MissingLinesRaiseTheListIndexError)
         try {
             install::ParseScript(With(lines, c.tail));
             ADD_FAILURE() << "no error for " << c.keep << " lines";
-        } catch (const install::EListError& e) {
-            EXPECT_EQ(e.message(), c.message);
+        } catch (const install::EScriptIncomplete& e) {
+            EXPECT_EQ(e.message(), Ansi(c.message) + Ansi(". Rien n'a été installé"));
+        }
+    }
+}
+
+TEST(ScriptReader, ADamagedRecordOnDiskIsNamedByItsPath)
+{
+    testing_support::TempDir dir;
+    const std::string record = dir.file("UnInstall.Dat");
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"empty", "", " est vide : il y manque le répertoire d'installation (ligne 2)"},
+        {"cut in the middle", install_tests::CrLf({Header()[0], Header()[1], Header()[2]}) + "Quel",
+         " s'arrête à la ligne 4 : il y manque l'extension des fichiers associés (ligne 6)"},
+        {"binary", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 20),
+         " s'arrête à la ligne 4 : il y manque l'extension des fichiers associés (ligne 6)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::WriteBytes(record, c.bytes);
+        try {
+            install::ReadScript(record, false);
+            ADD_FAILURE() << "read";
+        } catch (const install::EScriptIncomplete& e) {
+            EXPECT_EQ(e.message(), "Le fichier " + record + Ansi(c.message) + Ansi(". Rien n'a été effacé"));
         }
     }
 }
@@ -130,7 +165,8 @@ TEST(ScriptNames, BareNames)
         {"Quelor", true},       {"Monstres.Dat", true}, {"Quelor 98", true}, {"..x", true},
         {Ansi("Trésor.Dat"), true}, {"", false},         {".", false},        {"..", false},
         {"../x", false},        {"a/b", false},         {"/etc", false},     {"a\\b", false},
-        {"..\\x", false},       {std::string("a\0b", 3), false},
+        {"..\\x", false},       {std::string("a\0b", 3), false}, {"a\tb", false}, {"\x1B", false},
+        {"a\x7F", false},
     };
     for (const auto& c : cases) EXPECT_EQ(install::IsBareName(c.name), c.bare) << c.name;
 }
