@@ -8,10 +8,13 @@
 #include "platform/Text.h"
 
 #include <QApplication>
+#include <QTreeWidget>
 #include <QCollator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include "encounters/RegionTree.h"
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <random>
@@ -233,6 +236,21 @@ void BM_FrenchKeysAndSort(benchmark::State& state)
     });
 }
 BENCHMARK(BM_FrenchKeysAndSort)->Unit(benchmark::kMillisecond);
+
+// The region tree of the draw dialog and the table editor: it must grow with the regions, not
+// with their square (a lookup per line once made 100 000 regions take 42 s).
+void BM_RegionTree(benchmark::State& state)
+{
+    platform::Lines tables;
+    for (int i = 0; i < state.range(0); ++i)
+        tables.push_back("R\xE9gion " + std::to_string(i) + "\x1b" "Plaine\x1b" "For\xEAt\x1b" "Marais");
+    QTreeWidget tree;
+    for (auto _ : state) {
+        BuildRegionTree(tree, tables);
+        benchmark::DoNotOptimize(tree.topLevelItemCount());
+    }
+}
+BENCHMARK(BM_RegionTree)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

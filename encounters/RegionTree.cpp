@@ -6,6 +6,9 @@
 #include "platform/DialogService.h"
 #include "platform/Text.h"
 
+#include <string_view>
+#include <unordered_map>
+
 namespace {
 
 constexpr int NameRole = Qt::UserRole;
@@ -70,6 +73,11 @@ int NodeLevel(const QTreeWidgetItem* node)
 void BuildRegionTree(QTreeWidget& tree, const platform::Lines& tables)
 {
     tree.clear();
+    // The line each name finds (the last of that name), looked up once for all: a lookup per
+    // line made 100 000 regions take most of a minute.
+    std::unordered_map<std::string_view, std::size_t> lastLine;
+    lastLine.reserve(tables.size());
+    for (std::size_t i = 0; i < tables.size(); ++i) lastLine[FieldView(tables[i], 0)] = i;
     for (const std::string& line : tables) {
         const std::string region = GetField(line, 0);
         tree.addTopLevelItem(new TTableNode(region));
@@ -79,8 +87,7 @@ void BuildRegionTree(QTreeWidget& tree, const platform::Lines& tables)
             continue;
         }
         qDeleteAll(node->takeChildren());
-        const int index = RegionIndex(tables, region);
-        for (const std::string& terrain : TerrainNames(tables[static_cast<std::size_t>(index)]))
+        for (const std::string& terrain : TerrainNames(tables[lastLine.at(region)]))
             node->addChild(new TTableNode(terrain));
     }
 }
