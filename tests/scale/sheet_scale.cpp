@@ -150,7 +150,7 @@ TEST_F(LargeSheet, OpensWithEveryTitleBoxLaidOut)
         ASSERT_LE(Field(k, field::CardBottom), (k + 1) * cardHeight) << k;
         widestTitle = std::max(widestTitle, Field(k, field::CardRight));
     }
-    EXPECT_EQ(Field(EmptyLine, field::CardRight), 10);
+    EXPECT_GT(Field(EmptyLine, field::CardRight), 10); // an empty line shows "(sans nom)" to click
     EXPECT_EQ(form->Area().height, Count * cardHeight);
     EXPECT_EQ(form->PaintBox()->height(), Count * cardHeight);
     EXPECT_GT(form->Area().horizontalRange, widestTitle);
