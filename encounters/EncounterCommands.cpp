@@ -10,14 +10,14 @@
 #include <QLineEdit>
 
 bool RunEncounterDraw(TFormTable& form, const platform::Lines& encounterTables, const TMonsterDatabase& database,
-                      platform::Lines& sheet, bool& modified)
+                      platform::Lines& sheet, bool& modified, std::size_t maxLines)
 {
     form.Tables = encounterTables;
     if (form.ShowModal() != platform::ModalResult::OK) return false;
     const std::string region = form.SelectedRegion();
     const std::string terrain = form.SelectedTerrain();
     platform::Guarded([&] {
-        const DrawTarget target{sheet, modified};
+        const DrawTarget target{sheet, modified, maxLines};
         if (form.RadioGroupChoix->ItemIndex() == 0)
             CountDraw(encounterTables, database, region, terrain, platform::FromQ(form.EditNb->text()), target);
         else

@@ -4,6 +4,9 @@
 #include "common/MonsterRecord.h"
 #include "platform/LineFile.h"
 
+#include <cstddef>
+#include <limits>
+
 class TFormTable;
 class TFormConfigTables;
 
@@ -12,8 +15,10 @@ class TFormConfigTables;
 // each. An error during the draw is shown at once and ends it; what was appended stays.
 // Returns true when the dialog was confirmed: the caller then lays the cards out and repaints,
 // also after an error.
+// The sheet takes at most maxLines lines: the draw stops there with a message.
 bool RunEncounterDraw(TFormTable& form, const platform::Lines& encounterTables, const TMonsterDatabase& database,
-                      platform::Lines& sheet, bool& modified);
+                      platform::Lines& sheet, bool& modified,
+                      std::size_t maxLines = std::numeric_limits<std::size_t>::max());
 
 // Fills the editor with a copy of the tables and shows it; on OK the tables become the
 // editor's, Quelor.Dat in the program directory is backed up and rewritten. Throws EFCreateError

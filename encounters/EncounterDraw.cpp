@@ -110,6 +110,19 @@ std::string EncounterTime(int day, int hour)
     return "Jour " + std::to_string(day) + platform::Ansi(" à ") + std::to_string(hour) + " h";
 }
 
+namespace {
+
+void Append(DrawTarget& target, std::string line)
+{
+    if (target.sheet.size() >= target.maxLines)
+        throw EDrawTooLarge("La feuille est pleine : elle tient au plus " + platform::GroupedNumber(target.maxLines)
+                            + platform::Ansi(" monstres. Le tirage s'arrête là."));
+    target.sheet.push_back(std::move(line));
+    target.modified = true;
+}
+
+} // namespace
+
 void CountDraw(const platform::Lines& tables, const TMonsterDatabase& database, const std::string& region,
                const std::string& terrain, std::string_view countText, DrawTarget target)
 {
@@ -124,8 +137,7 @@ void CountDraw(const platform::Lines& tables, const TMonsterDatabase& database, 
             platform::ShowMessage("Monstre " + name + " Inconnu !");
             continue;
         }
-        target.sheet.push_back(database[static_cast<std::size_t>(k)]);
-        target.modified = true;
+        Append(target, database[static_cast<std::size_t>(k)]);
     }
 }
 
@@ -162,9 +174,8 @@ void TimedDraw(const platform::Lines& tables, const platform::Lines& hourTables,
                 continue;
             }
             const int hour = (Random(4) + 4 * p + 3) % 24;
-            target.sheet.push_back(SetField(database[static_cast<std::size_t>(k)], field::EncounterTime,
-                                            EncounterTime(static_cast<int>(day), hour)));
-            target.modified = true;
+            Append(target, SetField(database[static_cast<std::size_t>(k)], field::EncounterTime,
+                                    EncounterTime(static_cast<int>(day), hour)));
         }
     }
 }

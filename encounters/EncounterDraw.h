@@ -8,6 +8,8 @@
 #include "platform/Errors.h"
 #include "platform/LineFile.h"
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -58,6 +60,9 @@ std::string EncounterTime(int day, int hour);
 struct DrawTarget {
     platform::Lines& sheet;
     bool& modified;
+    // The draw stops with EDrawTooLarge once the sheet holds this many lines; what was
+    // appended stays.
+    std::size_t maxLines = std::numeric_limits<std::size_t>::max();
 };
 
 // countText encounters, each appending its database record unchanged; a name the database does

@@ -464,7 +464,7 @@ void TFormQuelor::Quelor1Click()
 {
     platform::Guarded([this] {
         // Errors inside the draw are shown there; what was appended stays and is laid out.
-        if (FormTable && RunEncounterDraw(*FormTable, EncounterTables, MonsterDatabase, Sheet, Modified)) {
+        if (FormTable && RunEncounterDraw(*FormTable, EncounterTables, MonsterDatabase, Sheet, Modified, MaxSheetCards)) {
             LayoutCards();
             RepaintCards();
         }

@@ -376,3 +376,25 @@ TEST_F(Draw, ReferencesThatNeverLeaveAreStopped)
     Fed fed(dice);
     EXPECT_EQ(DrawEncounter(tables, "Test", "T"), "Loup");
 }
+
+// A million encounters once went onto a sheet whose end could no longer be scrolled to.
+TEST_F(Draw, AFullSheetStopsTheDrawAndKeepsWhatWasAppended)
+{
+    tables = {TestLine("1d1", {{"1", "Orque"}}, {"1d1", "1", "1", "1", "1", "1", "1"})};
+    sheet = {"Loup"};
+    for (bool timed : {false, true}) {
+        SCOPED_TRACE(timed ? "horaire" : "nombre");
+        sheet.resize(1);
+        const DrawTarget target{sheet, modified, 4};
+        try {
+            if (timed)
+                TimedDraw(tables, tables, database, "Test", "T", "1", "5", target);
+            else
+                CountDraw(tables, database, "Test", "T", "10", target);
+            ADD_FAILURE() << "the draw went on";
+        } catch (const EDrawTooLarge& e) {
+            EXPECT_EQ(e.message(), Ansi("La feuille est pleine : elle tient au plus 4 monstres. Le tirage s'arrête là."));
+        }
+        EXPECT_EQ(Names(sheet), (std::vector<std::string>{"Loup", "Orque", "Orque", "Orque"}));
+    }
+}
