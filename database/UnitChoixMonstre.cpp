@@ -5,6 +5,7 @@
 #include "common/MonsterRecord.h"
 #include "common/UnitUtiles.h"
 #include "database/FrenchOrder.h"
+#include "database/MonsterLevel.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Text.h"
 
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -155,6 +158,7 @@ void TFormChoixMonstre::FormCreate()
     BitBtnOk->setObjectName("BitBtnOk");
     BitBtnOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     BitBtnOk->setDefault(true);
+    BitBtnOk->setEnabled(false); // until a monster is selected
     BitBtnAbandon = new QPushButton(Q("Abandon"), this);
     BitBtnAbandon->setObjectName("BitBtnAbandon");
     BitBtnAbandon->setIcon(style()->standardIcon(QStyle::SP_DialogAbortButton));
@@ -229,8 +233,7 @@ void TFormChoixMonstre::Prepare()
     for (std::size_t i = 0; i < n; ++i) {
         std::string& key = keys_[i];
         FrenchSortKey(FieldView(lines_[i], field::Name), key);
-        int level = 0;
-        levels_[i] = TryStrToInt(FieldView(lines_[i], field::HitDice), level) ? level : 0;
+        levels_[i] = MonsterLevel(FieldView(lines_[i], field::HitDice));
         std::uint64_t head = 0;
         for (std::size_t k = 0; k < 8; ++k)
             head = head << 8 | (k < key.size() ? static_cast<unsigned char>(key[k]) : 0u);
@@ -251,6 +254,22 @@ void TFormChoixMonstre::Show(std::vector<int> rows)
 {
     model_->setRows(std::move(rows));
     ListBoxMonstres->scrollToTop();
+    // A reset drops the selection without telling.
+    ListBoxMonstresClick();
+}
+
+void TFormChoixMonstre::showEvent(QShowEvent* event)
+{
+    // On the screen's centre at every showing, wherever it was moved to before.
+    if (!event->spontaneous()) {
+        const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+        if (screen) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    platform::Form::showEvent(event);
 }
 
 void TFormChoixMonstre::FormActivate()
@@ -268,18 +287,22 @@ void TFormChoixMonstre::ListBoxMonstresDrawItem(QPainter& painter, const QStyleO
 void TFormChoixMonstre::ListBoxMonstresClick()
 {
     const int row = SelectedRow();
-    if (row < 0) return;
-    const std::string& line = model_->line(row);
+    // Nothing to take: no monster may seem chosen.
+    BitBtnOk->setEnabled(row >= 0);
     for (int n = 1; n <= 21; ++n) {
         QLineEdit* edit = FieldEdits[static_cast<std::size_t>(n - 1)];
-        edit->setText(ToQ(FieldView(line, n)));
+        if (row < 0) {
+            edit->clear();
+            continue;
+        }
+        edit->setText(ToQ(FieldView(model_->line(row), n)));
         edit->setCursorPosition(0); // long texts show from their beginning
     }
 }
 
 void TFormChoixMonstre::ListBoxMonstresDblClick()
 {
-    setModalResult(platform::ModalResult::OK);
+    if (SelectedRow() >= 0) setModalResult(platform::ModalResult::OK);
 }
 
 void TFormChoixMonstre::BitBtnFiltrerClick()

@@ -43,10 +43,12 @@ public:
     QPushButton* BitBtnAbandon = nullptr;
     QPushButton* BitBtnAide = nullptr;
 
-    // Shows every monster, sorted, none selected.
+    // Shows every monster, sorted, none selected, the boxes empty.
     void FormActivate() override;
     void ListBoxMonstresDrawItem(QPainter& painter, const QStyleOptionViewItem& option, int row);
+    // Shows the selected line in the boxes; with none, empties them and disables OK.
     void ListBoxMonstresClick();
+    // OK, as the button, when a line is selected.
     void ListBoxMonstresDblClick();
     void BitBtnFiltrerClick();
     void BitBtnAideClick();
@@ -63,6 +65,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();

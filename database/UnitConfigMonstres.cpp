@@ -276,7 +276,16 @@ void TFormConfigMonstres::ResetState()
 {
     SelectQuietly(-1);
     shown_ = -1;
-    for (QLineEdit* edit : FieldEdits) edit->clear();
+    ShowNothing();
+}
+
+void TFormConfigMonstres::ShowNothing()
+{
+    // Text typed with no monster shown would belong to none and be lost on OK.
+    for (QLineEdit* edit : FieldEdits) {
+        edit->clear();
+        edit->setEnabled(false);
+    }
 }
 
 void TFormConfigMonstres::FormActivate()
@@ -305,11 +314,7 @@ void TFormConfigMonstres::ListBoxMonstresClick()
 {
     platform::Guarded([this] {
         const int selected = ItemIndex();
-        if (selected < 0) {
-            for (QLineEdit* edit : FieldEdits) edit->clear();
-        } else {
-            for (QLineEdit* edit : FieldEdits) edit->setEnabled(true);
-        }
+        if (selected < 0 && shown_ == -1) ShowNothing();
         if (shown_ != -1) {
             if (FromQ(Edit0->text()) == NewMonsterName) {
                 platform::ShowMessage(Ansi("Vous n'avez pas donné de nom à ce monstre !"));
@@ -327,6 +332,7 @@ void TFormConfigMonstres::ListBoxMonstresClick()
                 QLineEdit* edit = FieldEdits[static_cast<std::size_t>(n)];
                 edit->setText(ToQ(FieldView(line, n)));
                 edit->setCursorPosition(0); // long texts show from their beginning
+                edit->setEnabled(true);
             }
             shown_ = selected;
         }

@@ -68,6 +68,8 @@ protected:
 private:
     void FormCreate();
     void ResetState();
+    // The edits emptied and disabled: no monster is shown.
+    void ShowNothing();
     // Moves the selection without running the handler; -1 clears it.
     void SelectQuietly(int index);
     void SelectionChanged();

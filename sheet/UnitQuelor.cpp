@@ -453,8 +453,8 @@ void TFormQuelor::SpeedButtonChoisirClick()
         if (!SheetHasRoom()) return;
         FormChoixMonstre->AllMonsters = MonsterDatabase.lines();
         if (FormChoixMonstre->ShowModal() != platform::ModalResult::OK) return;
-        Modified = true;
         Sheet.push_back(FormChoixMonstre->GetChosenRecord());
+        Modified = true;
         LayoutCards();
         RepaintCards();
     });

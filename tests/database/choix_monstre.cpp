@@ -4,6 +4,7 @@
 #include "common/FieldStrings.h"
 #include "database/UnitChoixMonstre.h"
 #include "platform/Cp1252.h"
+#include "platform/LineFile.h"
 #include "platform/Text.h"
 #include "tests/support/TestSupport.h"
 
@@ -16,7 +17,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOptionViewItem>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using platform::Ansi;
@@ -79,7 +82,13 @@ platform::Lines LevelDatabase()
     return {Line("Trois", "3"),          Line("Trois espaces", "  3"), Line("Trois suivi", "3 "),
             Line("Trois plus", "3+1"),   Line("Cinq", "5"),            Line("Zéro", "0"),
             Line("Vide", ""),            Line("Demi", "1/2"),          Line("Quatre-vingt-dix-neuf", "99"),
-            Line("Douze", "12"),         Line("Cent", "100"),          Line("Moins", "-1")};
+            Line("Douze", "12"),         Line("Cent", "100"),          Line("Moins", "-1"),
+            Line("Ours", "4+4"),         Line("Un moins", "1-1")};
+}
+
+void ExpectBoxesEmpty(const TFormChoixMonstre& form)
+{
+    for (int n = 1; n <= 21; ++n) EXPECT_EQ(form.FieldEdits[n - 1]->text(), "") << "Edit" << n;
 }
 
 } // namespace
@@ -127,31 +136,37 @@ TEST_F(Chooser, OpeningShowsEveryMonsterByNameWithNoneSelected)
     EXPECT_EQ(GetField(form.AllMonsters[0], 0), "Zombie");
 }
 
-TEST_F(Chooser, OpeningKeepsTheBoxesAndIgnoresTheBounds)
+TEST_F(Chooser, OpeningIgnoresTheBoundsAndShowsNoMonster)
 {
     Open(LevelDatabase());
-    form.Edit1->setText("gardé");
     Filter("5", "5");
     ASSERT_EQ(form.ShownCount(), 1);
+    form.SelectRow(0);
+    form.Edit1->setText("corrigé");
     form.FormActivate();
-    EXPECT_EQ(form.ShownCount(), 12);
+    EXPECT_EQ(form.ShownCount(), 14);
     EXPECT_EQ(form.MaskEditMin->text(), "5");
     EXPECT_EQ(form.MaskEditMax->text(), "5");
-    EXPECT_EQ(form.Edit1->text(), "gardé");
+    // The monster of the last showing is gone from the boxes too.
     EXPECT_EQ(form.SelectedRow(), -1);
+    ExpectBoxesEmpty(form);
+    EXPECT_FALSE(form.BitBtnOk->isEnabled());
 }
 
 TEST_F(Chooser, LevelFilter)
 {
     struct Case { const char* low; const char* high; std::vector<std::string> names; };
     const Case cases[] = {
-        {"0", "99", {"Cinq", "Demi", "Douze", "Quatre-vingt-dix-neuf", "Trois", "Trois espaces", "Trois plus",
-                     "Trois suivi", "Vide", "Zéro"}},
-        // The bound is inclusive; only a plain 3, leading spaces allowed, is level 3.
-        {"3", "3", {"Trois", "Trois espaces"}},
+        {"0", "99", {"Cinq", "Demi", "Douze", "Ours", "Quatre-vingt-dix-neuf", "Trois", "Trois espaces",
+                     "Trois plus", "Trois suivi", "Un moins", "Vide", "Zéro"}},
+        // The bound is inclusive; "3+1" is level 3 like a plain 3.
+        {"3", "3", {"Trois", "Trois espaces", "Trois plus"}},
         {"5", "2", {}},
-        {"1", "99", {"Cinq", "Douze", "Quatre-vingt-dix-neuf", "Trois", "Trois espaces"}},
-        {"0", "0", {"Demi", "Trois plus", "Trois suivi", "Vide", "Zéro"}},
+        {"1", "99", {"Cinq", "Douze", "Ours", "Quatre-vingt-dix-neuf", "Trois", "Trois espaces", "Trois plus",
+                     "Un moins"}},
+        {"0", "0", {"Demi", "Trois suivi", "Vide", "Zéro"}},
+        {"4", "4", {"Ours"}},
+        {"1", "1", {"Un moins"}},
         {"12", "12", {"Douze"}},
         // A bound that is not a number shows nothing.
         {"", "99", {}},
@@ -172,6 +187,35 @@ TEST_F(Chooser, BoundsTakeAtMostTwoDigits)
     EXPECT_EQ(form.MaskEditMin->text(), "");
 }
 
+// Monstres.Dat as shipped: the "N+M" monsters at their level, none of them at level 0.
+TEST_F(Chooser, LevelFilterOnTheShippedDatabase)
+{
+    const platform::Lines database = platform::ReadLines(std::string(QUELOR_SOURCE_DIR) + "/data/Monstres.Dat");
+    ASSERT_GT(database.size(), 100u);
+    Open(database);
+    auto shows = [this](const char* utf8Name) {
+        const std::vector<std::string> names = Shown();
+        return std::find(names.begin(), names.end(), utf8Name) != names.end();
+    };
+    Filter("3", "3");
+    for (const char* name : {"Gobelours", "Rat-garou", "Scarabée tonnerre", "Panthère", "Selkie", "Nymphe"})
+        EXPECT_TRUE(shows(name)) << name;
+    for (int row = 0; row < form.ShownCount(); ++row) {
+        const std::string dice = GetField(form.ShownLine(row), 12);
+        EXPECT_TRUE(dice == "3" || dice.rfind("3+", 0) == 0) << Utf8(GetField(form.ShownLine(row), 0)) << " " << dice;
+    }
+    Filter("0", "0");
+    EXPECT_GT(form.ShownCount(), 0);
+    for (int row = 0; row < form.ShownCount(); ++row) {
+        const std::string dice = GetField(form.ShownLine(row), 12);
+        EXPECT_EQ(dice.find('+'), std::string::npos) << Utf8(GetField(form.ShownLine(row), 0)) << " " << dice;
+    }
+    EXPECT_TRUE(shows("Kobold")); // "3à5pv": hit points, not hit dice
+    EXPECT_FALSE(shows("Dragon bleu"));
+    Filter("15", "15");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Dragon bleu", "Dragon de bronze", "Géant du feu"}));
+}
+
 TEST_F(Chooser, FilterReadsTheDatabaseAsItIsNow)
 {
     Open({Line("Orc", "1")});
@@ -180,7 +224,7 @@ TEST_F(Chooser, FilterReadsTheDatabaseAsItIsNow)
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Gobelin", "Orc"}));
 }
 
-TEST_F(Chooser, SelectingFillsTheBoxesAndFilteringKeepsThem)
+TEST_F(Chooser, SelectingFillsTheBoxesAndFilteringEmptiesThem)
 {
     Open({Line("Orc", "2"), Line("Court", "1", 5)});
     form.SelectRow(1);
@@ -196,7 +240,40 @@ TEST_F(Chooser, SelectingFillsTheBoxesAndFilteringKeepsThem)
     form.SelectRow(1);
     Filter("0", "99");
     EXPECT_EQ(form.SelectedRow(), -1);
-    EXPECT_EQ(form.Edit1->text(), "O1");
+    ExpectBoxesEmpty(form);
+}
+
+TEST_F(Chooser, OkNeedsASelectedMonster)
+{
+    Open({Line("Orc"), Line("Gobelin")});
+    form.show(); // Enter presses the default button of a window on screen
+    auto enter = [this] {
+        form.setModalResult(ModalResult::None);
+        Key(&form, Qt::Key_Return);
+        return form.modalResult();
+    };
+    EXPECT_FALSE(form.BitBtnOk->isEnabled());
+    form.BitBtnOk->click();
+    EXPECT_EQ(form.modalResult(), ModalResult::None);
+    EXPECT_EQ(enter(), ModalResult::None);
+
+    form.SelectRow(1);
+    EXPECT_TRUE(form.BitBtnOk->isEnabled());
+    EXPECT_EQ(enter(), ModalResult::OK);
+
+    // Unselected, as by a Ctrl+click on the row: the boxes empty and OK is off again.
+    form.show();
+    form.SelectRow(1);
+    form.ListBoxMonstres->selectionModel()->clearSelection();
+    ASSERT_EQ(form.SelectedRow(), -1);
+    ExpectBoxesEmpty(form);
+    EXPECT_FALSE(form.BitBtnOk->isEnabled());
+    EXPECT_EQ(enter(), ModalResult::None);
+
+    form.SelectRow(0);
+    Filter("0", "99");
+    EXPECT_FALSE(form.BitBtnOk->isEnabled());
+    form.hide();
 }
 
 TEST_F(Chooser, ClickingTheSelectedRowAgainRestoresItsData)
@@ -259,25 +336,47 @@ TEST_F(Chooser, NothingSelectedIsAListIndexError)
     EXPECT_THROW(form.GetChosenRecord(), EListError);
 }
 
-TEST_F(Chooser, DoubleClickAnywhereConfirms)
+TEST_F(Chooser, DoubleClickAnywhereConfirmsASelectedMonster)
 {
     ScriptedDialogs dialogs;
     Open({Line("Orc")});
-    // Below the only row: still OK.
-    dialogs->answerForm([](platform::Form& f) {
-        auto& c = static_cast<TFormChoixMonstre&>(f);
-        const QPoint empty(10, 5 * TListBoxMonstres::RowHeight);
-        QMouseEvent dbl(QEvent::MouseButtonDblClick, empty, c.ListBoxMonstres->viewport()->mapToGlobal(empty),
-                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(c.ListBoxMonstres->viewport(), &dbl);
-        return c.modalResult();
-    });
-    EXPECT_EQ(form.ShowModal(), ModalResult::OK);
-    EXPECT_EQ(form.SelectedRow(), -1);
+    // Below the only row: OK once a monster is selected, nothing before.
+    for (bool selected : {false, true}) {
+        dialogs->answerForm([selected](platform::Form& f) {
+            auto& c = static_cast<TFormChoixMonstre&>(f);
+            c.setModalResult(ModalResult::None);
+            if (selected) c.SelectRow(0);
+            const QPoint empty(10, 5 * TListBoxMonstres::RowHeight);
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, empty, c.ListBoxMonstres->viewport()->mapToGlobal(empty),
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(c.ListBoxMonstres->viewport(), &dbl);
+            return c.modalResult();
+        });
+        EXPECT_EQ(form.ShowModal(), selected ? ModalResult::OK : ModalResult::None) << selected;
+    }
+    EXPECT_EQ(GetField(form.GetChosenRecord(), 0), "Orc");
+}
+
+TEST_F(Chooser, ShownAtTheCentreOfTheScreenEveryTime)
+{
+    // An owner off the centre, and a chooser moved away between two showings.
+    QWidget owner;
+    owner.setGeometry(0, 0, 200, 150);
+    owner.show();
+    TFormChoixMonstre chooser(&owner);
+    const QPoint centre = owner.screen()->availableGeometry().center();
+    for (int showing = 0; showing < 3; ++showing) {
+        chooser.show();
+        EXPECT_EQ(chooser.frameGeometry().center(), centre) << showing;
+        chooser.hide();
+        chooser.move(5, 5);
+    }
 }
 
 TEST_F(Chooser, ButtonsAndEscape)
 {
+    Open({Line("Orc")});
+    form.SelectRow(0);
     form.BitBtnOk->click();
     EXPECT_EQ(form.modalResult(), ModalResult::OK);
     form.BitBtnAbandon->click();

@@ -136,7 +136,12 @@ TEST_F(Cycle, EachShowingStartsFromTheDatabase)
 {
     Edit(ModalResult::Abort, [](TFormConfigMonstres& e) { e.NouveauClick(); });
     RunDatabaseEditor(form, database);
-    Edit(ModalResult::Abort, [](TFormConfigMonstres& e) { EXPECT_EQ(e.Items().size(), 4u); });
+    Edit(ModalResult::Abort, [](TFormConfigMonstres& e) {
+        EXPECT_EQ(e.Items().size(), 4u);
+        // The monster shown last time is gone, and nothing can be typed for none.
+        EXPECT_EQ(e.ShownPosition(), -1);
+        for (QLineEdit* edit : e.FieldEdits) EXPECT_FALSE(edit->isEnabled());
+    });
     RunDatabaseEditor(form, database);
 }
 

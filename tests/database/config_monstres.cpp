@@ -103,21 +103,35 @@ TEST_F(Editor, EditsInTwoColumnsWithTheirLabels)
     EXPECT_EQ(inner % TListBoxMonstres::RowHeight, 0);
 }
 
-TEST_F(Editor, EditsAreDisabledUntilAMonsterIsFirstShown)
+TEST_F(Editor, EditsAreEnabledOnlyWhileAMonsterIsShown)
 {
+    // Nothing could keep what is typed with no monster shown.
+    auto expectEdits = [this](bool enabled, const char* when) {
+        for (QLineEdit* edit : form.FieldEdits) {
+            EXPECT_EQ(edit->isEnabled(), enabled) << when << " " << edit->objectName().toStdString();
+            if (!enabled) {
+                EXPECT_TRUE(edit->text().isEmpty()) << when;
+            }
+        }
+    };
     TFormConfigMonstres fresh;
     for (QLineEdit* edit : fresh.FieldEdits) EXPECT_FALSE(edit->isEnabled());
-    fresh.SetItems({Line("Gobelin")});
-    fresh.FormActivate();
-    for (QLineEdit* edit : fresh.FieldEdits) EXPECT_FALSE(edit->isEnabled());
-    fresh.SelectItem(0);
-    for (QLineEdit* edit : fresh.FieldEdits) EXPECT_TRUE(edit->isEnabled());
-    // Showing again empties them but leaves them enabled.
-    fresh.FormActivate();
-    for (QLineEdit* edit : fresh.FieldEdits) {
-        EXPECT_TRUE(edit->isEnabled());
-        EXPECT_TRUE(edit->text().isEmpty());
-    }
+    expectEdits(false, "opened");
+    form.SelectItem(0);
+    expectEdits(true, "shown");
+    form.FormActivate();
+    expectEdits(false, "opened again");
+    form.NouveauClick();
+    expectEdits(true, "new");
+    Type(0, "Ogre");
+    form.SelectItem(1);
+    dialogs->answerMessage(ModalResult::Yes);
+    form.BitBtnSupprimerClick();
+    expectEdits(false, "deleted");
+    form.SetItems({Line("Orque")});
+    expectEdits(false, "filled");
+    form.SelectItem(0);
+    expectEdits(true, "shown again");
 }
 
 TEST_F(Editor, OpeningShowsTheDatabaseInItsOrderWithNothingShown)

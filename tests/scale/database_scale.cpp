@@ -4,6 +4,7 @@
 #include "common/MonsterRecord.h"
 #include "common/UnitUtiles.h"
 #include "database/FrenchOrder.h"
+#include "database/MonsterLevel.h"
 #include "database/UnitChoixMonstre.h"
 #include "platform/Cp1252.h"
 #include "platform/Text.h"
@@ -33,7 +34,7 @@ struct HitDice {
     const char* text;
     int level;
 };
-const HitDice Dice[] = {{"1", 1}, {"3", 3}, {"  3", 3}, {"3 ", 0}, {"4+1", 0}, {"12", 12}, {"1/2", 0},
+const HitDice Dice[] = {{"1", 1}, {"3", 3}, {"  3", 3}, {"3 ", 0}, {"4+1", 4}, {"12", 12}, {"1/2", 0},
                         {"", 0},  {"8", 8}, {"99", 99}, {"0", 0},  {"5", 5},   {"-2", -2}};
 constexpr int DiceCount = sizeof Dice / sizeof Dice[0];
 
@@ -106,9 +107,7 @@ void ExpectSortedWithin(const TFormChoixMonstre& chooser, int low, int high)
         FrenchSortKey(FieldView(line, field::Name), key);
         ASSERT_LE(previous, key) << row;
         previous.swap(key);
-        int level = 0;
-        const std::string dice = GetField(line, field::HitDice);
-        if (!TryStrToInt(dice, level)) level = 0;
+        const int level = MonsterLevel(FieldView(line, field::HitDice));
         ASSERT_GE(level, low) << row;
         ASSERT_LE(level, high) << row;
     }

@@ -9,6 +9,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -112,21 +113,26 @@ TEST_F(Editing, ChoosingAppendsTheChosenRecordWithTheBoxesAndLaysItOut)
     EXPECT_GT(std::stoi(GetField(form->Sheet[1], 23)), 0);
 }
 
-TEST_F(Editing, ChoosingWithoutASelectionAppendsNothingButSetsTheFlag)
+TEST_F(Editing, ChoosingNeedsASelectedMonster)
 {
-    dialogs->answerForm([](Form&) { return ModalResult::OK; }).answerMessage(ModalResult::OK);
-    form->SpeedButtonChoisirClick();
-    EXPECT_TRUE(form->Sheet.empty());
-    EXPECT_TRUE(form->Modified);
-    ASSERT_EQ(dialogs->messages().size(), 1u);
-    EXPECT_EQ(dialogs->messages()[0].text, "Index de liste hors limites (-1)");
-    EXPECT_EQ(dialogs->messages()[0].kind, MsgKind::Error);
-
+    Choose("Orque");
     form->Modified = false;
-    dialogs->answerForm([](Form&) { return ModalResult::Abort; });
+    // Opened again: the last monster chosen is not shown, OK and a double click do nothing.
+    dialogs->answerForm([](Form& f) {
+        auto& chooser = dynamic_cast<TFormChoixMonstre&>(f);
+        EXPECT_EQ(chooser.SelectedRow(), -1);
+        for (QLineEdit* e : chooser.FieldEdits) EXPECT_TRUE(e->text().isEmpty());
+        EXPECT_FALSE(chooser.BitBtnOk->isEnabled());
+        chooser.BitBtnOk->click();
+        chooser.ListBoxMonstresDblClick();
+        EXPECT_EQ(chooser.modalResult(), ModalResult::None);
+        chooser.BitBtnAbandon->click();
+        return chooser.modalResult();
+    });
     form->SpeedButtonChoisirClick();
-    EXPECT_TRUE(form->Sheet.empty());
+    EXPECT_EQ(form->Sheet.size(), 1u);
     EXPECT_FALSE(form->Modified);
+    EXPECT_TRUE(dialogs->messages().empty());
 }
 
 TEST_F(Editing, PreparedWithAWholeNumberTheMonsterIsReady)
