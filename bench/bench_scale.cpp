@@ -10,11 +10,11 @@
 #include "platform/LineFile.h"
 #include "platform/Printers.h"
 #include "platform/ScriptedDialogService.h"
+#include "printing/UnitPreview.h"
 #include "sheet/UnitQuelor.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
@@ -186,14 +186,10 @@ void BM_Preview(benchmark::State& state)
     form->show();
     QApplication::processEvents();
     Open(*form, count);
-    auto* status = form->findChild<QLabel*>("StatusPanel1");
     Measure(
         state, "preview", [&] { form->Aperuavantimpression1Click(); },
-        [&] {
-            status->clear(); // one dot per page: each opening adds its own
-            g_dialogs.answerForm([](platform::Form&) { return platform::ModalResult::Cancel; });
-        });
-    state.counters["pages"] = static_cast<double>(form->StatusText(1).size());
+        [&] { g_dialogs.answerForm([](platform::Form&) { return platform::ModalResult::Cancel; }); });
+    state.counters["pages"] = static_cast<double>(form->FormPreview->PageCount());
     platform::Printer().setInstalledSource({});
 }
 BENCHMARK(BM_Preview)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

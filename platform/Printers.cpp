@@ -17,6 +17,9 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -39,6 +42,33 @@ const Paper Papers[] = {
 // The PDF file printer's paper and its unprintable border, like a printer's.
 constexpr QPageSize::PageSizeId PdfPaper = QPageSize::A4;
 constexpr double PdfMarginMillimetres = 10.0;
+
+// A PDF file is refused where a sheet would be: anything but a plain file, a write-protected
+// file, one the user may not write, one with further hard links (the rename would split it).
+bool MayWritePdf(const std::string& native)
+{
+    struct stat st {};
+    if (::stat(native.c_str(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0 && ::access(native.c_str(), W_OK) == 0 &&
+           st.st_nlink == 1;
+}
+
+// The temporary file is owner-only: the finished PDF gets the replaced file's mode, owner and
+// group, or a new file's mode under the umask.
+void GiveTargetMode(const std::string& nativeTemporary, const std::string& nativeTarget)
+{
+    struct stat st {};
+    if (::stat(nativeTarget.c_str(), &st) == 0) {
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+            (void)::chown(nativeTemporary.c_str(), st.st_uid, st.st_gid);
+        (void)::chmod(nativeTemporary.c_str(), st.st_mode & 07777);
+        return;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    (void)::chmod(nativeTemporary.c_str(), 0666 & ~mask);
+}
 
 } // namespace
 
@@ -224,6 +254,8 @@ bool PrinterService::beginDoc()
             return false;
         job->target = request.fileName;
         pdfProposed_ = request.fileName;
+        if (!MayWritePdf(NativePath(job->target)))
+            throw EFCreateError(job->target);
         // Written beside the target and renamed at the end, so a failed job leaves an older file.
         QTemporaryFile temporary(QFileInfo(ToQ(job->target)).absolutePath() + QStringLiteral("/.impression-XXXXXX.pdf"));
         temporary.setAutoRemove(false);
@@ -305,6 +337,7 @@ void PrinterService::endDoc()
             job_.reset();
             printing_ = false;
             current.printer.setOutputFileName(QString());
+            GiveTargetMode(NativePath(temporary), NativePath(target));
             if (!RenameFile(temporary, target)) {
                 RemoveFile(temporary);
                 throw EFCreateError(target);

@@ -50,7 +50,7 @@ struct Labels {
                 cuivre = platform::Ansi("~pièces de cuivre"), argent = platform::Ansi("~pièces d'argent"),
                 orPieces = platform::Ansi("~pièces d'or"),
                 platine = platform::Ansi("~pièces de platine ou d'électrum"), gemmes = " Gemmes",
-                magiques = " Objets Magiques~: ";
+                art = "~objets~d'art", magiques = " Objets Magiques~: ";
 };
 
 const Labels& L()
@@ -102,9 +102,11 @@ void LayoutBlock(platform::Canvas& canvas, const PageSize& page, const std::stri
         WriteLabelledText(canvas, page, x, y, style, label, value);
     };
 
-    // 1: the title, framed; the " - " stands even without an encounter time.
+    // 1: the title, framed, as the card puts it: the time and " - " only for a timed draw.
     SetFont(canvas, Bold);
-    FramedTextOut(canvas, x, y, Join({" ", f[field::EncounterTime], " - ", f[field::Name], " "}));
+    const std::string_view time = f[field::EncounterTime];
+    FramedTextOut(canvas, x, y,
+                  time.empty() ? Join({" ", f[field::Name], " "}) : Join({" ", time, " - ", f[field::Name], " "}));
     RowStep(canvas, x, y);
 
     // 2: the description, and the treasure when there is some.
@@ -183,6 +185,7 @@ std::string TreasureText(const std::string& line)
     part(field::Gold, " ", l.orPieces);
     part(field::Platinum, " ", l.platine);
     part(field::Gems, "~", l.gemmes);
+    part(field::Art, " ", l.art);
     if (!blank(f.at[field::MagicItems]))
         text.append(l.magiques).append(f.at[field::MagicItems]);
     return text;

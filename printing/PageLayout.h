@@ -30,8 +30,8 @@ int LayoutPage(platform::Canvas& canvas, const platform::Lines& sheet, const Pag
 void WriteLabelledText(platform::Canvas& canvas, const PageSize& page, int& x, int& y, unsigned style,
                        const std::string& label, const std::string& value);
 
-// The treasure after its label: coins with their words, gems, magic items; empty when there is
-// none (a field of spaces is none). Hard spaces ('~') tie each count to its word.
+// The treasure after its label: coins with their words, gems, art objects, magic items; empty
+// when there is none (a field of spaces is none). Hard spaces ('~') tie each count to its words.
 std::string TreasureText(const std::string& line);
 
 // Cuts the whole sheet into pages, measuring only: one entry "first ESC last" per page, at least

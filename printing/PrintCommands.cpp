@@ -2,6 +2,7 @@
 
 #include "common/UnitUtiles.h"
 #include "platform/Cp1252.h"
+#include "platform/DialogService.h"
 #include "platform/ErrorGuard.h"
 #include "platform/PageMetafile.h"
 #include "platform/Printers.h"
@@ -28,6 +29,34 @@ public:
     }
 };
 
+// However the run ends, its progress leaves the panel; what was printed stays there.
+class StatusAtEnd {
+public:
+    explicit StatusAtEnd(const StatusPanel& status) : status_(status) {}
+    ~StatusAtEnd() { status_.set(text); }
+    StatusAtEnd(const StatusAtEnd&) = delete;
+    StatusAtEnd& operator=(const StatusAtEnd&) = delete;
+    std::string text;
+
+private:
+    const StatusPanel& status_;
+};
+
+// Why the pages asked for (as typed, 1-based) hold none of the sheet's; empty when some remain.
+std::string EmptyRangeReason(int first, int last, int count)
+{
+    const std::string nothing = platform::Ansi("Rien n'a été imprimé : ");
+    if (first > last)
+        return nothing + platform::Ansi("la première page demandée (") + IntToStr(first) +
+               platform::Ansi(") vient après la dernière (") + IntToStr(last) + ").";
+    if (first > count)
+        return nothing + "la page " + IntToStr(first) + " n'existe pas, la feuille n'a " +
+               (count == 1 ? std::string("qu'une page.") : "que " + IntToStr(count) + " pages.");
+    if (last < 1)
+        return nothing + platform::Ansi("la dernière page demandée (") + IntToStr(last) + ") vient avant la page 1.";
+    return {};
+}
+
 void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const StatusPanel& status,
               const std::function<void()>& repaintSheet)
 {
@@ -35,6 +64,7 @@ void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const St
         return;
     if (repaintSheet)
         repaintSheet();
+    StatusAtEnd done(status);
 
     platform::PrinterService& printer = platform::Printer();
     const std::vector<std::string> names = printer.printers();
@@ -56,19 +86,24 @@ void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const St
         pages = Paginate(canvas, sheet, page, [&] { status.append("."); });
     }
 
-    // Bounds outside the sheet's pages are brought back to them; a first page after the last
-    // prints none.
+    // Bounds outside the sheet's pages are brought back to them; a range that keeps none is
+    // refused before a file is asked for or a job begins.
     const int count = static_cast<int>(pages.size());
     int first = 1, last = count;
     if (!dialog.AllPages()) {
-        first = std::max(dialog.FirstPage(), 1);
-        last = std::min(dialog.LastPage(), count);
+        const int from = dialog.FirstPage(), to = dialog.LastPage();
+        if (const std::string reason = EmptyRangeReason(from, to, count); !reason.empty()) {
+            platform::MessageDlg(reason, platform::MsgKind::Warning, platform::mbOK);
+            return;
+        }
+        first = std::max(from, 1);
+        last = std::min(to, count);
     }
 
-    if (!printer.beginDoc()) {
-        status.set("");
+    const bool pdf = printer.isPdfPrinter();
+    const std::string printerName = printer.printerName();
+    if (!printer.beginDoc())
         return;
-    }
     JobGuard guard;
     {
         HourGlass wait;
@@ -86,7 +121,8 @@ void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const St
         }
         printer.endDoc();
     }
-    status.set("");
+    done.text = PrintedSentence(last - first + 1, dialog.NbCopies(), pdf ? std::string() : printerName,
+                                pdf ? printer.pdfFileName() : std::string());
 }
 
 } // namespace
@@ -108,6 +144,17 @@ void PrintSheet(const platform::Lines& sheet, TFormDlgImprimante& dialog, const 
                 const std::function<void()>& repaintSheet)
 {
     platform::Guarded([&] { RunPrint(sheet, dialog, status, repaintSheet); });
+}
+
+std::string PrintedSentence(int pages, int copies, const std::string& printerName, const std::string& pdfFile)
+{
+    std::string text = IntToStr(pages) + platform::Ansi(pages == 1 ? " page imprimée" : " pages imprimées");
+    if (copies > 1)
+        text += " en " + IntToStr(copies) + " exemplaires";
+    if (pdfFile.empty())
+        return text + " sur " + printerName;
+    const std::size_t slash = pdfFile.rfind(platform::PathSeparator);
+    return text + " dans " + pdfFile.substr(slash == std::string::npos ? 0 : slash + 1);
 }
 
 StatusPanel LabelStatusPanel(QLabel& label)

@@ -125,6 +125,9 @@ void TFormPreview::FormActivate()
     SetPictureSize();
     Paginate();
     UpdatePageButtons();
+    // Each showing starts at the top of the first page, wherever the last one was left.
+    ScrollBox1->verticalScrollBar()->setValue(0);
+    ScrollBox1->horizontalScrollBar()->setValue(0);
 }
 
 void TFormPreview::Paginate()
@@ -134,9 +137,14 @@ void TFormPreview::Paginate()
     if (Ratio <= 0) Ratio = 1.0;
     PaintBoxPreview->setFixedSize(static_cast<int>(std::lround(PageMetafile.width() / Ratio)),
                                   static_cast<int>(std::lround(PageMetafile.height() / Ratio)));
-    platform::PageMetafileCanvas canvas(PageMetafile);
-    PageList = ::Paginate(canvas, Sheet, PageSize{PageMetafile.width(), PageMetafile.height()},
-                          [this] { Status.append("."); });
+    // The dots show the pagination going on; once it is done the panel holds what it held.
+    const std::string before = Status.text ? Status.text() : std::string();
+    {
+        platform::PageMetafileCanvas canvas(PageMetafile);
+        PageList = ::Paginate(canvas, Sheet, PageSize{PageMetafile.width(), PageMetafile.height()},
+                              [this] { Status.append("."); });
+    }
+    Status.set(before);
 }
 
 void TFormPreview::UpdatePageButtons()

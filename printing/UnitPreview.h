@@ -56,7 +56,8 @@ public:
     explicit TFormPreview(QWidget* parent = nullptr);
     ~TFormPreview() override;
 
-    // Copied in before each showing: the sheet, and the panel where the pagination's dots go.
+    // Copied in before each showing: the sheet, and the panel where the pagination's dots go
+    // while it runs.
     platform::Lines Sheet;
     StatusPanel Status;
 
@@ -73,7 +74,7 @@ public:
     QScrollArea* ScrollBox1 = nullptr;
     TPaintBoxPreview* PaintBoxPreview = nullptr;
 
-    // Back to the first page of the sheet cut again for the current printer.
+    // Back to the top of the first page of the sheet cut again for the current printer.
     void FormActivate() override;
     void BitBtnPagePrecedenteClick();
     void BitBtnFirstClick();

@@ -102,10 +102,10 @@ protected:
 
 // --- The six rows ---------------------------------------------------------------------------
 
-TEST_F(PageLayoutTest, TitleRowIsFramedInBoldWithTheDashEvenWithoutATime)
+TEST_F(PageLayoutTest, TitleRowIsFramedInBoldWithoutADashWhenThereIsNoTime)
 {
     Layout({Record(Orc())}, wide, 0, 0);
-    EXPECT_EQ(RowAt(canvas, 10), (std::vector<Written>{{10, 10, "  - Orc ", Bold}}));
+    EXPECT_EQ(RowAt(canvas, 10), (std::vector<Written>{{10, 10, " Orc ", Bold}}));
     // Frame: 3 pixels aside, 42 div 8 = 5 above and below; the first op paints the page white.
     std::vector<std::array<int, 4>> lines;
     for (const auto& op : canvas.ops)
@@ -187,16 +187,15 @@ TEST_F(PageLayoutTest, NextBlockStartsThreeLinesBelowTheLastRow)
     auto second = Orc();
     second[0] = "Loup";
     Layout({Record(Orc()), Record(second)}, wide, 0, 1);
-    EXPECT_EQ(RowAt(canvas, 325 + 3 * 42), (std::vector<Written>{{10, 451, "  - Loup ", Bold}}));
+    EXPECT_EQ(RowAt(canvas, 325 + 3 * 42), (std::vector<Written>{{10, 451, " Loup ", Bold}}));
 }
 
 TEST_F(PageLayoutTest, UnprintedFieldsNeverShow)
 {
     auto orc = Orc();
     orc[29] = "11";
-    orc[34] = "OBJETSDART";
     Layout({Record(orc)}, wide, 0, 0);
-    for (const char* hidden : {"TYPE7", "DES9", "BOX22", "BOX23", "BOX24", "BOX25", "OBJETSDART"})
+    for (const char* hidden : {"TYPE7", "DES9", "BOX22", "BOX23", "BOX24", "BOX25"})
         EXPECT_FALSE(Shows(canvas, hidden)) << hidden;
     EXPECT_TRUE(Shows(canvas, "11 "));
 }
@@ -233,6 +232,7 @@ TEST_F(PageLayoutTest, HardSpacesHoldAtEveryPageWidth)
     orc[29] = "120";
     orc[31] = "35";
     orc[33] = "4";
+    orc[34] = "6";
     const std::string line = Record(orc);
     for (int width = 260; width <= 2600; width += 13) {
         SCOPED_TRACE(width);
@@ -241,8 +241,11 @@ TEST_F(PageLayoutTest, HardSpacesHoldAtEveryPageWidth)
         EXPECT_TRUE(Shows(canvas, Ansi("120 pièces")));
         EXPECT_TRUE(Shows(canvas, Ansi("35 pièces")));
         EXPECT_TRUE(Shows(canvas, "d'or 4"));
+        EXPECT_TRUE(Shows(canvas, "6 objets d'art"));
         for (const Written& w : TextsOf(canvas)) {
             EXPECT_NE(w.text, "Cycle ");
+            EXPECT_NE(w.text.rfind("objets", 0), 0u) << "art objects were cut: " << w.text;
+            EXPECT_NE(w.text.rfind("d'art", 0), 0u) << "art objects were cut: " << w.text;
             EXPECT_NE(w.text.rfind(Ansi("pièces"), 0), 0u) << "a count was left behind: " << w.text;
         }
     }
@@ -273,9 +276,11 @@ INSTANTIATE_TEST_SUITE_P(
         TreasureCase{"every_coin", {{29, "1"}, {30, "2"}, {31, "3"}, {32, "4"}},
                      " 1~pièces de cuivre 2~pièces d'argent 3~pièces d'or 4~pièces de platine ou d'électrum"},
         TreasureCase{"gems_tied_to_the_coins", {{31, "35"}, {33, "2"}}, " 35~pièces d'or~2 Gemmes"},
-        TreasureCase{"art_objects_never", {{34, "3"}}, ""},
+        TreasureCase{"art_objects", {{34, "3"}}, " 3~objets~d'art"},
+        TreasureCase{"gems_then_art_then_magic", {{33, "2"}, {34, "3"}, {35, "Potion"}},
+                     "~2 Gemmes 3~objets~d'art Objets Magiques~: Potion"},
         TreasureCase{"magic_only", {{35, "Potion"}}, " Objets Magiques~: Potion"},
-        TreasureCase{"spaces_are_nothing", {{29, " "}, {30, " "}, {31, " "}, {32, " "}, {33, " "}, {35, " "}}, ""}),
+        TreasureCase{"spaces_are_nothing", {{29, " "}, {30, " "}, {31, " "}, {32, " "}, {33, " "}, {34, " "}, {35, " "}}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PageLayoutTest, TreasureLabelOnlyWithTreasure)
@@ -294,6 +299,15 @@ TEST_F(PageLayoutTest, TreasureLabelOnlyWithTreasure)
     EXPECT_EQ(row[row.size() - 2].text, "Magiques : ");
     EXPECT_EQ(row.back().text, "Potion");
     EXPECT_EQ(row.back().style, Regular);
+
+    // Art objects alone are a treasure too.
+    orc.erase(35);
+    orc[34] = "3";
+    Layout({Record(orc)}, wide, 0, 0);
+    const auto art = RowAt(canvas, 73);
+    ASSERT_GE(art.size(), 2u);
+    EXPECT_EQ(art[art.size() - 2].text, Ansi("Trésor :"));
+    EXPECT_EQ(art.back().text, "3 objets d'art");
 }
 
 // --- The fit test and the pagination ---------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -192,25 +193,58 @@ TEST_F(PreviewTest, PageIsShownAtItsRealSize)
     EXPECT_TRUE(ink);
 }
 
-TEST_F(PreviewTest, EachOpeningAppendsOneDotPerPage)
+TEST_F(PreviewTest, EachOpeningShowsOneDotPerPageWhilePaginatingOnly)
 {
     ScriptedDialogs dialogs;
     TFormDlgImprimante dialog;
     status = "x";
-    const StatusPanel panel{[this] { return status; }, [this](const std::string& t) { status = t; }};
+    std::vector<std::string> history;
+    const StatusPanel panel{[this] { return status; }, [&](const std::string& t) {
+                                status = t;
+                                history.push_back(t);
+                            }};
     const platform::Lines sheet = MakeSheet(25);
     int pages = 0;
+    std::string shownWith;
     dialogs->answerForm([&](Form& f) {
         pages = dynamic_cast<TFormPreview&>(f).PageCount();
+        shownWith = status;
         return ModalResult::Cancel;
     });
     ShowPrintPreview(sheet, preview, dialog, panel);
     ASSERT_GE(pages, 3);
-    EXPECT_EQ(status, "x" + std::string(static_cast<std::size_t>(pages), '.'));
+    std::vector<std::string> expected;
+    for (int p = 1; p <= pages; ++p) expected.push_back("x" + std::string(static_cast<std::size_t>(p), '.'));
+    expected.push_back("x");
+    EXPECT_EQ(history, expected);
+    EXPECT_EQ(shownWith, "x"); // the panel as it was once the pages are cut
+
+    // Another opening starts from the same text: the dots never pile up.
+    history.clear();
     dialogs->answerForm([](Form&) { return ModalResult::Cancel; });
     ShowPrintPreview(sheet, preview, dialog, panel);
-    EXPECT_EQ(status, "x" + std::string(2 * static_cast<std::size_t>(pages), '.'));
+    EXPECT_EQ(history, expected);
     EXPECT_EQ(dialogs->shown().size(), 2u); // no print dialog after Annuler
+}
+
+TEST_F(PreviewTest, EachOpeningStartsAtTheTopOfTheFirstPage)
+{
+    preview.resize(300, 300); // smaller than the page both ways
+    preview.show();
+    Open(MakeSheet(3));
+    QScrollBar* vertical = preview.ScrollBox1->verticalScrollBar();
+    QScrollBar* horizontal = preview.ScrollBox1->horizontalScrollBar();
+    ASSERT_GT(vertical->maximum(), 0);
+    ASSERT_GT(horizontal->maximum(), 0);
+    vertical->setValue(vertical->maximum());
+    horizontal->setValue(horizontal->maximum());
+    preview.hide();
+
+    preview.show();
+    Open(MakeSheet(3));
+    EXPECT_EQ(vertical->value(), 0);
+    EXPECT_EQ(horizontal->value(), 0);
+    EXPECT_EQ(preview.PaintBoxPreview->pos(), QPoint(0, 0));
 }
 
 TEST_F(PreviewTest, PrintingFromThePreviewAsksThePrintDialogFirst)
@@ -225,7 +259,7 @@ TEST_F(PreviewTest, PrintingFromThePreviewAsksThePrintDialogFirst)
     ASSERT_EQ(dialogs->shown().size(), 2u);
     EXPECT_EQ(dialogs->shown()[0].text, "FormPreview");
     EXPECT_EQ(dialogs->shown()[1].text, "FormDlgImprimante");
-    EXPECT_EQ(status, "."); // the preview's dot; the cancelled run wrote nothing
+    EXPECT_EQ(status, ""); // the preview's dot has gone; the cancelled run wrote nothing
     EXPECT_EQ(repaints, 0);
 }
 

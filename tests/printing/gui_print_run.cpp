@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 using platform::Ansi;
 using platform::Form;
@@ -364,11 +365,11 @@ TEST_F(PrintRun, EveryPageOfThePageListWithItsMonsters)
         EXPECT_NE(first.find(part), std::string::npos) << part;
 
     // The preparation replaces what the panel held, then one dot per page, one text per page,
-    // and nothing at the end.
+    // and at the end what was printed where.
     std::vector<std::string> expected = {Ansi("Préparation de l'impression")};
     for (std::size_t p = 0; p < pages.size(); ++p) expected.push_back(expected.back() + ".");
     for (std::size_t p = 1; p <= pages.size(); ++p) expected.push_back("Impression Page " + std::to_string(p));
-    expected.push_back("");
+    expected.push_back(std::to_string(pages.size()) + Ansi(" pages imprimées dans feuille.pdf"));
     EXPECT_EQ(status.history, expected);
     EXPECT_FALSE(Printer().printing());
     EXPECT_EQ(dialogs->shown().at(1).what, "save");
@@ -399,17 +400,51 @@ TEST_F(PrintRun, BoundsOutsideThePagesAreBroughtBackToThem)
     EXPECT_EQ(PdfPages(out), static_cast<int>(pages.size()));
 }
 
-TEST_F(PrintRun, FirstPageAfterTheLastPrintsNoPage)
+// A range that keeps no page of the sheet: the reason, and no file asked for.
+struct EmptyRangeCase {
+    const char* name;
+    int monsters;
+    int from, to;       // the pages typed, or their distance past the last page when fromEnd
+    bool fromEnd;
+    const char* reason; // UTF-8; with fromEnd, %d the first page typed then the page count
+};
+
+class EmptyRange : public PrintRun, public ::testing::WithParamInterface<EmptyRangeCase> {};
+
+TEST_P(EmptyRange, IsRefusedWithItsReasonBeforeAFileIsAsked)
 {
-    const platform::Lines sheet = MakeSheet(12);
+    const EmptyRangeCase& c = GetParam();
+    const platform::Lines sheet = MakeSheet(c.monsters);
     const int count = static_cast<int>(ExpectedPages(sheet).size());
-    AnswerDialog(std::to_string(count + 1), std::to_string(count + 4));
-    dialogs->answerSave(out);
+    const int from = c.fromEnd ? count + c.from : c.from, to = c.fromEnd ? count + c.to : c.to;
+    AnswerDialog(std::to_string(from), std::to_string(to));
+    dialogs->answerMessage(ModalResult::OK);
     Print(sheet);
+
+    char reason[200];
+    std::snprintf(reason, sizeof reason, c.reason, from, count);
+    const auto boxes = dialogs->messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, platform::MsgKind::Warning);
+    EXPECT_EQ(boxes[0].text, Ansi(reason));
+    EXPECT_EQ(dialogs->shown().size(), 2u); // the print dialog and the box: no file dialog
     EXPECT_FALSE(platform::FileExists(out));
     EXPECT_FALSE(Printer().printing());
     EXPECT_EQ(status.text, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmptyRange,
+    ::testing::Values(
+        EmptyRangeCase{"first_past_the_pages", 12, 1, 4, true,
+                       "Rien n'a été imprimé : la page %d n'existe pas, la feuille n'a que %d pages."},
+        EmptyRangeCase{"past_the_only_page", 2, 2, 2, false,
+                       "Rien n'a été imprimé : la page 2 n'existe pas, la feuille n'a qu'une page."},
+        EmptyRangeCase{"first_after_last", 12, 3, 2, false,
+                       "Rien n'a été imprimé : la première page demandée (3) vient après la dernière (2)."},
+        EmptyRangeCase{"before_the_first_page", 12, -2, 0, false,
+                       "Rien n'a été imprimé : la dernière page demandée (0) vient avant la page 1."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintRun, TwoCopiesOfAThreePageSheetRepeatThePages)
 {
@@ -426,6 +461,7 @@ TEST_F(PrintRun, TwoCopiesOfAThreePageSheetRepeatThePages)
     ASSERT_EQ(PdfPages(out), 6);
     for (int p = 1; p <= 6; ++p) ExpectPageHolds(p, sheet, pages[static_cast<std::size_t>((p - 1) % 3)]);
     EXPECT_EQ(Printer().copies(), 2);
+    EXPECT_EQ(status.text, Ansi("3 pages imprimées en 2 exemplaires dans feuille.pdf"));
 }
 
 TEST_F(PrintRun, EmptySheetPrintsOneBlankPage)
@@ -469,8 +505,10 @@ TEST_F(PrintRun, PageBoundThatIsNotANumberStopsBeforeTheJob)
     const auto boxes = dialogs->messages();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, Ansi("'trois' n'est pas une valeur entière correcte."));
-    EXPECT_EQ(status.text, Ansi("Préparation de l'impression."));
+    EXPECT_EQ(status.history.at(1), Ansi("Préparation de l'impression."));
+    EXPECT_EQ(status.text, ""); // the dots go with the run
     EXPECT_FALSE(Printer().printing());
+    EXPECT_FALSE(platform::FileExists(out));
 }
 
 TEST_F(PrintRun, FolderThatCannotBeWrittenIsReportedAndNothingIsLeft)
@@ -484,6 +522,108 @@ TEST_F(PrintRun, FolderThatCannotBeWrittenIsReportedAndNothingIsLeft)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, Ansi("Ne peut créer le fichier ") + missing + ".");
     EXPECT_FALSE(Printer().printing());
+    EXPECT_EQ(status.text, "");
+}
+
+TEST_F(PrintRun, ArtObjectsAndTitlesPrintAsTheCardShowsThem)
+{
+    platform::Lines sheet = MakeSheet(2);
+    // Monster 0: art objects and magic, no encounter time; monster 1 drawn by time.
+    sheet[0] += std::string(6, FieldSeparator) + "3" + FieldSeparator + "Potion";
+    sheet[1] += std::string(4, FieldSeparator) + FieldSeparator + Ansi("Jour 1 à 15 h");
+    AnswerDialog();
+    dialogs->answerSave(out);
+    Print(sheet);
+    const std::string text = PdfPageText(out, 1);
+    for (const char* part : {"3 objets d'art", "Objets Magiques : Potion", "Jour 1 à 15 h - Créature 01"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    EXPECT_EQ(text.find("- Créature 00"), std::string::npos) << text;
+}
+
+// --- The PDF file's mode ---------------------------------------------------------------------
+
+class PdfMode : public PrintRun {
+protected:
+    void TearDown() override
+    {
+        ::umask(mask);
+        PrintRun::TearDown();
+    }
+    static mode_t ModeOf(const std::string& path)
+    {
+        struct stat st {};
+        return ::stat(platform::NativePath(path).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+    mode_t mask = ::umask(022);
+};
+
+TEST_F(PdfMode, NewFileFollowsTheUmaskAndAReplacedOneKeepsItsMode)
+{
+    for (const mode_t newMask : {022, 002, 077}) {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << newMask);
+        ::umask(newMask);
+        std::filesystem::remove(out);
+        AnswerDialog();
+        dialogs->answerSave(out);
+        Print(MakeSheet(2));
+        EXPECT_EQ(ModeOf(out), 0666 & ~newMask);
+    }
+    ::umask(077);
+    for (const mode_t old : {0640, 0604, 0666}) {
+        SCOPED_TRACE(testing::Message() << "mode " << std::oct << old);
+        testing_support::WriteBytes(out, "ancien");
+        ::chmod(out.c_str(), old);
+        AnswerDialog();
+        dialogs->answerSave(out);
+        Print(MakeSheet(2));
+        EXPECT_EQ(PdfPages(out), 1);
+        EXPECT_EQ(ModeOf(out), old);
+    }
+}
+
+TEST_F(PdfMode, WriteProtectedOrHardLinkedFileIsRefusedAndKept)
+{
+    const std::string linked = dir.file("lien.pdf");
+    for (const bool hardLinked : {false, true}) {
+        SCOPED_TRACE(hardLinked);
+        std::filesystem::remove(linked);
+        testing_support::WriteBytes(out, "ancien");
+        ::chmod(out.c_str(), hardLinked ? 0644 : 0444);
+        if (hardLinked) std::filesystem::create_hard_link(out, linked);
+        AnswerDialog();
+        dialogs->answerSave(out);
+        dialogs->answerMessage(ModalResult::OK);
+        Print(MakeSheet(2));
+        const auto boxes = dialogs->messages();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().text, Ansi("Ne peut créer le fichier ") + out + ".");
+        EXPECT_EQ(testing_support::ReadBytes(out), "ancien");
+        EXPECT_FALSE(Printer().printing());
+        EXPECT_EQ(status.text, "");
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+        EXPECT_EQ(files, hardLinked ? 2u : 1u); // no temporary left beside it
+    }
+}
+
+// --- What the status bar says at the end -------------------------------------------------------
+
+TEST(PrintedSentence, SaysHowManyPagesWentWhere)
+{
+    struct Case {
+        int pages, copies;
+        const char* printer;
+        const char* pdf;
+        const char* expected; // UTF-8
+    };
+    const Case cases[] = {
+        {12, 1, "", "/tmp/crypte.pdf", "12 pages imprimées dans crypte.pdf"},
+        {1, 1, "", "crypte.pdf", "1 page imprimée dans crypte.pdf"},
+        {12, 1, "Laser A", "", "12 pages imprimées sur Laser A"},
+        {1, 3, "Laser A", "", "1 page imprimée en 3 exemplaires sur Laser A"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PrintedSentence(c.pages, c.copies, c.printer, c.pdf), Ansi(c.expected)) << c.expected;
 }
 
 } // namespace

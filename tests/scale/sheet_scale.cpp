@@ -249,7 +249,7 @@ TEST_F(LargeSheet, PreviewCutsTheWholeSheetIntoPages)
     });
     form->Aperuavantimpression1Click();
     EXPECT_GT(pages, Count / 20);
-    EXPECT_EQ(form->StatusText(1), QString(pages, QLatin1Char('.')));
+    EXPECT_EQ(form->StatusText(1), QString()); // the pagination's dots go once it is done
     EXPECT_FALSE(form->Modified);
     platform::Printer().setInstalledSource({});
 }

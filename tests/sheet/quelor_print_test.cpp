@@ -43,6 +43,10 @@ TEST(Printing, TheSheetPrintsToThePdfFilePrinterAndLeavesTheFlag)
     const std::string pdf = testing_support::ReadBytes(dir.file("feuille.pdf"));
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_TRUE(form.Modified);
-    EXPECT_EQ(form.StatusText(1), QString());
+    // Said where the print went; the pages are the ones of the file.
+    const QString said = form.StatusText(1);
+    EXPECT_TRUE(said.endsWith(QString::fromUtf8(" imprimées dans feuille.pdf")) ||
+                said == QString::fromUtf8("1 page imprimée dans feuille.pdf"))
+        << said.toStdString();
     platform::Printer().setInstalledSource({});
 }
