@@ -19,7 +19,8 @@ using Op = platform::FixedMetricsCanvas::Op;
 // The framed title a printed block starts with.
 std::string PrintedTitle(const std::string& line)
 {
-    return " " + GetField(line, field::EncounterTime) + " - " + GetField(line, field::Name) + " ";
+    const std::string time = GetField(line, field::EncounterTime);
+    return " " + (time.empty() ? std::string() : time + " - ") + GetField(line, field::Name) + " ";
 }
 
 // Every monster of the page has its title drawn, in order, from the left margin.
