@@ -2,7 +2,16 @@
 
 #include "platform/ErrorGuard.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QShowEvent>
+#include <QTextEdit>
 
 namespace platform {
 
@@ -10,9 +19,71 @@ namespace {
 // The form whose FormActivate is running: a result set there ends the showing only once the
 // modal loop runs, or the loop would start on a hidden form and never end.
 Form* activating = nullptr;
+
+bool InForm(const QWidget* widget)
+{
+    return qobject_cast<const Form*>(widget->window()) != nullptr;
+}
+
+// Widgets that take the text of a key: boxes, and combo boxes, whose list jumps to the letter.
+// Spin boxes and combo boxes hand a key to their inner box directly, past any filter, so they
+// are caught themselves.
+bool TakesTypedText(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QComboBox*>(widget);
+}
+
+// Alt without Ctrl: Ctrl+Alt is how AltGr arrives on some systems, and AltGr types characters.
+bool IsAltText(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    return (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) && !key.text().isEmpty() &&
+           key.text().at(0).isPrint();
+}
+
+// The keys of every form, for the widgets that the forms and their subclasses create at any time.
+class FormKeys : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            // An accelerator that no enabled button took (a disabled button's, or nobody's)
+            // would reach the box as its letter.
+            return IsAltText(*static_cast<QKeyEvent*>(event)) && TakesTypedText(widget) && InForm(widget);
+        case QEvent::Polish:
+        case QEvent::FocusIn:
+            // An auto-default button becomes the default while it has the focus: Enter would
+            // press it again instead of OK.
+            if (auto* button = qobject_cast<QPushButton*>(widget); button && InForm(button))
+                button->setAutoDefault(false);
+            return false;
+        default:
+            return false;
+        }
+    }
+};
+
+void InstallFormKeys()
+{
+    // One filter for the application, made again if the application is.
+    static QPointer<FormKeys> keys;
+    if (keys || !qApp) return;
+    keys = new FormKeys(qApp);
+    qApp->installEventFilter(keys);
+}
 } // namespace
 
-Form::Form(QWidget* parent) : QDialog(parent) {}
+Form::Form(QWidget* parent) : QDialog(parent)
+{
+    InstallFormKeys();
+}
 
 void Form::setModalResult(ModalResult result)
 {

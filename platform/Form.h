@@ -1,6 +1,10 @@
 #pragma once
 // Base of every modal form. Showing goes through the dialog service, which runs FormActivate
 // first, as showing the form on screen does.
+//
+// Keys in every form: Enter presses the default button (OK) wherever the focus is, since no push
+// button of a form is auto-default; an Alt+letter never types into a text box, whether or not
+// it is the accelerator of an enabled button (which it still presses).
 #include "platform/DialogService.h"
 
 #include <QDialog>

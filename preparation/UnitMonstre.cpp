@@ -116,7 +116,7 @@ void TFormMonstre::FormCreate()
     main->addWidget(PageControl, 1);
     main->addLayout(buttons);
 
-    connect(BitBtnOk, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::OK); });
+    connect(BitBtnOk, &QPushButton::clicked, this, &TFormMonstre::BitBtnOkClick);
     connect(BitBtnAnnuler, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Cancel); });
     connect(BitBtnAide, &QPushButton::clicked, this, &TFormMonstre::BitBtnAideClick);
     connect(BitBtnNombre, &QPushButton::clicked, this, &TFormMonstre::BitBtnNombreClick);
@@ -124,6 +124,8 @@ void TFormMonstre::FormCreate()
     connect(BitBtnTresor, &QPushButton::clicked, this, &TFormMonstre::BitBtnTresorClick);
     connect(BitBtnMagie, &QPushButton::clicked, this, &TFormMonstre::BitBtnMagieClick);
     connect(EditTresor, &QLineEdit::textChanged, this, &TFormMonstre::EditTresorChange);
+    // Only what the user types: the caller fills the boxes one by one, and the opening sees them all.
+    connect(EditNombre, &QLineEdit::textEdited, this, &TFormMonstre::EditNombreChange);
 
     LoadTable("Tresor.Dat", TreasureTables);
     LoadTable("Magie.Dat", MagicTables);
@@ -290,6 +292,30 @@ void TFormMonstre::FormActivate()
     for (QLineEdit* edit : ParticularEdits) edit->setCursorPosition(0);
 }
 
+void TFormMonstre::BitBtnOkClick()
+{
+    platform::Guarded([this] {
+        // The sheet keeps none of the particular data of a number that is not whole.
+        if (!IsInteger(FromQ(EditNombre->text())) && HoldsParticularData() &&
+            platform::MessageDlg(Ansi("Le nombre n'est pas un entier : les valeurs tirées seront effacées. Continuer ?"),
+                                 platform::MsgKind::Confirmation, platform::mbYes | platform::mbNo) !=
+                platform::ModalResult::Yes) {
+            PageControl->setCurrentWidget(TabSheetParticulier);
+            EditNombre->setFocus(Qt::OtherFocusReason);
+            EditNombre->selectAll();
+            return;
+        }
+        setModalResult(platform::ModalResult::OK);
+    });
+}
+
+bool TFormMonstre::HoldsParticularData() const
+{
+    for (const QLineEdit* edit : ParticularEdits)
+        if (!edit->text().trimmed().isEmpty()) return true;
+    return false;
+}
+
 void TFormMonstre::EditTresorChange()
 {
     const bool treasure = FromQ(EditTresor->text()) != Ansi("Néant");
@@ -302,11 +328,36 @@ void TFormMonstre::EnablePV()
     BitBtnPV->setEnabled(IsInteger(FromQ(EditNombre->text())));
 }
 
+void TFormMonstre::EditNombreChange()
+{
+    EnablePV();
+    FitHitPointsToNumber();
+}
+
+// Hit points drawn for another number of monsters are drawn again for this one; when they
+// cannot be (hit dice not understood, too many monsters), the box is emptied and "PV" says why.
+// A number that is not whole leaves them: it is a slip being typed, or OK asks.
+void TFormMonstre::FitHitPointsToNumber()
+{
+    const std::string number = FromQ(EditNombre->text());
+    int count = 0;
+    if (EditPV->text().trimmed().isEmpty() || !TryStrToInt(number, count)) return;
+    if (EditPV->text().split(QLatin1Char(' '), Qt::SkipEmptyParts).size() == count) return;
+    std::string line;
+    try {
+        line = HitPointsLine(ClassifyHitDice(FromQ(EditDV->text())), count);
+    } catch (const platform::Exception&) {
+        line.clear();
+    }
+    EditPV->setText(ToQ(line));
+}
+
 void TFormMonstre::BitBtnNombreClick()
 {
     platform::Guarded([this] {
         if (const auto number = DrawNumberAppearing(FromQ(EditNbPresent->text()))) {
             EditNombre->setText(ToQ(*number));
+            FitHitPointsToNumber();
         } else {
             platform::MessageDlg(
                 Ansi("Impossible de tirer le nombre de monstres...\r\n\r\n"

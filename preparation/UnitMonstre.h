@@ -55,7 +55,9 @@ public:
     QPushButton *BitBtnOk = nullptr, *BitBtnAnnuler = nullptr, *BitBtnAide = nullptr;
 
     void FormActivate() override;
+    void BitBtnOkClick();
     void EditTresorChange();
+    void EditNombreChange();
     void BitBtnNombreClick();
     void BitBtnPVClick();
     void BitBtnTresorClick();
@@ -68,4 +70,6 @@ private:
     void BuildParticularPage();
     void LoadTable(const char* fileName, platform::Lines& table);
     void EnablePV();
+    void FitHitPointsToNumber();
+    bool HoldsParticularData() const;
 };

@@ -4,6 +4,16 @@
 #include "platform/QtDialogService.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -100,4 +110,166 @@ TEST(Form, RealServiceActivatesOnShowAndReturnsTheResult)
     form.answerOnActivate = ModalResult::Cancel;
     EXPECT_EQ(service.showModal(form), ModalResult::Cancel);
     EXPECT_EQ(form.activations, 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+namespace {
+
+// A form as the programs build theirs: boxes of every kind, a disabled and an enabled button
+// with accelerators, OK the default.
+class TFormClavier : public Form {
+public:
+    TFormClavier()
+    {
+        auto* layout = new QVBoxLayout(this);
+        Line = new QLineEdit(this);
+        Text = new QTextEdit(this);
+        Plain = new QPlainTextEdit(this);
+        Spin = new QSpinBox(this);
+        Spin->setRange(0, 1000000);
+        Combo = new QComboBox(this);
+        Combo->setEditable(true);
+        List = new QComboBox(this);
+        List->addItems({"13", "Troll", "Tigre"});
+        Tresor = new QPushButton(QString::fromUtf8("&Trésor"), this);
+        Tresor->setEnabled(false);
+        Nombre = new QPushButton("&Nombre", this);
+        Ok = new QPushButton("&OK", this);
+        Ok->setDefault(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{Line, Text, Plain, Spin, Combo, List, Tresor, Nombre, Ok})
+            layout->addWidget(w);
+        connect(Nombre, &QPushButton::clicked, this, [this] { ++nombreClicks; });
+        connect(Ok, &QPushButton::clicked, this, [this] { setModalResult(ModalResult::OK); });
+    }
+
+    QLineEdit* Line;
+    QTextEdit* Text;
+    QPlainTextEdit* Plain;
+    QSpinBox* Spin;
+    QComboBox* Combo;
+    QComboBox* List; // not editable: a letter picks the item it begins
+    QPushButton *Tresor, *Nombre, *Ok;
+    int nombreClicks = 0;
+};
+
+// On screen and active, as the user has it: accelerators and the focus work only there.
+void ShowActive(QWidget& form)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+}
+
+struct Box {
+    const char* kind;
+    std::function<QWidget*(TFormClavier&)> widget;
+    std::function<void(TFormClavier&)> fill; // puts "13" in, the cursor at its end
+    std::function<std::string(TFormClavier&)> text;
+    Qt::Key plainKey = Qt::Key_4; // without Alt it still does what it does
+    const char* afterPlainKey = "134";
+};
+
+const std::vector<Box>& Boxes()
+{
+    static const std::vector<Box> boxes = {
+        {"line", [](TFormClavier& f) { return f.Line; }, [](TFormClavier& f) { f.Line->setText("13"); },
+         [](TFormClavier& f) { return f.Line->text().toStdString(); }},
+        {"text", [](TFormClavier& f) { return f.Text; },
+         [](TFormClavier& f) {
+             f.Text->setPlainText("13");
+             f.Text->moveCursor(QTextCursor::End);
+         },
+         [](TFormClavier& f) { return f.Text->toPlainText().toStdString(); }},
+        {"plain", [](TFormClavier& f) { return f.Plain; },
+         [](TFormClavier& f) {
+             f.Plain->setPlainText("13");
+             f.Plain->moveCursor(QTextCursor::End);
+         },
+         [](TFormClavier& f) { return f.Plain->toPlainText().toStdString(); }},
+        {"spin", [](TFormClavier& f) { return f.Spin; }, [](TFormClavier& f) {
+             f.Spin->setValue(13);
+             f.Spin->findChild<QLineEdit*>()->end(false);
+         },
+         [](TFormClavier& f) { return f.Spin->text().toStdString(); }},
+        {"combo", [](TFormClavier& f) { return f.Combo; }, [](TFormClavier& f) { f.Combo->setEditText("13"); },
+         [](TFormClavier& f) { return f.Combo->currentText().toStdString(); }},
+        {"list", [](TFormClavier& f) { return f.List; }, [](TFormClavier& f) { f.List->setCurrentIndex(0); },
+         [](TFormClavier& f) { return f.List->currentText().toStdString(); }, Qt::Key_T, "Troll"},
+    };
+    return boxes;
+}
+
+} // namespace
+
+TEST(FormKeys, AnAltLetterNeverTypesIntoATextBox)
+{
+    struct Key { Qt::Key key; Qt::KeyboardModifiers modifiers; const char* what; };
+    const Key keys[] = {{Qt::Key_T, Qt::AltModifier, "Alt+T, the accelerator of a disabled button"},
+                        {Qt::Key_Z, Qt::AltModifier, "Alt+Z, nobody's accelerator"},
+                        {Qt::Key_T, Qt::AltModifier | Qt::ShiftModifier, "Alt+Shift+T"},
+                        {Qt::Key_5, Qt::AltModifier, "Alt+5"}};
+    TFormClavier form;
+    ShowActive(form);
+    for (const Box& box : Boxes()) {
+        for (const Key& key : keys) {
+            SCOPED_TRACE(std::string(box.kind) + ", " + key.what);
+            box.fill(form);
+            QWidget* widget = box.widget(form);
+            widget->setFocus();
+            ASSERT_TRUE(widget->hasFocus());
+            QTest::keyClick(widget, key.key, key.modifiers);
+            EXPECT_EQ(box.text(form), "13");
+        }
+        QTest::keyClick(box.widget(form), box.plainKey);
+        EXPECT_EQ(box.text(form), box.afterPlainKey) << box.kind;
+    }
+    EXPECT_EQ(form.nombreClicks, 0);
+}
+
+TEST(FormKeys, TheAcceleratorOfAnEnabledButtonPressesItAndTypesNothing)
+{
+    for (const Box& box : Boxes()) {
+        TFormClavier form;
+        ShowActive(form);
+        box.fill(form);
+        box.widget(form)->setFocus();
+        QTest::keyClick(box.widget(form), Qt::Key_N, Qt::AltModifier);
+        EXPECT_TRUE(form.Nombre->isDown()) << box.kind; // the click follows the button's animation
+        EXPECT_EQ(box.text(form), "13") << box.kind;
+    }
+}
+
+TEST(FormKeys, EnterConfirmsWhicheverButtonWasClickedBefore)
+{
+    struct Case { const char* what; Qt::Key key; bool focusBackToTheBox; bool buttonAddedLater; };
+    for (const Case& c : {Case{"Return on the clicked button", Qt::Key_Return, false, false},
+                          Case{"Enter on the clicked button", Qt::Key_Enter, false, false},
+                          Case{"Return in the box", Qt::Key_Return, true, false},
+                          Case{"Return on a button made once the form was shown", Qt::Key_Return, false, true}}) {
+        SCOPED_TRACE(c.what);
+        TFormClavier form;
+        ShowActive(form);
+        QPushButton* button = form.Nombre;
+        int laterClicks = 0;
+        if (c.buttonAddedLater) {
+            button = new QPushButton("&Plus", &form);
+            QObject::connect(button, &QPushButton::clicked, [&laterClicks] { ++laterClicks; });
+            form.layout()->addWidget(button);
+            button->show();
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(button->hasFocus());
+        QWidget* target = button;
+        if (c.focusBackToTheBox) {
+            form.Line->setFocus();
+            target = form.Line;
+        }
+        for (QPushButton* b : form.findChildren<QPushButton*>()) {
+            EXPECT_FALSE(b->autoDefault()) << b->text().toStdString();
+            EXPECT_EQ(b->isDefault(), b == form.Ok) << b->text().toStdString();
+        }
+        QTest::keyClick(target, c.key);
+        EXPECT_EQ(form.nombreClicks + laterClicks, 1);
+        EXPECT_EQ(form.modalResult(), ModalResult::OK);
+        EXPECT_FALSE(form.isVisible());
+    }
 }

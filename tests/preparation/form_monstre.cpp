@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QtTest/QTest>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -75,6 +77,30 @@ protected:
     std::string previousDirectory_;
     std::unique_ptr<TFormMonstre> form_;
 };
+
+// The next showing as the user has it: on screen and active (accelerators and the focus work
+// only there), `act` playing the user's part; the showing ends with the result the form then has.
+void AnswerOnScreen(ScriptedDialogs& dialogs, std::function<void(TFormMonstre&)> act)
+{
+    dialogs->answerForm([act](platform::Form& f) {
+        auto& form = static_cast<TFormMonstre&>(f);
+        form.setModalResult(ModalResult::None);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        act(form);
+        const ModalResult result = form.modalResult();
+        form.hide();
+        return result;
+    });
+}
+
+// The key goes where the focus is, as from the keyboard.
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key, modifiers);
+}
 
 } // namespace
 
@@ -261,16 +287,27 @@ TEST_F(PreparationForm, NeantTreasureDisablesTreasureAndMagic)
     EXPECT_TRUE(form.BitBtnMagie->isEnabled());
 }
 
-TEST_F(PreparationForm, TypingInNombreDoesNotReevaluatePV)
+TEST_F(PreparationForm, TypingInNombreEnablesPVExactlyForAWholeNumber)
 {
     ScriptedDialogs dialogs;
     TFormMonstre& form = Make();
     form.EditNbPresent->setText("2d6");
     form.EditNombre->clear();
-    form.FormActivate();
-    ASSERT_FALSE(form.BitBtnPV->isEnabled());
-    form.EditNombre->setText("3");
-    EXPECT_FALSE(form.BitBtnPV->isEnabled());
+    AnswerOnScreen(dialogs, [](TFormMonstre& m) {
+        ASSERT_FALSE(m.BitBtnPV->isEnabled());
+        m.EditNombre->setFocus();
+        struct Case { const char* typed; bool pv; };
+        for (const Case& c : {Case{"3", true}, Case{"2d6", false}, Case{"-2", true}, Case{"13t", false},
+                              Case{"12", true}, Case{"", false}}) {
+            Press(Qt::Key_A, Qt::ControlModifier);
+            if (*c.typed) QTest::keyClicks(m.EditNombre, c.typed);
+            else Press(Qt::Key_Backspace);
+            ASSERT_EQ(m.EditNombre->text(), c.typed);
+            EXPECT_EQ(m.BitBtnPV->isEnabled(), c.pv) << c.typed;
+        }
+        m.BitBtnAnnuler->click();
+    });
+    EXPECT_EQ(form.ShowModal(), ModalResult::Cancel);
 }
 
 TEST_F(PreparationForm, NombreTakesAWholeNumberOrRollsTheDice)
@@ -408,4 +445,163 @@ TEST_F(PreparationForm, HelpOpensAtPreparer)
     ASSERT_EQ(dialogs->shown().size(), 1u);
     EXPECT_EQ(dialogs->shown()[0].what, "help");
     EXPECT_EQ(dialogs->shown()[0].helpContext, "IDH_Preparer");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys, confirmation, and hit points that follow the number.
+
+TEST_F(PreparationForm, AltTOnAMonsterWithoutTreasureLeavesNombreAsItWas)
+{
+    ScriptedDialogs dialogs;
+    TFormMonstre& form = Make();
+    form.EditTresor->setText(A("Néant"));
+    form.EditNbPresent->setText("2d6");
+    form.EditNombre->setText("3");
+    form.EditPV->setText("4  5  6");
+    AnswerOnScreen(dialogs, [](TFormMonstre& m) {
+        ASSERT_FALSE(m.BitBtnTresor->isEnabled());
+        m.EditNombre->setFocus();
+        m.EditNombre->end(false);
+        Press(Qt::Key_T, Qt::AltModifier);
+        EXPECT_EQ(m.EditNombre->text(), "3");
+        EXPECT_TRUE(m.BitBtnPV->isEnabled());
+        Press(Qt::Key_Return);
+    });
+    EXPECT_EQ(form.ShowModal(), ModalResult::OK);
+    EXPECT_EQ(form.EditNombre->text(), "3");
+    EXPECT_EQ(form.EditPV->text(), "4  5  6");
+    EXPECT_TRUE(dialogs->messages().empty());
+}
+
+TEST_F(PreparationForm, ConfirmingANumberThatIsNotWholeAsksBeforeTheValuesAreErased)
+{
+    const std::string question = Ansi("Le nombre n'est pas un entier : les valeurs tirées seront effacées. Continuer ?");
+    struct Case { const char* nombre; const char* pv; const char* gold; bool asks; };
+    for (const Case& c : {Case{"13t", "4  5  6", "", true}, Case{"2d6", "", "", true}, Case{"", "4  5  6", "", true},
+                          Case{"", "", "120", true}, Case{" 3 ", "4  5  6", "", true},
+                          Case{"3", "4  5  6", "120", false}, Case{"", "", "", false}, Case{"", " ", "", false}}) {
+        SCOPED_TRACE(std::string(c.nombre) + " / " + c.pv + " / " + c.gold);
+        ScriptedDialogs dialogs;
+        TFormMonstre& form = Make();
+        form.EditNbPresent->setText("2d6");
+        form.EditNombre->setText(c.nombre);
+        form.EditPV->setText(c.pv);
+        form.EditPO->setText(c.gold);
+        if (!c.asks) {
+            AnswerOnScreen(dialogs, [](TFormMonstre& m) { QTest::mouseClick(m.BitBtnOk, Qt::LeftButton); });
+            EXPECT_EQ(form.ShowModal(), ModalResult::OK);
+            EXPECT_TRUE(dialogs->messages().empty());
+            continue;
+        }
+        AnswerOnScreen(dialogs, [&](TFormMonstre& m) {
+            m.PageControl->setCurrentWidget(m.TabSheetStandard);
+            QTest::mouseClick(m.BitBtnOk, Qt::LeftButton);
+            // "Non": the dialog stays, on the number, with nothing changed.
+            EXPECT_TRUE(m.isVisible());
+            EXPECT_EQ(m.modalResult(), ModalResult::None);
+            EXPECT_EQ(m.PageControl->currentWidget(), m.TabSheetParticulier);
+            EXPECT_TRUE(m.EditNombre->hasFocus());
+            EXPECT_EQ(m.EditNombre->selectedText(), m.EditNombre->text());
+            EXPECT_EQ(m.EditNombre->text(), c.nombre);
+            EXPECT_EQ(m.EditPV->text(), c.pv);
+            EXPECT_EQ(m.EditPO->text(), c.gold);
+            // "Oui": confirmed as it is.
+            QTest::mouseClick(m.BitBtnOk, Qt::LeftButton);
+        });
+        dialogs->answerMessage(ModalResult::No).answerMessage(ModalResult::Yes);
+        EXPECT_EQ(form.ShowModal(), ModalResult::OK);
+        const auto shown = dialogs->messages();
+        ASSERT_EQ(shown.size(), 2u);
+        for (const auto& message : shown) {
+            EXPECT_EQ(message.kind, MsgKind::Confirmation);
+            EXPECT_EQ(message.title, "Confirmation");
+            EXPECT_EQ(message.text, question);
+            EXPECT_EQ(message.buttons, platform::mbYes | platform::mbNo);
+        }
+    }
+}
+
+TEST_F(PreparationForm, EnterAfterADrawConfirmsInsteadOfDrawingAgain)
+{
+    struct Case { const char* draw; Qt::Key key; };
+    for (const Case& c : {Case{"BitBtnNombre", Qt::Key_Return}, Case{"BitBtnNombre", Qt::Key_Enter},
+                          Case{"BitBtnPV", Qt::Key_Return}, Case{"BitBtnPV", Qt::Key_Enter}}) {
+        SCOPED_TRACE(c.draw);
+        ScriptedDialogs dialogs;
+        TFormMonstre& form = Make();
+        form.EditDV->setText("1");
+        form.EditNbPresent->setText("1d4");
+        form.EditNombre->setText("3");
+        form.EditPV->clear();
+        // One draw: 3 monsters, or their 3 hit points; a second would ask beyond the sequence.
+        Feed(std::string(c.draw) == "BitBtnNombre" ? std::vector<int>{2} : std::vector<int>{0, 1, 2});
+        AnswerOnScreen(dialogs, [&](TFormMonstre& m) {
+            auto* button = m.findChild<QPushButton*>(c.draw);
+            QTest::mouseClick(button, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), button);
+            for (QPushButton* b : m.findChildren<QPushButton*>())
+                EXPECT_EQ(b->isDefault(), b == m.BitBtnOk) << b->objectName().toStdString();
+            Press(c.key);
+        });
+        EXPECT_EQ(form.ShowModal(), ModalResult::OK);
+        EXPECT_EQ(form.EditNombre->text(), "3");
+        EXPECT_EQ(form.EditPV->text(), std::string(c.draw) == "BitBtnNombre" ? "" : "1  2  3");
+    }
+}
+
+TEST_F(PreparationForm, ANewNumberDrawsTheHitPointsAgainForIt)
+{
+    ScriptedDialogs dialogs;
+    TFormMonstre& form = Make();
+    struct Case { const char* dv; const char* present; std::vector<int> feed; const char* pv; const char* nombre;
+                  const char* pvAfter; };
+    for (const Case& c : {Case{"1", "1d6", {4, 0, 1, 2, 3, 4}, "8  8  8", "5", "1  2  3  4  5"},
+                          Case{"1", "1d6", {2}, "8  8  8", "3", "8  8  8"}, // same number: kept
+                          Case{"1", "1d6", {4}, "", "5", ""},               // none drawn yet
+                          Case{"2d8", "1d6", {4}, "8  8  8", "5", ""},      // hit dice not understood
+                          Case{"x+2", "1d6", {4}, "8  8  8", "5", ""},    // a part not whole
+                          Case{"1", "1d4-5", {0}, "8  8  8", "-4", ""},
+                          Case{"1", "20000", {}, "8  8  8", "20000", ""}}) {
+        SCOPED_TRACE(std::string(c.dv) + " / " + c.present + " / " + c.pv);
+        form.EditDV->setText(A(c.dv));
+        form.EditNbPresent->setText(c.present);
+        form.EditNombre->setText("3");
+        form.EditPV->setText(c.pv);
+        Feed(c.feed);
+        form.BitBtnNombre->click();
+        EXPECT_EQ(form.EditNombre->text(), c.nombre);
+        EXPECT_EQ(form.EditPV->text(), c.pvAfter);
+        EXPECT_TRUE(form.BitBtnPV->isEnabled());
+    }
+    EXPECT_TRUE(dialogs->shown().empty());
+}
+
+TEST_F(PreparationForm, TypingANewNumberDrawsTheHitPointsAgainAndASlipKeepsThem)
+{
+    ScriptedDialogs dialogs;
+    TFormMonstre& form = Make();
+    form.EditDV->setText("1");
+    form.EditNbPresent->setText("2d6");
+    form.EditNombre->setText("3");
+    form.EditPV->setText("8  8  8");
+    Feed({0, 1, 2, 3, 4, 5, 6});
+    AnswerOnScreen(dialogs, [](TFormMonstre& m) {
+        m.EditNombre->setFocus();
+        m.EditNombre->end(false);
+        struct Step { Qt::Key key; const char* nombre; const char* pv; bool pvEnabled; };
+        for (const Step& s : {Step{Qt::Key_Backspace, "", "8  8  8", false},
+                              Step{Qt::Key_5, "5", "1  2  3  4  5", true},
+                              Step{Qt::Key_D, "5d", "1  2  3  4  5", false},
+                              Step{Qt::Key_Backspace, "5", "1  2  3  4  5", true},
+                              Step{Qt::Key_Backspace, "", "1  2  3  4  5", false},
+                              Step{Qt::Key_2, "2", "6  7", true}}) {
+            Press(s.key);
+            EXPECT_EQ(m.EditNombre->text(), s.nombre);
+            EXPECT_EQ(m.EditPV->text(), s.pv) << s.nombre;
+            EXPECT_EQ(m.BitBtnPV->isEnabled(), s.pvEnabled) << s.nombre;
+        }
+        Press(Qt::Key_Return);
+    });
+    EXPECT_EQ(form.ShowModal(), ModalResult::OK);
+    EXPECT_EQ(form.EditPV->text(), "6  7");
 }
