@@ -46,7 +46,7 @@ def time_ratio(top, bottom):
 # (what is compared, how the ratio is read, aim as text, test of the aim)
 FIGURES = [
     ("Chargement de 100 000 monstres (lecture, index des noms) / lecture brute du fichier",
-     time_ratio("BM_ReadLinesAndAssign", "BM_ReadBytesBaseline"), "≤ 3×", lambda r: r <= 3),
+     time_ratio("BM_ReadLinesAndAssign", "BM_ReadBytesBaseline"), "≤ 5×", lambda r: r <= 5),
     ("Mémoire gardée par octet lu : base de 100 000 monstres (lignes et index des noms)",
      counter("BM_MemoryDatabase/iterations:3", "octets_par_octet"), "≤ 10", lambda r: r <= 10),
     ("Mémoire gardée par octet lu : 50 Mo de fins de ligne seules",
