@@ -4,34 +4,62 @@
 #include "encounters/EncounterDraw.h"
 #include "encounters/UnitConfigTables.h"
 #include "encounters/UnitTable.h"
+#include "platform/Cp1252.h"
+#include "platform/DialogService.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Text.h"
 
 #include <QLineEdit>
 
 bool RunEncounterDraw(TFormTable& form, const platform::Lines& encounterTables, const TMonsterDatabase& database,
-                      platform::Lines& sheet, bool& modified, std::size_t maxLines)
+                      platform::Lines& sheet, bool& modified, std::size_t maxLines, std::string* status)
 {
+    if (status) status->clear();
     form.Tables = encounterTables;
     if (form.ShowModal() != platform::ModalResult::OK) return false;
     const std::string region = form.SelectedRegion();
     const std::string terrain = form.SelectedTerrain();
-    platform::Guarded([&] {
-        const DrawTarget target{sheet, modified, maxLines};
+    DrawReport report;
+    const bool finished = platform::Guarded([&] {
+        const DrawTarget target{sheet, modified, maxLines, &report};
         if (form.RadioGroupChoix->ItemIndex() == 0)
             CountDraw(encounterTables, database, region, terrain, platform::FromQ(form.EditNb->text()), target);
         else
             TimedDraw(encounterTables, form.Tables, database, region, terrain, platform::FromQ(form.EditDebut->text()),
                       platform::FromQ(form.EditFin->text()), target);
     });
+    // Once the draw is over, whatever ended it: one box for every unknown name.
+    if (const std::string unknown = UnknownMonstersText(report); !unknown.empty()) platform::ShowMessage(unknown);
+    if (finished && !report.nothingMet.empty()) platform::ShowMessage(report.nothingMet);
+    if (status) *status = DrawStatusText(report) + (finished ? "" : platform::Ansi(", tirage interrompu"));
     return true;
 }
 
-void RunTableEditor(TFormConfigTables& form, platform::Lines& encounterTables)
+namespace {
+
+// The editor checks against the database only while it is shown.
+void EditTables(TFormConfigTables& form, platform::Lines& encounterTables, const TMonsterDatabase* database)
 {
     form.Tables = encounterTables;
+    struct Lend {
+        TFormConfigTables& form;
+        ~Lend() { form.Monsters = nullptr; }
+    } lend{form};
+    form.Monsters = database;
     if (form.ShowModal() != platform::ModalResult::OK) return;
     encounterTables = form.Tables;
     const std::string path = platform::JoinPath(ProgramDirectory(), "Quelor.Dat");
     SaveDataFile(path, encounterTables);
+}
+
+} // namespace
+
+void RunTableEditor(TFormConfigTables& form, platform::Lines& encounterTables)
+{
+    EditTables(form, encounterTables, nullptr);
+}
+
+void RunTableEditor(TFormConfigTables& form, platform::Lines& encounterTables, const TMonsterDatabase& database)
+{
+    EditTables(form, encounterTables, &database);
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <string>
 
 class TFormTable;
 class TFormConfigTables;
@@ -16,11 +17,16 @@ class TFormConfigTables;
 // Returns true when the dialog was confirmed: the caller then lays the cards out and repaints,
 // also after an error.
 // The sheet takes at most maxLines lines: the draw stops there with a message.
+// After the draw, one box names the monsters met that the database lacks, and a draw that met
+// nothing says so. status, when given, receives the sentence for the status bar ("4 rencontres
+// ajoutées"); it is emptied when the dialog was not confirmed.
 bool RunEncounterDraw(TFormTable& form, const platform::Lines& encounterTables, const TMonsterDatabase& database,
                       platform::Lines& sheet, bool& modified,
-                      std::size_t maxLines = std::numeric_limits<std::size_t>::max());
+                      std::size_t maxLines = std::numeric_limits<std::size_t>::max(), std::string* status = nullptr);
 
 // Fills the editor with a copy of the tables and shows it; on OK the tables become the
 // editor's, Quelor.Dat in the program directory is backed up and rewritten. Throws EFCreateError
 // when the file cannot be written (the tables are replaced and the backup made by then).
+// With the database, the editor warns of the monster names of an edited table that it lacks.
 void RunTableEditor(TFormConfigTables& form, platform::Lines& encounterTables);
+void RunTableEditor(TFormConfigTables& form, platform::Lines& encounterTables, const TMonsterDatabase& database);

@@ -80,6 +80,23 @@ std::string MatchInlineItem(std::string_view inlineTable, int value)
     }
 }
 
+std::vector<std::string> EntryMonsterNames(std::string_view encounterText)
+{
+    if (encounterText.empty() || encounterText[0] == '#') return {};
+    if (encounterText[0] != '$') return {std::string(encounterText)};
+    // As MatchInlineItem reads them: the items after the dice, each name before its "[key]".
+    std::vector<std::string> names;
+    std::size_t from = 0;
+    NextPiece(encounterText, from, '$');
+    if (from <= encounterText.size()) NextPiece(encounterText, from, '$');
+    while (from <= encounterText.size()) {
+        const std::string_view item = NextPiece(encounterText, from, '$');
+        const std::size_t open = item.find('[');
+        if (open != std::string_view::npos && open > 0) names.emplace_back(item.substr(0, open));
+    }
+    return names;
+}
+
 TableReference ReadTableReference(std::string_view text)
 {
     const std::string_view reference = FieldView(text, 1, '#');
@@ -87,6 +104,11 @@ TableReference ReadTableReference(std::string_view text)
 }
 
 std::string DrawEncounter(const platform::Lines& tables, std::string_view region, std::string_view terrain)
+{
+    return DrawEncounterFrom(tables, region, terrain).name;
+}
+
+DrawnName DrawEncounterFrom(const platform::Lines& tables, std::string_view region, std::string_view terrain)
 {
     std::string currentRegion(region), currentTerrain(terrain);
     for (int references = 0;; ++references) {
@@ -100,14 +122,23 @@ std::string DrawEncounter(const platform::Lines& tables, std::string_view region
             currentTerrain = std::move(next.terrain);
             continue;
         }
-        if (!text.empty() && text[0] == '$') return MatchInlineItem(text, RollTotal(FieldView(text, 1, '$')));
-        return text;
+        if (!text.empty() && text[0] == '$') text = MatchInlineItem(text, RollTotal(FieldView(text, 1, '$')));
+        return {std::move(text), std::move(currentRegion), std::move(currentTerrain)};
     }
 }
 
 std::string EncounterTime(int day, int hour)
 {
     return "Jour " + std::to_string(day) + platform::Ansi(" à ") + std::to_string(hour) + " h";
+}
+
+void DrawReport::NoteUnknown(const DrawnName& drawn)
+{
+    // The field separator is in no name: the key cannot mix two pairs up.
+    const std::string key = drawn.name + FieldSeparator + drawn.region + FieldSeparator + drawn.terrain;
+    const auto [at, added] = unknownIndex_.try_emplace(key, unknown.size());
+    if (added) unknown.push_back({drawn.name, drawn.region, drawn.terrain, 0});
+    ++unknown[at->second].times;
 }
 
 namespace {
@@ -119,9 +150,123 @@ void Append(DrawTarget& target, std::string line)
                             + platform::Ansi(" monstres. Le tirage s'arrête là."));
     target.sheet.push_back(std::move(line));
     target.modified = true;
+    if (target.report) ++target.report->added;
+}
+
+// One encounter: the monster's line appended (built from its record), or its name reported.
+template <class MakeLine>
+void Meet(DrawTarget& target, const TMonsterDatabase& database, const DrawnName& drawn, MakeLine&& makeLine)
+{
+    if (target.report) ++target.report->met;
+    const int k = database.MonsterIndex(drawn.name);
+    if (k >= 0) {
+        Append(target, makeLine(database[static_cast<std::size_t>(k)]));
+    } else if (target.report) {
+        target.report->NoteUnknown(drawn);
+    } else {
+        platform::ShowMessage("Monstre " + drawn.name + " Inconnu !");
+    }
+}
+
+void NothingMet(DrawTarget& target, std::string message)
+{
+    if (target.report) target.report->nothingMet = std::move(message);
+}
+
+std::string DaySpan(long long first, long long last)
+{
+    return "du jour " + std::to_string(first) + " au jour " + std::to_string(last);
+}
+
+// A die that rolls: a dice expression or a whole number.
+bool Rolls(std::string_view dice)
+{
+    return IsDiceExpression(dice) || IsInteger(dice);
+}
+
+// The die of a terrain that does not roll, as a message; empty when it rolls.
+std::string DieProblem(std::string_view die, const std::string& what, const std::string& region,
+                       const std::string& terrain)
+{
+    if (Rolls(die)) return {};
+    const std::string where = " du terrain " + terrain + platform::Ansi(" de la région ") + region;
+    const std::string shown = RemoveSpaces(die);
+    if (shown.empty() || shown == "d")
+        return platform::Ansi("Il manque le ") + what + where
+               + platform::Ansi(" : donnez-le dans Configuration, Tables.");
+    return "Le " + what + platform::Ansi(" « ") + std::string(die) + platform::Ansi(" »") + where
+           + platform::Ansi(" ne se tire pas : corrigez-le dans Configuration, Tables.");
 }
 
 } // namespace
+
+std::string DrawStatusText(const DrawReport& report)
+{
+    if (report.added == 0) return platform::Ansi("Aucune rencontre ajoutée");
+    if (report.added == 1) return platform::Ansi("1 rencontre ajoutée");
+    return platform::GroupedNumber(report.added) + platform::Ansi(" rencontres ajoutées");
+}
+
+std::string UnknownMonstersText(const DrawReport& report)
+{
+    if (report.unknown.empty()) return {};
+    // A table full of misspelt names must not give a box taller than the screen.
+    constexpr std::size_t MaxShown = 20;
+    const bool one = report.unknown.size() == 1;
+    std::string text = one ? platform::Ansi("Monstre inconnu de la base des monstres, non ajouté à la feuille :")
+                           : platform::Ansi("Monstres inconnus de la base des monstres, non ajoutés à la feuille :");
+    for (std::size_t i = 0; i < report.unknown.size() && i < MaxShown; ++i) {
+        const UnknownMonster& u = report.unknown[i];
+        text += "\n" + (u.name.empty() ? std::string("(nom vide)") : u.name) + " (table " + u.region + "@" + u.terrain;
+        if (u.times > 1) text += ", " + std::to_string(u.times) + " fois";
+        text += ")";
+    }
+    if (report.unknown.size() > MaxShown)
+        text += "\n... et " + platform::GroupedNumber(report.unknown.size() - MaxShown) + " autres";
+    return text;
+}
+
+DrawInputCheck CheckDrawInputs(const platform::Lines& tables, const std::string& region, const std::string& terrain,
+                               bool timed, std::string_view countText, std::string_view firstText,
+                               std::string_view lastText)
+{
+    using Input = DrawInputCheck::Input;
+    const int line = RegionIndex(tables, region);
+    const int field = line < 0 || terrain.empty() ? -1 : TerrainIndex(tables[static_cast<std::size_t>(line)], terrain);
+    if (field < 0) return {Input::Terrain, "Choisissez un terrain"};
+    const std::string_view terrainField = FieldView(tables[static_cast<std::size_t>(line)], field);
+
+    if (!timed) {
+        int count = 0;
+        if (!TryStrToInt(countText, count))
+            return {Input::Count, platform::Ansi("Le nombre de rencontres doit être un entier")};
+        if (count < 1) return {Input::Count, platform::Ansi("Le nombre de rencontres doit être au moins 1")};
+        if (count > MaxEncounterCount)
+            return {Input::Count, platform::Ansi("Le nombre de rencontres doit être au plus ")
+                                      + platform::GroupedNumber(MaxEncounterCount)};
+        // The draw removes the spaces of the die type.
+        const std::string die = RemoveSpaces(FieldView(terrainField, terrain_part::DieType, TerrainPartSeparator));
+        if (std::string problem = DieProblem(die, platform::Ansi("type de dé"), region, terrain); !problem.empty())
+            return {Input::Terrain, std::move(problem)};
+        return {};
+    }
+
+    int first = 0, last = 0;
+    if (!TryStrToInt(firstText, first))
+        return {Input::First, platform::Ansi("Le jour de début doit être un entier")};
+    if (!TryStrToInt(lastText, last)) return {Input::Last, platform::Ansi("Le jour de fin doit être un entier")};
+    if (last < first)
+        return {Input::Last, "Aucune rencontre " + DaySpan(first, last)
+                                 + platform::Ansi(" : le jour de fin précède le jour de début")};
+    if (static_cast<long long>(last) - first + 1 > MaxDrawDays)
+        return {Input::Last, platform::Ansi("La période de tirage doit tenir en au plus ")
+                                 + platform::GroupedNumber(MaxDrawDays) + " jours"};
+    // The hour die is rolled as written.
+    const std::string hourDie = HourCell(TerrainPart(terrainField, terrain_part::Hours), 0);
+    if (std::string problem = DieProblem(hourDie, platform::Ansi("dé des horaires"), region, terrain); !problem.empty())
+        return {Input::Terrain, std::move(problem)};
+    return {};
+}
 
 void CountDraw(const platform::Lines& tables, const TMonsterDatabase& database, const std::string& region,
                const std::string& terrain, std::string_view countText, DrawTarget target)
@@ -130,15 +275,10 @@ void CountDraw(const platform::Lines& tables, const TMonsterDatabase& database, 
     if (count > MaxEncounterCount)
         throw EDrawTooLarge(platform::Ansi("Nombre de rencontres trop grand : ") + std::to_string(count)
                             + " (au plus " + std::to_string(MaxEncounterCount) + ")");
-    for (int i = 0; i < count; ++i) {
-        const std::string name = DrawEncounter(tables, region, terrain);
-        const int k = database.MonsterIndex(name);
-        if (k < 0) {
-            platform::ShowMessage("Monstre " + name + " Inconnu !");
-            continue;
-        }
-        Append(target, database[static_cast<std::size_t>(k)]);
-    }
+    for (int i = 0; i < count; ++i)
+        Meet(target, database, DrawEncounterFrom(tables, region, terrain), [](const std::string& record) { return record; });
+    if (count <= 0)
+        NothingMet(target, platform::Ansi("Aucune rencontre : le nombre de rencontres demandé est ") + std::to_string(count));
 }
 
 void TimedDraw(const platform::Lines& tables, const platform::Lines& hourTables, const TMonsterDatabase& database,
@@ -149,7 +289,10 @@ void TimedDraw(const platform::Lines& tables, const platform::Lines& hourTables,
     const std::string hourRow = TerrainPart(field, terrain_part::Hours);
     const int first = StrToInt(firstText);
     const int last = StrToInt(lastText);
-    if (last < first) return;
+    if (last < first) {
+        NothingMet(target, "Aucune rencontre " + DaySpan(first, last));
+        return;
+    }
     const long long days = static_cast<long long>(last) - first + 1;
     if (days > MaxDrawDays)
         throw EDrawTooLarge(platform::Ansi("Période de tirage trop longue : ") + std::to_string(days)
@@ -164,18 +307,16 @@ void TimedDraw(const platform::Lines& tables, const platform::Lines& hourTables,
             TryStrToInt(HourCell(hourRow, p), value) ? value : static_cast<long long>(DiceMinimum(hourDie)) - 1;
     }
 
+    bool met = false;
     for (long long day = first; day <= last; ++day) {
         for (int p = 1; p <= PeriodCount; ++p) {
             if (RollTotal(hourDie) > thresholds[static_cast<std::size_t>(p)]) continue;
-            const std::string name = DrawEncounter(tables, region, terrain);
-            const int k = database.MonsterIndex(name);
-            if (k < 0) {
-                platform::ShowMessage("Monstre " + name + " Inconnu !");
-                continue;
-            }
-            const int hour = (Random(4) + 4 * p + 3) % 24;
-            Append(target, SetField(database[static_cast<std::size_t>(k)], field::EncounterTime,
-                                    EncounterTime(static_cast<int>(day), hour)));
+            met = true;
+            Meet(target, database, DrawEncounterFrom(tables, region, terrain), [&](const std::string& record) {
+                const int hour = (Random(4) + 4 * p + 3) % 24;
+                return SetField(record, field::EncounterTime, EncounterTime(static_cast<int>(day), hour));
+            });
         }
     }
+    if (!met) NothingMet(target, "Aucune rencontre " + DaySpan(first, last));
 }

@@ -12,6 +12,8 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 // Table references followed by one draw before it gives up: a table whose every total leads
 // back to itself would otherwise never end.
@@ -41,6 +43,10 @@ std::string MatchTableEntry(std::string_view table, int total);
 // the value (same errors as above).
 std::string MatchInlineItem(std::string_view inlineTable, int value);
 
+// The monster names an encounter text gives: itself, or the items of an inline table; none
+// for a table reference or an empty text. Empty names are left out.
+std::vector<std::string> EntryMonsterNames(std::string_view encounterText);
+
 // "#region@terrain": the two names (the text after a second "#" or "@" is not read).
 struct TableReference {
     std::string region;
@@ -53,8 +59,39 @@ TableReference ReadTableReference(std::string_view text);
 // as an empty terrain, whose empty die type fails to convert.
 std::string DrawEncounter(const platform::Lines& tables, std::string_view region, std::string_view terrain);
 
+// The name drawn and the table that gave it, once the references are followed.
+struct DrawnName {
+    std::string name;
+    std::string region;
+    std::string terrain;
+};
+DrawnName DrawEncounterFrom(const platform::Lines& tables, std::string_view region, std::string_view terrain);
+
 // The encounter time of field 36: "Jour 2 à 9 h" (Windows-1252).
 std::string EncounterTime(int day, int hour);
+
+// A name the database does not hold, as a draw met it.
+struct UnknownMonster {
+    std::string name;
+    std::string region; // the table that gave it
+    std::string terrain;
+    int times = 0;
+};
+
+// What a draw did, kept up to date as it goes, so that it holds what was done when an error
+// ends the draw.
+struct DrawReport {
+    std::size_t added = 0;               // monsters appended to the sheet
+    std::size_t met = 0;                 // encounters, known monsters or not
+    std::vector<UnknownMonster> unknown; // each name and table once, in the order first met
+    // Set when the draw ran to its end without meeting anything: "Aucune rencontre ...".
+    std::string nothingMet;
+
+    void NoteUnknown(const DrawnName& drawn);
+
+private:
+    std::unordered_map<std::string, std::size_t> unknownIndex_;
+};
 
 // Where the draws put the monsters met: the sheet and its modified flag.
 struct DrawTarget {
@@ -63,10 +100,29 @@ struct DrawTarget {
     // The draw stops with EDrawTooLarge once the sheet holds this many lines; what was
     // appended stays.
     std::size_t maxLines = std::numeric_limits<std::size_t>::max();
+    // Gathers the unknown names for one box at the end. Without it each unknown name is shown
+    // at once ("Monstre <name> Inconnu !").
+    DrawReport* report = nullptr;
 };
 
+// "4 rencontres ajoutées", "1 rencontre ajoutée", "Aucune rencontre ajoutée".
+std::string DrawStatusText(const DrawReport& report);
+// The one box of the unknown names and their tables; empty when there are none.
+std::string UnknownMonstersText(const DrawReport& report);
+
+// What keeps the draw dialog from drawing: the input at fault and its message. The terrain is
+// looked up in tables; only the count, or only the days, of the chosen kind of draw are read.
+struct DrawInputCheck {
+    enum class Input { None, Terrain, Count, First, Last };
+    Input where = Input::None; // None: the draw can start
+    std::string message;
+};
+DrawInputCheck CheckDrawInputs(const platform::Lines& tables, const std::string& region, const std::string& terrain,
+                               bool timed, std::string_view countText, std::string_view firstText,
+                               std::string_view lastText);
+
 // countText encounters, each appending its database record unchanged; a name the database does
-// not hold shows "Monstre <name> Inconnu !" and the draw goes on.
+// not hold is reported (see DrawTarget) and the draw goes on.
 void CountDraw(const platform::Lines& tables, const TMonsterDatabase& database, const std::string& region,
                const std::string& terrain, std::string_view countText, DrawTarget target);
 

@@ -154,7 +154,7 @@ int StoreTerrain(platform::Lines& tables, std::string_view region, const std::st
 
 bool IsValidTableName(std::string_view name)
 {
-    return name.find_first_of("[]$#@") == std::string_view::npos;
+    return name.find_first_of(ForbiddenNameCharacters) == std::string_view::npos;
 }
 
 int CompareTableLabels(std::string_view a, std::string_view b)

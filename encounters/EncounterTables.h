@@ -72,6 +72,7 @@ std::string BuildTerrainField(std::string_view name, std::string_view dieType, c
 int StoreTerrain(platform::Lines& tables, std::string_view region, const std::string& terrainField);
 
 // Region and terrain names may not hold the characters the entries use: [ ] $ # @.
+constexpr std::string_view ForbiddenNameCharacters = "[]$#@";
 bool IsValidTableName(std::string_view name);
 
 // Node labels compared by unsigned character codes; a prefix comes first. -1, 0 or 1.

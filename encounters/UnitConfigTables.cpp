@@ -2,6 +2,7 @@
 
 #include "common/FieldStrings.h"
 #include "common/UnitUtiles.h"
+#include "encounters/EncounterDraw.h"
 #include "encounters/EncounterTables.h"
 #include "encounters/RegionTree.h"
 #include "encounters/StringGrid.h"
@@ -296,6 +297,7 @@ void TFormConfigTables::FormActivate()
     TreeView->expandAll();
     building_ = false;
     stored_.clear();
+    warned_.clear();
     ClearTerrain(); // what the grids held at the last closing is nobody's terrain
     TreeView->setFocus();
 }
@@ -443,17 +445,20 @@ QTreeWidgetItem* TFormConfigTables::RebuildTree(const QTreeWidgetItem* keep)
 void TFormConfigTables::NouvelleRgion1Click()
 {
     platform::Guarded([this] {
+        // A refused name is asked for again, as typed.
         std::string name;
-        if (!platform::Dialogs().inputQuery(Ansi("Nouvelle région"), Ansi("Entrez le nom de la nouvelle région"), name))
-            name.clear();
-        if (name.empty()) return;
-        if (!IsValidTableName(name)) {
-            platform::ShowMessage(ForbiddenCharactersMessage());
-            return;
-        }
-        if (RegionIndex(Tables, name) != -1) {
-            platform::ShowMessage(Ansi("La région ") + name + Ansi(" existe déjà !"));
-            return;
+        for (;;) {
+            if (!platform::Dialogs().inputQuery(Ansi("Nouvelle région"), Ansi("Entrez le nom de la nouvelle région"),
+                                                name))
+                return;
+            if (name.empty()) return;
+            if (!IsValidTableName(name)) {
+                platform::ShowMessage(ForbiddenCharactersMessage());
+            } else if (RegionIndex(Tables, name) != -1) {
+                platform::ShowMessage(Ansi("La région ") + name + Ansi(" existe déjà !"));
+            } else {
+                break;
+            }
         }
         Tables.push_back(name);
         auto* node = new TTableNode(name);
@@ -468,16 +473,25 @@ void TFormConfigTables::NouveauTerrain1Click()
         if (!selected_) return;
         QTreeWidgetItem* regionNode = NodeLevel(selected_) == 0 ? selected_ : selected_->parent();
         const std::string region = NodeName(regionNode);
-        const std::string name =
-            Input().Ask(Ansi("Nouveau Terrain"), Ansi("Entrez le nom du nouveau terrain pour la région ") + region, "");
-        if (name.empty()) return;
-        if (!IsValidTableName(name)) {
-            platform::ShowMessage(ForbiddenCharactersMessage());
-            return;
-        }
-        if (TerrainIndex(Tables, region, name) != -1) {
-            platform::ShowMessage(Ansi("Le terrain ") + name + Ansi(" existe déjà pour la région ") + region);
-            return;
+        // A refused name is asked for again as typed, its first forbidden character marked; a
+        // question closed other than by "&Ok" is not asked again.
+        std::string name;
+        int mark = -1;
+        for (;;) {
+            name = Input().Ask(Ansi("Nouveau Terrain"), Ansi("Entrez le nom du nouveau terrain pour la région ") + region,
+                               name, mark, mark < 0 ? 0 : 1);
+            if (name.empty()) return;
+            const std::size_t bad = name.find_first_of(ForbiddenNameCharacters);
+            if (bad != std::string::npos) {
+                platform::ShowMessage(ForbiddenCharactersMessage());
+                mark = static_cast<int>(bad);
+            } else if (TerrainIndex(Tables, region, name) != -1) {
+                platform::ShowMessage(Ansi("Le terrain ") + name + Ansi(" existe déjà pour la région ") + region);
+                mark = -1;
+            } else {
+                break;
+            }
+            if (Input().LastResult() != platform::ModalResult::OK) return;
         }
         const int line = RegionIndex(Tables, region);
         if (line >= 0)
@@ -715,6 +729,35 @@ void TFormConfigTables::StoreTerrain()
     if (std::find(stored_.begin(), stored_.end(), std::make_pair(region, name)) == stored_.end())
         stored_.emplace_back(region, name);
     loaded_ = now;
+    rows.resize(static_cast<std::size_t>(ShownRows()));
+    WarnUnknownMonsters(region, name, rows);
+}
+
+void TFormConfigTables::WarnUnknownMonsters(const std::string& region, const std::string& terrain,
+                                            const std::vector<TableRow>& rows)
+{
+    if (!Monsters) return;
+    constexpr std::size_t MaxShown = 20; // a box no taller than the screen
+    std::vector<std::string> names;
+    for (const TableRow& row : rows)
+        for (std::string& name : EntryMonsterNames(row.encounter))
+            if (Monsters->MonsterIndex(name) < 0
+                && warned_.insert(region + FieldSeparator + terrain + FieldSeparator + name).second)
+                names.push_back(std::move(name));
+    if (names.empty()) return;
+    const std::string table = region + "@" + terrain;
+    std::string text;
+    if (names.size() == 1) {
+        text = "Le monstre " + names[0] + " de la table " + table
+               + Ansi(" n'est pas dans la base des monstres : un tirage qui le rencontre ne l'ajoutera pas à la feuille.");
+    } else {
+        text = "Ces monstres de la table " + table
+               + Ansi(" ne sont pas dans la base des monstres : un tirage qui les rencontre ne les ajoutera pas à la "
+                      "feuille.");
+        for (std::size_t i = 0; i < names.size() && i < MaxShown; ++i) text += "\n" + names[i];
+        if (names.size() > MaxShown) text += "\n... et " + std::to_string(names.size() - MaxShown) + " autres";
+    }
+    platform::MessageDlg(text, platform::MsgKind::Warning, platform::mbOK);
 }
 
 void TFormConfigTables::FitStoredTables()

@@ -1,6 +1,7 @@
 #pragma once
 // The encounter table editor: regions and terrains in a sorted tree, and the selected terrain's
 // die type, table and hour row. Works on its own copy of the tables.
+#include "common/MonsterRecord.h"
 #include "encounters/EncounterTables.h"
 #include "platform/Form.h"
 #include "platform/LineFile.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,8 @@ public:
     platform::Lines Tables;
     // Asks for a new terrain's name; the program's long-lived one, else one of the editor's own.
     TFormInput* FormInput = nullptr;
+    // The monster database while the editor is shown, to warn of names it lacks; none: no check.
+    const TMonsterDatabase* Monsters = nullptr;
 
     QLabel* LabelTree = nullptr;
     TTablesTreeView* TreeView = nullptr;
@@ -134,6 +138,8 @@ private:
     static bool SameTerrain(const TerrainState& a, const TerrainState& b);
     // Tables of the terrains written during this showing are cut to their die type at OK.
     void FitStoredTables();
+    // One warning for the names of a stored table that the database lacks, each name once a showing.
+    void WarnUnknownMonsters(const std::string& region, const std::string& terrain, const std::vector<TableRow>& rows);
     void ForgetStored(const std::string& region, const std::string& terrain = {});
     // Two lines of one region name give two nodes that both show the later line's terrains;
     // after a change to such a region the tree is built again so each node matches the list.
@@ -152,4 +158,5 @@ private:
     std::optional<std::string> fixedDieType_;
     std::optional<TerrainState> loaded_; // empty: store whatever the controls hold
     std::vector<std::pair<std::string, std::string>> stored_; // region, terrain
+    std::unordered_set<std::string> warned_; // region, terrain and name already warned of
 };

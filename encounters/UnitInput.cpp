@@ -51,14 +51,18 @@ void TFormInput::FormCreate()
     connect(ButtonAnnuler, &QPushButton::clicked, this, &TFormInput::ButtonAnnulerClick);
 }
 
-std::string TFormInput::Ask(const std::string& caption, const std::string& prompt, const std::string& defaultText)
+std::string TFormInput::Ask(const std::string& caption, const std::string& prompt, const std::string& defaultText,
+                            int markFrom, int markLength)
 {
     setWindowTitle(platform::ToQ(caption));
     LabelTexte->setText(platform::ToQ(prompt));
-    EditEntree->setText(platform::ToQ(defaultText));
-    EditEntree->selectAll();
+    EditEntree->setText(platform::ToQ(defaultText)); // one character per byte
+    if (markFrom >= 0)
+        EditEntree->setSelection(markFrom, markLength);
+    else
+        EditEntree->selectAll();
     EditEntree->setFocus();
-    ShowModal();
+    lastResult_ = ShowModal();
     return platform::FieldFromQ(EditEntree->text()); // a name that goes into a table line
 }
 

@@ -1,7 +1,9 @@
 #include "encounters/UnitTable.h"
 
+#include "encounters/EncounterDraw.h"
 #include "encounters/RegionTree.h"
 #include "platform/ErrorGuard.h"
+#include "platform/Text.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -144,7 +146,7 @@ void TFormTable::FormCreate()
 
     connect(TreeView, &QTreeWidget::itemSelectionChanged, this, &TFormTable::SelectionChanged);
     connect(RadioGroupChoix, &TRadioGroup::Click, this, &TFormTable::RadioGroupChoixClick);
-    connect(BitBtnOk, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::OK); });
+    connect(BitBtnOk, &QPushButton::clicked, this, &TFormTable::BitBtnOkClick);
     connect(BitBtnAbandon, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Abort); });
     connect(BitBtnAide, &QPushButton::clicked, this, &TFormTable::BitBtnAideClick);
 
@@ -195,6 +197,33 @@ void TFormTable::RadioGroupChoixClick()
     for (QWidget* w : {static_cast<QWidget*>(EditDebut), static_cast<QWidget*>(EditFin),
                        static_cast<QWidget*>(LabelDebut), static_cast<QWidget*>(LabelFin)})
         w->setEnabled(timed);
+}
+
+void TFormTable::BitBtnOkClick()
+{
+    platform::Guarded([this] {
+        using Input = DrawInputCheck::Input;
+        const DrawInputCheck check =
+            CheckDrawInputs(Tables, SelectedRegion(), SelectedTerrain(), RadioGroupChoix->ItemIndex() == 1,
+                            platform::FromQ(EditNb->text()), platform::FromQ(EditDebut->text()),
+                            platform::FromQ(EditFin->text()));
+        if (check.where == Input::None) {
+            setModalResult(platform::ModalResult::OK);
+            return;
+        }
+        setModalResult(platform::ModalResult::None); // the dialog stays open
+        platform::ShowMessage(check.message);
+        QLineEdit* edit = check.where == Input::Count ? EditNb
+                          : check.where == Input::First ? EditDebut
+                          : check.where == Input::Last  ? EditFin
+                                                        : nullptr;
+        if (edit) {
+            edit->setFocus();
+            edit->selectAll();
+        } else {
+            TreeView->setFocus();
+        }
+    });
 }
 
 void TFormTable::BitBtnAideClick()

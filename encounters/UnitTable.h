@@ -55,6 +55,9 @@ public:
     // Rebuilds the tree from Tables, nothing selected.
     void FormActivate() override;
     void RadioGroupChoixClick();
+    // Closes with OK once the draw can start; otherwise says what is wrong and stays open, the
+    // choices made kept.
+    void BitBtnOkClick();
     void BitBtnAideClick();
 
     // The selected node's region (its parent for a terrain); empty when nothing is selected.

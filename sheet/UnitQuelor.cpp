@@ -464,7 +464,9 @@ void TFormQuelor::Quelor1Click()
 {
     platform::Guarded([this] {
         // Errors inside the draw are shown there; what was appended stays and is laid out.
-        if (FormTable && RunEncounterDraw(*FormTable, EncounterTables, MonsterDatabase, Sheet, Modified, MaxSheetCards)) {
+        std::string said;
+        if (FormTable && RunEncounterDraw(*FormTable, EncounterTables, MonsterDatabase, Sheet, Modified, MaxSheetCards, &said)) {
+            statusPanels_[1]->setText(ToQ(said));
             LayoutCards();
             RepaintCards();
         }
@@ -474,7 +476,7 @@ void TFormQuelor::Quelor1Click()
 void TFormQuelor::Tables1Click()
 {
     platform::Guarded([this] {
-        if (FormConfigTables) RunTableEditor(*FormConfigTables, EncounterTables);
+        if (FormConfigTables) RunTableEditor(*FormConfigTables, EncounterTables, MonsterDatabase);
     });
 }
 

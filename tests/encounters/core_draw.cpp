@@ -10,6 +10,7 @@
 #include "tests/preparation/FedDice.h"
 #include "tests/support/TestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using fed::Die;
@@ -397,4 +398,114 @@ TEST_F(Draw, AFullSheetStopsTheDrawAndKeepsWhatWasAppended)
         }
         EXPECT_EQ(Names(sheet), (std::vector<std::string>{"Loup", "Orque", "Orque", "Orque"}));
     }
+}
+
+// One box per unknown name used to open at each encounter, a hundred for a hundred rats.
+TEST_F(Draw, WithAReportUnknownNamesAreGatheredWithTheirTables)
+{
+    // 1 Dahu; 2 refers to U, which gives "Rat geant"; 3 Loup.
+    tables = {TestLine("1d3  ", {{"1", "Dahu"}, {"2", "#Test@U"}, {"3", "Loup"}}, {"1d6", "6", "6", "", "", "", ""})
+              + E + "U" + S + "1d1" + S + "1" + K + "$1d1$Rat geant[1]"};
+    for (bool timed : {false, true}) {
+        SCOPED_TRACE(timed ? "horaire" : "nombre");
+        sheet.clear();
+        DrawReport report;
+        const DrawTarget target{sheet, modified, std::numeric_limits<std::size_t>::max(), &report};
+        if (timed) {
+            // Periods 1 and 2 of one day, 4 to 6 never: Dahu, then U.
+            Fed dice({D(6, 1), D(3, 1), D(6, 1), D(3, 2), D(1, 1), D(1, 1), D(6, 1), D(6, 1), D(6, 1), D(6, 1)});
+            TimedDraw(tables, tables, database, "Test", "T", "1", "1", target);
+        } else {
+            Fed dice({D(3, 1), D(3, 2), D(1, 1), D(1, 1), D(3, 3), D(3, 1)});
+            CountDraw(tables, database, "Test", "T", "4", target);
+        }
+        EXPECT_TRUE(dialogs->shown().empty()); // nothing shown during the draw
+        ASSERT_EQ(report.unknown.size(), 2u);
+        EXPECT_EQ(report.unknown[0].name, "Dahu");
+        EXPECT_EQ(report.unknown[0].region + "@" + report.unknown[0].terrain, "Test@T");
+        EXPECT_EQ(report.unknown[0].times, timed ? 1 : 2);
+        EXPECT_EQ(report.unknown[1].name, "Rat geant");
+        EXPECT_EQ(report.unknown[1].region + "@" + report.unknown[1].terrain, "Test@U"); // the table that gave it
+        EXPECT_EQ(report.unknown[1].times, 1);
+        EXPECT_EQ(report.added, sheet.size());
+        EXPECT_EQ(report.met, timed ? 2u : 4u);
+        EXPECT_EQ(report.nothingMet, "");
+    }
+}
+
+TEST_F(Draw, ADrawThatMeetsNothingSaysSo)
+{
+    struct Case {
+        bool timed;
+        std::string first, last; // the count for a count draw
+        std::vector<Die> dice;
+        std::string said; // UTF-8
+    };
+    std::vector<Die> sixes(12, D(6, 6)); // Herbes' hour die over two days: above every threshold
+    const Case cases[] = {
+        {false, "0", "", {}, "Aucune rencontre : le nombre de rencontres demandé est 0"},
+        {false, "-3", "", {}, "Aucune rencontre : le nombre de rencontres demandé est -3"},
+        {true, "5", "2", {}, "Aucune rencontre du jour 5 au jour 2"},
+        {true, "1", "2", sixes, "Aucune rencontre du jour 1 au jour 2"},
+        {false, "1", "", {D(6, 1)}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        DrawReport report;
+        const DrawTarget target{sheet, modified, std::numeric_limits<std::size_t>::max(), &report};
+        Fed dice(c.dice);
+        if (c.timed)
+            TimedDraw(tables, tables, database, "Plaine", "Herbes", c.first, c.last, target);
+        else
+            CountDraw(tables, database, "Plaine", "Herbes", c.first, target);
+        EXPECT_EQ(platform::Cp1252ToUtf8(report.nothingMet), c.said);
+    }
+    EXPECT_TRUE(dialogs->shown().empty());
+}
+
+TEST(DrawTexts, StatusSentence)
+{
+    const std::pair<std::size_t, const char*> cases[] = {
+        {0, "Aucune rencontre ajoutée"}, {1, "1 rencontre ajoutée"}, {4, "4 rencontres ajoutées"},
+        {12345, "12 345 rencontres ajoutées"}};
+    for (const auto& [added, said] : cases) {
+        DrawReport report;
+        report.added = added;
+        EXPECT_EQ(platform::Cp1252ToUtf8(DrawStatusText(report)), said);
+    }
+}
+
+TEST(DrawTexts, UnknownMonstersBox)
+{
+    DrawReport report;
+    EXPECT_EQ(UnknownMonstersText(report), "");
+    report.NoteUnknown({"Rat geant", "Plaine", "Herbes"});
+    EXPECT_EQ(platform::Cp1252ToUtf8(UnknownMonstersText(report)),
+              "Monstre inconnu de la base des monstres, non ajouté à la feuille :\nRat geant (table Plaine@Herbes)");
+    report.NoteUnknown({"", "Plaine", "Marais"});
+    report.NoteUnknown({"Rat geant", "Plaine", "Herbes"});
+    report.NoteUnknown({"Rat geant", "Plaine", "Marais"}); // another table: its own line
+    EXPECT_EQ(platform::Cp1252ToUtf8(UnknownMonstersText(report)),
+              "Monstres inconnus de la base des monstres, non ajoutés à la feuille :\n"
+              "Rat geant (table Plaine@Herbes, 2 fois)\n(nom vide) (table Plaine@Marais)\nRat geant (table Plaine@Marais)");
+
+    // A table of misspelt names gives a box of twenty lines and the number of the others.
+    DrawReport many;
+    for (int i = 0; i < 1000; ++i) many.NoteUnknown({"Rat" + std::to_string(i), "P", "H"});
+    const std::string text = UnknownMonstersText(many);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 21);
+    EXPECT_NE(text.find("Rat19 (table P@H)\n... et 980 autres"), std::string::npos);
+}
+
+TEST(DrawTexts, MonsterNamesOfAnEntry)
+{
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"Orque", {"Orque"}},
+        {"", {}},
+        {"#Plaine@Marais", {}},
+        {"$1d4$Gobelin[1-3]$Hobgobelin[4]", {"Gobelin", "Hobgobelin"}},
+        {"$1d4$Gobelin[1-3]$[4]$sans clef$", {"Gobelin"}}, // an item without name or key gives none
+        {"$1d2$#Plaine@Marais[1-2]", {"#Plaine@Marais"}},  // a draw returns it as a name
+    };
+    for (const auto& [entry, names] : cases) EXPECT_EQ(EntryMonsterNames(entry), names) << entry;
 }

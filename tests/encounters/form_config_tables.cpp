@@ -298,18 +298,22 @@ TEST_F(Editor, DieTypeSizesTheTable)
 
 TEST_F(Editor, NewRegion)
 {
-    dialogs->answerInput("Plaine@Nord").answerMessage(ModalResult::OK);
-    dialogs->answerInput(std::string("Plaine")).answerMessage(ModalResult::OK);
+    // A refused name is asked for again; cancelled or emptied then, nothing is made.
+    dialogs->answerInput("Plaine@Nord").answerMessage(ModalResult::OK).answerInput(std::nullopt);
+    dialogs->answerInput(std::string("Plaine")).answerMessage(ModalResult::OK).answerInput(std::string());
     dialogs->answerInput(std::nullopt).answerInput(std::string()); // cancelled, empty: nothing
     for (int i = 0; i < 4; ++i) form.NouvelleRgion1Click();
+    EXPECT_EQ(dialogs->pending(), 0u);
     const auto shown = dialogs->shown();
-    ASSERT_EQ(shown.size(), 6u);
+    ASSERT_EQ(shown.size(), 8u);
     EXPECT_EQ(shown[0].what, "input");
     EXPECT_EQ(Utf8(shown[0].title), "Nouvelle région");
     EXPECT_EQ(Utf8(shown[0].text), "Entrez le nom de la nouvelle région");
     EXPECT_EQ(Utf8(shown[1].text), "Vous ne devez pas utiliser les caractères [, ], $, # et @ dans le nom");
     EXPECT_EQ(shown[1].kind, MsgKind::Plain);
-    EXPECT_EQ(Utf8(shown[3].text), "La région Plaine existe déjà !");
+    EXPECT_EQ(shown[2].what, "input");
+    EXPECT_EQ(Utf8(shown[4].text), "La région Plaine existe déjà !");
+    EXPECT_EQ(shown[5].what, "input");
     EXPECT_EQ(form.Tables, (platform::Lines{plaine, montagnes}));
     EXPECT_EQ(form.Selected(), nullptr);
 
@@ -329,12 +333,13 @@ TEST_F(Editor, NewTerrain)
     form.NouveauTerrain1Click();
     EXPECT_TRUE(dialogs->shown().empty());
 
-    auto answer = [this](const std::string& name, bool cancel = false) {
+    // `shown`: what the box holds when it opens.
+    auto answer = [this](const std::string& name, bool cancel = false, const std::string& shown = "") {
         dialogs->answerForm([=](Form& f) {
             auto& input = dynamic_cast<TFormInput&>(f);
             EXPECT_EQ(input.windowTitle(), "Nouveau Terrain");
             EXPECT_EQ(Utf8(platform::FromQ(input.LabelTexte->text())), "Entrez le nom du nouveau terrain pour la région Plaine");
-            EXPECT_EQ(input.EditEntree->text(), "");
+            EXPECT_EQ(platform::FromQ(input.EditEntree->text()), shown);
             input.EditEntree->setText(ToQ(name));
             if (cancel) input.ButtonAnnulerClick();
             return cancel ? ModalResult::Abort : ModalResult::OK;
@@ -342,14 +347,18 @@ TEST_F(Editor, NewTerrain)
     };
     Select("Plaine", "Herbes");
     Table().SetCell(1, 4, "Troll");
+    // Refused, then asked again with the name as typed, then cancelled.
     answer("Marais");
     dialogs->answerMessage(ModalResult::OK);
+    answer("Marais", true, "Marais");
     form.NouveauTerrain1Click();
     answer("a#b");
     dialogs->answerMessage(ModalResult::OK);
+    answer("a#b", true, "a#b");
     form.NouveauTerrain1Click();
     answer("Tourbe", true);
     form.NouveauTerrain1Click();
+    EXPECT_EQ(dialogs->pending(), 0u);
     const auto refused = dialogs->messages();
     ASSERT_EQ(refused.size(), 2u);
     EXPECT_EQ(Utf8(refused[0].text), "Le terrain Marais existe déjà pour la région Plaine");
@@ -373,6 +382,122 @@ TEST_F(Editor, NewTerrain)
     form.BitBtnOkClick();
     EXPECT_EQ(Field("Plaine", "Cols"), "Cols" + S + " d   " + S + K + S + std::string(6, HourSeparator));
     EXPECT_EQ(form.Tables[1], montagnes);
+}
+
+// A refused name used to end the question: what was typed had to be typed again.
+TEST_F(Editor, ARefusedTerrainNameIsAskedAgainAsTyped)
+{
+    struct Case {
+        const char* what;
+        std::string typed;
+        const char* message; // UTF-8
+        const char* marked;  // selected when asked again
+        std::function<void(QLineEdit&)> fix;
+        std::string made;
+    };
+    const Case cases[] = {
+        {"a forbidden character", "Tou#rbe", "Vous ne devez pas utiliser les caractères [, ], $, # et @ dans le nom", "#",
+         [](QLineEdit& e) { e.del(); }, "Tourbe"},
+        {"a name the region has", "Marais", "Le terrain Marais existe déjà pour la région Plaine", "Marais",
+         [](QLineEdit& e) {
+             e.end(false);
+             e.insert(" Sud");
+         },
+         "Marais Sud"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.Tables = {plaine, montagnes};
+        form.FormActivate();
+        dialogs->clear();
+        Select("Plaine");
+        dialogs->answerForm([&](Form& f) {
+            auto& input = dynamic_cast<TFormInput&>(f);
+            input.EditEntree->setText(ToQ(c.typed));
+            input.ButtonOk->click();
+            return input.modalResult();
+        });
+        dialogs->answerMessage(ModalResult::OK);
+        dialogs->answerForm([&](Form& f) {
+            auto& input = dynamic_cast<TFormInput&>(f);
+            EXPECT_EQ(platform::FromQ(input.EditEntree->text()), c.typed);
+            EXPECT_EQ(input.EditEntree->selectedText(), c.marked);
+            c.fix(*input.EditEntree);
+            input.ButtonOk->click();
+            return input.modalResult();
+        });
+        form.NouveauTerrain1Click();
+        EXPECT_EQ(dialogs->pending(), 0u);
+        const auto shown = dialogs->messages();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(Utf8(shown[0].text), c.message);
+        ASSERT_NE(form.Selected(), nullptr);
+        EXPECT_EQ(NodeName(form.Selected()), c.made);
+        EXPECT_EQ(TerrainIndex(form.Tables, "Plaine", c.made), 3);
+    }
+
+    // Closed by the title bar on a refused name: told, not asked again, nothing made.
+    dialogs->clear();
+    dialogs->answerForm([](Form& f) {
+        dynamic_cast<TFormInput&>(f).EditEntree->setText("a@b");
+        return ModalResult::Cancel;
+    });
+    dialogs->answerMessage(ModalResult::OK);
+    form.NouveauTerrain1Click();
+    EXPECT_EQ(dialogs->pending(), 0u);
+    EXPECT_EQ(FieldCount(form.Tables[0]), 4);
+}
+
+// Nothing told the user that a name typed into a table would never reach the sheet.
+TEST_F(Editor, StoringATableWarnsOfTheMonstersTheDatabaseLacks)
+{
+    const TMonsterDatabase database(platform::Lines{"Orque", "Gobelin", "Hobgobelin", "Loup", "Sangsue", "Crocodile",
+                                                    "Yeti", "Aigle"});
+    form.Monsters = &database;
+    const std::string several = "Ces monstres de la table Plaine@Herbes ne sont pas dans la base des monstres : un tirage "
+                                "qui les rencontre ne les ajoutera pas à la feuille.";
+    Select("Plaine", "Herbes");
+    Table().SetCell(1, 2, "$1d3$Rat geant[1]$Orque[2]$Troll[3]");
+    Table().SetCell(1, 6, "Troll");
+    dialogs->answerMessage(ModalResult::OK);
+    Select("Montagnes", "Sommets"); // stores Herbes
+    auto shown = dialogs->messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, MsgKind::Warning);
+    EXPECT_EQ(Utf8(shown[0].title), "Avertissement");
+    EXPECT_EQ(Utf8(shown[0].text), several + "\nRat geant\nTroll");
+    EXPECT_EQ(EntryText(TableEntry(TerrainPart(Field("Plaine", "Herbes"), terrain_part::Table), 5)), "Troll"); // kept
+
+    // Known names, and names already told of in this showing, are not told again.
+    Table().SetCell(1, 1, "Aigle");
+    Select("Plaine", "Herbes");
+    Table().SetCell(1, 4, "Dahu");
+    dialogs->answerMessage(ModalResult::OK);
+    form.BitBtnOkClick();
+    shown = dialogs->messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(Utf8(shown[1].text), "Le monstre Dahu de la table Plaine@Herbes n'est pas dans la base des monstres : un "
+                                   "tirage qui le rencontre ne l'ajoutera pas à la feuille.");
+
+    // Next showing: a table only looked at says nothing; edited, it names all its unknown monsters.
+    dialogs->clear();
+    form.FormActivate();
+    Select("Plaine", "Herbes");
+    Select("Plaine", "Marais");
+    EXPECT_TRUE(dialogs->messages().empty());
+    Select("Plaine", "Herbes");
+    Hours().SetCell(3, 1, "4");
+    dialogs->answerMessage(ModalResult::OK);
+    Select("Plaine", "Marais");
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(Utf8(dialogs->messages()[0].text), several + "\nRat geant\nTroll\nDahu");
+
+    // Without a database nothing is checked.
+    form.Monsters = nullptr;
+    dialogs->clear();
+    Table().SetCell(1, 1, "Chimère");
+    Select("Plaine", "Herbes");
+    EXPECT_TRUE(dialogs->messages().empty());
 }
 
 TEST_F(Editor, RenamingInPlace)
@@ -531,6 +656,28 @@ TEST_F(EditCycle, OkBacksUpAndRewritesTheFile)
     EXPECT_EQ(EntryText(TableEntry(TerrainPart(GetField(tables[1], 1), terrain_part::Table), 0)), "Troll");
     EXPECT_EQ(ReadBytes(dir.file("Quelor.Dat")), tables[0] + "\r\n" + tables[1] + "\r\n");
     EXPECT_EQ(tables[0], plaine); // the region never edited, byte for byte
+}
+
+TEST_F(EditCycle, TheEditorChecksTheNamesAgainstTheDatabaseItIsGiven)
+{
+    const TMonsterDatabase database(platform::Lines{"Yeti"});
+    dialogs->answerForm([&](Form& f) {
+        auto& editor = dynamic_cast<TFormConfigTables&>(f);
+        EXPECT_EQ(editor.Monsters, &database);
+        Select("Montagnes", "Sommets");
+        Table().SetCell(1, 1, "Troll");
+        editor.BitBtnOkClick();
+        return editor.modalResult();
+    });
+    dialogs->answerMessage(ModalResult::OK).answerMessage(ModalResult::OK); // the warning, the backup
+    RunTableEditor(form, tables, database);
+    EXPECT_EQ(form.Monsters, nullptr); // only while shown
+    const auto shown = dialogs->messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].kind, MsgKind::Warning);
+    EXPECT_EQ(Utf8(shown[0].text), "Ces monstres de la table Montagnes@Sommets ne sont pas dans la base des monstres : un "
+                                   "tirage qui les rencontre ne les ajoutera pas à la feuille.\nTroll\nAigle");
+    EXPECT_EQ(EntryText(TableEntry(TerrainPart(GetField(tables[1], 1), terrain_part::Table), 0)), "Troll");
 }
 
 TEST_F(EditCycle, AbandonDiscardsEverything)

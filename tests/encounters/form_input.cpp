@@ -106,3 +106,26 @@ TEST_F(Input, ControlCharactersOfTheAnswerBecomeSpaces)
     });
     EXPECT_EQ(form.Ask("Nouveau Terrain", "Nom ?", ""), "Lac Gel     Nord");
 }
+
+TEST_F(Input, AMarkedPartOfTheDefaultIsSelectedAndHowItClosedIsKept)
+{
+    dialogs->answerForm([](Form& f) {
+        auto& input = dynamic_cast<TFormInput&>(f);
+        EXPECT_EQ(input.EditEntree->text(), "Tou#rbe");
+        EXPECT_EQ(input.EditEntree->selectedText(), "#");
+        EXPECT_EQ(input.EditEntree->selectionStart(), 3);
+        input.EditEntree->del(); // typing over the mark keeps the rest
+        input.ButtonOk->click();
+        return input.modalResult();
+    });
+    EXPECT_EQ(form.Ask("Nouveau Terrain", "Nom ?", "Tou#rbe", 3, 1), "Tourbe");
+    EXPECT_EQ(form.LastResult(), ModalResult::OK);
+
+    dialogs->answerForm([](Form& f) {
+        auto& input = dynamic_cast<TFormInput&>(f);
+        EXPECT_EQ(input.EditEntree->selectedText(), "Marais"); // no mark: the whole text
+        return ModalResult::Cancel;
+    });
+    EXPECT_EQ(form.Ask("Nouveau Terrain", "Nom ?", "Marais"), "Marais");
+    EXPECT_EQ(form.LastResult(), ModalResult::Cancel);
+}

@@ -33,6 +33,7 @@ namespace {
 const std::string E(1, FieldSeparator);
 const std::string S(1, TerrainPartSeparator);
 const std::string K(1, KeySeparator);
+const std::string H(1, HourSeparator);
 
 Die D(int d, int v) { return {d, v - 1}; }
 
@@ -239,7 +240,8 @@ TEST_F(DrawDialog, AnErrorIsShownAndTheMonstersBeforeItStay)
     EXPECT_EQ(shown[0].title, "Quelor 98");
     EXPECT_EQ(shown[0].text, "Index de liste hors limites (-1)");
 
-    // Nothing selected, a region alone: the list index error, the conversion error.
+    // Nothing selected, a region alone, OK returned past the button's checks: the draw itself
+    // stops with the list index error, the conversion error.
     for (const char* region : {"", "Plaine"}) {
         dialogs->answerForm([region](Form& f) {
             auto& t = dynamic_cast<TFormTable&>(f);
@@ -262,4 +264,154 @@ TEST_F(DrawDialog, EscapePressesAbandon)
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&form, &escape);
     EXPECT_EQ(form.modalResult(), ModalResult::Abort);
+}
+
+// OK used to close the dialog whatever it held: a region for a terrain or "trois" for a count
+// ended in "'' n'est pas une valeur entière correcte." and the choices had to be made again.
+TEST_F(DrawDialog, OkSaysWhatIsWrongAndStaysOpenWithTheChoicesMade)
+{
+    tables.push_back("Vide" + E + "Rien" + E + "Faux" + S + "1dx" + S + "1" + K + "Orque" + S + "un" + H + "6");
+    struct Case {
+        const char* region;
+        const char* terrain;
+        bool timed;
+        const char* count; // or the first day
+        const char* last;
+        const char* message; // UTF-8
+        QLineEdit* TFormTable::*marked; // the box whose text is selected, or none
+    };
+    const Case cases[] = {
+        {"", "", false, "3", "", "Choisissez un terrain", nullptr},
+        {"Plaine", "", false, "3", "", "Choisissez un terrain", nullptr},
+        {"Plaine", "", true, "1", "2", "Choisissez un terrain", nullptr},
+        {"Plaine", "Herbes", false, "trois", "", "Le nombre de rencontres doit être un entier", &TFormTable::EditNb},
+        {"Plaine", "Herbes", false, "", "", "Le nombre de rencontres doit être un entier", &TFormTable::EditNb},
+        {"Plaine", "Herbes", false, "0", "", "Le nombre de rencontres doit être au moins 1", &TFormTable::EditNb},
+        {"Plaine", "Herbes", false, "1000001", "", "Le nombre de rencontres doit être au plus 1 000 000",
+         &TFormTable::EditNb},
+        {"Plaine", "Herbes", true, "un", "2", "Le jour de début doit être un entier", &TFormTable::EditDebut},
+        {"Plaine", "Herbes", true, "1", "", "Le jour de fin doit être un entier", &TFormTable::EditFin},
+        {"Plaine", "Herbes", true, "5", "2", "Aucune rencontre du jour 5 au jour 2 : le jour de fin précède le jour de début",
+         &TFormTable::EditFin},
+        {"Plaine", "Herbes", true, "1", "100001", "La période de tirage doit tenir en au plus 100 000 jours",
+         &TFormTable::EditFin},
+        {"Vide", "Rien", false, "3", "",
+         "Il manque le type de dé du terrain Rien de la région Vide : donnez-le dans Configuration, Tables.", nullptr},
+        {"Vide", "Rien", true, "1", "1",
+         "Il manque le dé des horaires du terrain Rien de la région Vide : donnez-le dans Configuration, Tables.", nullptr},
+        {"Vide", "Faux", false, "3", "",
+         "Le type de dé « 1dx » du terrain Faux de la région Vide ne se tire pas : corrigez-le dans Configuration, Tables.",
+         nullptr},
+        {"Vide", "Faux", true, "1", "1",
+         "Le dé des horaires « un » du terrain Faux de la région Vide ne se tire pas : corrigez-le dans Configuration, "
+         "Tables.",
+         nullptr},
+    };
+    dialogs->answerForm([&](Form& f) -> ModalResult {
+        auto& t = dynamic_cast<TFormTable&>(f);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.message);
+            if (*c.region) Select(t, c.region, c.terrain); // the first case: nothing selected yet
+            t.RadioGroupChoix->SetItemIndex(c.timed ? 1 : 0);
+            (c.timed ? t.EditDebut : t.EditNb)->setText(QString::fromUtf8(c.count));
+            t.EditFin->setText(c.last);
+            dialogs->answerMessage(ModalResult::OK);
+            t.BitBtnOk->click();
+            EXPECT_EQ(t.modalResult(), ModalResult::None); // still open
+            const auto shown = dialogs->messages();
+            EXPECT_FALSE(shown.empty());
+            if (shown.empty()) continue;
+            EXPECT_EQ(shown.back().kind, MsgKind::Plain);
+            EXPECT_EQ(platform::Cp1252ToUtf8(shown.back().text), c.message);
+            // Nothing chosen is lost.
+            EXPECT_EQ(t.SelectedRegion(), c.region);
+            EXPECT_EQ(t.SelectedTerrain(), c.terrain);
+            EXPECT_EQ(t.RadioGroupChoix->ItemIndex(), c.timed ? 1 : 0);
+            EXPECT_EQ((c.timed ? t.EditDebut : t.EditNb)->text(), QString::fromUtf8(c.count));
+            if (c.marked) {
+                EXPECT_EQ((t.*c.marked)->selectedText(), (t.*c.marked)->text());
+            }
+        }
+        EXPECT_EQ(dialogs->messages().size(), std::size(cases));
+        // Put right, OK closes the dialog and the draw runs.
+        Select(t, "Plaine", "Herbes");
+        t.RadioGroupChoix->SetItemIndex(0);
+        t.EditNb->setText("3");
+        t.BitBtnOk->click();
+        return t.modalResult();
+    });
+    Fed dice({D(6, 2), D(6, 4), D(4, 3), D(6, 5), D(4, 4)});
+    std::string status;
+    EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
+    EXPECT_EQ(sheet.size(), 3u);
+    EXPECT_EQ(platform::Cp1252ToUtf8(status), "3 rencontres ajoutées");
+}
+
+// Each unknown name had its own box, in the middle of the draw.
+TEST_F(DrawDialog, OneBoxNamesTheUnknownMonstersAndTheStatusBarIsTold)
+{
+    // 1 Dahu; 2 refers to U, which gives "Rat geant"; 3 Loup; 4 a region that has no line.
+    tables.push_back("Test" + E + "T" + S + "1d4" + S + "1" + K + "Dahu" + "\x04" + "2" + K + "#Test@U" + "\x04" + "3" + K +
+                     "Loup" + "\x04" + "4" + K + "#Nulle@Part" + E + "U" + S + "1d1" + S + "1" + K + "Rat geant");
+    auto draw = [this](const char* count) {
+        dialogs->answerForm([count](Form& f) {
+            auto& t = dynamic_cast<TFormTable&>(f);
+            Select(t, "Test", "T");
+            t.EditNb->setText(count);
+            t.BitBtnOk->click();
+            return t.modalResult();
+        });
+    };
+
+    // Ended by an error: the error first, then the names met before it.
+    draw("6");
+    dialogs->answerMessage(ModalResult::OK).answerMessage(ModalResult::OK);
+    Fed dice({D(4, 1), D(4, 2), D(1, 1), D(4, 3), D(4, 1), D(4, 4)});
+    std::string status;
+    EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
+    EXPECT_EQ(sheet, (platform::Lines{database[3]}));
+    auto shown = dialogs->messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "Index de liste hors limites (-1)");
+    EXPECT_EQ(shown[1].kind, MsgKind::Plain);
+    EXPECT_EQ(platform::Cp1252ToUtf8(shown[1].text),
+              "Monstres inconnus de la base des monstres, non ajoutés à la feuille :\n"
+              "Dahu (table Test@T, 2 fois)\nRat geant (table Test@U)");
+    EXPECT_EQ(platform::Cp1252ToUtf8(status), "1 rencontre ajoutée, tirage interrompu");
+
+    // Every name known: no box.
+    dialogs->clear();
+    draw("2");
+    Fed known({D(4, 3), D(4, 3)});
+    EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
+    EXPECT_TRUE(dialogs->messages().empty());
+    EXPECT_EQ(platform::Cp1252ToUtf8(status), "2 rencontres ajoutées");
+
+    // Abandon: no sentence.
+    dialogs->answerForm([](Form&) { return ModalResult::Abort; });
+    EXPECT_FALSE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
+    EXPECT_EQ(status, "");
+}
+
+// A timed draw over days without an encounter ended in silence.
+TEST_F(DrawDialog, ADrawThatMeetsNothingSaysSo)
+{
+    dialogs->answerForm([](Form& f) {
+        auto& t = dynamic_cast<TFormTable&>(f);
+        Select(t, "Plaine", "Herbes");
+        t.RadioGroupChoix->SetItemIndex(1);
+        t.EditDebut->setText("1");
+        t.EditFin->setText("2");
+        t.BitBtnOk->click();
+        return t.modalResult();
+    });
+    dialogs->answerMessage(ModalResult::OK);
+    Fed dice(std::vector<Die>(12, D(6, 6))); // above every threshold of Herbes
+    std::string status;
+    EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
+    EXPECT_TRUE(sheet.empty());
+    const auto shown = dialogs->messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Aucune rencontre du jour 1 au jour 2");
+    EXPECT_EQ(platform::Cp1252ToUtf8(status), "Aucune rencontre ajoutée");
 }

@@ -47,4 +47,5 @@ TEST(Encounters, MonstersMetAreAppendedLaidOutAndSetTheFlag)
         EXPECT_EQ(GetField(line, 22), "10"); // laid out
     }
     EXPECT_TRUE(form.Modified);
+    EXPECT_EQ(form.StatusText(1), QString::fromUtf8("2 rencontres ajoutées")); // the window says what was done
 }
