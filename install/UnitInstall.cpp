@@ -189,14 +189,6 @@ void TFormInstall::placeControls()
     ButtonFini->move((w - ButtonFini->width()) / 2, (4 * h) / 5);
 }
 
-bool TFormInstall::event(QEvent* event)
-{
-    // The first activation starts the run, once the window has its maximized size; outside the
-    // activation's own dispatch, since the run shows modal windows.
-    if (event->type() == QEvent::WindowActivate && !activated_)
-        QMetaObject::invokeMethod(this, &TFormInstall::FormActivate, Qt::QueuedConnection);
-    return QWidget::event(event);
-}
 
 void TFormInstall::resizeEvent(QResizeEvent* event)
 {

@@ -50,7 +50,6 @@ public:
     const std::string& UninstallFolder() const { return uninstallFolder_; }
 
 protected:
-    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -5,7 +5,6 @@
 #include "platform/Text.h"
 
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -23,8 +22,7 @@ int main(int argc, char** argv)
     TFormOptions options(&form);
     form.FormOptions = &options;
     form.showMaximized();
-    // The run starts at the window's first activation; without a window manager no activation
-    // may come, so it starts anyway a moment later (it runs only once).
-    QTimer::singleShot(1500, &form, &TFormInstall::FormActivate);
+    // The run starts as soon as the event loop does, window manager or not (it runs once).
+    QMetaObject::invokeMethod(&form, &TFormInstall::FormActivate, Qt::QueuedConnection);
     return app.exec();
 }

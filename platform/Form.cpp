@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QTextEdit>
 
@@ -106,10 +107,8 @@ void Form::showEvent(QShowEvent* event)
     if (activateOnShow_ && !event->spontaneous()) {
         activateOnShow_ = false;
         // An error must not cross Qt's event dispatch: it is shown here and the form stays.
-        Form* outer = activating;
-        activating = this;
+        const QScopedValueRollback<Form*> outer(activating, this);
         Guarded([this] { FormActivate(); });
-        activating = outer;
     }
 }
 
