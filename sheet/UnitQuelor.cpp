@@ -33,6 +33,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -233,11 +234,14 @@ void TFormQuelor::BuildMenus()
 
 void TFormQuelor::BuildToolBar()
 {
-    panelTop_ = new QWidget(this);
+    // The speed buttons are the menu's own actions: enabling, shortcuts and handlers are shared.
+    panelTop_ = new QToolBar(this);
     panelTop_->setObjectName("PanelTop");
-    auto* row = new QHBoxLayout(panelTop_);
-    row->setContentsMargins(4, 2, 4, 2);
-    row->setSpacing(0);
+    panelTop_->setMovable(false);
+    panelTop_->setFloatable(false);
+    panelTop_->setIconSize(QSize(28, 28));
+    panelTop_->setContextMenuPolicy(Qt::PreventContextMenu);
+    panelTop_->layout()->setSpacing(0); // the buttons of a group side by side; separators between groups
 
     struct Button {
         const char* name;
@@ -254,27 +258,24 @@ void TFormQuelor::BuildToolBar()
         {"SpeedButtonImprimer", "imprimer", "Imprimer", "Imprimer1", false},
         {"SpeedButtonApercu", "apercu", "Aperçu avant impression", "Aperuavantimpression1", true},
         {"SpeedButtonChoisir", "choisir", "Choisir un monstre dans la liste", "Choisir1", false},
-        {"SpeedButtonQuelor", "quelor", "Tirer des rencontres aléatoires", "Quelor1", true},
+        {"SpeedButtonQuelor", "quelor", "Tirer des rencontres aléatoires", "Quelor1", false},
     };
     for (const Button& b : buttons) {
-        auto* button = new QToolButton(panelTop_);
-        button->setObjectName(b.name);
-        button->setAutoRaise(true);
-        button->setFixedSize(32, 32);
-        button->setIconSize(QSize(28, 28));
-        button->setIcon(ToolIcon(QString::fromLatin1(b.icon)));
-        button->setToolTip(Q(b.hint));
-        button->setFocusPolicy(Qt::NoFocus);
         QAction* action = findChild<QAction*>(b.action);
-        if (action) {
-            button->setEnabled(action->isEnabled());
-            connect(button, &QToolButton::clicked, action, &QAction::trigger);
-            connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+        if (!action) continue;
+        action->setIcon(ToolIcon(QString::fromLatin1(b.icon)));
+        action->setIconVisibleInMenu(false); // the menus stay as they are
+        action->setToolTip(Q(b.hint));
+        panelTop_->addAction(action);
+        if (auto* button = qobject_cast<QToolButton*>(panelTop_->widgetForAction(action))) {
+            button->setObjectName(b.name);
+            button->setAutoRaise(true);
+            button->setFixedSize(32, 32);
+            button->setFocusPolicy(Qt::NoFocus);
         }
-        row->addWidget(button);
-        if (b.groupEnd) row->addSpacing(12);
+        if (b.groupEnd) panelTop_->addSeparator();
     }
-    row->addStretch(1);
+    addToolBar(Qt::TopToolBarArea, panelTop_);
 }
 
 void TFormQuelor::BuildCardArea()
@@ -292,7 +293,6 @@ void TFormQuelor::BuildCardArea()
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(panelTop_);
     column->addWidget(scrollBox_, 1);
     setCentralWidget(central);
 }

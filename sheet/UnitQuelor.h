@@ -13,6 +13,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QScrollArea;
+class QToolBar;
 class QToolButton;
 class TFormQuelor;
 class TFormChoixMonstre;
@@ -135,7 +136,7 @@ private:
     std::string commandLineFile_;
     bool activated_ = false;
     CardArea area_;
-    QWidget* panelTop_ = nullptr;
+    QToolBar* panelTop_ = nullptr;
     QScrollArea* scrollBox_ = nullptr;
     TPaintBoxMonstres* paintBox_ = nullptr;
     QLabel* statusPanels_[2] = {nullptr, nullptr};
