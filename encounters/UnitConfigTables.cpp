@@ -1,8 +1,6 @@
 #include "encounters/UnitConfigTables.h"
 
-#include "common/FieldStrings.h"
 #include "common/UnitUtiles.h"
-#include "encounters/EncounterDraw.h"
 #include "encounters/EncounterTables.h"
 #include "encounters/RegionTree.h"
 #include "encounters/StringGrid.h"
@@ -63,23 +61,6 @@ std::pair<std::string, std::string> NodePath(const QTreeWidgetItem* node)
     if (!node) return {};
     if (NodeLevel(node) == 1) return {NodeName(node->parent()), NodeName(node)};
     return {NodeName(node), {}};
-}
-
-// Trailing empty rows do not make two tables differ: the grid shows them either way.
-bool SameRows(const std::vector<TableRow>& a, const std::vector<TableRow>& b)
-{
-    auto used = [](const std::vector<TableRow>& rows) {
-        std::size_t n = rows.size();
-        while (n > 0 && rows[n - 1] == TableRow{}) --n;
-        return n;
-    };
-    const std::size_t n = used(a);
-    return n == used(b) && std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin());
-}
-
-std::string ForbiddenCharactersMessage()
-{
-    return Ansi("Vous ne devez pas utiliser les caractères [, ], $, # et @ dans le nom");
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QStyle::StandardPixmap icon)
@@ -266,7 +247,7 @@ void TFormConfigTables::FormCreate()
     connect(BitBtnAbandon, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Abort); });
     connect(BitBtnHelp, &QPushButton::clicked, this, &TFormConfigTables::BitBtnHelpClick);
 
-    ClearTerrain();
+    ShowTerrain();
 }
 
 void TFormConfigTables::keyPressEvent(QKeyEvent* event)
@@ -296,9 +277,8 @@ void TFormConfigTables::FormActivate()
     SortTree();
     TreeView->expandAll();
     building_ = false;
-    stored_.clear();
-    warned_.clear();
-    ClearTerrain(); // what the grids held at the last closing is nobody's terrain
+    model_.Begin();
+    ShowTerrain(); // what the grids held at the last closing is nobody's terrain
     TreeView->setFocus();
 }
 
@@ -347,15 +327,24 @@ void TFormConfigTables::SelectionChanged()
 
 bool TFormConfigTables::TreeViewChanging(QTreeWidgetItem* node)
 {
-    // The terrain left is stored whatever comes next: its region, another region, a new one.
-    StoreTerrain();
-    if (node && NodeLevel(node) == 1) LoadTerrain(NodeName(node->parent()), NodeName(node));
+    CommitCells();
+    if (!node) {
+        Warn(model_.Store());
+        model_.SelectNothing();
+    } else if (NodeLevel(node) == 1) {
+        const SelectionNotes notes = model_.SelectTerrain(NodeName(node->parent()), NodeName(node));
+        Warn(notes.warning);
+        ShowTerrain();
+        if (!notes.message.empty()) platform::ShowMessage(notes.message);
+    } else {
+        Warn(model_.SelectRegion(NodeName(node)));
+    }
     return true;
 }
 
 void TFormConfigTables::TreeViewChange(QTreeWidgetItem* node)
 {
-    if (!node || NodeLevel(node) == 0) ClearTerrain();
+    if (!node || NodeLevel(node) == 0) ShowTerrain();
     SortTree();
 }
 
@@ -365,44 +354,17 @@ void TFormConfigTables::TreeViewEdited(QTreeWidgetItem* node, std::string& s)
     const std::string old = NodeName(node);
     const bool terrain = NodeLevel(node) == 1;
     const std::string region = terrain ? NodeName(node->parent()) : old;
-    if (!IsValidTableName(s)) {
-        platform::ShowMessage(ForbiddenCharactersMessage());
-        s = old;
-    } else if (s.empty()) {
-        // An empty terrain field reads as no terrain at all.
-        platform::ShowMessage(Ansi("Le nom ne doit pas être vide"));
+    const bool shared = RegionShared(region);
+    const NameRefusal refused = terrain ? model_.RenameTerrain(region, old, s) : model_.RenameRegion(old, s);
+    if (refused) {
+        platform::ShowMessage(refused.message);
         s = old;
     } else if (s == old) {
         return;
-    } else if (terrain && TerrainIndex(Tables, region, s) != -1) {
-        // Two terrains of one name: the lookups would only ever find the later one.
-        platform::ShowMessage(Ansi("Le terrain ") + s + Ansi(" existe déjà pour la région ") + region);
-        s = old;
-    } else if (!terrain && RegionIndex(Tables, s) != -1) {
-        platform::ShowMessage(Ansi("La région ") + s + Ansi(" existe déjà !"));
-        s = old;
-    } else {
-        const bool shared = RegionShared(region);
-        const int line = RegionIndex(Tables, region);
-        if (line >= 0) {
-            std::string& text = Tables[static_cast<std::size_t>(line)];
-            if (terrain) {
-                const int field = TerrainIndex(text, old);
-                if (field >= 1)
-                    text = SetField(text, field, SetField(GetField(text, field), 0, s, TerrainPartSeparator));
-            } else {
-                text = SetField(text, 0, s);
-            }
-        }
-        for (auto& [r, t] : stored_) {
-            if (terrain && r == region && t == old) t = s;
-            if (!terrain && r == old) r = s;
-        }
-        if (shared) {
-            SetNodeName(node, s);
-            RebuildTree();
-            return;
-        }
+    } else if (shared) {
+        SetNodeName(node, s);
+        RebuildTree();
+        return;
     }
     SetNodeName(node, s);
     SortTree();
@@ -423,21 +385,32 @@ bool TFormConfigTables::RegionShared(const std::string& region) const
     return nodes > 1;
 }
 
+QTreeWidgetItem* TFormConfigTables::SelectionNode() const
+{
+    if (!model_.HasSelection()) return nullptr;
+    QTreeWidgetItem* region = FindNode(model_.SelectedRegion());
+    if (!region || !model_.TerrainSelected()) return region;
+    for (int k = region->childCount() - 1; k >= 0; --k)
+        if (NodeName(region->child(k)) == model_.SelectedTerrain()) return region->child(k);
+    return nullptr;
+}
+
 QTreeWidgetItem* TFormConfigTables::RebuildTree(const QTreeWidgetItem* keep)
 {
-    const bool had = selected_ != nullptr;
-    const auto [region, name] = NodePath(selected_);
     const auto kept = NodePath(keep);
     building_ = true;
     BuildRegionTree(*TreeView, Tables);
     SortTree();
     TreeView->expandAll();
-    selected_ = had ? FindNode(region, name) : nullptr;
+    selected_ = SelectionNode();
     TreeView->clearSelection();
     TreeView->setCurrentItem(selected_);
     if (selected_) selected_->setSelected(true);
     building_ = false;
-    if (had && !selected_) ClearTerrain();
+    if (model_.HasSelection() && !selected_) {
+        model_.SelectNothing();
+        ShowTerrain();
+    }
     return keep ? FindNode(kept.first, kept.second) : nullptr;
 }
 
@@ -445,22 +418,17 @@ QTreeWidgetItem* TFormConfigTables::RebuildTree(const QTreeWidgetItem* keep)
 void TFormConfigTables::NouvelleRgion1Click()
 {
     platform::Guarded([this] {
-        // A refused name is asked for again, as typed.
+        // A refused name is asked for again, as typed; an empty answer is no answer.
         std::string name;
         for (;;) {
             if (!platform::Dialogs().inputQuery(Ansi("Nouvelle région"), Ansi("Entrez le nom de la nouvelle région"),
                                                 name))
                 return;
             if (name.empty()) return;
-            if (!IsValidTableName(name)) {
-                platform::ShowMessage(ForbiddenCharactersMessage());
-            } else if (RegionIndex(Tables, name) != -1) {
-                platform::ShowMessage(Ansi("La région ") + name + Ansi(" existe déjà !"));
-            } else {
-                break;
-            }
+            const NameRefusal refused = model_.AddRegion(name);
+            if (!refused) break;
+            platform::ShowMessage(refused.message);
         }
-        Tables.push_back(name);
         auto* node = new TTableNode(name);
         TreeView->addTopLevelItem(node);
         Select(node);
@@ -473,31 +441,20 @@ void TFormConfigTables::NouveauTerrain1Click()
         if (!selected_) return;
         QTreeWidgetItem* regionNode = NodeLevel(selected_) == 0 ? selected_ : selected_->parent();
         const std::string region = NodeName(regionNode);
-        // A refused name is asked for again as typed, its first forbidden character marked; a
-        // question closed other than by "&Ok" is not asked again.
+        // A refused name is asked for again as typed, its fault marked; a question closed other
+        // than by "&Ok" is not asked again.
         std::string name;
         int mark = -1;
         for (;;) {
             name = Input().Ask(Ansi("Nouveau Terrain"), Ansi("Entrez le nom du nouveau terrain pour la région ") + region,
                                name, mark, mark < 0 ? 0 : 1);
             if (name.empty()) return;
-            const std::size_t bad = name.find_first_of(ForbiddenNameCharacters);
-            if (bad != std::string::npos) {
-                platform::ShowMessage(ForbiddenCharactersMessage());
-                mark = static_cast<int>(bad);
-            } else if (TerrainIndex(Tables, region, name) != -1) {
-                platform::ShowMessage(Ansi("Le terrain ") + name + Ansi(" existe déjà pour la région ") + region);
-                mark = -1;
-            } else {
-                break;
-            }
+            const NameRefusal refused = model_.AddTerrain(region, name);
+            if (!refused) break;
+            platform::ShowMessage(refused.message);
+            mark = refused.mark;
             if (Input().LastResult() != platform::ModalResult::OK) return;
         }
-        const int line = RegionIndex(Tables, region);
-        if (line >= 0)
-            Tables[static_cast<std::size_t>(line)] += FieldSeparator + name;
-        else
-            Tables.push_back(region + FieldSeparator + name);
         QTreeWidgetItem* node = nullptr;
         if (RegionShared(region)) {
             RebuildTree();
@@ -508,7 +465,6 @@ void TFormConfigTables::NouveauTerrain1Click()
             regionNode->setExpanded(true);
         }
         Select(node);
-        loaded_.reset(); // a new terrain is written out in full, even untouched
     });
 }
 
@@ -517,27 +473,13 @@ void TFormConfigTables::Supprimer1Click()
     platform::Guarded([this] {
         QTreeWidgetItem* node = selected_;
         if (!node) return;
-        const bool terrain = NodeLevel(node) == 1;
-        const std::string region = NodeName(terrain ? node->parent() : node);
-        const std::string what = terrain ? "le terrain " + NodeName(node) + Ansi(" de la région ") + region
-                                         : Ansi("la région ") + region;
-        if (platform::MessageDlg("Souhaitez-vous vraiment effacer " + what + " ?", platform::MsgKind::Confirmation,
-                                 platform::mbYesNoCancel) != platform::ModalResult::Yes)
+        if (platform::MessageDlg(model_.DeleteQuestion(), platform::MsgKind::Confirmation, platform::mbYesNoCancel)
+            != platform::ModalResult::Yes)
             return;
-        const int line = RegionIndex(Tables, region);
-        if (line < 0) {
-            platform::ShowMessage("BUG : " + region + " non reconnue pour suppression");
+        const bool shared = RegionShared(NodeName(NodeLevel(node) == 1 ? node->parent() : node));
+        if (const std::string bug = model_.Delete(); !bug.empty()) {
+            platform::ShowMessage(bug);
             return;
-        }
-        const bool shared = RegionShared(region);
-        if (!terrain) {
-            Tables.erase(Tables.begin() + line);
-            ForgetStored(region);
-        } else {
-            std::string& text = Tables[static_cast<std::size_t>(line)];
-            const int field = TerrainIndex(text, NodeName(node));
-            if (field >= 1) text = DeleteField(text, field);
-            ForgetStored(region, NodeName(node));
         }
         // The deleted terrain is not stored again; the node the tree moves to is then selected,
         // once the tree matches the list.
@@ -551,39 +493,29 @@ void TFormConfigTables::Supprimer1Click()
             Select(next);
         } else {
             TreeView->clearSelection();
-            ClearTerrain();
+            ShowTerrain();
         }
     });
 }
 
 // ---------------------------------------------------------------------------------------------
-std::string TFormConfigTables::DieTypeText() const
-{
-    return fixedDieType_ ? *fixedDieType_ : FieldFromQ(MaskEditTypeDe->displayText());
-}
-
-int TFormConfigTables::ShownRows() const
-{
-    return std::min(TableRowCount(DieTypeText()), MaxTableRows);
-}
-
 void TFormConfigTables::MaskEditTypeDeChange()
 {
     StringGridTable->CommitEditor();
+    if (!dieTypeKept_) model_.SetDieType(FieldFromQ(MaskEditTypeDe->displayText()));
     ShowRows(StringGridTable->RowCount() - 1);
 }
 
 void TFormConfigTables::ShowRows(int from)
 {
     TStringGrid& grid = *StringGridTable;
-    const int rows = ShownRows();
+    const int rows = model_.ShownRows();
     const bool wasLoading = loading_;
     loading_ = true;
-    // Rows that go out of view keep their entries in rows_: typing 1d100 passes through 1d1.
+    // Rows that go out of view keep their entries in the model: typing 1d100 passes through 1d1.
     grid.SetRowCount(rows + 1);
     for (int r = std::max(from, 0); r < rows; ++r) {
-        const auto i = static_cast<std::size_t>(r);
-        const TableRow row = i < rows_.size() ? rows_[i] : TableRow{};
+        const TableRow row = model_.Row(r);
         grid.SetCell(0, r + 1, row.key);
         grid.SetCell(1, r + 1, row.encounter);
     }
@@ -611,11 +543,9 @@ void TFormConfigTables::TableCellChanged(QTableWidgetItem* cell)
 {
     if (loading_ || !cell) return;
     loading_ = true;
-    const std::string bytes = TypedCell(cell);
+    std::string bytes = TypedCell(cell);
     loading_ = false;
-    const auto row = static_cast<std::size_t>(cell->row());
-    if (rows_.size() <= row) rows_.resize(row + 1);
-    (cell->column() == 0 ? rows_[row].key : rows_[row].encounter) = bytes;
+    model_.SetCell(cell->row(), cell->column(), std::move(bytes));
     if (cell->column() == 0) FitColumns();
 }
 
@@ -623,9 +553,16 @@ void TFormConfigTables::HourCellChanged(QTableWidgetItem* cell)
 {
     if (loading_ || !cell || cell->column() >= HourCellCount) return;
     loading_ = true;
-    const std::string bytes = TypedCell(cell);
+    std::string bytes = TypedCell(cell);
     loading_ = false;
-    hours_[static_cast<std::size_t>(cell->column())] = bytes;
+    model_.SetHour(cell->column(), std::move(bytes));
+}
+
+void TFormConfigTables::CommitCells()
+{
+    if (!model_.TerrainSelected()) return;
+    StringGridTable->CommitEditor();
+    StringGridHoraires->CommitEditor();
 }
 
 void TFormConfigTables::SetDieTypeBox(const std::string& stored)
@@ -637,21 +574,18 @@ void TFormConfigTables::SetDieTypeBox(const std::string& stored)
     const std::string wanted = RemoveSpaces(stored);
     // An empty box reads "d"; any other difference would rewrite the die type (10d6 as 1d06).
     if (shown == wanted || (wanted.empty() && shown == "d")) {
-        fixedDieType_.reset();
+        dieTypeKept_ = false;
         MaskEditTypeDe->setReadOnly(false);
         LabelNoteTypeDe->hide();
+        model_.DieTypeShownAs(FieldFromQ(MaskEditTypeDe->displayText()));
         return;
     }
-    fixedDieType_ = stored;
+    dieTypeKept_ = true;
     MaskEditTypeDe->setInputMask(QString());
     MaskEditTypeDe->setText(ToQ(stored));
     MaskEditTypeDe->setCursorPosition(0);
     MaskEditTypeDe->setReadOnly(true);
-    std::string note = Ansi("Type de dé conservé tel quel : la case ne peut pas le modifier.");
-    if (TableRowCount(stored) > MaxTableRows)
-        note += Ansi(" Seules les ") + std::to_string(MaxTableRows)
-                + Ansi(" premières lignes de la table sont affichées ; les autres sont conservées.");
-    LabelNoteTypeDe->setText(ToQ(note));
+    LabelNoteTypeDe->setText(ToQ(model_.KeptDieTypeNote()));
     LabelNoteTypeDe->show();
 }
 
@@ -662,127 +596,40 @@ void TFormConfigTables::EnableTerrain(bool enabled)
         w->setEnabled(enabled);
 }
 
-void TFormConfigTables::ClearTerrain()
+void TFormConfigTables::ShowTerrain()
 {
     loading_ = true;
-    rows_.clear();
-    hours_ = {};
-    loaded_.reset();
-    SetDieTypeBox(std::string());
+    SetDieTypeBox(model_.DieType());
     StringGridTable->SetRowCount(1);
     ShowRows(0);
-    for (int c = 0; c < HourCellCount; ++c) StringGridHoraires->SetCell(c, 1, "");
+    for (int c = 0; c < HourCellCount; ++c) StringGridHoraires->SetCell(c, 1, model_.Hour(c));
     loading_ = false;
-    EnableTerrain(false);
-}
-
-TFormConfigTables::TerrainState TFormConfigTables::CurrentState() const
-{
-    return {DieTypeText(), rows_, hours_};
-}
-
-bool TFormConfigTables::SameTerrain(const TerrainState& a, const TerrainState& b)
-{
-    return a.dieType == b.dieType && a.hours == b.hours && SameRows(a.rows, b.rows);
+    EnableTerrain(model_.TerrainLoaded());
 }
 
 void TFormConfigTables::LoadTerrain(const std::string& region, const std::string& terrain)
 {
-    ClearTerrain();
-    const int line = RegionIndex(Tables, region);
-    if (line < 0) return;
-    const std::string& text = Tables[static_cast<std::size_t>(line)];
-    const int field = TerrainIndex(text, terrain);
-    if (field < 0) {
-        platform::ShowMessage("BUG : Terrain " + terrain + " non reconnu");
-        loaded_ = CurrentState(); // nothing to write back
-        return;
-    }
-    const std::string terrainField = GetField(text, field);
-    loading_ = true;
-    rows_ = TableRows(TerrainPart(terrainField, terrain_part::Table));
-    const std::string hours = TerrainPart(terrainField, terrain_part::Hours);
-    for (int c = 0; c < HourCellCount; ++c) {
-        hours_[static_cast<std::size_t>(c)] = HourCell(hours, c);
-        StringGridHoraires->SetCell(c, 1, hours_[static_cast<std::size_t>(c)]);
-    }
-    SetDieTypeBox(TerrainPart(terrainField, terrain_part::DieType));
-    ShowRows(0);
-    loading_ = false;
-    loaded_ = CurrentState();
-    EnableTerrain(true);
+    const std::string message = model_.Load(region, terrain);
+    ShowTerrain();
+    if (!message.empty()) platform::ShowMessage(message);
 }
 
 void TFormConfigTables::StoreTerrain()
 {
-    if (!selected_ || NodeLevel(selected_) != 1) return;
-    StringGridTable->CommitEditor();
-    StringGridHoraires->CommitEditor();
-    const TerrainState now = CurrentState();
-    if (loaded_ && SameTerrain(*loaded_, now)) return;
-    // Every row of the grid, and the entries beyond it until OK cuts them.
-    std::vector<TableRow> rows = rows_;
-    rows.resize(std::max(rows.size(), static_cast<std::size_t>(ShownRows())));
-    const std::string region = NodeName(selected_->parent());
-    const std::string name = NodeName(selected_);
-    ::StoreTerrain(Tables, region, BuildTerrainField(name, now.dieType, rows, hours_));
-    if (std::find(stored_.begin(), stored_.end(), std::make_pair(region, name)) == stored_.end())
-        stored_.emplace_back(region, name);
-    loaded_ = now;
-    rows.resize(static_cast<std::size_t>(ShownRows()));
-    WarnUnknownMonsters(region, name, rows);
+    CommitCells();
+    Warn(model_.Store());
 }
 
-void TFormConfigTables::WarnUnknownMonsters(const std::string& region, const std::string& terrain,
-                                            const std::vector<TableRow>& rows)
+void TFormConfigTables::Warn(const std::string& warning)
 {
-    if (!Monsters) return;
-    constexpr std::size_t MaxShown = 20; // a box no taller than the screen
-    std::vector<std::string> names;
-    for (const TableRow& row : rows)
-        for (std::string& name : EntryMonsterNames(row.encounter))
-            if (Monsters->MonsterIndex(name) < 0
-                && warned_.insert(region + FieldSeparator + terrain + FieldSeparator + name).second)
-                names.push_back(std::move(name));
-    if (names.empty()) return;
-    const std::string table = region + "@" + terrain;
-    std::string text;
-    if (names.size() == 1) {
-        text = "Le monstre " + names[0] + " de la table " + table
-               + Ansi(" n'est pas dans la base des monstres : un tirage qui le rencontre ne l'ajoutera pas à la feuille.");
-    } else {
-        text = "Ces monstres de la table " + table
-               + Ansi(" ne sont pas dans la base des monstres : un tirage qui les rencontre ne les ajoutera pas à la "
-                      "feuille.");
-        for (std::size_t i = 0; i < names.size() && i < MaxShown; ++i) text += "\n" + names[i];
-        if (names.size() > MaxShown) text += "\n... et " + std::to_string(names.size() - MaxShown) + " autres";
-    }
-    platform::MessageDlg(text, platform::MsgKind::Warning, platform::mbOK);
-}
-
-void TFormConfigTables::FitStoredTables()
-{
-    for (const auto& [region, terrain] : stored_) {
-        const int line = RegionIndex(Tables, region);
-        if (line < 0) continue;
-        std::string& text = Tables[static_cast<std::size_t>(line)];
-        const int field = TerrainIndex(text, terrain);
-        if (field >= 1) text = SetField(text, field, FitTableToDieType(GetField(text, field)));
-    }
-    stored_.clear();
-}
-
-void TFormConfigTables::ForgetStored(const std::string& region, const std::string& terrain)
-{
-    std::erase_if(stored_,
-                  [&](const auto& s) { return s.first == region && (terrain.empty() || s.second == terrain); });
+    if (!warning.empty()) platform::MessageDlg(warning, platform::MsgKind::Warning, platform::mbOK);
 }
 
 void TFormConfigTables::BitBtnOkClick()
 {
     platform::Guarded([this] {
-        StoreTerrain();
-        FitStoredTables();
+        CommitCells();
+        Warn(model_.Finish());
         setModalResult(platform::ModalResult::OK);
     });
 }

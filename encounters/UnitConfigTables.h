@@ -1,18 +1,14 @@
 #pragma once
 // The encounter table editor: regions and terrains in a sorted tree, and the selected terrain's
-// die type, table and hour row. Works on its own copy of the tables.
+// die type, table and hour row. Works on its own copy of the tables; its rules are those of
+// TableEditModel, the form moves texts between the model and the controls.
 #include "common/MonsterRecord.h"
-#include "encounters/EncounterTables.h"
+#include "encounters/TableEditModel.h"
 #include "platform/Form.h"
 #include "platform/LineFile.h"
 
 #include <QTreeWidget>
-#include <array>
-#include <optional>
 #include <string>
-#include <unordered_set>
-#include <utility>
-#include <vector>
 
 class QAction;
 class QLabel;
@@ -40,16 +36,18 @@ private:
 
 class TFormConfigTables : public platform::Form {
     Q_OBJECT
+    TableEditModel model_; // before the members that refer to it
+
 public:
     explicit TFormConfigTables(QWidget* parent = nullptr);
     ~TFormConfigTables() override;
 
     // The editor's copy of the encounter tables: filled before each showing, read back after OK.
-    platform::Lines Tables;
+    platform::Lines& Tables = model_.Tables;
     // Asks for a new terrain's name; the program's long-lived one, else one of the editor's own.
     TFormInput* FormInput = nullptr;
     // The monster database while the editor is shown, to warn of names it lacks; none: no check.
-    const TMonsterDatabase* Monsters = nullptr;
+    const TMonsterDatabase*& Monsters = model_.Monsters;
 
     QLabel* LabelTree = nullptr;
     TTablesTreeView* TreeView = nullptr;
@@ -101,62 +99,43 @@ public:
     QTreeWidgetItem* FindNode(const std::string& region, const std::string& terrain = {}) const;
     // The die-type field as stored: unfilled places as spaces (" d   " when empty), or the
     // stored text itself when the box cannot show it.
-    std::string DieTypeText() const;
-    bool DieTypeFixed() const { return fixedDieType_.has_value(); }
+    std::string DieTypeText() const { return model_.DieType(); }
+    bool DieTypeFixed() const { return dieTypeKept_; }
     void SortTree();
 
     // Table rows shown at most; a larger die type keeps the others as they are.
-    static constexpr int MaxTableRows = 10000;
+    static constexpr int MaxTableRows = TableEditModel::MaxTableRows;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // What the editor holds of a terrain; compared with what was loaded to tell an edit.
-    struct TerrainState {
-        std::string dieType;
-        std::vector<TableRow> rows;
-        std::array<std::string, HourCellCount> hours;
-    };
-
     void FormCreate();
     void SelectionChanged();
     TFormInput& Input();
     void TableCellChanged(QTableWidgetItem* cell);
     void HourCellChanged(QTableWidgetItem* cell);
-    // The entry rows the die type gives the grid.
-    int ShownRows() const;
-    // Sets the grid's rows for the die type; the rows from `from` on are filled from rows_.
+    // What the open cell editors hold goes to the model before it stores.
+    void CommitCells();
+    // The model's terrain in the controls: die type, table, hour row; typing only when loaded.
+    void ShowTerrain();
+    // Sets the grid's rows for the die type; the rows from `from` on are filled from the model.
     void ShowRows(int from);
     void FitColumns();
     // The die type box shows the text, masked, or as it is when the mask cannot show it.
     void SetDieTypeBox(const std::string& stored);
-    // No terrain selected: empty, disabled controls.
-    void ClearTerrain();
     void EnableTerrain(bool enabled);
-    TerrainState CurrentState() const;
-    static bool SameTerrain(const TerrainState& a, const TerrainState& b);
-    // Tables of the terrains written during this showing are cut to their die type at OK.
-    void FitStoredTables();
-    // One warning for the names of a stored table that the database lacks, each name once a showing.
-    void WarnUnknownMonsters(const std::string& region, const std::string& terrain, const std::vector<TableRow>& rows);
-    void ForgetStored(const std::string& region, const std::string& terrain = {});
+    static void Warn(const std::string& warning);
     // Two lines of one region name give two nodes that both show the later line's terrains;
     // after a change to such a region the tree is built again so each node matches the list.
     bool RegionShared(const std::string& region) const;
+    // The node of the model's selection; nullptr when nothing is selected or the tree lacks it.
+    QTreeWidgetItem* SelectionNode() const;
     // Keeps the selection, without storing or loading; returns the new node of `keep`'s names.
     QTreeWidgetItem* RebuildTree(const QTreeWidgetItem* keep = nullptr);
 
     QTreeWidgetItem* selected_ = nullptr;
     bool building_ = false;
-    bool loading_ = false; // cells set by the program, not typed
-
-    // The edited terrain: every entry of its table, those beyond the die type's rows included,
-    // and its hour row.
-    std::vector<TableRow> rows_;
-    std::array<std::string, HourCellCount> hours_;
-    std::optional<std::string> fixedDieType_;
-    std::optional<TerrainState> loaded_; // empty: store whatever the controls hold
-    std::vector<std::pair<std::string, std::string>> stored_; // region, terrain
-    std::unordered_set<std::string> warned_; // region, terrain and name already warned of
+    bool loading_ = false;     // cells set by the program, not typed
+    bool dieTypeKept_ = false; // the box cannot show the die type: shown as stored, read-only
 };

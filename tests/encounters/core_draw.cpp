@@ -7,6 +7,7 @@
 #include "encounters/EncounterTables.h"
 #include "platform/Cp1252.h"
 #include "platform/LineFile.h"
+#include "tests/encounters/TableText.h"
 #include "tests/preparation/FedDice.h"
 #include "tests/support/TestSupport.h"
 
@@ -19,14 +20,9 @@ using platform::Ansi;
 using platform::ModalResult;
 using platform::MsgKind;
 using testing_support::ScriptedDialogs;
+using namespace table_text;
 
 namespace {
-
-const std::string E(1, FieldSeparator);
-const std::string S(1, TerrainPartSeparator);
-const std::string K(1, KeySeparator);
-const std::string N(1, EntrySeparator);
-const std::string H(1, HourSeparator);
 
 // A database record: the name and 21 fields "<name><n>".
 std::string Record(const std::string& name, const std::string& tag = "")

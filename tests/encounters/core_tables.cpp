@@ -3,20 +3,14 @@
 #include "common/FieldStrings.h"
 #include "encounters/EncounterTables.h"
 #include "platform/Cp1252.h"
+#include "tests/encounters/TableText.h"
 
 #include <gtest/gtest.h>
 
 using platform::Ansi;
+using namespace table_text;
 
 namespace {
-
-std::string Utf8(const std::string& text) { return platform::Cp1252ToUtf8(text); }
-
-const std::string E(1, FieldSeparator);
-const std::string S(1, TerrainPartSeparator);
-const std::string K(1, KeySeparator);
-const std::string N(1, EntrySeparator);
-const std::string H(1, HourSeparator);
 
 // A terrain field: name, die type, "key=text" entries, hour cells.
 std::string Terrain(const std::string& name, const std::string& die = "1d2  ",

@@ -11,6 +11,7 @@
 #include "encounters/UnitInput.h"
 #include "platform/Cp1252.h"
 #include "platform/Text.h"
+#include "tests/encounters/TableText.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -35,16 +36,9 @@ using testing_support::ReadBytes;
 using testing_support::ScriptedDialogs;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
+using namespace table_text;
 
 namespace {
-
-const std::string E(1, FieldSeparator);
-const std::string S(1, TerrainPartSeparator);
-const std::string K(1, KeySeparator);
-const std::string N(1, EntrySeparator);
-const std::string H(1, HourSeparator);
-
-std::string Utf8(const std::string& text) { return platform::Cp1252ToUtf8(text); }
 
 // The tree as "Region[Terrain,Terrain]" per top-level node (UTF-8).
 std::vector<std::string> Tree(const QTreeWidget& tree)
@@ -1078,4 +1072,22 @@ TEST_F(EditCycle, TablesOnlyLookedAtAreWrittenBackByteForByte)
     dialogs->answerMessage(ModalResult::OK); // the backup
     RunTableEditor(form, tables);
     EXPECT_EQ(ReadBytes(dir.file("Quelor.Dat")), bytes);
+}
+
+// Two lines of one region name: renaming either node renames the later line. The terrain being
+// edited came from that line and used to be written into the earlier one at OK.
+TEST_F(Editor, TheEditedTerrainFollowsTheLineItsRegionRenameReaches)
+{
+    const std::string earlier = "Montagnes" + E + "Cols" + S + "1d2  " + S + "1" + K + "Yeti";
+    form.Tables = {earlier, montagnes};
+    form.FormActivate();
+    form.Select(form.TreeView->topLevelItem(1)->child(0)); // Cols, of the later line
+    Table().SetCell(1, 1, "Troll");
+    std::string s = "Alpes";
+    form.TreeViewEdited(form.TreeView->topLevelItem(0), s);
+    EXPECT_EQ(Tree(*form.TreeView), (std::vector<std::string>{"Alpes[Cols,Sommets]", "Montagnes[Cols]"}));
+    EXPECT_EQ(form.Selected(), Node("Alpes", "Cols"));
+    form.BitBtnOkClick();
+    EXPECT_EQ(form.Tables[0], earlier);
+    EXPECT_EQ(EntryText(TableEntry(TerrainPart(Field("Alpes", "Cols"), terrain_part::Table), 0)), "Troll");
 }

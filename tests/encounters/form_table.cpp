@@ -7,6 +7,7 @@
 #include "encounters/UnitTable.h"
 #include "platform/Cp1252.h"
 #include "platform/Text.h"
+#include "tests/encounters/TableText.h"
 #include "tests/preparation/FedDice.h"
 #include "tests/support/TestSupport.h"
 
@@ -27,13 +28,9 @@ using platform::ModalResult;
 using platform::MsgKind;
 using platform::ToQ;
 using testing_support::ScriptedDialogs;
+using namespace table_text;
 
 namespace {
-
-const std::string E(1, FieldSeparator);
-const std::string S(1, TerrainPartSeparator);
-const std::string K(1, KeySeparator);
-const std::string H(1, HourSeparator);
 
 Die D(int d, int v) { return {d, v - 1}; }
 
