@@ -56,6 +56,13 @@ private:
 
 constexpr char PngSignature[] = "\x89PNG\r\n\x1a\n";
 
+// The chunks that make the picture. The decoder allocates whatever length a chunk claims before
+// reading it, and inflates compressed text as far as it goes: the others are left out.
+bool IsPictureChunk(std::string_view type)
+{
+    return type == "IHDR" || type == "PLTE" || type == "tRNS" || type == "IDAT" || type == "IEND";
+}
+
 std::optional<QImage> DecodePng(const Bytes& data)
 {
     // The size comes from the header chunk, checked before anything is decoded.
@@ -65,9 +72,23 @@ std::optional<QImage> DecodePng(const Bytes& data)
     const std::uint32_t height = data.be32(20);
     if (width == 0 || height == 0 || width > MaxCursorSide || height > MaxCursorSide)
         return std::nullopt;
+    // Every chunk up to the end chunk must lie within the data, its length and CRC included.
+    std::string picture(PngSignature, 8);
+    for (std::size_t at = 8;;) {
+        if (!data.has(at, 8))
+            return std::nullopt;
+        const std::size_t length = data.be32(at);
+        const std::string_view type = data.view().substr(at + 4, 4);
+        if (!data.has(at + 8, length) || !data.has(at + 8 + length, 4))
+            return std::nullopt;
+        if (IsPictureChunk(type))
+            picture.append(data.view().substr(at, 12 + length));
+        if (type == "IEND")
+            break;
+        at += 12 + length;
+    }
     QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar*>(data.view().data()),
-                            static_cast<int>(data.size()), "PNG"))
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(picture.data()), static_cast<int>(picture.size()), "PNG"))
         return std::nullopt;
     if (image.width() != static_cast<int>(width) || image.height() != static_cast<int>(height))
         return std::nullopt;

@@ -2,15 +2,18 @@
 
 #include "platform/Cp1252.h"
 #include "platform/DialogService.h"
+#include "platform/LineFile.h"
 #include "platform/Text.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -20,26 +23,256 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-// The help file's text, decoded from Windows-1252 (whatever the file's markup declares).
-std::optional<QString> ReadHelpFile(const std::string& path)
+enum class HelpRead { Missing, TooLarge, Read };
+
+// The help file's bytes, read only when it is a file of at most MaxHelpFileBytes.
+HelpRead ReadHelpFile(const std::string& path, std::string& bytes)
 {
     const QString name = ToQ(path);
-    if (!QFileInfo(name).isFile())
-        return std::nullopt;
+    const QFileInfo info(name);
+    if (!info.isFile())
+        return HelpRead::Missing;
+    if (info.size() > static_cast<qint64>(MaxHelpFileBytes))
+        return HelpRead::TooLarge;
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
+        return HelpRead::Missing;
+    const QByteArray read = file.read(static_cast<qint64>(MaxHelpFileBytes) + 1);
     if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return ToQ(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        return HelpRead::Missing;
+    if (static_cast<std::size_t>(read.size()) > MaxHelpFileBytes)
+        return HelpRead::TooLarge; // it grew since
+    bytes.assign(read.constData(), static_cast<std::size_t>(read.size()));
+    return HelpRead::Read;
 }
+
+bool IsNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// Where "</name" next starts, in any case; the end of the text when nowhere.
+std::size_t FindEndTag(std::string_view text, std::string_view lowerName, std::size_t from)
+{
+    for (std::size_t at = text.find("</", from); at != std::string_view::npos; at = text.find("</", at + 2))
+        if (Lower(text.substr(at + 2, lowerName.size())) == lowerName)
+            return at;
+    return text.size();
+}
+
+// Why the viewer must not be given this markup, as the message says it; empty when it may.
+// Elements are counted the way the viewer builds them: a start tag opens one, which its end tag
+// (or the end of the text) closes, and the few that cannot hold their own kind close it first.
+// Where the viewer might read a tag otherwise, this counts more, never less.
+std::string MarkupRefusal(std::string_view html, std::size_t& styleBytes)
+{
+    // The elements the viewer never puts anything in.
+    static const std::array<std::string_view, 4> empty = {"br", "hr", "img", "meta"};
+    std::vector<std::string> open; // innermost last
+    std::size_t tags = 0, images = 0, tables = 0;
+    styleBytes = 0;
+    auto closeTop = [&](std::initializer_list<std::string_view> names) {
+        if (!open.empty() && std::find(names.begin(), names.end(), open.back()) != names.end())
+            open.pop_back(); // none of them a table
+    };
+
+    for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at)) {
+        if (html.substr(at, 4) == "<!--") {
+            const std::size_t end = html.find("-->", at + 4);
+            if (end == std::string_view::npos)
+                break;
+            at = end + 3;
+            continue;
+        }
+        std::size_t p = at + 1;
+        const bool closing = p < html.size() && html[p] == '/';
+        if (closing)
+            ++p;
+        const std::size_t nameAt = p;
+        while (p < html.size() && IsNameChar(html[p]))
+            ++p;
+        if (p == nameAt) { // "<" as text, "<!DOCTYPE": what follows is read as usual
+            ++at;
+            continue;
+        }
+        const std::string name = Lower(html.substr(nameAt, p - nameAt));
+        // The attributes, up to ">" or to the "<" of another tag; a quote opens a value only
+        // right after "=".
+        bool selfClosing = false;
+        while (p < html.size() && html[p] != '>' && html[p] != '<') {
+            if (html[p] == '=' && p + 1 < html.size() && (html[p + 1] == '"' || html[p + 1] == '\'')) {
+                const std::size_t end = html.find(html[p + 1], p + 2);
+                p = end == std::string_view::npos ? html.size() : end + 1;
+                selfClosing = false;
+                continue;
+            }
+            selfClosing = html[p] == '/';
+            ++p;
+        }
+        at = p < html.size() && html[p] == '>' ? p + 1 : p;
+
+        if (closing) {
+            const auto found = std::find(open.rbegin(), open.rend(), name);
+            if (found != open.rend()) {
+                const auto first = found.base() - 1;
+                tables -= static_cast<std::size_t>(std::count(first, open.end(), "table"));
+                open.erase(first, open.end());
+            }
+            continue;
+        }
+        if (++tags > MaxHelpTags)
+            return "trop grand (plus de " + GroupedNumber(MaxHelpTags) + " balises)";
+        if (name == "img" && ++images > MaxHelpImages)
+            return "trop grand (plus de " + GroupedNumber(MaxHelpImages) + " images)";
+        if (name == "style") {
+            styleBytes += FindEndTag(html, "style", at) - at;
+            if (styleBytes > MaxHelpStyleBytes)
+                return "trop grand (plus de " + std::to_string(MaxHelpStyleBytes >> 10) + " Ko de styles)";
+        }
+        if (name == "p")
+            closeTop({"p"});
+        else if (name == "li")
+            closeTop({"li"});
+        else if (name == "dd")
+            closeTop({"dd"});
+        else if (name == "dt") {
+            closeTop({"dd"});
+            closeTop({"dt"});
+        } else if (name == "td" || name == "th")
+            closeTop({"td", "th"});
+        else if (name == "tr") {
+            closeTop({"td", "th"});
+            closeTop({"tr"});
+        } else if (name == "thead" || name == "tbody" || name == "tfoot") {
+            closeTop({"td", "th"});
+            closeTop({"tr"});
+            closeTop({"thead", "tbody", "tfoot"});
+        }
+        if (selfClosing || std::find(empty.begin(), empty.end(), name) != empty.end())
+            continue;
+        open.push_back(name);
+        if (open.size() > MaxHelpNesting)
+            return Ansi("imbriqué trop profondément (plus de ") + std::to_string(MaxHelpNesting)
+                   + " niveaux de balises)";
+        if (name == "table" && ++tables > MaxHelpTableNesting)
+            return Ansi("imbriqué trop profondément (plus de ") + std::to_string(MaxHelpTableNesting)
+                   + " tableaux l'un dans l'autre)";
+    }
+    return {};
+}
+
+// The help's browser reads what the help shows beside it within bounds: a device such as
+// /dev/zero or a huge file would otherwise be read whole, and every picture kept decoded.
+class HelpBrowser : public QTextBrowser {
+public:
+    explicit HelpBrowser(QWidget* parent) : QTextBrowser(parent) {}
+
+    // Before each showing: where relative names start, and the styles the text already holds.
+    void prepare(const QUrl& document, std::size_t styleBytes)
+    {
+        document_ = document;
+        readLeft_ = MaxHelpResourceTotal;
+        pictureLeft_ = MaxHelpPictureBytes;
+        styleLeft_ = MaxHelpStyleBytes - std::min(styleBytes, MaxHelpStyleBytes);
+    }
+
+protected:
+    // Something for every request, refused ones included: given nothing, the document would read
+    // the file itself, whole, and decode it without a budget.
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (type != QTextDocument::ImageResource && type != QTextDocument::StyleSheetResource)
+            return QString();
+        const QUrl url = document_.resolved(name);
+        std::optional<QByteArray> bytes;
+        if (url.scheme() == QLatin1String("data"))
+            bytes = DataBytes(url);
+        else if (url.isLocalFile())
+            bytes = fileBytes(url.toLocalFile());
+        if (type == QTextDocument::ImageResource)
+            return picture(bytes);
+        const std::size_t size = bytes ? static_cast<std::size_t>(bytes->size()) : 0;
+        if (!bytes || size > styleLeft_)
+            return QString();
+        styleLeft_ -= size;
+        return ToQ(std::string_view(bytes->constData(), size));
+    }
+
+private:
+    // "data:[type][;base64],content": already counted with the help file.
+    static std::optional<QByteArray> DataBytes(const QUrl& url)
+    {
+        const QByteArray text = url.path(QUrl::FullyEncoded).toLatin1();
+        const qsizetype comma = text.indexOf(',');
+        if (comma < 0)
+            return std::nullopt;
+        const QByteArray content = QByteArray::fromPercentEncoding(text.mid(comma + 1));
+        return text.left(comma).endsWith(";base64") ? QByteArray::fromBase64(content) : content;
+    }
+
+    std::optional<QByteArray> fileBytes(const QString& path)
+    {
+        const QFileInfo info(path);
+        const std::size_t most = std::min(MaxHelpResourceBytes, readLeft_);
+        if (!info.isFile() || static_cast<std::size_t>(info.size()) > most)
+            return std::nullopt;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QByteArray bytes = file.read(static_cast<qint64>(most) + 1);
+        if (file.error() != QFileDevice::NoError || static_cast<std::size_t>(bytes.size()) > most)
+            return std::nullopt;
+        readLeft_ -= static_cast<std::size_t>(bytes.size());
+        return bytes;
+    }
+
+    QImage picture(const std::optional<QByteArray>& bytes)
+    {
+        // Shown in place of a picture refused: nothing.
+        static const QImage nothing = [] {
+            QImage image(1, 1, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            return image;
+        }();
+        if (!bytes)
+            return nothing;
+        QBuffer buffer;
+        buffer.setData(*bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QSize side = reader.size(); // from the header, before anything is decoded
+        if (side.isEmpty()
+            || std::size_t{4} * static_cast<std::size_t>(side.width()) * static_cast<std::size_t>(side.height())
+                   > pictureLeft_)
+            return nothing;
+        const QImage image = reader.read();
+        const auto decoded = static_cast<std::size_t>(image.sizeInBytes());
+        if (image.isNull() || decoded > pictureLeft_)
+            return nothing;
+        pictureLeft_ -= decoded;
+        return image;
+    }
+
+    QUrl document_;
+    std::size_t readLeft_ = 0, pictureLeft_ = 0, styleLeft_ = 0;
+};
 
 class HelpWindow : public QDialog {
 public:
@@ -52,7 +285,7 @@ public:
         // An open help window does not keep the program alive after its main window closed.
         setAttribute(Qt::WA_QuitOnClose, false);
 
-        browser_ = new QTextBrowser(this);
+        browser_ = new HelpBrowser(this);
         browser_->setObjectName(QStringLiteral("HelpText"));
         browser_->setOpenLinks(false);
         connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::follow);
@@ -71,11 +304,10 @@ public:
         resize(720, 600);
     }
 
-    void showAt(const QString& html, const QString& path, const QString& anchor)
+    void showAt(const QString& html, std::size_t styleBytes, const QString& path, const QString& anchor)
     {
-        const QFileInfo file(path);
-        document_ = QUrl::fromLocalFile(file.absoluteFilePath());
-        browser_->setSearchPaths({file.absolutePath()});
+        document_ = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+        browser_->prepare(document_, styleBytes);
         browser_->setHtml(html);
         followModalWindow();
         if (!placed_)
@@ -152,7 +384,7 @@ private:
         QDesktopServices::openUrl(url);
     }
 
-    QTextBrowser* browser_ = nullptr;
+    HelpBrowser* browser_ = nullptr;
     QUrl document_;
     bool placed_ = false;
 };
@@ -169,15 +401,29 @@ QPointer<HelpWindow>& TheWindow()
 
 void OpenHelp(const std::string& helpFile, const std::string& context)
 {
-    const std::optional<QString> html = ReadHelpFile(helpFile);
-    if (!html) {
+    std::string bytes;
+    std::string refusal;
+    std::size_t styleBytes = 0;
+    switch (ReadHelpFile(helpFile, bytes)) {
+    case HelpRead::Missing:
         MessageDlg(Ansi("Impossible de trouver le fichier d'aide ") + helpFile, MsgKind::Error, mbOK);
+        return;
+    case HelpRead::TooLarge:
+        refusal = "trop grand (plus de " + std::to_string(MaxHelpFileBytes >> 10) + " Ko)";
+        break;
+    case HelpRead::Read:
+        refusal = MarkupRefusal(bytes, styleBytes);
+        break;
+    }
+    if (!refusal.empty()) {
+        MessageDlg(Ansi("Le fichier d'aide ") + helpFile + " est " + refusal + ".", MsgKind::Error, mbOK);
         return;
     }
     QPointer<HelpWindow>& window = TheWindow();
     if (!window)
         window = new HelpWindow;
-    window->showAt(*html, ToQ(helpFile), ToQ(context));
+    // Decoded from Windows-1252, whatever the file's markup declares.
+    window->showAt(ToQ(bytes), styleBytes, ToQ(helpFile), ToQ(context));
 }
 
 } // namespace platform

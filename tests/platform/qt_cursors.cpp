@@ -7,9 +7,14 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPixmap>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
+
+// The address sanitizer's allocation hooks, absent from a build without it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                          void (*)(const volatile void*)) __attribute__((weak));
 
 using namespace platform;
 using testing_support::TempDir;
@@ -129,6 +134,65 @@ std::string Png(const QImage& image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes.toStdString();
+}
+
+std::uint32_t Crc32(std::string_view bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+std::string Be32(std::uint32_t v)
+{
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16 & 0xFF), static_cast<char>(v >> 8 & 0xFF),
+            static_cast<char>(v & 0xFF)};
+}
+
+// A chunk with its CRC; `claimed` replaces the true length when given.
+std::string Chunk(std::string_view type, std::string_view data, std::optional<std::uint32_t> claimed = {})
+{
+    const std::string typed = std::string(type) + std::string(data);
+    return Be32(claimed.value_or(static_cast<std::uint32_t>(data.size()))) + typed + Be32(Crc32(typed));
+}
+
+// The PNG with one more chunk right after its header chunk.
+std::string WithChunkAfterHeader(const std::string& png, const std::string& chunk)
+{
+    constexpr std::size_t afterHeader = 8 + 12 + 13;
+    return png.substr(0, afterHeader) + chunk + png.substr(afterHeader);
+}
+
+std::atomic<bool> watchingAllocations{false};
+std::atomic<std::size_t> largestAllocation{0};
+
+void OnMalloc(const volatile void*, std::size_t size)
+{
+    if (!watchingAllocations)
+        return;
+    std::size_t seen = largestAllocation;
+    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
+    }
+}
+
+void OnFree(const volatile void*) {}
+
+// The largest single allocation made while `run` runs; nullopt without the sanitizer's hooks.
+std::optional<std::size_t> LargestAllocation(const std::function<void()>& run)
+{
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks
+                               && __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+    if (!hooked)
+        return std::nullopt;
+    largestAllocation = 0;
+    watchingAllocations = true;
+    run();
+    watchingAllocations = false;
+    return largestAllocation.load();
 }
 
 QImage ImageOf(const QCursor& cursor)
@@ -263,6 +327,56 @@ TEST(CursorFile, PngPayload)
     EXPECT_EQ(qAlpha(image.pixel(15, 11)), 0);
 }
 
+TEST(CursorFile, PalettePngKeepsItsTransparency)
+{
+    QImage indexed(6, 5, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgba(0, 0, 0, 0), qRgba(200, 100, 50, 255)});
+    indexed.fill(1);
+    indexed.setPixel(0, 0, 0);
+    const std::string png = Png(indexed);
+    ASSERT_NE(png.find("tRNS"), std::string::npos);
+    const std::optional<QCursor> cursor = ParseCursorFile(Cur({{6, 5, 1, 1, png}}));
+    ASSERT_TRUE(cursor);
+    const QImage image = ImageOf(*cursor);
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    EXPECT_EQ(image.pixel(5, 4), qRgba(200, 100, 50, 255));
+}
+
+TEST(CursorFile, PngChunksCannotMakeTheReaderAllocateMuch)
+{
+    // A 256 x 256 picture in 32 bits takes 256 KB: reading a cursor needs nothing much larger,
+    // whatever sizes the chunks claim or inflate to.
+    constexpr std::size_t Bound = 1 << 20;
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(qRgba(1, 2, 3, 255));
+    const std::string png = Png(picture);
+    const QByteArray zeros = qCompress(QByteArray(6 << 20, '\0'), 9);
+    const std::string inflating = "Comment" + std::string(2, '\0') + zeros.toStdString().substr(4);
+    QImage large(256, 256, QImage::Format_ARGB32);
+    large.fill(qRgba(9, 8, 7, 255));
+
+    struct Case {
+        const char* name;
+        std::string file;
+        bool read;
+    };
+    const std::string lying = WithChunkAfterHeader(png, Chunk("tEXt", "Title", 0x60000000u));
+    const std::vector<Case> cases = {
+        {"256 x 256", Cur({{0, 0, 0, 0, Png(large)}}), true},
+        // A small file whose text chunk claims 1.5 GiB.
+        {"length past the end", Cur({{16, 16, 0, 0, lying}}), false},
+        {"text inflating to 6 MB", Cur({{16, 16, 0, 0, WithChunkAfterHeader(png, Chunk("zTXt", inflating))}}), true},
+    };
+    if (!LargestAllocation([] {}))
+        GTEST_SKIP() << "no allocation hooks in this build (it needs the address sanitizer)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<QCursor> cursor;
+        EXPECT_LE(*LargestAllocation([&] { cursor = ParseCursorFile(c.file); }), Bound);
+        EXPECT_EQ(cursor.has_value(), c.read);
+    }
+}
+
 TEST(CursorFile, TheLargestImageIsTaken)
 {
     DibLayout small;
@@ -378,11 +492,16 @@ TEST(CursorFile, LoadingSetsTheLastError)
 
     WriteBytes(dir.file("texte.cur"), "pas un curseur");
     WriteBytes(dir.file("vide.cur"), "");
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::black);
+    WriteBytes(dir.file("menteur.cur"),
+               Cur({{16, 16, 0, 0, WithChunkAfterHeader(Png(picture), Chunk("tEXt", "Title", 0x60000000u))}}));
     const std::vector<std::pair<std::string, unsigned>> cases = {
         {dir.file("Main.cur"), ERROR_FILE_NOT_FOUND},
         {dir.file("absent/Main.cur"), ERROR_FILE_NOT_FOUND},
         {dir.file("texte.cur"), ERROR_INVALID_DATA},
         {dir.file("vide.cur"), ERROR_INVALID_DATA},
+        {dir.file("menteur.cur"), ERROR_INVALID_DATA},
         {dir.path(), ERROR_ACCESS_DENIED},
     };
     for (const auto& [path, code] : cases) {
