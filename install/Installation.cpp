@@ -24,34 +24,6 @@ using platform::Ansi;
 const std::string UninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const std::string AppPathsKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
 
-// Closes a descriptor on every way out.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    bool reset()
-    {
-        bool ok = fd_ < 0 || ::close(fd_) == 0;
-        fd_ = -1;
-        return ok;
-    }
-
-private:
-    int fd_;
-};
-
-// Removes the temporary copy unless it was taken over.
-struct TemporaryFile {
-    std::string path;
-    ~TemporaryFile()
-    {
-        if (!path.empty()) ::unlink(path.c_str());
-    }
-};
-
 // Reads up to size bytes, fewer only at the end of the file; -1 on error.
 ssize_t ReadBlock(int fd, char* data, std::size_t size)
 {
@@ -68,40 +40,16 @@ ssize_t ReadBlock(int fd, char* data, std::size_t size)
     return static_cast<ssize_t>(used);
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size)
+// Puts target in place whole: whatever held the name (a link, a file with other hard links) is
+// replaced, and nothing outside the folder is written through it. fill writes the content and
+// throws on failure; mode, when given, is the result's permission bits.
+void ReplaceFile(const std::string& target, int mode, const std::function<void(platform::StagedFile&)>& fill)
 {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes target whole under a temporary name beside it and renames that over it: whatever held
-// the name (a link, a file with other hard links) is replaced, and nothing outside the folder is
-// written through it. fill writes the content into the descriptor and throws on failure.
-void ReplaceFile(const std::string& target, const std::function<void(int fd)>& fill)
-{
-    const std::string to = platform::NativePath(target);
-    const auto slash = to.rfind('/');
-    if (to.empty() || slash + 1 == to.size()) throw platform::EFCreateError(target);
-    platform::RemoveStaleTemporaries(to); // left by a copy that was killed
-
-    TemporaryFile temporary;
-    std::string made;
-    Fd out(platform::CreateTemporaryBeside(to, made));
-    if (out.get() < 0) throw platform::EFCreateError(target);
-    temporary.path = made;
-    fill(out.get());
-    if (::fsync(out.get()) != 0 || !out.reset())
-        throw platform::Exception(Ansi("Erreur d'écriture du fichier ") + target);
-    if (::rename(temporary.path.c_str(), to.c_str()) != 0) throw platform::EFCreateError(target);
-    temporary.path.clear();
+    platform::StagedFile staged(platform::NativeTarget{platform::NativePath(target), target},
+                                platform::WriteOptions{platform::TargetRule::OwnFile, mode});
+    fill(staged);
+    if (!staged.flush()) throw platform::Exception(Ansi("Erreur d'écriture du fichier ") + target);
+    staged.commit();
 }
 
 std::string StoreProblem()
@@ -177,7 +125,7 @@ void CopyFileByBlocks(const std::string& source, const std::string& target)
     const std::string to = platform::NativePath(target);
 
     // Non-blocking, so that a pipe under that name cannot hang the run.
-    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    platform::Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw platform::EFOpenError(source);
 
@@ -185,17 +133,15 @@ void CopyFileByBlocks(const std::string& source, const std::string& target)
     struct stat existing {};
     if (::stat(to.c_str(), &existing) == 0 && existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) return;
 
-    ReplaceFile(target, [&](int out) {
+    // The permission bits go with the file, so that the installed programs run.
+    ReplaceFile(target, static_cast<int>(st.st_mode & 07777), [&](platform::StagedFile& out) {
         for (;;) {
             ssize_t n = ReadBlock(in.get(), buffer.data(), buffer.size());
             if (n < 0) throw platform::Exception(Ansi("Erreur de lecture du fichier ") + source);
-            if (n > 0 && !WriteAll(out, buffer.data(), static_cast<std::size_t>(n)))
+            if (n > 0 && !out.write(std::string_view(buffer.data(), static_cast<std::size_t>(n))))
                 throw platform::Exception(Ansi("Erreur d'écriture du fichier ") + target);
             if (n < static_cast<ssize_t>(buffer.size())) break;
         }
-        // The permission bits go with the file, so that the installed programs run.
-        if (::fchmod(out, st.st_mode & 07777) != 0)
-            throw platform::Exception(Ansi("Erreur d'écriture du fichier ") + target);
     });
 }
 
@@ -277,9 +223,8 @@ void RunInstallation(const InstallationRequest& r, platform::Registry& registry,
     std::string content;
     for (const std::string& line : RecordLines(record)) content += line + "\r\n";
     const std::string recordPath = platform::JoinPath(folder, RecordName);
-    ReplaceFile(recordPath, [&](int out) {
-        if (!WriteAll(out, content.data(), content.size()))
-            throw platform::Exception(Ansi("Erreur d'écriture du fichier ") + recordPath);
+    ReplaceFile(recordPath, -1, [&](platform::StagedFile& out) {
+        if (!out.write(content)) throw platform::Exception(Ansi("Erreur d'écriture du fichier ") + recordPath);
     });
 
     CopyFileByBlocks(r.installer, platform::JoinPath(folder, InstalledInstaller));

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <chrono>
 #include <cstring>
@@ -19,33 +18,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace platform {
 
+bool Fd::reset(int fd)
+{
+    bool ok = true;
+    if (fd_ >= 0) ok = ::close(fd_) == 0;
+    fd_ = fd;
+    return ok;
+}
+
 namespace {
-
-// Closes a descriptor on every way out.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    bool reset()
-    {
-        bool ok = true;
-        if (fd_ >= 0) ok = ::close(fd_) == 0;
-        fd_ = -1;
-        return ok;
-    }
-
-private:
-    int fd_;
-};
 
 bool WriteAll(int fd, const char* data, std::size_t size)
 {
@@ -126,58 +110,13 @@ void RemoveStaleTemporaries(const std::string& native)
 
 namespace {
 
-// The first CR or LF in [p, end), or end.
-inline const char* FindLineEndPlain(const char* p, const char* end)
+// The first c in [p, end), or end.
+inline const char* Find(const char* p, const char* end, char c)
 {
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    auto hitsAt = [&](const char* at) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        return static_cast<std::uint64_t>(static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)))));
-    };
-    while (end - p >= 64) {
-        std::uint64_t hits = hitsAt(p) | hitsAt(p + 16) << 16 | hitsAt(p + 32) << 32 | hitsAt(p + 48) << 48;
-        if (hits) return p + __builtin_ctzll(hits);
-        p += 64;
-    }
-    while (end - p >= 16) {
-        if (unsigned hits = static_cast<unsigned>(hitsAt(p))) return p + __builtin_ctz(hits);
-        p += 16;
-    }
-#endif
-    while (p < end && *p != '\r' && *p != '\n') ++p;
-    return p;
+    if (p == end) return end;
+    const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
+    return hit ? static_cast<const char*>(hit) : end;
 }
-
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) const char* FindLineEndAvx2(const char* p, const char* end)
-{
-    const __m256i cr = _mm256_set1_epi8('\r');
-    const __m256i lf = _mm256_set1_epi8('\n');
-    auto hitsAt = [&](const char* at) __attribute__((target("avx2"))) {
-        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-        return static_cast<std::uint64_t>(static_cast<unsigned>(
-            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, cr), _mm256_cmpeq_epi8(v, lf)))));
-    };
-    while (end - p >= 64) {
-        std::uint64_t hits = hitsAt(p) | hitsAt(p + 32) << 32;
-        if (hits) return p + __builtin_ctzll(hits);
-        p += 64;
-    }
-    return FindLineEndPlain(p, end);
-}
-
-const char* FindLineEndBest(const char* p, const char* end)
-{
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 ? FindLineEndAvx2(p, end) : FindLineEndPlain(p, end);
-}
-#define FindLineEnd FindLineEndBest
-#else
-#define FindLineEnd FindLineEndPlain
-#endif
 
 // Cuts a text that arrives in pieces into lines; a line may straddle two pieces, and so may
 // the CR LF that ends it.
@@ -192,8 +131,14 @@ public:
             pendingCr_ = false;
             if (*p == '\n') ++p;
         }
+        // The next CR and the next LF, each looked for again only once passed, so that a file
+        // of lone CRs or lone LFs is read through once, not once a line.
+        const char* cr = Find(p, end, '\r');
+        const char* lf = Find(p, end, '\n');
         while (p < end) {
-            const char* q = FindLineEnd(p, end);
+            if (cr < p) cr = Find(p, end, '\r');
+            if (lf < p) lf = Find(p, end, '\n');
+            const char* q = std::min(cr, lf);
             if (q == end) {
                 partial_.append(p, static_cast<std::size_t>(end - p));
                 return;
@@ -355,72 +300,106 @@ Lines ReadDataLines(const std::string& path, std::size_t maxLines, std::size_t m
     return ReadLineFile(path, true, maxLines, maxBytes);
 }
 
-StagedFile::StagedFile(const std::string& path, std::string_view content) : path_(path)
+StagedFile::StagedFile(const std::string& path, std::string_view content)
+    : StagedFile(NativeTarget{NativePath(path), path})
 {
-    native_ = NativePath(path);
-    if (native_.empty()) throw EFCreateError(path);
+    if (!write(content) || !flush()) throw EFCreateError(shown_); // the destructor drops it
+}
 
-    // Through a link, the file it points to is replaced and the link kept.
+StagedFile::StagedFile(const NativeTarget& target, const WriteOptions& options)
+    : shown_(target.shown.empty() ? Utf8ToCp1252(target.path) : target.shown), native_(target.path), options_(options)
+{
+    if (native_.empty() || native_.back() == '/') throw EFCreateError(shown_);
+
     struct stat st {};
-    bool exists = false;
-    if (::lstat(native_.c_str(), &st) == 0) {
-        if (S_ISLNK(st.st_mode)) {
+    if (options_.rule == TargetRule::UserFile) {
+        // Through a link, the file it points to is replaced and the link kept.
+        if (::lstat(native_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
             if (char* real = ::realpath(native_.c_str(), nullptr)) {
                 native_ = real;
                 ::free(real);
             }
         }
         if (::stat(native_.c_str(), &st) == 0) {
-            if (!S_ISREG(st.st_mode)) throw EFCreateError(path); // a folder, a device...
-            exists = true;
+            if (!S_ISREG(st.st_mode)) throw EFCreateError(shown_); // a folder, a device...
+            // A write-protected file stays as it is, for root too (editors treat a mode without
+            // a write bit so); a file with further hard links would be split from them.
+            if ((st.st_mode & 0222) == 0 || ::access(native_.c_str(), W_OK) != 0 || st.st_nlink > 1)
+                throw EFCreateError(shown_);
+            exists_ = true;
+            oldMode_ = st.st_mode & 07777;
+            oldUid_ = st.st_uid;
+            oldGid_ = st.st_gid;
         }
-    }
-    if (exists) {
-        // A write-protected file stays as it is, for root too (editors treat a mode without a
-        // write bit so); a file with further hard links would be split from them by the rename.
-        if ((st.st_mode & 0222) == 0 || ::access(native_.c_str(), W_OK) != 0 || st.st_nlink > 1)
-            throw EFCreateError(path);
+    } else if (::lstat(native_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        throw EFCreateError(shown_); // no file takes a folder's place
     }
 
-    RemoveStaleTemporaries(native_); // left by a save that was killed
-    Fd fd(CreateTemporaryBeside(native_, temp_));
-    if (fd.get() < 0) {
+    RemoveStaleTemporaries(native_); // left by a write that was killed
+    fd_.reset(CreateTemporaryBeside(native_, temp_));
+    if (fd_.get() < 0) {
         temp_.clear();
-        throw EFCreateError(path);
+        throw EFCreateError(shown_);
     }
-    bool ok = WriteAll(fd.get(), content.data(), content.size());
-    if (ok && exists) {
-        // The old owner and group where the process may give them, then the old rights.
-        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) (void)::fchown(fd.get(), st.st_uid, st.st_gid);
-        (void)::fchmod(fd.get(), st.st_mode & 07777);
-    }
-    if (ok) ok = ::fsync(fd.get()) == 0;
-    ok = fd.reset() && ok;
-    if (!ok) {
-        ::unlink(temp_.c_str());
-        temp_.clear();
-        throw EFCreateError(path);
-    }
+    // Owner-only while the content is on its way: the replaced file may be private.
+    struct stat created {};
+    if (::fstat(fd_.get(), &created) == 0 && ::fchmod(fd_.get(), 0600) == 0)
+        createdMode_ = static_cast<int>(created.st_mode & 07777);
 }
 
 StagedFile::~StagedFile()
 {
+    fd_.reset();
     if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+bool StagedFile::write(std::string_view bytes)
+{
+    if (fd_.get() < 0) writeOk_ = false;
+    if (writeOk_) writeOk_ = WriteAll(fd_.get(), bytes.data(), bytes.size());
+    return writeOk_;
+}
+
+bool StagedFile::flush()
+{
+    if (fd_.get() < 0) return flushed_;
+    const int fd = fd_.get();
+    bool ok = writeOk_;
+    if (ok && options_.mode >= 0) {
+        ok = ::fchmod(fd, static_cast<mode_t>(options_.mode)) == 0;
+    } else if (ok && exists_) {
+        // The old owner and group where the process may give them, then the old rights.
+        if (oldUid_ != ::geteuid() || oldGid_ != ::getegid()) (void)::fchown(fd, oldUid_, oldGid_);
+        (void)::fchmod(fd, oldMode_);
+    } else if (ok && createdMode_ >= 0) {
+        (void)::fchmod(fd, static_cast<mode_t>(createdMode_));
+    }
+    if (ok) ok = ::fsync(fd) == 0;
+    ok = fd_.reset() && ok;
+    flushed_ = ok;
+    return ok;
 }
 
 void StagedFile::commit()
 {
-    if (temp_.empty()) throw EFCreateError(path_);
-    if (::rename(temp_.c_str(), native_.c_str()) != 0) throw EFCreateError(path_); // the destructor drops it
+    if (temp_.empty() || !flush()) throw EFCreateError(shown_); // the destructor drops it
+    if (::rename(temp_.c_str(), native_.c_str()) != 0) throw EFCreateError(shown_);
     temp_.clear();
     // The new name itself should reach the disk too; nothing to report if it cannot.
     Fd dir(::open(NativeDirectoryOf(native_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
 }
 
+void WriteNativeFile(const NativeTarget& target, std::string_view content, const WriteOptions& options)
+{
+    StagedFile staged(target, options);
+    staged.write(content);
+    staged.commit();
+}
+
 void WriteWholeFile(const std::string& path, std::string_view content)
 {
-    StagedFile(path, content).commit();
+    WriteNativeFile(NativeTarget{NativePath(path), path}, content);
 }
 
 std::string JoinLinesCrLf(const Lines& lines)

@@ -1,6 +1,7 @@
 #pragma once
-// Text files read and written whole, one record per line.
-// Paths are Windows-1252 like every other text; they reach the system as UTF-8.
+// Text files read and written whole, one record per line, and the one writer of every file.
+// Paths are Windows-1252 like every other text; they reach the system as UTF-8. The writer also
+// takes the system's own paths (NativeTarget), for files under folders of the system.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -34,30 +35,89 @@ std::string LineLimitText(std::size_t lines);
 // Thousands apart, as French writes them: "100 000".
 std::string GroupedNumber(std::size_t number);
 
-// Every line, the last included, ends with CR LF. Written to a temporary file in the same folder
-// and renamed over the target, so a failure leaves the previous file untouched. The replaced file
-// keeps its mode, owner and group (as far as the process may set them). A target without a write
-// bit, one the user may not write, or one with further hard links is refused and left as it is.
-// Throws EFCreateError.
-void WriteLines(const std::string& path, const Lines& lines);
-void WriteWholeFile(const std::string& path, std::string_view content);
-// The lines as a file holds them: CR LF after each.
-std::string JoinLinesCrLf(const Lines& lines);
+// The one writer of the programs. The content goes to a temporary file beside the target (see
+// CreateTemporaryBeside; stale ones of the same target are removed first), owner-only while it
+// is written, then is flushed to disk and renamed over the target, and the folder flushed too. A
+// failure leaves the previous file byte for byte and no temporary file. A new file gets
+// 0666 & ~umask. Errors are EFCreateError, "Ne peut créer le fichier <path>".
+enum class TargetRule {
+    // A file of the user's (sheets, data files, the registry, PDF files): through a symbolic link
+    // the file it points to is replaced and the link kept; a target without a write bit (root
+    // too), one the user may not write, or one with further hard links is refused and left as it
+    // is; the replaced file keeps its mode, owner and group (as far as the process may set them).
+    UserFile,
+    // A file the program puts in place (installed files, the uninstall record): the name itself
+    // is replaced, be it a link or a file with further hard links, and nothing is written
+    // through it.
+    OwnFile,
+};
 
-// The two halves of WriteWholeFile, for a caller that must do something between them: the
-// constructor writes the content beside the target and flushes it (the target is not touched;
-// EFCreateError on failure), commit() puts it in place. Not committed, it is dropped.
+struct WriteOptions {
+    TargetRule rule = TargetRule::UserFile;
+    int mode = -1; // the permission bits of the result, when given
+};
+
+// A target as the system names it (UTF-8, any character), and as messages show it
+// (Windows-1252; the path converted when empty).
+struct NativeTarget {
+    std::string path;
+    std::string shown;
+};
+
+// Closes a descriptor on every way out.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Closes the one held, then holds fd; false when the close failed.
+    bool reset(int fd = -1);
+
+private:
+    int fd_;
+};
+
+// The writer in two halves, for a caller that must do something between them: the constructor
+// checks the target and makes the temporary file (EFCreateError; the target is not touched),
+// commit() puts the content in place. Not committed, it is dropped.
 class StagedFile {
 public:
+    // A Windows-1252 path; the content is written and flushed at once.
     StagedFile(const std::string& path, std::string_view content);
+    // Empty: filled by write(), or by another writer through temporaryPath().
+    explicit StagedFile(const NativeTarget& target, const WriteOptions& options = {});
     ~StagedFile();
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
+
+    // False once a write failed.
+    bool write(std::string_view bytes);
+    // The temporary file, as the system names it.
+    const std::string& temporaryPath() const { return temp_; }
+    // Rights, owner, flush to disk; false on failure (then commit() fails too).
+    bool flush();
+    // Flushes when not done yet, then renames over the target.
     void commit();
 
 private:
-    std::string path_, native_, temp_;
+    std::string shown_, native_, temp_;
+    WriteOptions options_;
+    Fd fd_;
+    bool exists_ = false; // a user file is replaced: its rights and owner go to the new one
+    unsigned oldMode_ = 0, oldUid_ = 0, oldGid_ = 0;
+    int createdMode_ = -1; // what the new file would have had: 0666 & ~umask
+    bool writeOk_ = true, flushed_ = false;
 };
+
+void WriteNativeFile(const NativeTarget& target, std::string_view content, const WriteOptions& options = {});
+// A user file under a Windows-1252 path.
+void WriteWholeFile(const std::string& path, std::string_view content);
+// Every line, the last included, ends with CR LF.
+void WriteLines(const std::string& path, const Lines& lines);
+// The lines as a file holds them: CR LF after each.
+std::string JoinLinesCrLf(const Lines& lines);
 
 // Temporary files beside a target (a system path, UTF-8), named ".<name>.~quelor-<pid>-<hex>.tmp"
 // so that the programs know their own: created exclusively (the descriptor, or -1), and removed

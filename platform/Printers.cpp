@@ -7,19 +7,14 @@
 #include "platform/PageMetafile.h"
 #include "platform/Text.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
+#include <QFile>
 
 #include <algorithm>
-#include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -43,33 +38,6 @@ const Paper Papers[] = {
 constexpr QPageSize::PageSizeId PdfPaper = QPageSize::A4;
 constexpr double PdfMarginMillimetres = 10.0;
 
-// A PDF file is refused where a sheet would be: anything but a plain file, a write-protected
-// file, one the user may not write, one with further hard links (the rename would split it).
-bool MayWritePdf(const std::string& native)
-{
-    struct stat st {};
-    if (::stat(native.c_str(), &st) != 0)
-        return errno == ENOENT;
-    return S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0 && ::access(native.c_str(), W_OK) == 0 &&
-           st.st_nlink == 1;
-}
-
-// The temporary file is owner-only: the finished PDF gets the replaced file's mode, owner and
-// group, or a new file's mode under the umask.
-void GiveTargetMode(const std::string& nativeTemporary, const std::string& nativeTarget)
-{
-    struct stat st {};
-    if (::stat(nativeTarget.c_str(), &st) == 0) {
-        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
-            (void)::chown(nativeTemporary.c_str(), st.st_uid, st.st_gid);
-        (void)::chmod(nativeTemporary.c_str(), st.st_mode & 07777);
-        return;
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    (void)::chmod(nativeTemporary.c_str(), 0666 & ~mask);
-}
-
 } // namespace
 
 // The QPrinter of the current printer, made again when the current printer changes.
@@ -82,7 +50,7 @@ struct PrinterService::Device {
 struct PrinterService::Job {
     std::unique_ptr<QPainter> painter;
     std::string target;   // PDF: the file chosen
-    std::string temporary; // PDF: written there, renamed over the target at the end
+    std::unique_ptr<StagedFile> staged; // PDF: the engine fills it, put in place at the end
     bool repeat = false;  // copies by repeating the pages
     std::vector<std::vector<PageMetafile>> pages; // kept for the repeats
 };
@@ -254,16 +222,12 @@ bool PrinterService::beginDoc()
             return false;
         job->target = request.fileName;
         pdfProposed_ = request.fileName;
-        if (!MayWritePdf(NativePath(job->target)))
-            throw EFCreateError(job->target);
-        // Written beside the target and renamed at the end, so a failed job leaves an older file.
-        QTemporaryFile temporary(QFileInfo(ToQ(job->target)).absolutePath() + QStringLiteral("/.impression-XXXXXX.pdf"));
-        temporary.setAutoRemove(false);
-        if (!temporary.open())
-            throw EFCreateError(job->target);
-        job->temporary = FromQ(temporary.fileName());
-        temporary.close();
-        current.printer.setOutputFileName(temporary.fileName());
+        // Refused where a sheet would be; written beside the target and put in place at the end,
+        // so a failed job leaves an older file as it was.
+        job->staged = std::make_unique<StagedFile>(NativeTarget{NativePath(job->target), job->target});
+        // An empty output name, at the end of a job, set the device back to the native format.
+        current.printer.setOutputFormat(QPrinter::PdfFormat);
+        current.printer.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(job->staged->temporaryPath())));
     }
     current.printer.setDocName(ToQ(title_));
     current.printer.setCreator(ToQ(ApplicationTitle()));
@@ -332,16 +296,12 @@ void PrinterService::endDoc()
         }
         job_->painter->end();
         if (current.pdf) {
+            const std::unique_ptr<StagedFile> staged = std::move(job_->staged);
             const std::string target = job_->target;
-            const std::string temporary = job_->temporary;
             job_.reset();
             printing_ = false;
             current.printer.setOutputFileName(QString());
-            GiveTargetMode(NativePath(temporary), NativePath(target));
-            if (!RenameFile(temporary, target)) {
-                RemoveFile(temporary);
-                throw EFCreateError(target);
-            }
+            staged->commit(); // EFCreateError; the temporary file goes with it
             pdfFileName_ = target;
             return;
         }
@@ -363,8 +323,6 @@ void PrinterService::dropJob()
     if (job_) {
         if (job_->painter && job_->painter->isActive())
             job_->painter->end();
-        if (!job_->temporary.empty())
-            RemoveFile(job_->temporary);
     }
     job_.reset();
     printing_ = false;

@@ -53,10 +53,11 @@ public:
     bool setup();
 
     // The job. beginDoc returns false when the user chose no file for the PDF printer, and
-    // refuses one that a sheet could not replace either (EFCreateError). The finished PDF has the
-    // mode of the file it replaces, or a new file's. Nothing reaches the device before the first
-    // page, so a job without pages prints nothing. Errors are thrown as French messages, the job
-    // then being abandoned.
+    // refuses one that a sheet could not replace either (EFCreateError). The PDF is put in place
+    // as a sheet is (platform::StagedFile): it has the mode of the file it replaces, or a new
+    // file's, and through a link it replaces the file the link points to. Nothing reaches the
+    // device before the first page, so a job without pages prints nothing. Errors are thrown as
+    // French messages, the job then being abandoned.
     bool beginDoc();
     // Draws the picture on the current page at (0, 0), one to one.
     void draw(const PageMetafile& page);

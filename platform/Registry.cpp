@@ -240,57 +240,21 @@ Store StoreOrEmpty()
     return LoadStore().value_or(Store{});
 }
 
-bool WriteAllTo(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Replaces a file of ours whole, as the sheet saver does: through a temporary file beside it,
-// renamed over it, the temporary files of killed writes to it removed first. Through a link the
-// file it points to is replaced and the link kept. Anything but a regular file in its place, a
+// Replaces a file of ours whole through the one writer, as a user file: through a link the
+// file it points to is replaced and the link kept; anything but a regular file in its place, a
 // file without a write bit or one with further hard links is left as it is (false). The paths
 // are the system's, which need not be Windows-1252.
 bool SaveNative(const QString& path, const QByteArray& content)
 {
-    std::string native = QFile::encodeName(path).toStdString();
-    struct stat st {};
-    if (::lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(native.c_str(), nullptr)) {
-            native = real;
-            ::free(real);
-        }
+    const QFileInfo file(path);
+    if (!QDir().mkpath(file.absolutePath())) return false;
+    try {
+        WriteNativeFile(NativeTarget{QFile::encodeName(path).toStdString(), {}},
+                        std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
+        return true;
+    } catch (const EFCreateError&) {
+        return false;
     }
-    const auto slash = native.rfind('/');
-    if (slash == std::string::npos) return false;
-    if (!QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(native.substr(0, slash))))) return false;
-    bool exists = false;
-    if (::stat(native.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(native.c_str(), W_OK) != 0 || st.st_nlink > 1)
-            return false;
-        exists = true;
-    }
-
-    RemoveStaleTemporaries(native);
-    std::string temp;
-    const int fd = CreateTemporaryBeside(native, temp);
-    if (fd < 0) return false;
-    bool ok = WriteAllTo(fd, content.constData(), static_cast<std::size_t>(content.size()));
-    if (ok && exists) {
-        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) (void)::fchown(fd, st.st_uid, st.st_gid);
-        (void)::fchmod(fd, st.st_mode & 07777);
-    }
-    if (ok) ok = ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temp.c_str(), native.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
 }
 
 bool SaveStore(const Store& store)

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -34,6 +35,16 @@ bool FolderRightsApply(const std::string& folder)
     ::unlink(probe.c_str());
     return false;
 }
+
+// The umask for the scope.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
 
 std::vector<std::string> Entries(const std::string& folder)
 {
@@ -62,6 +73,10 @@ TEST(SplitLines, LineEndsOfEveryKind)
         {"final line end makes no extra line", "a\r\nb", {"a", "b"}},
         {"NUL bytes are ordinary", std::string("a\0b\r\n\0", 6), {std::string("a\0b", 3), std::string("\0", 1)}},
         {"ESC stays inside a line", "a\x1b" "b\r\n", {"a\x1b" "b"}},
+        {"CR CR LF is two ends", "a\r\r\nb", {"a", "", "b"}},
+        {"lone CRs only", "\r\r\r", {"", "", ""}},
+        {"a far CR after near LFs", "a\nb\nc\nd\re", {"a", "b", "c", "d", "e"}},
+        {"a far LF after near CRs", "a\rb\rc\rd\ne", {"a", "b", "c", "d", "e"}},
     };
     for (const auto& c : cases) EXPECT_EQ(platform::SplitLines(c.content), c.lines) << c.name;
 }
@@ -263,6 +278,150 @@ TEST(LineFile, WriteProtectedAndHardLinkedTargetsAreRefusedAndUntouched)
     }
 }
 
+// The installer replaces what holds the name of one of its files; a user's file is written
+// through its link and refused when protected. One writer, the rule chosen by the caller.
+TEST(Writer, TheRuleDecidesWhatHappensToWhatHoldsTheName)
+{
+    using platform::TargetRule;
+    struct Case {
+        const char* label;
+        // Makes what holds the name; outside is a file beside it, in place of a link's target.
+        std::function<void(const std::string& path, const std::string& outside)> arrange;
+        bool userFileRefused;
+        bool ownFileRefused;
+    };
+    const Case cases[] = {
+        {"symbolic link",
+         [](const std::string& path, const std::string& outside) { fs::create_symlink(outside, path); }, false, false},
+        {"second hard link",
+         [](const std::string& path, const std::string& outside) { fs::create_hard_link(outside, path); }, true, false},
+        {"no write bit",
+         [](const std::string& path, const std::string&) {
+             WriteBytes(path, "ancien");
+             fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+         },
+         true, false},
+        {"folder", [](const std::string& path, const std::string&) { fs::create_directory(path); }, true, true},
+    };
+    ScopedUmask mask(022);
+    for (const Case& c : cases) {
+        for (const TargetRule rule : {TargetRule::UserFile, TargetRule::OwnFile}) {
+            const bool user = rule == TargetRule::UserFile;
+            SCOPED_TRACE(std::string(c.label) + (user ? ", user file" : ", own file"));
+            TempDir dir;
+            const std::string path = dir.file("UnInstall.Dat"), outside = dir.file("dehors");
+            WriteBytes(outside, "dehors");
+            c.arrange(path, outside);
+            const bool wasFile = fs::is_regular_file(path);
+            const std::string before = wasFile ? ReadBytes(path) : "";
+            const std::vector<std::string> entries = Entries(dir.path());
+            try {
+                platform::WriteNativeFile({path, {}}, "nouveau", {rule, -1});
+                EXPECT_FALSE(user ? c.userFileRefused : c.ownFileRefused) << "written";
+            } catch (const platform::EFCreateError& e) {
+                EXPECT_TRUE(user ? c.userFileRefused : c.ownFileRefused) << "refused";
+                EXPECT_EQ(e.message(), platform::Ansi("Ne peut créer le fichier ") + path);
+                EXPECT_EQ(fs::is_regular_file(path), wasFile);
+                if (wasFile) {
+                    EXPECT_EQ(ReadBytes(path), before);
+                }
+                EXPECT_EQ(ReadBytes(outside), "dehors");
+                EXPECT_EQ(Entries(dir.path()), entries) << "a temporary file was left";
+                continue;
+            }
+            EXPECT_EQ(ReadBytes(path), "nouveau");
+            EXPECT_EQ(Entries(dir.path()), entries) << "a temporary file was left, or a name went";
+            if (user) { // through the link, which stays
+                EXPECT_TRUE(fs::is_symlink(path));
+                EXPECT_EQ(ReadBytes(outside), "nouveau");
+            } else { // the name alone, a new file of its own
+                EXPECT_FALSE(fs::is_symlink(path));
+                EXPECT_EQ(fs::hard_link_count(path), 1u);
+                EXPECT_EQ(ReadBytes(outside), "dehors");
+                EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms(0644));
+            }
+        }
+    }
+}
+
+// The content of a private file lay readable by all beside it while it was being written.
+TEST(Writer, TheTemporaryFileIsOwnerOnlyUntilItTakesItsRights)
+{
+    ScopedUmask mask(022);
+    TempDir dir;
+    const std::string existing = dir.file("Feuille.mst"), fresh = dir.file("Nouvelle.mst"), copy = dir.file("Quelor");
+    WriteBytes(existing, "ancien");
+    ::chmod(existing.c_str(), 0640);
+    struct Case {
+        std::string path;
+        platform::WriteOptions options;
+        mode_t result;
+    };
+    const Case cases[] = {
+        {existing, {}, 0640},                                    // the replaced file's rights
+        {fresh, {}, 0644},                                       // a new file's: 0666 & ~umask
+        {copy, {platform::TargetRule::OwnFile, 0755}, 0755},     // as the caller says
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        platform::StagedFile staged(platform::NativeTarget{c.path, {}}, c.options);
+        struct stat st {};
+        ASSERT_EQ(::stat(staged.temporaryPath().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        ASSERT_TRUE(staged.write("nouveau"));
+        staged.commit();
+        ASSERT_EQ(::stat(c.path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.result);
+        EXPECT_EQ(ReadBytes(c.path), "nouveau");
+    }
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"Feuille.mst", "Nouvelle.mst", "Quelor"}));
+}
+
+// As the PDF engine does: the temporary file is filled through its own name, then put in place,
+// or dropped with the old file kept.
+TEST(Writer, AFileFilledByNameIsPutInPlaceOrDropped)
+{
+    TempDir dir;
+    const std::string path = dir.file("feuille.pdf");
+    WriteBytes(path, "ancien");
+    ::chmod(path.c_str(), 0604);
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "dropped");
+        {
+            platform::StagedFile staged(platform::NativeTarget{path, {}});
+            WriteBytes(staged.temporaryPath(), "%PDF-1.4");
+            EXPECT_EQ(ReadBytes(path), "ancien");
+            if (commit) staged.commit();
+        }
+        EXPECT_EQ(ReadBytes(path), commit ? "%PDF-1.4" : "ancien");
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms(0604));
+        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"feuille.pdf"});
+    }
+}
+
+// The registry and the installer name files as the system does, in characters that
+// Windows-1252 lacks too; messages show them as the program's text.
+TEST(Writer, SystemPathsTakeAnyCharacter)
+{
+    TempDir dir;
+    const std::string snow = dir.path() + "/neige \u2603.ini";
+    platform::WriteNativeFile({snow, {}}, "x");
+    EXPECT_EQ(ReadBytes(snow), "x");
+    try {
+        platform::WriteNativeFile({dir.path() + "/absent \u2603/a.ini", {}}, "x");
+        ADD_FAILURE() << "written";
+    } catch (const platform::EFCreateError& e) {
+        EXPECT_EQ(e.message(), platform::Ansi("Ne peut créer le fichier ") + dir.path() + "/absent ?/a.ini");
+    }
+    try {
+        platform::WriteNativeFile({dir.path() + "/absent/a.ini", "le registre"}, "x");
+        ADD_FAILURE() << "written";
+    } catch (const platform::EFCreateError& e) {
+        EXPECT_EQ(e.message(), platform::Ansi("Ne peut créer le fichier le registre"));
+    }
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"neige \u2603.ini"});
+}
+
 TEST(LineFile, ReplacingKeepsTheOwnerAndGroupWhereTheProcessMaySetThem)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
@@ -301,6 +460,27 @@ TEST(LineFile, ASaveRemovesWhatKilledSavesOfTheSameTargetLeft)
     ASSERT_GE(fd, 0);
     ::close(fd);
     EXPECT_EQ(temp.rfind(dir.file(".a.mst.~quelor-" + std::to_string(::getpid()) + "-"), 0), 0u) << temp;
+}
+
+// The blank runs of a data file are cut in pieces as they are read; a run may straddle two.
+TEST(DataLines, ABlankRunAcrossTwoPiecesReadsAsOne)
+{
+    TempDir dir;
+    const std::string path = dir.file("Monstres.Dat");
+    for (const std::size_t at : {131072u - 1, 131072u, 131072u + 1}) {
+        for (const char* run : {"\r\n\r\n\r\n", "\n\n", "\r\r", "\r\n"}) {
+            SCOPED_TRACE(testing::Message() << at << " " << testing::PrintToString(std::string(run)));
+            std::string content(at, 'x');
+            content.insert(at - 2, run);
+            content.insert(0, "\r\n\r\n");
+            content += "\r\n\r\nfin\r\n";
+            Lines expected;
+            for (std::string& line : platform::SplitLines(content))
+                if (!line.empty() || expected.empty() || !expected.back().empty()) expected.push_back(std::move(line));
+            WriteBytes(path, content);
+            EXPECT_EQ(platform::ReadDataLines(path), expected);
+        }
+    }
 }
 
 // A data file of bare line feeds once cost 32 bytes of memory a byte, and any size was read.

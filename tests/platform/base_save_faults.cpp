@@ -1,7 +1,8 @@
 // Saves that meet a fault: a read-only folder, a read-only or full file system, a file-size
-// limit, a folder in place of the file. Each one reports "Ne peut créer le fichier <path>",
-// leaves the previous file byte for byte and nothing else in the folder; once the fault is gone
-// the same folder takes a save again, so the failure came from the fault and nothing else.
+// limit, a folder in place of the file. Every form of the writer reports "Ne peut créer le
+// fichier <path>", leaves the previous file byte for byte and nothing else in the folder; once
+// the fault is gone the same folder takes a save again, so the failure came from the fault and
+// nothing else.
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/LineFile.h"
@@ -32,17 +33,38 @@ const std::string Previous = "Gobelin\x1b" "Tout / Collines\x1b" "Commune\r\nOgr
 constexpr int SmallKib = 64;
 const Lines Bigger(1000, std::string(100, 'n')); // more than the small file system holds
 
-enum class Writer { Lines, WholeFile };
+// Every form of the one writer: as the sheets and data files use it, under a system path as the
+// registry and the uninstall record do, and fed in pieces as the installer copies.
+enum class Writer { Lines, WholeFile, NativeOwnFile, InPieces };
 
 void Save(Writer writer, const std::string& path, const Lines& lines)
 {
-    if (writer == Writer::Lines) {
-        platform::WriteLines(path, lines);
+    const std::string content = platform::JoinLinesCrLf(lines);
+    switch (writer) {
+    case Writer::Lines: platform::WriteLines(path, lines); return;
+    case Writer::WholeFile: platform::WriteWholeFile(path, content); return;
+    case Writer::NativeOwnFile:
+        platform::WriteNativeFile({path, {}}, content, {platform::TargetRule::OwnFile, -1});
+        return;
+    case Writer::InPieces: {
+        platform::StagedFile staged(platform::NativeTarget{path, {}}, {platform::TargetRule::OwnFile, 0644});
+        for (std::size_t at = 0; at < content.size(); at += 8192)
+            staged.write(std::string_view(content).substr(at, 8192));
+        staged.commit();
         return;
     }
-    std::string content;
-    for (const auto& line : lines) content += line + "\r\n";
-    platform::WriteWholeFile(path, content);
+    }
+}
+
+const char* WriterName(Writer writer)
+{
+    switch (writer) {
+    case Writer::Lines: return "WriteLines";
+    case Writer::WholeFile: return "WriteWholeFile";
+    case Writer::NativeOwnFile: return "WriteNativeFile";
+    case Writer::InPieces: return "InPieces";
+    }
+    return "";
 }
 
 std::vector<std::string> Entries(const std::string& folder)
@@ -75,7 +97,7 @@ struct Fault {
 };
 
 void PrintTo(const Fault& fault, std::ostream* os) { *os << fault.name; }
-void PrintTo(Writer writer, std::ostream* os) { *os << (writer == Writer::Lines ? "WriteLines" : "WriteWholeFile"); }
+void PrintTo(Writer writer, std::ostream* os) { *os << WriterName(writer); }
 
 auto Nothing = [](const std::string&, const std::string&) { return std::string(); };
 auto NothingToUndo = [](const std::string&, const std::string&) {};
@@ -167,10 +189,11 @@ TEST_P(SaveFaults, ReportTheFileAndKeepThePreviousOne)
 
 INSTANTIATE_TEST_SUITE_P(, SaveFaults,
                          ::testing::Combine(::testing::ValuesIn(Faults),
-                                            ::testing::Values(Writer::Lines, Writer::WholeFile)),
+                                            ::testing::Values(Writer::Lines, Writer::WholeFile,
+                                                              Writer::NativeOwnFile, Writer::InPieces)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name)
-                                    + (std::get<1>(info.param) == Writer::Lines ? "_WriteLines" : "_WriteWholeFile");
+                             return std::string(std::get<0>(info.param).name) + "_"
+                                    + WriterName(std::get<1>(info.param));
                          });
 
 } // namespace
