@@ -5,6 +5,7 @@
 #include "platform/Cp1252.h"
 #include "platform/LineFile.h"
 
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <random>
@@ -13,45 +14,28 @@
 
 bool TryStrToInt(std::string_view text, int& value)
 {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n && text[i] == ' ') ++i;
-    if (i == n) return false;
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) return false;
+    text.remove_prefix(start);
 
-    if (text[i] == '$') {
-        ++i;
-        if (i == n) return false;
-        long long v = 0;
-        for (; i < n; ++i) {
-            char c = text[i];
-            int digit;
-            if (c >= '0' && c <= '9') digit = c - '0';
-            else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-            else return false;
-            v = v * 16 + digit;
-            if (v > INT_MAX) return false;
-        }
-        value = static_cast<int>(v);
-        return true;
-    }
-
+    int base = 10;
     bool negative = false;
-    if (text[i] == '+' || text[i] == '-') {
-        negative = text[i] == '-';
-        ++i;
-        if (i == n) return false;
+    if (text.front() == '$') {
+        base = 16;
+        text.remove_prefix(1);
+    } else if (text.front() == '+' || text.front() == '-') {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
     }
-    // Accumulated as a magnitude; the limit of a negative number is one more.
-    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
-    long long v = 0;
-    for (; i < n; ++i) {
-        char c = text[i];
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-        if (v > limit) return false;
-    }
-    value = static_cast<int>(negative ? -v : v);
+    // Read unsigned, so that from_chars takes no sign of its own ("+-5", "$-5").
+    std::uint32_t magnitude = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, magnitude, base);
+    if (error != std::errc() || stop != end) return false;
+    // The limit of a negative number is one more.
+    const std::uint32_t limit = negative ? std::uint32_t{INT_MAX} + 1 : std::uint32_t{INT_MAX};
+    if (magnitude > limit) return false;
+    value = negative ? static_cast<int>(-static_cast<long long>(magnitude)) : static_cast<int>(magnitude);
     return true;
 }
 

@@ -4,7 +4,9 @@
 #include "platform/LineFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <elf.h>
 #include <fstream>
 #include <optional>
 
@@ -13,6 +15,23 @@ namespace platform {
 namespace {
 
 // ---- The ELF file: only what finding one section by name needs ----
+
+// Bytes of the other order.
+template <typename T>
+T Swapped(T v)
+{
+    T out = 0;
+    for (std::size_t k = 0; k < sizeof v; ++k) {
+        out = static_cast<T>(out << 8 | (v & 0xFF));
+        v = static_cast<T>(v >> 8);
+    }
+    return out;
+}
+
+// A section header's fields that matter here, whatever the class of the file.
+struct SectionEntry {
+    std::uint64_t name = 0, type = 0, offset = 0, size = 0, link = 0;
+};
 
 class ElfReader {
 public:
@@ -27,42 +46,12 @@ public:
     // The offset and size of the named section's bytes in the file, all inside the file.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> FindSection(std::string_view name)
     {
-        unsigned char ident[16];
-        if (!Read(0, ident, sizeof ident) || std::memcmp(ident, "\x7f" "ELF", 4) != 0) return {};
-        if (ident[4] != 1 && ident[4] != 2) return {};
-        if (ident[5] != 1 && ident[5] != 2) return {};
-        wide_ = ident[4] == 2;
-        bigEndian_ = ident[5] == 2;
-
-        // e_shoff, e_shentsize, e_shnum, e_shstrndx.
-        std::uint64_t tableOffset = 0;
-        std::uint64_t entrySize = 0, count = 0, namesIndex = 0;
-        if (!Field(wide_ ? 0x28 : 0x20, wide_ ? 8 : 4, tableOffset) || !Field(wide_ ? 0x3A : 0x2E, 2, entrySize)
-            || !Field(wide_ ? 0x3C : 0x30, 2, count) || !Field(wide_ ? 0x3E : 0x32, 2, namesIndex))
-            return {};
-        const std::uint64_t minimumEntry = wide_ ? 64 : 40;
-        if (tableOffset == 0 || entrySize < minimumEntry) return {};
-        tableOffset_ = tableOffset;
-        entrySize_ = entrySize;
-        // Extended numbering: the real count and names index are kept in the first entry.
-        if (count == 0 && !EntryField(0, wide_ ? 32 : 20, wide_ ? 8 : 4, count)) return {};
-        if (namesIndex == 0xFFFF && !EntryField(0, wide_ ? 40 : 24, 4, namesIndex)) return {};
-        if (count == 0 || count > size_ / entrySize || tableOffset > size_ - count * entrySize) return {};
-        if (namesIndex >= count) return {};
-        count_ = count;
-
-        const auto names = Content(namesIndex);
-        if (!names) return {};
-        for (std::uint64_t i = 1; i < count_; ++i) {
-            std::uint64_t nameOffset = 0;
-            if (!EntryField(i, 0, 4, nameOffset)) return {};
-            // The name and its terminating NUL must lie inside the table of names.
-            if (nameOffset >= names->second || names->second - nameOffset < name.size() + 1) continue;
-            std::string found(name.size() + 1, '\0');
-            if (!Read(names->first + nameOffset, found.data(), found.size())) return {};
-            if (std::string_view(found).substr(0, name.size()) != name || found.back() != '\0') continue;
-            return Content(i);
-        }
+        unsigned char ident[EI_NIDENT];
+        if (!Read(0, ident, sizeof ident) || std::memcmp(ident, ELFMAG, SELFMAG) != 0) return {};
+        if (ident[EI_DATA] != ELFDATA2LSB && ident[EI_DATA] != ELFDATA2MSB) return {};
+        swap_ = (ident[EI_DATA] == ELFDATA2MSB) != (std::endian::native == std::endian::big);
+        if (ident[EI_CLASS] == ELFCLASS64) return Find<Elf64_Ehdr, Elf64_Shdr>(name);
+        if (ident[EI_CLASS] == ELFCLASS32) return Find<Elf32_Ehdr, Elf32_Shdr>(name);
         return {};
     }
 
@@ -76,37 +65,71 @@ public:
     }
 
 private:
-    // An unsigned field of the file, in the file's byte order.
-    bool Field(std::uint64_t offset, unsigned width, std::uint64_t& value)
+    // A field of the file, in the host's byte order.
+    template <typename T>
+    T Host(T v) const
     {
-        unsigned char bytes[8];
-        if (!Read(offset, bytes, width)) return false;
-        value = 0;
-        for (unsigned k = 0; k < width; ++k) value = value << 8 | bytes[bigEndian_ ? k : width - 1 - k];
-        return true;
+        return swap_ ? Swapped(v) : v;
     }
 
-    bool EntryField(std::uint64_t index, unsigned offset, unsigned width, std::uint64_t& value)
+    template <typename Ehdr, typename Shdr>
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> Find(std::string_view name)
     {
-        return Field(tableOffset_ + index * entrySize_ + offset, width, value);
+        Ehdr header;
+        if (!Read(0, &header, sizeof header)) return {};
+        tableOffset_ = Host(header.e_shoff);
+        entrySize_ = Host(header.e_shentsize);
+        std::uint64_t count = Host(header.e_shnum);
+        std::uint64_t namesIndex = Host(header.e_shstrndx);
+        // Entries may be longer than the structure, never shorter.
+        if (tableOffset_ == 0 || entrySize_ < sizeof(Shdr)) return {};
+        // Extended numbering: the real count and names index are kept in the first entry.
+        if (count == 0 || namesIndex == SHN_XINDEX) {
+            const auto first = Entry<Shdr>(0);
+            if (!first) return {};
+            if (count == 0) count = first->size;
+            if (namesIndex == SHN_XINDEX) namesIndex = first->link;
+        }
+        if (count == 0 || count > size_ / entrySize_ || tableOffset_ > size_ - count * entrySize_) return {};
+        if (namesIndex >= count) return {};
+
+        const auto namesEntry = Entry<Shdr>(namesIndex);
+        const auto names = namesEntry ? Content(*namesEntry) : std::nullopt;
+        if (!names) return {};
+        for (std::uint64_t i = 1; i < count; ++i) {
+            const auto entry = Entry<Shdr>(i);
+            if (!entry) return {};
+            // The name and its terminating NUL must lie inside the table of names.
+            const std::uint64_t nameOffset = entry->name;
+            if (nameOffset >= names->second || names->second - nameOffset < name.size() + 1) continue;
+            std::string found(name.size() + 1, '\0');
+            if (!Read(names->first + nameOffset, found.data(), found.size())) return {};
+            if (std::string_view(found).substr(0, name.size()) != name || found.back() != '\0') continue;
+            return Content(*entry);
+        }
+        return {};
     }
 
-    // The bytes of section i in the file; none for a section without bytes (SHT_NOBITS).
-    std::optional<std::pair<std::uint64_t, std::uint64_t>> Content(std::uint64_t i)
+    // Section header i, read whole.
+    template <typename Shdr>
+    std::optional<SectionEntry> Entry(std::uint64_t i)
     {
-        std::uint64_t type = 0, offset = 0, length = 0;
-        if (!EntryField(i, 4, 4, type) || !EntryField(i, wide_ ? 24 : 16, wide_ ? 8 : 4, offset)
-            || !EntryField(i, wide_ ? 32 : 20, wide_ ? 8 : 4, length))
-            return {};
-        constexpr std::uint64_t NoBits = 8;
-        if (type == NoBits || offset > size_ || length > size_ - offset) return {};
-        return std::make_pair(offset, length);
+        Shdr s;
+        if (!Read(tableOffset_ + i * entrySize_, &s, sizeof s)) return {};
+        return SectionEntry{Host(s.sh_name), Host(s.sh_type), Host(s.sh_offset), Host(s.sh_size), Host(s.sh_link)};
+    }
+
+    // The bytes of a section in the file; none for a section without bytes.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> Content(const SectionEntry& e) const
+    {
+        if (e.type == SHT_NOBITS || e.offset > size_ || e.size > size_ - e.offset) return {};
+        return std::make_pair(e.offset, e.size);
     }
 
     std::ifstream in_;
     std::uint64_t size_ = 0;
-    bool wide_ = false, bigEndian_ = false;
-    std::uint64_t tableOffset_ = 0, entrySize_ = 0, count_ = 0; // of the section header table
+    bool swap_ = false;
+    std::uint64_t tableOffset_ = 0, entrySize_ = 0; // of the section header table
 };
 
 // ---- The block: nodes of length, value length, type, UTF-16 key, value, children ----

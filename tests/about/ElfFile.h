@@ -1,9 +1,13 @@
 #pragma once
 // Small ELF files for the version tests: an ELF header, the sections' bytes, the table of
-// section names and the section header table, in 32 or 64 bits, in either byte order.
+// section names and the section header table, in 32 or 64 bits, in either byte order, with
+// section headers as long as the structure or longer.
 #include "platform/VersionInfo.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <elf.h>
 #include <string>
 #include <vector>
 
@@ -12,49 +16,49 @@ namespace elf_test {
 struct Section {
     std::string name;
     std::string bytes;
-    std::uint32_t type = 1; // PROGBITS; 8 is NOBITS
+    std::uint32_t type = SHT_PROGBITS;
 };
 
 struct File {
     std::string bytes;
     bool wide = true, bigEndian = false;
     std::uint64_t tableOffset = 0;                // of the section header table
+    std::uint64_t padding = 0;                    // bytes after each section header
     std::vector<std::uint64_t> dataOffsets;       // of each given section's bytes
-    std::uint64_t entrySize() const { return wide ? 64 : 40; }
+    std::uint64_t entrySize() const { return (wide ? sizeof(Elf64_Shdr) : sizeof(Elf32_Shdr)) + padding; }
     // Offset of a field of section header i (0 is the null section, given sections from 1).
-    std::uint64_t entry(std::size_t i, unsigned field) const { return tableOffset + i * entrySize() + field; }
+    std::uint64_t entry(std::size_t i, std::uint64_t field) const { return tableOffset + i * entrySize() + field; }
     void put(std::uint64_t offset, unsigned width, std::uint64_t value)
     {
         for (unsigned k = 0; k < width; ++k)
             bytes[offset + (bigEndian ? width - 1 - k : k)] = static_cast<char>((value >> (8 * k)) & 0xFF);
     }
     // Header fields.
-    std::uint64_t shoffAt() const { return wide ? 0x28 : 0x20; }
-    std::uint64_t shentsizeAt() const { return wide ? 0x3A : 0x2E; }
-    std::uint64_t shnumAt() const { return wide ? 0x3C : 0x30; }
-    std::uint64_t shstrndxAt() const { return wide ? 0x3E : 0x32; }
+    std::uint64_t shoffAt() const { return wide ? offsetof(Elf64_Ehdr, e_shoff) : offsetof(Elf32_Ehdr, e_shoff); }
+    std::uint64_t shentsizeAt() const { return wide ? offsetof(Elf64_Ehdr, e_shentsize) : offsetof(Elf32_Ehdr, e_shentsize); }
+    std::uint64_t shnumAt() const { return wide ? offsetof(Elf64_Ehdr, e_shnum) : offsetof(Elf32_Ehdr, e_shnum); }
+    std::uint64_t shstrndxAt() const { return wide ? offsetof(Elf64_Ehdr, e_shstrndx) : offsetof(Elf32_Ehdr, e_shstrndx); }
     // Section header fields.
-    unsigned offsetField() const { return wide ? 24 : 16; }
-    unsigned sizeField() const { return wide ? 32 : 20; }
-    unsigned wordWidth() const { return wide ? 8 : 4; }
+    std::uint64_t offsetField() const { return wide ? offsetof(Elf64_Shdr, sh_offset) : offsetof(Elf32_Shdr, sh_offset); }
+    std::uint64_t sizeField() const { return wide ? offsetof(Elf64_Shdr, sh_size) : offsetof(Elf32_Shdr, sh_size); }
+    std::uint64_t linkField() const { return wide ? offsetof(Elf64_Shdr, sh_link) : offsetof(Elf32_Shdr, sh_link); }
+    unsigned wordWidth() const { return wide ? sizeof(Elf64_Xword) : sizeof(Elf32_Word); }
 };
 
-inline File Make(const std::vector<Section>& sections, bool wide = true, bool bigEndian = false)
+inline File Make(const std::vector<Section>& sections, bool wide = true, bool bigEndian = false, std::uint64_t padding = 0)
 {
     File f;
     f.wide = wide;
     f.bigEndian = bigEndian;
-    const std::size_t header = wide ? 64 : 52;
+    f.padding = padding;
+    const std::size_t header = wide ? sizeof(Elf64_Ehdr) : sizeof(Elf32_Ehdr);
     f.bytes.assign(header, '\0');
-    f.bytes[0] = 0x7f;
-    f.bytes[1] = 'E';
-    f.bytes[2] = 'L';
-    f.bytes[3] = 'F';
-    f.bytes[4] = wide ? 2 : 1;
-    f.bytes[5] = bigEndian ? 2 : 1;
-    f.bytes[6] = 1;
-    f.put(16, 2, 2); // an executable
-    f.put(20, 4, 1);
+    std::memcpy(f.bytes.data(), ELFMAG, SELFMAG);
+    f.bytes[EI_CLASS] = wide ? ELFCLASS64 : ELFCLASS32;
+    f.bytes[EI_DATA] = bigEndian ? ELFDATA2MSB : ELFDATA2LSB;
+    f.bytes[EI_VERSION] = EV_CURRENT;
+    f.put(wide ? offsetof(Elf64_Ehdr, e_type) : offsetof(Elf32_Ehdr, e_type), 2, ET_EXEC);
+    f.put(wide ? offsetof(Elf64_Ehdr, e_version) : offsetof(Elf32_Ehdr, e_version), 4, EV_CURRENT);
 
     std::string names(1, '\0');
     std::vector<std::uint64_t> nameOffsets;
@@ -67,7 +71,7 @@ inline File Make(const std::vector<Section>& sections, bool wide = true, bool bi
 
     for (const Section& s : sections) {
         f.dataOffsets.push_back(f.bytes.size());
-        if (s.type != 8) f.bytes += s.bytes;
+        if (s.type != SHT_NOBITS) f.bytes += s.bytes;
     }
     const std::uint64_t namesOffset = f.bytes.size();
     f.bytes += names;
@@ -77,17 +81,17 @@ inline File Make(const std::vector<Section>& sections, bool wide = true, bool bi
     f.bytes.append(count * f.entrySize(), '\0');
 
     auto entry = [&](std::size_t i, std::uint64_t name, std::uint32_t type, std::uint64_t offset, std::uint64_t size) {
-        f.put(f.entry(i, 0), 4, name);
-        f.put(f.entry(i, 4), 4, type);
+        f.put(f.entry(i, wide ? offsetof(Elf64_Shdr, sh_name) : offsetof(Elf32_Shdr, sh_name)), 4, name);
+        f.put(f.entry(i, wide ? offsetof(Elf64_Shdr, sh_type) : offsetof(Elf32_Shdr, sh_type)), 4, type);
         f.put(f.entry(i, f.offsetField()), f.wordWidth(), offset);
         f.put(f.entry(i, f.sizeField()), f.wordWidth(), size);
     };
     for (std::size_t i = 0; i < sections.size(); ++i)
         entry(i + 1, nameOffsets[i], sections[i].type, f.dataOffsets[i], sections[i].bytes.size());
-    entry(count - 1, namesName, 3, namesOffset, names.size());
+    entry(count - 1, namesName, SHT_STRTAB, namesOffset, names.size());
 
     f.put(f.shoffAt(), f.wordWidth(), f.tableOffset);
-    f.put(wide ? 0x34 : 0x28, 2, header);
+    f.put(wide ? offsetof(Elf64_Ehdr, e_ehsize) : offsetof(Elf32_Ehdr, e_ehsize), 2, header);
     f.put(f.shentsizeAt(), 2, f.entrySize());
     f.put(f.shnumAt(), 2, count);
     f.put(f.shstrndxAt(), 2, count - 1);
@@ -115,10 +119,10 @@ inline std::string Block(const std::vector<platform::VersionString>& strings, pl
 }
 
 // An executable holding that block in the version section, between two other sections.
-inline File WithBlock(const std::string& block, bool wide = true, bool bigEndian = false)
+inline File WithBlock(const std::string& block, bool wide = true, bool bigEndian = false, std::uint64_t padding = 0)
 {
     return Make({{".text", std::string(40, '\x90')}, {std::string(platform::VersionSectionName), block}, {".data", "abcd"}},
-                wide, bigEndian);
+                wide, bigEndian, padding);
 }
 
 } // namespace elf_test

@@ -70,6 +70,45 @@ TEST_F(VersionFile, FoundInEveryClassAndByteOrder)
         }
 }
 
+// Longer section headers, and the count and names index kept in the first header when the
+// ELF header has no room for them.
+TEST_F(VersionFile, LongerEntriesAndExtendedNumberingInEveryClassAndByteOrder)
+{
+    using elf_test::File;
+    constexpr std::uint64_t count = 5; // the null section, three sections, the names
+    struct Case {
+        const char* what;
+        std::uint64_t padding;
+        bool extendedCount, extendedNames;
+        std::uint64_t firstSize, firstLink; // of the first header
+        bool found;
+    };
+    const Case cases[] = {
+        {"entries 24 bytes longer", 24, false, false, 0, 0, true},
+        {"count in the first entry", 0, true, false, count, 0, true},
+        {"names index in the first entry", 0, false, true, 0, count - 1, true},
+        {"both, in longer entries", 8, true, true, count, count - 1, true},
+        {"first entry gives no count", 0, true, false, 0, 0, false},
+        {"first entry gives too many", 0, true, false, 0x10000, 0, false},
+        {"first entry's names index outside", 0, false, true, 0, count, false},
+    };
+    for (bool wide : {true, false})
+        for (bool bigEndian : {false, true})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << (wide ? "64" : "32") << (bigEndian ? " big, " : " little, ") << c.what);
+                File f = elf_test::WithBlock(block, wide, bigEndian, c.padding);
+                if (c.extendedCount) {
+                    f.put(f.shnumAt(), 2, 0);
+                    f.put(f.entry(0, f.sizeField()), f.wordWidth(), c.firstSize);
+                }
+                if (c.extendedNames) {
+                    f.put(f.shstrndxAt(), 2, SHN_XINDEX);
+                    f.put(f.entry(0, f.linkField()), 4, c.firstLink);
+                }
+                EXPECT_EQ(ReadBack(f.bytes), c.found ? block : std::string());
+            }
+}
+
 TEST_F(VersionFile, ASectionLongerThanItsBlockGivesTheBlock)
 {
     // The linker may pad the section.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <random>
 
 using platform::Ansi;
@@ -152,4 +153,29 @@ TEST(MonsterDatabase, IndexAgreesWithAScanOnALargeDatabase)
     }
     EXPECT_EQ(copy.MonsterIndex(""), 20000);
     EXPECT_EQ(db.MonsterIndex("seul"), 0);
+}
+
+// A copy answers from its own lines and a move keeps answering, after the original is gone.
+// Short names, held inside the string itself, are what an index of views into the lines loses.
+TEST(MonsterDatabase, CopiesAndMovesAnswerFromTheirOwnLines)
+{
+    const platform::Lines lines = {Named("Orc", "a"), Named("Rat", "b"), Named("Orc", "c")};
+    auto database = std::make_unique<MonsterDatabase>(lines);
+
+    MonsterDatabase copied(*database);
+    MonsterDatabase assigned({Named("Loup", "x")});
+    assigned = *database;
+    const MonsterDatabase& same = assigned;
+    assigned = same;
+    MonsterDatabase moved(std::move(*database));
+    MonsterDatabase moveAssigned({Named("Loup", "x")});
+    moveAssigned = std::move(moved);
+    database.reset();
+
+    for (const MonsterDatabase* db : {&copied, &assigned, &moveAssigned}) {
+        ASSERT_EQ(db->lines(), lines);
+        EXPECT_EQ(db->MonsterIndex("Orc"), 2);
+        EXPECT_EQ(db->MonsterIndex("Rat"), 1);
+        EXPECT_EQ(db->MonsterIndex("Loup"), -1);
+    }
 }
