@@ -4,23 +4,21 @@
 #include "platform/Cp1252.h"
 #include "platform/DialogService.h"
 #include "platform/ErrorGuard.h"
+#include "platform/FormParts.h"
 #include "platform/Text.h"
 
 #include <QFont>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 
 using platform::Ansi;
+using platform::Q;
 using platform::ToQ;
 
 namespace {
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 void Colour(QWidget* w, const QColor& colour)
 {
@@ -89,11 +87,8 @@ void TFormAPropos::FormCreate()
     Colour(Label2, Qt::red);
     Label2->setText(Q("Remarques et suggestions\u00a0: atelier.quelor@example.org"));
 
-    BitBtnOk = new QPushButton(Q("OK"), this);
-    BitBtnOk->setObjectName("BitBtnOk");
-    BitBtnOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BitBtnOk = platform::MakeFormButton(this, "BitBtnOk", Q("OK"), platform::ButtonIcon::Ok);
     BitBtnOk->setDefault(true);
-    BitBtnOk->setMinimumWidth(90);
 
     LabelCopyright = new QLabel(this);
     LabelCopyright->setObjectName("LabelCopyright");
@@ -102,10 +97,7 @@ void TFormAPropos::FormCreate()
     LabelCopyright->setFixedHeight(22);
     LabelCopyright->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
-    auto* okRow = new QHBoxLayout;
-    okRow->addStretch(1);
-    okRow->addWidget(BitBtnOk);
-    okRow->addStretch(1);
+    QBoxLayout* okRow = platform::ButtonRow({BitBtnOk}, platform::ButtonPlace::Centre, platform::StyleSpacing);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(16, 12, 16, 8);

@@ -7,35 +7,26 @@
 #include "database/FrenchOrder.h"
 #include "database/MonsterLevel.h"
 #include "platform/ErrorGuard.h"
+#include "platform/FormParts.h"
 #include "platform/Text.h"
 
 #include <QAbstractListModel>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdint>
 
 using platform::FromQ;
+using platform::Q;
 using platform::ToQ;
-
-namespace {
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-
-// Records may hold long fields; the default limit would cut them.
-constexpr int MaxFieldLength = 1 << 20;
-
-} // namespace
 
 // The shown list: rows of the form's lines, each showing its name.
 class TMonsterListModel : public QAbstractListModel {
@@ -106,7 +97,7 @@ void TFormChoixMonstre::FormCreate()
     for (int n = 1; n <= 21; ++n) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("Edit%1").arg(n));
-        edit->setMaxLength(MaxFieldLength);
+        platform::ApplyTextLimit(*edit);
         edit->setMinimumWidth(190);
         *members[n - 1] = edit;
         FieldEdits[static_cast<std::size_t>(n - 1)] = edit;
@@ -154,25 +145,15 @@ void TFormChoixMonstre::FormCreate()
     MaskEditMin->setText(QStringLiteral("0"));
     MaskEditMax->setText(QStringLiteral("99"));
 
-    BitBtnOk = new QPushButton(Q("OK"), this);
-    BitBtnOk->setObjectName("BitBtnOk");
-    BitBtnOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BitBtnOk = platform::MakeFormButton(this, "BitBtnOk", Q("OK"), platform::ButtonIcon::Ok);
     BitBtnOk->setDefault(true);
     BitBtnOk->setEnabled(false); // until a monster is selected
-    BitBtnAbandon = new QPushButton(Q("Abandon"), this);
-    BitBtnAbandon->setObjectName("BitBtnAbandon");
-    BitBtnAbandon->setIcon(style()->standardIcon(QStyle::SP_DialogAbortButton));
-    BitBtnAide = new QPushButton(Q("&Aide"), this);
-    BitBtnAide->setObjectName("BitBtnAide");
-    BitBtnAide->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    BitBtnAbandon = platform::MakeFormButton(this, "BitBtnAbandon", Q("Abandon"), platform::ButtonIcon::Abort);
+    BitBtnAide = platform::MakeFormButton(this, "BitBtnAide", Q("&Aide"), platform::ButtonIcon::Help);
+    setEscapeButton(BitBtnAbandon);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    for (QPushButton* b : {BitBtnOk, BitBtnAbandon, BitBtnAide}) {
-        b->setMinimumWidth(90);
-        buttons->addWidget(b, 0, Qt::AlignBottom);
-    }
+    QBoxLayout* buttons =
+        platform::ButtonRow({BitBtnOk, BitBtnAbandon, BitBtnAide}, platform::ButtonPlace::BottomRight);
 
     auto* right = new QVBoxLayout;
     right->setSpacing(12);
@@ -203,16 +184,6 @@ void TFormChoixMonstre::FormCreate()
     connect(BitBtnOk, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::OK); });
     connect(BitBtnAbandon, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Abort); });
     connect(BitBtnAide, &QPushButton::clicked, this, &TFormChoixMonstre::BitBtnAideClick);
-}
-
-void TFormChoixMonstre::keyPressEvent(QKeyEvent* event)
-{
-    // Escape is the abort button.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        BitBtnAbandon->click();
-        return;
-    }
-    platform::Form::keyPressEvent(event);
 }
 
 void TFormChoixMonstre::Prepare()

@@ -64,7 +64,6 @@ public:
     void SelectRow(int row);                     // as a click on that row
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

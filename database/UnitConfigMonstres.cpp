@@ -6,12 +6,12 @@
 #include "platform/Cp1252.h"
 #include "platform/DialogService.h"
 #include "platform/ErrorGuard.h"
+#include "platform/FormParts.h"
 #include "platform/Text.h"
 
 #include <QAbstractListModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,14 +21,10 @@
 
 using platform::Ansi;
 using platform::FromQ;
+using platform::Q;
 using platform::ToQ;
 
 namespace {
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-
-// Records may hold long fields; the default limit would cut them.
-constexpr int MaxFieldLength = 1 << 20;
 
 void Colour(QWidget* w, QPalette::ColorRole role, const QColor& colour)
 {
@@ -128,7 +124,7 @@ void TFormConfigMonstres::FormCreate()
     for (int n = 0; n < field::DatabaseFieldCount; ++n) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("Edit%1").arg(n));
-        edit->setMaxLength(MaxFieldLength);
+        platform::ApplyTextLimit(*edit);
         edit->setMinimumWidth(190);
         edit->setEnabled(false);
         *members[n] = edit;
@@ -159,29 +155,20 @@ void TFormConfigMonstres::FormCreate()
     BitBtnSupprimer->setToolTip(Q("Supprimer le monstre affiché"));
     BitBtnSupprimer->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     BitBtnSupprimer->setAutoDefault(false);
-    BitBtnOk = new QPushButton(Q("OK"), this);
-    BitBtnOk->setObjectName("BitBtnOk");
-    BitBtnOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BitBtnOk = platform::MakeFormButton(this, "BitBtnOk", Q("OK"), platform::ButtonIcon::Ok);
     BitBtnOk->setDefault(true);
-    BitBtnAbandon = new QPushButton(Q("Abandon"), this);
-    BitBtnAbandon->setObjectName("BitBtnAbandon");
-    BitBtnAbandon->setIcon(style()->standardIcon(QStyle::SP_DialogAbortButton));
+    BitBtnAbandon = platform::MakeFormButton(this, "BitBtnAbandon", Q("Abandon"), platform::ButtonIcon::Abort);
     BitBtnAbandon->setAutoDefault(false);
-    BitBtnAide = new QPushButton(Q("&Aide"), this);
-    BitBtnAide->setObjectName("BitBtnAide");
-    BitBtnAide->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    BitBtnAide = platform::MakeFormButton(this, "BitBtnAide", Q("&Aide"), platform::ButtonIcon::Help);
     BitBtnAide->setAutoDefault(false);
+    setEscapeButton(BitBtnAbandon);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    // The record's own buttons at the left of the row.
+    QBoxLayout* buttons = platform::ButtonRow({BitBtnOk, BitBtnAbandon, BitBtnAide});
+    int at = 0;
     for (QPushButton* b : {ButtonNouveau, BitBtnSupprimer}) {
         b->setMinimumWidth(110);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    for (QPushButton* b : {BitBtnOk, BitBtnAbandon, BitBtnAide}) {
-        b->setMinimumWidth(90);
-        buttons->addWidget(b);
+        buttons->insertWidget(at++, b);
     }
 
     auto* top = new QHBoxLayout;
@@ -208,16 +195,6 @@ void TFormConfigMonstres::FormCreate()
     connect(BitBtnOk, &QPushButton::clicked, this, &TFormConfigMonstres::BitBtnOkClick);
     connect(BitBtnAbandon, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Abort); });
     connect(BitBtnAide, &QPushButton::clicked, this, &TFormConfigMonstres::BitBtnAideClick);
-}
-
-void TFormConfigMonstres::keyPressEvent(QKeyEvent* event)
-{
-    // Escape is the abort button.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        BitBtnAbandon->click();
-        return;
-    }
-    platform::Form::keyPressEvent(event);
 }
 
 void TFormConfigMonstres::SetItems(platform::Lines lines)

@@ -62,9 +62,6 @@ public:
     void BitBtnOkClick();
     void BitBtnAideClick();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void FormCreate();
     void ResetState();

@@ -8,6 +8,7 @@
 #include "platform/Cp1252.h"
 #include "platform/DialogService.h"
 #include "platform/ErrorGuard.h"
+#include "platform/FormParts.h"
 #include "platform/Text.h"
 
 #include <QAction>
@@ -15,7 +16,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,7 +23,6 @@
 #include <QPersistentModelIndex>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidgetItem>
 #include <QVBoxLayout>
@@ -31,11 +30,10 @@
 
 using platform::Ansi;
 using platform::FieldFromQ;
+using platform::Q;
 using platform::ToQ;
 
 namespace {
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 constexpr int KeyColumnWidth = 30; // at least; wider when a key needs it
 constexpr int CellMargin = 12;      // left and right of a cell's text
@@ -61,15 +59,6 @@ std::pair<std::string, std::string> NodePath(const QTreeWidgetItem* node)
     if (!node) return {};
     if (NodeLevel(node) == 1) return {NodeName(node->parent()), NodeName(node)};
     return {NodeName(node), {}};
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QStyle::StandardPixmap icon)
-{
-    auto* button = new QPushButton(Q(caption), parent);
-    button->setObjectName(name);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setMinimumWidth(90);
-    return button;
 }
 
 // In-place renaming: the new label goes through the editor's TreeViewEdited once the line
@@ -177,10 +166,12 @@ void TFormConfigTables::FormCreate()
     LabelHoraires->setObjectName("LabelHoraires");
     LabelHoraires->setBuddy(StringGridHoraires);
 
-    BitBtnOk = MakeButton(this, "BitBtnOk", "OK", QStyle::SP_DialogOkButton);
+    BitBtnOk = platform::MakeFormButton(this, "BitBtnOk", Q("OK"), platform::ButtonIcon::Ok);
     BitBtnOk->setDefault(true);
-    BitBtnAbandon = MakeButton(this, "BitBtnAbandon", "Abandon", QStyle::SP_DialogAbortButton);
-    BitBtnHelp = MakeButton(this, "BitBtnHelp", "&Aide", QStyle::SP_DialogHelpButton);
+    BitBtnAbandon = platform::MakeFormButton(this, "BitBtnAbandon", Q("Abandon"), platform::ButtonIcon::Abort);
+    BitBtnHelp = platform::MakeFormButton(this, "BitBtnHelp", Q("&Aide"), platform::ButtonIcon::Help);
+    // Escape is the abort button (an open cell or label editor takes it first).
+    setEscapeButton(BitBtnAbandon);
 
     // Titles and column widths. The hour grid: 64 pixels a column, or what the widest title
     // needs in the font at hand. The table is as wide as the hour grid.
@@ -225,10 +216,7 @@ void TFormConfigTables::FormCreate()
     right->addWidget(LabelHoraires);
     right->addWidget(StringGridHoraires);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    for (QPushButton* b : {BitBtnOk, BitBtnAbandon, BitBtnHelp}) buttons->addWidget(b);
+    QBoxLayout* buttons = platform::ButtonRow({BitBtnOk, BitBtnAbandon, BitBtnHelp});
 
     auto* main = new QGridLayout(this);
     main->setContentsMargins(10, 10, 10, 10);
@@ -248,16 +236,6 @@ void TFormConfigTables::FormCreate()
     connect(BitBtnHelp, &QPushButton::clicked, this, &TFormConfigTables::BitBtnHelpClick);
 
     ShowTerrain();
-}
-
-void TFormConfigTables::keyPressEvent(QKeyEvent* event)
-{
-    // Escape is the abort button (an open cell or label editor takes it first).
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        BitBtnAbandon->click();
-        return;
-    }
-    platform::Form::keyPressEvent(event);
 }
 
 TFormInput& TFormConfigTables::Input()

@@ -106,9 +106,6 @@ public:
     // Table rows shown at most; a larger die type keeps the others as they are.
     static constexpr int MaxTableRows = TableEditModel::MaxTableRows;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void FormCreate();
     void SelectionChanged();

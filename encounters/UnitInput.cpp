@@ -2,7 +2,6 @@
 
 #include "platform/Text.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +39,7 @@ void TFormInput::FormCreate()
     ButtonOk->setDefault(true);
     ButtonAnnuler = new QPushButton(QStringLiteral("&Annuler"), this);
     ButtonAnnuler->setObjectName("ButtonAnnuler");
+    setEscapeButton(ButtonAnnuler);
     for (QPushButton* b : {ButtonOk, ButtonAnnuler}) b->resize(std::max(b->sizeHint().width(), 80), b->sizeHint().height());
 
     LabelTexte->move(Margin, LabelTop);
@@ -83,14 +83,4 @@ void TFormInput::ButtonAnnulerClick()
 {
     EditEntree->clear();
     setModalResult(platform::ModalResult::Abort);
-}
-
-void TFormInput::keyPressEvent(QKeyEvent* event)
-{
-    // Escape presses "&Annuler".
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        ButtonAnnuler->click();
-        return;
-    }
-    platform::Form::keyPressEvent(event);
 }

@@ -31,9 +31,6 @@ public:
     void FormActivate() override;
     void ButtonAnnulerClick();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void FormCreate();
 

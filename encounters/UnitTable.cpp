@@ -3,35 +3,21 @@
 #include "encounters/EncounterDraw.h"
 #include "encounters/RegionTree.h"
 #include "platform/ErrorGuard.h"
+#include "platform/FormParts.h"
 #include "platform/Text.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QStyle::StandardPixmap icon)
-{
-    auto* button = new QPushButton(Q(caption), parent);
-    button->setObjectName(name);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setMinimumWidth(90);
-    return button;
-}
-
-} // namespace
+using platform::Q;
 
 // ---------------------------------------------------------------------------------------------
 TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent) : QGroupBox(caption, parent)
@@ -105,10 +91,11 @@ void TFormTable::FormCreate()
     EditDebut = makeEdit("EditDebut", "Début", LabelDebut);
     EditFin = makeEdit("EditFin", "Fin", LabelFin);
 
-    BitBtnOk = MakeButton(this, "BitBtnOk", "OK", QStyle::SP_DialogOkButton);
+    BitBtnOk = platform::MakeFormButton(this, "BitBtnOk", Q("OK"), platform::ButtonIcon::Ok);
     BitBtnOk->setDefault(true);
-    BitBtnAbandon = MakeButton(this, "BitBtnAbandon", "Abandon", QStyle::SP_DialogAbortButton);
-    BitBtnAide = MakeButton(this, "BitBtnAide", "&Aide", QStyle::SP_DialogHelpButton);
+    BitBtnAbandon = platform::MakeFormButton(this, "BitBtnAbandon", Q("Abandon"), platform::ButtonIcon::Abort);
+    BitBtnAide = platform::MakeFormButton(this, "BitBtnAide", Q("&Aide"), platform::ButtonIcon::Help);
+    setEscapeButton(BitBtnAbandon);
 
     auto* inputs = new QGridLayout;
     inputs->setHorizontalSpacing(8);
@@ -125,10 +112,7 @@ void TFormTable::FormCreate()
     days->addStretch(1);
     inputs->addLayout(days, 1, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    for (QPushButton* b : {BitBtnOk, BitBtnAbandon, BitBtnAide}) buttons->addWidget(b);
+    QBoxLayout* buttons = platform::ButtonRow({BitBtnOk, BitBtnAbandon, BitBtnAide});
 
     auto* right = new QVBoxLayout;
     right->setSpacing(14);
@@ -151,16 +135,6 @@ void TFormTable::FormCreate()
     connect(BitBtnAide, &QPushButton::clicked, this, &TFormTable::BitBtnAideClick);
 
     RadioGroupChoix->SetItemIndex(0); // clicks it: the count is enabled, the days are not
-}
-
-void TFormTable::keyPressEvent(QKeyEvent* event)
-{
-    // Escape is the abort button.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        BitBtnAbandon->click();
-        return;
-    }
-    platform::Form::keyPressEvent(event);
 }
 
 void TFormTable::FormActivate()

@@ -65,9 +65,6 @@ public:
     // The selected terrain; empty when the selection is a region or nothing.
     std::string SelectedTerrain() const;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void FormCreate();
     void SelectionChanged();

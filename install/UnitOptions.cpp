@@ -3,6 +3,7 @@
 #include "install/PathDialog.h"
 #include "install/Script.h"
 #include "platform/Cp1252.h"
+#include "platform/FormParts.h"
 #include "platform/Text.h"
 
 #include <QButtonGroup>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 using platform::Ansi;
+using platform::Q;
 using platform::ToQ;
 
 namespace {
@@ -36,11 +38,11 @@ T* Named(T* widget, const char* name)
 TFormOptions::TFormOptions(QWidget* parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("FormOptions"));
-    setWindowTitle(QString::fromUtf8(DesignCaption));
+    setWindowTitle(Q(DesignCaption));
 
     RadioGroupTypeInstallation = Named(new QGroupBox(QStringLiteral("Type d'installation"), this),
                                        "RadioGroupTypeInstallation");
-    RadioButtonComplete = Named(new QRadioButton(QString::fromUtf8("Complète"), RadioGroupTypeInstallation),
+    RadioButtonComplete = Named(new QRadioButton(Q("Complète"), RadioGroupTypeInstallation),
                                 "RadioButtonComplete");
     RadioButtonMinimale = Named(new QRadioButton(QStringLiteral("Minimale"), RadioGroupTypeInstallation),
                                 "RadioButtonMinimale");
@@ -64,7 +66,7 @@ TFormOptions::TFormOptions(QWidget* parent) : platform::Form(parent)
 
     StatusBar = Named(new QStatusBar(this), "StatusBar");
     StatusBar->setSizeGripEnabled(false);
-    StatusBar->showMessage(QString::fromUtf8(CompleteText));
+    StatusBar->showMessage(Q(CompleteText));
 
     PathDialog = new TPathDialog(this);
     PathDialog->Title = Ansi("Sélectionnez le répertoire d'installation");
@@ -74,10 +76,8 @@ TFormOptions::TFormOptions(QWidget* parent) : platform::Form(parent)
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(EditRepertoire, 1);
     folderRow->addWidget(ButtonChoisir);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonInstaller);
-    buttons->addWidget(ButtonAbandonner);
+    QBoxLayout* buttons = platform::ButtonRow({ButtonInstaller, ButtonAbandonner}, platform::ButtonPlace::Right,
+                                              platform::StyleSpacing);
     auto* body = new QVBoxLayout;
     body->addWidget(RadioGroupTypeInstallation);
     body->addSpacing(6);
@@ -101,18 +101,18 @@ TFormOptions::TFormOptions(QWidget* parent) : platform::Form(parent)
     connect(ButtonAbandonner, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Cancel); });
 
     // Wide enough for the longer status text.
-    const int textWidth = StatusBar->fontMetrics().horizontalAdvance(QString::fromUtf8(CompleteText)) + 40;
+    const int textWidth = StatusBar->fontMetrics().horizontalAdvance(Q(CompleteText)) + 40;
     setFixedSize(std::max(520, textWidth), sizeHint().height());
 }
 
 void TFormOptions::FormActivate()
 {
-    setWindowTitle(QString::fromUtf8(DesignCaption) + QLatin1Char(' ') + ToQ(ProgramName));
+    setWindowTitle(Q(DesignCaption) + QLatin1Char(' ') + ToQ(ProgramName));
 }
 
 void TFormOptions::RadioGroupTypeInstallationClick()
 {
-    StatusBar->showMessage(QString::fromUtf8(itemIndex() == 0 ? CompleteText : MinimalText));
+    StatusBar->showMessage(Q(itemIndex() == 0 ? CompleteText : MinimalText));
 }
 
 void TFormOptions::ButtonChoisirClick()

@@ -2,6 +2,7 @@
 
 #include "platform/ErrorGuard.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -97,6 +98,21 @@ void Form::setModalResult(ModalResult result)
 ModalResult Form::ShowModal()
 {
     return Dialogs().showModal(*this);
+}
+
+void Form::setEscapeButton(QAbstractButton* button)
+{
+    escapeButton_ = button;
+}
+
+void Form::keyPressEvent(QKeyEvent* event)
+{
+    // A bare Escape only; with a modifier it is left to QDialog.
+    if (escapeButton_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        escapeButton_->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Form::showEvent(QShowEvent* event)

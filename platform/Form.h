@@ -4,10 +4,15 @@
 //
 // Keys in every form: Enter presses the default button (OK) wherever the focus is, since no push
 // button of a form is auto-default; an Alt+letter never types into a text box, whether or not
-// it is the accelerator of an enabled button (which it still presses).
+// it is the accelerator of an enabled button (which it still presses). Escape presses the form's
+// escape button when it names one (its handler sets the result, Abort or Cancel); otherwise it
+// rejects, which ends with Cancel.
 #include "platform/DialogService.h"
 
 #include <QDialog>
+#include <QPointer>
+
+class QAbstractButton;
 
 namespace platform {
 
@@ -25,14 +30,20 @@ public:
     // Shows the form through the dialog service.
     ModalResult ShowModal();
 
+    // The button that Escape presses. A control that handles Escape itself (an open cell
+    // editor) still takes it first.
+    void setEscapeButton(QAbstractButton* button);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void done(int r) override;
 
 private:
     friend class QtDialogService;
     ModalResult modalResult_ = ModalResult::None;
     bool activateOnShow_ = false;
+    QPointer<QAbstractButton> escapeButton_;
 };
 
 } // namespace platform

@@ -35,4 +35,9 @@ std::string FieldFromQ(const QString& text)
     return out;
 }
 
+QString Q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
 } // namespace platform

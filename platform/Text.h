@@ -13,5 +13,7 @@ std::string FromQ(const QString& text);
 // character (line breaks, the field separator, the separators of nested fields) becomes a space,
 // so a record can neither split across lines nor shift its fields.
 std::string FieldFromQ(const QString& text);
+// A caption written in the source (UTF-8), for display; data literals go through Ansi instead.
+QString Q(const char* utf8);
 
 } // namespace platform

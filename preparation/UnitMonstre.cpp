@@ -5,6 +5,7 @@
 #include "platform/Cp1252.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Errors.h"
+#include "platform/FormParts.h"
 #include "platform/Text.h"
 #include "preparation/HitPoints.h"
 #include "preparation/Magic.h"
@@ -16,31 +17,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 using platform::Ansi;
 using platform::FromQ;
+using platform::Q;
 using platform::ToQ;
 
 namespace {
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const QColor Blue(0x00, 0x00, 0xFF);
 const QColor Red(0xFF, 0x00, 0x00);
 const QColor Purple(0x80, 0x00, 0x80);
 const QColor Green(0x00, 0x80, 0x00);
 
-// Records may hold long fields (the hit points of a large group); the default limit would cut them.
-constexpr int MaxFieldLength = 1 << 20;
-
 QLineEdit* MakeEdit(QWidget* parent, const char* name)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setMaxLength(MaxFieldLength);
+    platform::ApplyTextLimit(*edit);
     return edit;
 }
 
@@ -94,21 +90,12 @@ void TFormMonstre::FormCreate()
     // The first showing opens on the draws; afterwards the page the user left stays on top.
     PageControl->setCurrentWidget(TabSheetParticulier);
 
-    BitBtnOk = MakeButton(this, "BitBtnOk", "&OK");
-    BitBtnOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BitBtnOk = platform::MakeFormButton(this, "BitBtnOk", Q("&OK"), platform::ButtonIcon::Ok);
     BitBtnOk->setDefault(true);
-    BitBtnAnnuler = MakeButton(this, "BitBtnAnnuler", "&Annuler");
-    BitBtnAnnuler->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    BitBtnAide = MakeButton(this, "BitBtnAide", "&Aide");
-    BitBtnAide->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    BitBtnAnnuler = platform::MakeFormButton(this, "BitBtnAnnuler", Q("&Annuler"), platform::ButtonIcon::Cancel);
+    BitBtnAide = platform::MakeFormButton(this, "BitBtnAide", Q("&Aide"), platform::ButtonIcon::Help);
 
-    auto* buttons = new QVBoxLayout;
-    buttons->setSpacing(8);
-    for (QPushButton* b : {BitBtnOk, BitBtnAnnuler, BitBtnAide}) {
-        b->setMinimumWidth(90);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
+    QBoxLayout* buttons = platform::ButtonRow({BitBtnOk, BitBtnAnnuler, BitBtnAide}, platform::ButtonPlace::Top);
 
     auto* main = new QHBoxLayout(this);
     main->setContentsMargins(8, 8, 8, 8);

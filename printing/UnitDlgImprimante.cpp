@@ -3,6 +3,7 @@
 #include "common/UnitUtiles.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Printers.h"
+#include "platform/FormParts.h"
 #include "platform/Text.h"
 
 #include <QComboBox>
@@ -19,11 +20,10 @@
 #include <QVBoxLayout>
 
 using platform::FromQ;
+using platform::Q;
 using platform::ToQ;
 
 namespace {
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QLabel* MakeLabel(QWidget* parent, const char* caption, QWidget* buddy = nullptr)
 {
@@ -112,22 +112,17 @@ void TFormDlgImprimante::FormCreate()
     copies->addWidget(SpinEditNbCopies);
     copies->addStretch(1);
 
-    ButtonOk = new QPushButton(Q("OK"), this);
-    ButtonOk->setObjectName("ButtonOk");
+    ButtonOk = platform::MakeFormButton(this, "ButtonOk", Q("OK"));
     ButtonOk->setDefault(true);
-    ButtonAnnuler = new QPushButton(Q("Annuler"), this);
-    ButtonAnnuler->setObjectName("ButtonAnnuler");
+    ButtonAnnuler = platform::MakeFormButton(this, "ButtonAnnuler", Q("Annuler"));
     ButtonAnnuler->setAutoDefault(false);
-    for (QPushButton* b : {ButtonOk, ButtonAnnuler}) b->setMinimumWidth(90);
 
     auto* middle = new QHBoxLayout;
     middle->setSpacing(10);
     middle->addWidget(GroupBoxEtendue, 3);
     middle->addWidget(GroupBoxCopies, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonOk);
-    buttons->addWidget(ButtonAnnuler);
+    QBoxLayout* buttons =
+        platform::ButtonRow({ButtonOk, ButtonAnnuler}, platform::ButtonPlace::Right, platform::StyleSpacing);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(10);

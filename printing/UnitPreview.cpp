@@ -1,6 +1,7 @@
 #include "printing/UnitPreview.h"
 
 #include "platform/Printers.h"
+#include "platform/Text.h"
 #include "printing/PageLayout.h"
 
 #include <QApplication>
@@ -15,9 +16,9 @@
 
 #include <cmath>
 
-namespace {
+using platform::Q;
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+namespace {
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const QIcon& icon)
 {

@@ -38,13 +38,8 @@
 #include <QVBoxLayout>
 
 using platform::Ansi;
+using platform::Q;
 using platform::ToQ;
-
-namespace {
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-
-} // namespace
 
 std::string JoinCommandLine(const QStringList& arguments)
 {

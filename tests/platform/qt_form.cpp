@@ -273,3 +273,50 @@ TEST(FormKeys, EnterConfirmsWhicheverButtonWasClickedBefore)
         EXPECT_FALSE(form.isVisible());
     }
 }
+
+TEST(FormKeys, EscapePressesTheEscapeButtonOrCancels)
+{
+    // The editors name their "Abandon" button: Escape runs its handler (which may do more than
+    // end the form) and leaves its result; a form that names none ends with Cancel.
+    struct Case {
+        const char* what;
+        bool namesButton;
+        bool buttonEnabled;
+        Qt::KeyboardModifiers modifiers;
+        int clicks;
+        ModalResult result;
+        bool open;
+    };
+    for (const Case& c : {Case{"no escape button", false, true, Qt::NoModifier, 0, ModalResult::Cancel, false},
+                          Case{"escape button", true, true, Qt::NoModifier, 1, ModalResult::Abort, false},
+                          Case{"disabled escape button", true, false, Qt::NoModifier, 0, ModalResult::None, true},
+                          Case{"Shift+Escape", true, true, Qt::ShiftModifier, 0, ModalResult::None, true}}) {
+        SCOPED_TRACE(c.what);
+        TFormClavier form;
+        auto* abandon = new QPushButton("Abandon", &form);
+        abandon->setEnabled(c.buttonEnabled);
+        int clicks = 0;
+        QObject::connect(abandon, &QPushButton::clicked, &form, [&] {
+            ++clicks;
+            form.setModalResult(ModalResult::Abort);
+        });
+        if (c.namesButton) form.setEscapeButton(abandon);
+        ShowActive(form);
+        form.Line->setFocus();
+        QTest::keyClick(form.Line, Qt::Key_Escape, c.modifiers);
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_EQ(form.modalResult(), c.result);
+        EXPECT_EQ(form.isVisible(), c.open);
+    }
+}
+
+TEST(FormKeys, EscapeFallsBackToCancelOnceTheEscapeButtonIsGone)
+{
+    TFormClavier form;
+    auto* abandon = new QPushButton("Abandon", &form);
+    form.setEscapeButton(abandon);
+    delete abandon;
+    ShowActive(form);
+    QTest::keyClick(form.Line, Qt::Key_Escape);
+    EXPECT_EQ(form.modalResult(), ModalResult::Cancel);
+}
