@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <unordered_map>
 #include <utility>
 
 #include <fcntl.h>
@@ -80,14 +81,9 @@ std::string FullName(RegistryRoot root, const std::vector<std::string>& parts, s
 
 // ---- The file ----
 
-struct Key {
-    std::string name; // root included, as first made
-    std::vector<std::pair<std::string, std::string>> values;
-};
+using Key = RegistryKeyContent;
 
-struct Store {
-    std::vector<Key> keys;
-
+struct Store : RegistryContent {
     Key* find(const std::string& name)
     {
         for (Key& key : keys)
@@ -138,7 +134,7 @@ std::string Quoted(const std::string& text)
 }
 
 // Reads a quoted text at pos; pos is left after the closing quote.
-std::optional<std::string> Unquoted(const std::string& line, std::size_t& pos)
+std::optional<std::string> Unquoted(std::string_view line, std::size_t& pos)
 {
     if (pos >= line.size() || line[pos] != '"') return std::nullopt;
     std::string out;
@@ -158,12 +154,38 @@ std::optional<std::string> Unquoted(const std::string& line, std::size_t& pos)
     return std::nullopt;
 }
 
+std::string StoreComment()
+{
+    return "; " + Ansi("Registre des programmes installés");
+}
+
+// A value line, whole: a quoted name or "@", "=", a quoted value and nothing after it.
+std::optional<std::pair<std::string, std::string>> ValueLine(std::string_view line)
+{
+    std::size_t pos = 0;
+    std::optional<std::string> name;
+    if (line.substr(0, 2) == "@=") {
+        name = std::string();
+        pos = 1;
+    } else {
+        name = Unquoted(line, pos);
+    }
+    if (!name || pos >= line.size() || line[pos] != '=') return std::nullopt;
+    ++pos;
+    std::optional<std::string> value = Unquoted(line, pos);
+    if (!value || pos != line.size()) return std::nullopt;
+    return std::make_pair(std::move(*name), std::move(*value));
+}
+
 // How a file of ours read.
-enum class ReadResult { Read, Missing, NotRegular, Unreadable };
+enum class ReadResult { Read, Missing, NotRegular, Unreadable, TooLarge };
+
+// Far above what the installer writes; keeps a stray file from costing the memory of its lines.
+constexpr std::size_t MaxStoreBytes = std::size_t{4} << 20;
 
 // Reads a regular file whole. Opened without blocking and read only when it is a regular file,
 // so that a pipe or a device under that name cannot hang the program.
-ReadResult ReadRegular(const QString& path, QByteArray& bytes)
+ReadResult ReadRegular(const QString& path, QByteArray& bytes, std::size_t maxBytes = 0)
 {
     bytes.clear();
     const QByteArray native = QFile::encodeName(path);
@@ -178,6 +200,7 @@ ReadResult ReadRegular(const QString& path, QByteArray& bytes)
     ReadResult result = ReadResult::Read;
     if (::fstat(fd, &st) != 0) result = ReadResult::Unreadable;
     else if (!S_ISREG(st.st_mode)) result = ReadResult::NotRegular;
+    else if (maxBytes && static_cast<std::size_t>(st.st_size) > maxBytes) result = ReadResult::TooLarge;
     char buffer[65536];
     while (result == ReadResult::Read) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -185,6 +208,7 @@ ReadResult ReadRegular(const QString& path, QByteArray& bytes)
         if (n < 0) result = ReadResult::Unreadable;
         if (n <= 0) break;
         bytes.append(buffer, n);
+        if (maxBytes && static_cast<std::size_t>(bytes.size()) > maxBytes) result = ReadResult::TooLarge; // it grew
     }
     ::close(fd);
     if (result != ReadResult::Read) bytes.clear();
@@ -192,46 +216,14 @@ ReadResult ReadRegular(const QString& path, QByteArray& bytes)
 }
 
 // The file, parsed; a missing file is an empty registry, one that cannot be read as a regular
-// file gives nothing, so that no change is written over what it may hold. Lines that do not
-// parse are left out.
+// file gives nothing, so that no change is written over what it may hold.
 std::optional<Store> LoadStore()
 {
-    Store store;
     QByteArray bytes;
-    const ReadResult read = ReadRegular(NativeStoreFile(), bytes);
-    if (read == ReadResult::Missing) return store;
+    const ReadResult read = ReadRegular(NativeStoreFile(), bytes, MaxStoreBytes);
+    if (read == ReadResult::Missing) return Store{};
     if (read != ReadResult::Read) return std::nullopt;
-    const Lines lines = SplitLines(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    Key* current = nullptr;
-    for (const std::string& line : lines) {
-        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            std::string name = line.substr(1, line.size() - 2);
-            current = store.find(name);
-            if (!current) {
-                store.keys.push_back(Key{name, {}});
-                current = &store.keys.back();
-            }
-            continue;
-        }
-        if (!current) continue;
-        std::size_t pos = 0;
-        std::optional<std::string> name;
-        if (line.rfind("@=", 0) == 0) {
-            name = std::string();
-            pos = 1;
-        } else {
-            name = Unquoted(line, pos);
-        }
-        if (!name || pos >= line.size() || line[pos] != '=') continue;
-        ++pos;
-        std::optional<std::string> value = Unquoted(line, pos);
-        if (!value) continue;
-        auto same = std::find_if(current->values.begin(), current->values.end(),
-                                 [&](const auto& v) { return SameName(v.first, *name); });
-        if (same != current->values.end()) same->second = *value;
-        else current->values.emplace_back(*name, *value);
-    }
-    return store;
+    return Store{ParseRegistry(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))};
 }
 
 // For the readers: what cannot be read holds no key.
@@ -261,12 +253,7 @@ bool SaveStore(const Store& store)
 {
     const QString path = NativeStoreFile();
     if (path.isEmpty()) return false;
-    std::string content = "; " + Ansi("Registre des programmes installés") + "\r\n";
-    for (const Key& key : store.keys) {
-        content += "[" + key.name + "]\r\n";
-        for (const auto& [name, value] : key.values)
-            content += (name.empty() ? std::string("@") : Quoted(name)) + "=" + Quoted(value) + "\r\n";
-    }
+    const std::string content = FormatRegistry(store);
     return SaveNative(path, QByteArray(content.data(), static_cast<qsizetype>(content.size())));
 }
 
@@ -316,29 +303,6 @@ std::vector<Association> Associations(const Store& store)
             out.push_back(std::move(a));
     }
     return out;
-}
-
-// A command line as the system splits it: spaces separate, double quotes group and go.
-QStringList SplitCommand(const QString& command)
-{
-    QStringList args;
-    QString arg;
-    bool quoted = false, any = false;
-    for (QChar c : command) {
-        if (c == u'"') {
-            quoted = !quoted;
-            any = true;
-        } else if (c == u' ' && !quoted) {
-            if (any) args << arg;
-            arg.clear();
-            any = false;
-        } else {
-            arg += c;
-            any = true;
-        }
-    }
-    if (any) args << arg;
-    return args;
 }
 
 // The escapes of a string value of a desktop entry.
@@ -497,7 +461,7 @@ void SyncDesktop(const Store& store)
     bool desktopChanged = false, mimeChanged = false;
     QStringList wantedDesktop, wantedPackages;
     for (const Association& a : associations) {
-        const QStringList args = SplitCommand(ToQ(a.command));
+        const QStringList args = QProcess::splitCommand(ToQ(a.command));
         if (args.isEmpty()) continue;
         const QString program = args.first();
         const QString name = QFileInfo(program).completeBaseName().isEmpty()
@@ -546,6 +510,86 @@ bool Commit(RegistryRoot root, const Store& store)
 
 } // namespace
 
+RegistryContent ParseRegistry(std::string_view bytes)
+{
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    RegistryContent content;
+    // Looked up by folded name, so that a file of many keys or values reads in linear time.
+    std::unordered_map<std::string, std::size_t> keyAt;
+    std::vector<std::unordered_map<std::string, std::size_t>> valueAt;
+    const std::string comment = StoreComment();
+    std::size_t current = none; // where values go; none before the first key or after a broken header
+    std::size_t keptAt = none;  // where kept lines go: the last key met, or the leading lines
+    auto keep = [&](std::string_view line) {
+        (keptAt == none ? content.leading : content.keys[keptAt].kept).emplace_back(line);
+    };
+    // Cut as SplitLines does, without holding every line at once.
+    std::size_t number = 0;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t end = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
+        const std::string_view line = bytes.substr(pos, end - pos);
+        pos = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
+        ++number;
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        if (line.front() == ';') {
+            if (line != comment) keep(line);
+            continue;
+        }
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            std::string name(line.substr(1, line.size() - 2));
+            const auto [at, added] = keyAt.emplace(Folded(name), content.keys.size());
+            if (added) {
+                content.keys.push_back(Key{std::move(name), {}, {}});
+                valueAt.emplace_back();
+            }
+            current = keptAt = at->second;
+            continue;
+        }
+        std::optional<std::pair<std::string, std::string>> value;
+        if (current != none && line.front() != '[') value = ValueLine(line);
+        if (!value) {
+            if (line.front() == '[') current = none; // its values are not the previous key's
+            keep(line);
+            content.unreadable.push_back(number);
+            continue;
+        }
+        auto& values = content.keys[current].values;
+        const auto [at, added] = valueAt[current].emplace(Folded(value->first), values.size());
+        if (added) values.push_back(std::move(*value));
+        else values[at->second].second = std::move(value->second);
+    }
+    return content;
+}
+
+std::string FormatRegistry(const RegistryContent& content)
+{
+    std::string out = StoreComment() + "\r\n";
+    for (const std::string& line : content.leading) out += line + "\r\n";
+    for (const Key& key : content.keys) {
+        out += "[" + key.name + "]\r\n";
+        for (const auto& [name, value] : key.values)
+            out += (name.empty() ? std::string("@") : Quoted(name)) + "=" + Quoted(value) + "\r\n";
+        for (const std::string& line : key.kept) out += line + "\r\n";
+    }
+    return out;
+}
+
+std::string UnreadableLinesText(const std::vector<std::size_t>& lines)
+{
+    if (lines.empty()) return {};
+    if (lines.size() == 1)
+        return "la ligne " + std::to_string(lines.front()) + Ansi(" ne peut être lue, elle est gardée telle quelle");
+    constexpr std::size_t shown = 10;
+    std::string list;
+    const std::size_t named = std::min(lines.size(), shown);
+    for (std::size_t i = 0; i < named; ++i) {
+        if (i > 0) list += i + 1 == named && lines.size() <= shown ? " et " : ", ";
+        list += std::to_string(lines[i]);
+    }
+    if (lines.size() > shown) list += " et " + GroupedNumber(lines.size() - shown) + " autres";
+    return "les lignes " + list + Ansi(" ne peuvent être lues, elles sont gardées telles quelles");
+}
+
 const char* RootName(RegistryRoot root)
 {
     return root == RegistryRoot::ClassesRoot ? "HKEY_CLASSES_ROOT" : "HKEY_LOCAL_MACHINE";
@@ -561,11 +605,23 @@ std::string Registry::StoreFault()
     const QString path = NativeStoreFile();
     if (path.isEmpty()) return {};
     QByteArray bytes;
-    switch (ReadRegular(path, bytes)) {
+    switch (ReadRegular(path, bytes, MaxStoreBytes)) {
+    case ReadResult::TooLarge: return Ansi("le registre ") + FromQ(path) + " fait " + SizeLimitText(MaxStoreBytes);
     case ReadResult::NotRegular: return Ansi("le registre ") + FromQ(path) + Ansi(" n'est pas un fichier ordinaire");
     case ReadResult::Unreadable: return Ansi("le registre ") + FromQ(path) + Ansi(" ne peut être lu");
     default: return {};
     }
+}
+
+std::string Registry::StoreDamage()
+{
+    const QString path = NativeStoreFile();
+    QByteArray bytes;
+    if (path.isEmpty() || ReadRegular(path, bytes, MaxStoreBytes) != ReadResult::Read) return {};
+    const RegistryContent content =
+        ParseRegistry(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (content.unreadable.empty()) return {};
+    return Ansi("le registre ") + FromQ(path) + Ansi(" est endommagé : ") + UnreadableLinesText(content.unreadable);
 }
 
 bool Registry::setRootKey(RegistryRoot root)
@@ -595,7 +651,7 @@ bool Registry::openKey(const std::string& key, bool canCreate)
     if (!canCreate) return false;
     for (std::size_t count = 1; count <= parts->size(); ++count) {
         const std::string partial = FullName(root_, *parts, count);
-        if (!store.find(partial)) store.keys.push_back(Key{partial, {}});
+        if (!store.find(partial)) store.keys.push_back(Key{partial, {}, {}});
     }
     if (!Commit(root_, store)) return false;
     current_ = name;
@@ -647,7 +703,7 @@ void Registry::writeString(const std::string& name, const std::string& value)
     Key* key = store.find(*current_);
     if (!key) {
         // Deleted by someone else since it was opened: made again, as the open asked.
-        store.keys.push_back(Key{*current_, {}});
+        store.keys.push_back(Key{*current_, {}, {}});
         key = &store.keys.back();
     }
     auto same = std::find_if(key->values.begin(), key->values.end(),

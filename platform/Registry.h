@@ -12,10 +12,20 @@
 // the extension and the default application for that type, refreshed after each change of that
 // root and taken away when the association goes.
 // Texts are Windows-1252 bytes.
+//
+// Reading a damaged file: sections named alike (without regard to case) make one key, and a value
+// named twice in a key keeps the last. A line that reads as neither a section, a value nor a
+// comment (cut short, stray bytes, a value before any section or under a header that does not
+// close) gives nothing to the readers but is kept as it is under the key it followed and written
+// back with every change, so that a change loses nothing the file held.
 #include "platform/Errors.h"
+#include "platform/LineFile.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -59,13 +69,37 @@ public:
     // Where the registry lives; empty when it has no place.
     static std::string StorePath();
     // Why the registry file cannot be used, as the end of a French sentence ("le registre <path>
-    // n'est pas un fichier ordinaire", "... ne peut être lu"); empty when it can, or is missing.
+    // n'est pas un fichier ordinaire", "... ne peut être lu", "... fait plus de 4 Mo"); empty when
+    // it can, or is missing.
     static std::string StoreFault();
+    // The lines of a usable file that did not read, as the end of a French sentence ("le registre
+    // <path> est endommagé : la ligne 3 ne peut être lue, elle est gardée telle quelle"); empty
+    // when every line read.
+    static std::string StoreDamage();
 
 private:
     RegistryRoot root_ = RegistryRoot::ClassesRoot;
     std::optional<std::string> current_; // full name of the open key, root included
 };
+
+// The registry file's content, as read from its bytes and written back.
+struct RegistryKeyContent {
+    std::string name; // root included, as first met
+    std::vector<std::pair<std::string, std::string>> values;
+    Lines kept; // comments and lines that did not read, found under the key
+};
+
+struct RegistryContent {
+    Lines leading; // kept lines before the first key
+    std::vector<RegistryKeyContent> keys;
+    std::vector<std::size_t> unreadable; // numbers (from 1) of the lines that did not read
+};
+
+RegistryContent ParseRegistry(std::string_view bytes);
+// Our heading comment, then the leading lines, then each key with its values and kept lines.
+std::string FormatRegistry(const RegistryContent& content);
+// "la ligne 3 ne peut être lue, elle est gardée telle quelle"; empty for no line.
+std::string UnreadableLinesText(const std::vector<std::size_t>& lines);
 
 // "HKEY_CLASSES_ROOT", "HKEY_LOCAL_MACHINE"
 const char* RootName(RegistryRoot root);

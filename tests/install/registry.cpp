@@ -156,6 +156,23 @@ TEST(Registry, AStoreThatIsNotARegularFileIsNeitherReadNorReplaced)
     EXPECT_EQ(Registry::StoreFault(), "") << "a missing file is an empty registry";
 }
 
+// A file far larger than any registry would have been held in memory line by line.
+TEST(Registry, AnOversizedStoreIsNeitherReadNorReplaced)
+{
+    DesktopSandbox sandbox;
+    std::filesystem::create_directories(sandbox.data() + "/quelor");
+    const std::string store = sandbox.registryFile();
+    const std::string big = "[HKEY_LOCAL_MACHINE\\K]\n" + std::string((std::size_t{4} << 20), '\n');
+    WriteBytes(store, big);
+
+    EXPECT_EQ(Registry::StoreFault(), "le registre " + store + " fait plus de 4 Mo");
+    Registry reg;
+    reg.setRootKey(RegistryRoot::LocalMachine);
+    EXPECT_FALSE(reg.keyExists("K"));
+    EXPECT_FALSE(reg.openKey("L", true));
+    EXPECT_EQ(ReadBytes(store), big);
+}
+
 TEST(Registry, AWriteRemovesWhatKilledWritesOfTheStoreLeft)
 {
     DesktopSandbox sandbox;
@@ -176,6 +193,72 @@ TEST(Registry, AWriteRemovesWhatKilledWritesOfTheStoreLeft)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{running, "registre.ini"}));
+}
+
+// A damaged file: what reads is read, what does not is named and kept through every change;
+// the user's other files are not touched.
+TEST(Registry, ADamagedStoreLosesNothingAndSaysWhichLines)
+{
+    using namespace std::string_literals;
+    const std::string heading = platform::Ansi("; Registre des programmes installés\r\n");
+    const struct {
+        const char* what;
+        std::string file;
+        std::string damage; // StoreDamage() after the path
+        std::vector<std::pair<std::string, std::string>> reads; // key "\" value name -> value
+        std::vector<std::string> keptLines;                     // found again after a change
+    } cases[] = {
+        {"truncated", "[HKEY_LOCAL_MACHINE\\A]\r\n\"Path\"=\"/opt/a\"\r\n[HKEY_LOCAL_MACHINE\\B]\r\n\"Display",
+         platform::Ansi(" est endommagé : la ligne 4 ne peut être lue, elle est gardée telle quelle"),
+         {{"A|Path", "/opt/a"}}, {"\"Display"}},
+        {"binary bytes",
+         "[HKEY_LOCAL_MACHINE\\A]\r\n\x00\xff\xfe\x1b\r\n\"v\"=\"w\xe9\x00x\"\r\n\x89PNG\n\x1a\n"s,
+         platform::Ansi(" est endommagé : les lignes 2, 4 et 5 ne peuvent être lues, elles sont gardées telles quelles"),
+         {{"A|v", "w\xe9\x00x"s}}, {"\x00\xff\xfe\x1b"s, "\x89PNG", "\x1a"}},
+        {"duplicate keys and values: the last value wins, the sections make one key",
+         "[HKEY_LOCAL_MACHINE\\K]\n\"v\"=\"1\"\n@=\"d\"\n[HKEY_LOCAL_MACHINE\\L]\n\"x\"=\"y\"\n[hkey_local_machine\\k]\n"
+         "\"V\"=\"3\"\n; un commentaire\n",
+         "", {{"K|v", "3"}, {"k|", "d"}, {"L|x", "y"}}, {"; un commentaire"}},
+        {"a header that does not close keeps its values from the key before",
+         "[HKEY_LOCAL_MACHINE\\A]\r\n\"v\"=\"a\"\r\n[HKEY_LOCAL_MACHINE\\B\r\n\"v\"=\"b\"\r\n",
+         platform::Ansi(" est endommagé : les lignes 3 et 4 ne peuvent être lues, elles sont gardées telles quelles"),
+         {{"A|v", "a"}}, {"[HKEY_LOCAL_MACHINE\\B", "\"v\"=\"b\""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesktopSandbox sandbox;
+        std::filesystem::create_directories(sandbox.data() + "/quelor");
+        const std::string store = sandbox.registryFile();
+        WriteBytes(store, c.file);
+        const std::string other = sandbox.data() + "/quelor/notes.txt";
+        WriteBytes(other, "mes notes");
+
+        EXPECT_EQ(Registry::StoreFault(), "") << "a damaged file is still used";
+        EXPECT_EQ(Registry::StoreDamage(), c.damage.empty() ? "" : "le registre " + store + c.damage);
+        Registry reg;
+        reg.setRootKey(RegistryRoot::LocalMachine);
+        auto check = [&](const char* when) {
+            SCOPED_TRACE(when);
+            for (const auto& [place, value] : c.reads) {
+                const std::size_t bar = place.find('|');
+                ASSERT_TRUE(reg.openKey(place.substr(0, bar), false)) << place;
+                EXPECT_EQ(reg.readString(place.substr(bar + 1)), value) << place;
+            }
+        };
+        check("as found");
+
+        ASSERT_TRUE(reg.openKey("SOFTWARE\\Quelor", true));
+        reg.writeString("Path", "/opt/Quelor");
+        check("after a change");
+        ASSERT_TRUE(reg.openKey("SOFTWARE\\Quelor", false));
+        EXPECT_EQ(reg.readString("Path"), "/opt/Quelor");
+        const std::string after = ReadBytes(store);
+        EXPECT_EQ(after.rfind(heading, 0), 0u) << after;
+        for (const std::string& line : c.keptLines)
+            EXPECT_NE(after.find("\r\n" + line + "\r\n"), std::string::npos) << line;
+        EXPECT_EQ(Registry::StoreDamage().empty(), c.damage.empty()) << "still named after the change";
+        EXPECT_EQ(ReadBytes(other), "mes notes");
+    }
 }
 
 // ---- Desktop ----
