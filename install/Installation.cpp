@@ -59,6 +59,13 @@ std::string StoreProblem()
     return Ansi("le registre ") + platform::Registry::StorePath() + Ansi(" ne peut être écrit");
 }
 
+// Lines of the store that did not read are kept as they are; the user is told once per run.
+void ReportStoreDamage()
+{
+    const std::string damage = platform::Registry::StoreDamage();
+    if (!damage.empty()) platform::ShowMessage("Attention : " + damage + ".");
+}
+
 std::string KeyName(const platform::Registry& registry, const std::string& key)
 {
     return std::string(platform::RootName(registry.rootKey())) + "\\" + key;
@@ -158,6 +165,7 @@ void WriteRegistryEntries(platform::Registry& registry, const InstallScript& v, 
 {
     if (!registry.setRootKey(platform::RegistryRoot::ClassesRoot))
         platform::ShowMessage("Erreur dans RootKey=HKEY_CLASSES_ROOT");
+    ReportStoreDamage();
     const std::string className = v.extension + "file";
     WriteValue(registry, className + "\\Shell\\Open\\command", {{"", OpenCommand(folder, v.mainExecutable)}});
     WriteValue(registry, "." + v.extension, {{"", className}});
@@ -178,6 +186,7 @@ void RemoveRegistryEntries(platform::Registry& registry, const InstallScript& v,
     const std::string fault = platform::Registry::StoreFault();
     if (!fault.empty())
         throw platform::ERegistryException(Ansi("Impossible de retirer les inscriptions du registre : ") + fault);
+    ReportStoreDamage();
 
     // Only what still names this folder: the same program installed elsewhere since keeps its own.
     const std::string className = v.extension + "file";

@@ -739,6 +739,22 @@ TEST_F(InstallRun, RegistryFileThatIsNotAFileIsReportedAndLeftAsItIs)
     EXPECT_TRUE(std::filesystem::is_fifo(store));
 }
 
+// A store with lines that do not read: the run says so, goes on, and keeps those lines.
+TEST_F(InstallRun, ADamagedRegistryStoreIsNamedAndItsLinesKept)
+{
+    const std::string store = sandbox.registryFile();
+    std::filesystem::create_directories(std::filesystem::path(store).parent_path());
+    const std::string damaged = std::string("[HKEY_CURRENT_USER\\Autre]\n\x01\x02 pas une valeur\n");
+    testing_support::WriteBytes(store, damaged);
+    ScriptedDialogs dialogs;
+    install(dialogs, target, false, 1);
+    ASSERT_GE(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages()[0].text.rfind("Attention : le registre " + store + Ansi(" est endommagé"), 0), 0u)
+        << dialogs->messages()[0].text;
+    EXPECT_TRUE(Exists(target + "/UnInstall.Dat"));
+    EXPECT_NE(ReadBytes(store).find("\x01\x02 pas une valeur"), std::string::npos);
+}
+
 TEST_F(InstallRun, DamagedRecordIsNamedAndNothingIsDeleted)
 {
     {
