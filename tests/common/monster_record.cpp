@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 #include "platform/LineFile.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Records.h"
 
 #include <gtest/gtest.h>
 
@@ -11,24 +12,13 @@
 #include <random>
 
 using platform::Ansi;
+using testing_support::JoinFields;
 
 namespace {
 
-std::string Record(std::initializer_list<std::string> fields)
-{
-    std::string line;
-    bool first = true;
-    for (const auto& f : fields) {
-        if (!first) line += FieldSeparator;
-        line += f;
-        first = false;
-    }
-    return line;
-}
-
 std::string Toad()
 {
-    return Record({"Crapaud des cavernes", "Souterrains", "Rare", "Solitaire", "Nuit", "Carnivore", "Animal", "C",
+    return JoinFields({"Crapaud des cavernes", "Souterrains", "Rare", "Solitaire", "Nuit", "Carnivore", "Animal", "C",
                    "Neutre", "2d4", "7", "6", "2", "19", "1", "1d8", "Aucune", "Aucune", "Nulle", "M", "9", "65"});
 }
 

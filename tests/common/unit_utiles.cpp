@@ -1,52 +1,17 @@
 #include "common/Errors.h"
 #include "common/UnitUtiles.h"
 #include "platform/Cp1252.h"
+#include "tests/support/FedRandom.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <deque>
 #include <set>
 
 using platform::Ansi;
-
-namespace {
-
-// Feeds Random() for the scope and records each n it was asked for.
-class FedRandom {
-public:
-    explicit FedRandom(std::deque<int> values) : values_(std::move(values))
-    {
-        SetRandomSource([this](int n) {
-            asked.push_back(n);
-            if (values_.empty()) {
-                ADD_FAILURE() << "random sequence exhausted";
-                return 0;
-            }
-            int v = values_.front();
-            values_.pop_front();
-            return v;
-        });
-    }
-    // Always the largest value, n - 1.
-    static std::function<int(int)> Highest()
-    {
-        return [](int n) { return n > 0 ? n - 1 : 0; };
-    }
-    ~FedRandom() { SetRandomSource(nullptr); }
-    std::vector<int> asked;
-
-private:
-    std::deque<int> values_;
-};
-
-class HighestRandom {
-public:
-    HighestRandom() { SetRandomSource(FedRandom::Highest()); }
-    ~HighestRandom() { SetRandomSource(nullptr); }
-};
-
-} // namespace
+using testing_support::FedRandom;
+using testing_support::HighestRoll;
+using testing_support::ScopedRandom;
 
 TEST(IntegerConversion, Table)
 {
@@ -160,7 +125,7 @@ TEST(Random, UniformBelowNAndTheSeam)
         FedRandom fed({4, 0});
         EXPECT_EQ(Random(10), 4);
         EXPECT_EQ(Random(3), 0);
-        EXPECT_EQ(fed.asked, (std::vector<int>{10, 3}));
+        EXPECT_EQ(fed.asked(), (std::vector<int>{10, 3}));
     }
     Randomize();
     EXPECT_LT(Random(10), 10) << "the seam is gone";
@@ -168,7 +133,7 @@ TEST(Random, UniformBelowNAndTheSeam)
 
 TEST(RollDice, FedSequencesGiveExactTotals)
 {
-    struct Case { const char* expression; std::deque<int> fed; const char* total; std::vector<int> asked; };
+    struct Case { const char* expression; std::vector<int> fed; const char* total; std::vector<int> asked; };
     const Case cases[] = {
         {"4d8+1", {0, 7, 3, 5}, "20", {8, 8, 8, 8}},
         {"4d8+1", {0, 0, 0, 0}, "5", {8, 8, 8, 8}},
@@ -186,7 +151,7 @@ TEST(RollDice, FedSequencesGiveExactTotals)
     for (const auto& c : cases) {
         FedRandom fed(c.fed);
         EXPECT_EQ(RollDice(c.expression), c.total) << c.expression;
-        EXPECT_EQ(fed.asked, c.asked) << c.expression;
+        EXPECT_EQ(fed.asked(), c.asked) << c.expression;
     }
 }
 
@@ -228,7 +193,7 @@ TEST(RollDice, PartsThatAreNoNumbersRaiseTheConversionError)
 
 TEST(RollDice, AnOverflowingTotalRaisesTheOverflowError)
 {
-    HighestRandom highest;
+    ScopedRandom highest(HighestRoll);
     EXPECT_THROW(RollDice("2d2147483647"), EIntOverflow);
     EXPECT_THROW(RollDice("1d6+2147483647"), EIntOverflow);
     EXPECT_THROW(RollDice("1d1-2147483647-"), EConvertError);
@@ -270,12 +235,12 @@ TEST(RollDice, HugeDieCountsAnswerBeforeAnyDraw)
     for (const auto& c : cases) {
         FedRandom fed({});
         EXPECT_EQ(refusal(c.expression), c.answer) << c.expression;
-        EXPECT_TRUE(fed.asked.empty()) << c.expression;
+        EXPECT_TRUE(fed.asked().empty()) << c.expression;
     }
     EXPECT_EQ(refusal("2000000000d1"), tooMany) << "without the seam as well";
     EXPECT_THROW(RollDice("20000dx"), EConvertError) << "the parts are read first";
 
-    HighestRandom highest;
+    ScopedRandom highest(HighestRoll);
     EXPECT_EQ(RollDice("10000d6"), "60000");
     EXPECT_EQ(RollDice("10000d6-60000"), "0");
 }
@@ -292,7 +257,7 @@ TEST(RollBetween, Bounds)
         FedRandom fed({99, 0});
         EXPECT_EQ(RollBetween("1", "100"), "100");
         EXPECT_EQ(RollBetween("-3", " 3"), "-3");
-        EXPECT_EQ(fed.asked, (std::vector<int>{100, 7}));
+        EXPECT_EQ(fed.asked(), (std::vector<int>{100, 7}));
     }
     EXPECT_EQ(RollBetween("9", "3"), "9") << "bounds out of order give the low bound";
     try {

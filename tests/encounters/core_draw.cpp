@@ -8,29 +8,23 @@
 #include "platform/Cp1252.h"
 #include "platform/LineFile.h"
 #include "tests/encounters/TableText.h"
-#include "tests/preparation/FedDice.h"
+#include "tests/support/FedRandom.h"
+#include "tests/support/Records.h"
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
-using fed::Die;
-using fed::Fed;
 using platform::Ansi;
 using platform::ModalResult;
 using platform::MsgKind;
+using testing_support::Die;
+using testing_support::FedDice;
+using testing_support::NamedRecord;
 using testing_support::ScriptedDialogs;
 using namespace table_text;
 
 namespace {
-
-// A database record: the name and 21 fields "<name><n>".
-std::string Record(const std::string& name, const std::string& tag = "")
-{
-    std::string line = name;
-    for (int i = 1; i < field::DatabaseFieldCount; ++i) line += E + name + tag + std::to_string(i);
-    return line;
-}
 
 // A die of d faces showing v.
 Die D(int d, int v) { return {d, v - 1}; }
@@ -57,8 +51,8 @@ protected:
     void SetUp() override
     {
         tables = platform::ReadLines(std::string(QUELOR_FIXTURES) + "/Plaine.Dat");
-        database.assign({Record("Orque"), Record("Gobelin"), Record("Hobgobelin"), Record("Loup"), Record("Sangsue"),
-                         Record("Crocodile")});
+        database.assign({NamedRecord("Orque"), NamedRecord("Gobelin"), NamedRecord("Hobgobelin"), NamedRecord("Loup"),
+                         NamedRecord("Sangsue"), NamedRecord("Crocodile")});
     }
 
     void Count(const std::string& region, const std::string& terrain, const std::string& count)
@@ -83,7 +77,7 @@ protected:
 TEST_F(Draw, WorkedExampleCountDrawOfThree)
 {
     // 2 on the terrain's 1d6; 4, then 3 on the inline 1d4; 5, then 4 in Marais.
-    Fed dice({D(6, 2), D(6, 4), D(4, 3), D(6, 5), D(4, 4)});
+    FedDice dice({D(6, 2), D(6, 4), D(4, 3), D(6, 5), D(4, 4)});
     Count("Plaine", "Herbes", "3");
     EXPECT_EQ(Names(sheet), (std::vector<std::string>{"Orque", "Gobelin", "Crocodile"}));
     EXPECT_EQ(sheet[1], database[1]); // the database record unchanged
@@ -98,7 +92,7 @@ TEST_F(Draw, WorkedExampleTimedDrawOfOneDay)
     // die, then the hour within the period.
     for (int u = 0; u < 4; ++u) {
         sheet.clear();
-        Fed dice({D(6, 1), D(6, 6), {4, u}, D(6, 5), D(6, 2), D(6, 6), D(6, 6), D(6, 1), D(6, 1), {4, 3 - u}});
+        FedDice dice({D(6, 1), D(6, 6), {4, u}, D(6, 5), D(6, 2), D(6, 6), D(6, 6), D(6, 1), D(6, 1), {4, 3 - u}});
         Timed("Plaine", "Herbes", "1", "1");
         ASSERT_EQ(Names(sheet), (std::vector<std::string>{"Loup", "Orque"}));
         EXPECT_EQ(GetField(sheet[0], field::EncounterTime), Ansi("Jour 1 à ") + std::to_string(7 + u) + " h");
@@ -119,7 +113,7 @@ TEST_F(Draw, TimedDrawHoursFallInTheirPeriods)
         sheet.clear();
         std::vector<Die> dice;
         for (int p = 1; p <= 6; ++p) dice.insert(dice.end(), {D(6, 6), D(1, 1), {4, u}});
-        Fed fed(dice);
+        FedDice fed(dice);
         Timed("Test", "T", "4", "4");
         ASSERT_EQ(sheet.size(), 6u);
         for (int p = 1; p <= 6; ++p)
@@ -138,7 +132,7 @@ TEST_F(Draw, TimedDrawLabelsNegativeDaysAndKeepsDayOrder)
         dice.insert(dice.end(), {D(6, 1), D(1, 1), {4, 2}});
         for (int p = 2; p <= 6; ++p) dice.push_back(D(6, 1)); // rolled, but the empty cell never gives one
     }
-    Fed fed(dice);
+    FedDice fed(dice);
     Timed("Test", "T", "-1", "0");
     ASSERT_EQ(sheet.size(), 2u);
     EXPECT_EQ(GetField(sheet[0], field::EncounterTime), Ansi("Jour -1 à 9 h"));
@@ -151,7 +145,7 @@ TEST_F(Draw, ThresholdsThatAreNotWholeNumbersNeverGiveAnEncounter)
     tables = {TestLine("1d1  ", {{"1", "Orque"}}, {"2d6", "", "x", " ", "2 ", "1.5", "-"})};
     std::vector<Die> dice;
     for (int p = 1; p <= 6; ++p) dice.insert(dice.end(), {D(6, 1), D(6, 1)});
-    Fed fed(dice);
+    FedDice fed(dice);
     Timed("Test", "T", "1", "1");
     EXPECT_TRUE(sheet.empty());
     EXPECT_FALSE(modified);
@@ -161,14 +155,14 @@ TEST_F(Draw, AnHourDieOfTheSmallestCountDrawsNothing)
 {
     // No die rolled, total 0; the threshold of the empty cells is below every whole number.
     tables = {TestLine("1d1  ", {{"1", "Orque"}}, {"-2147483648d6", "", "", "", "", "", ""})};
-    Fed none({});
+    FedDice none({});
     Timed("Test", "T", "1", "2");
     EXPECT_TRUE(sheet.empty());
 }
 
 TEST_F(Draw, NothingToDraw)
 {
-    Fed none({});
+    FedDice none({});
     for (const char* count : {"0", "-3"}) Count("Plaine", "Herbes", count);
     Timed("Plaine", "Herbes", "3", "2");
     Timed("Plaine", "", "3", "2"); // a region without terrain, but no day to draw
@@ -187,7 +181,7 @@ TEST_F(Draw, TableReferenceReadsUpToTheSecondHash)
     EXPECT_EQ(ReadTableReference("#Plaine").terrain, "");
 
     tables[0] = SetField(tables[0], 1, SetField(GetField(tables[0], 1), 2, "1-6" + K + "#Plaine@Marais#suite", TerrainPartSeparator));
-    Fed dice({D(6, 3), D(4, 4)});
+    FedDice dice({D(6, 3), D(4, 4)});
     EXPECT_EQ(DrawEncounter(tables, "Plaine", "Herbes"), "Crocodile");
 }
 
@@ -195,7 +189,7 @@ TEST_F(Draw, TwoLinesOfOneRegionDrawFromTheLater)
 {
     tables.push_back(TestLine("1d1  ", {{"1", "Orque"}}));
     tables.push_back("Test" + E + "T" + S + "1d1  " + S + "1" + K + "Loup");
-    Fed dice({D(1, 1)});
+    FedDice dice({D(1, 1)});
     EXPECT_EQ(DrawEncounter(tables, "Test", "T"), "Loup");
 }
 
@@ -203,7 +197,7 @@ TEST_F(Draw, AnEmptyTerrainFieldHidesNoTerrain)
 {
     // Plaine, an empty field, then Herbes and Marais.
     tables[0] = "Plaine" + E + E + tables[0].substr(tables[0].find(FieldSeparator) + 1);
-    Fed dice({D(4, 4), D(6, 5), D(4, 1)});
+    FedDice dice({D(4, 4), D(6, 5), D(4, 1)});
     EXPECT_EQ(DrawEncounter(tables, "Plaine", "Marais"), "Crocodile");
     EXPECT_EQ(DrawEncounter(tables, "Plaine", "Herbes"), "Sangsue"); // 5 refers to Plaine@Marais
 }
@@ -226,7 +220,7 @@ TEST_F(Draw, InlineTables)
         tables = {TestLine("1d1  ", {{"1", c.text}})};
         std::vector<Die> dice = {D(1, 1)};
         dice.insert(dice.end(), c.dice.begin(), c.dice.end());
-        Fed fed(dice);
+        FedDice fed(dice);
         EXPECT_EQ(DrawEncounter(tables, "Test", "T"), c.name) << c.text;
     }
 }
@@ -258,7 +252,7 @@ TEST_F(Draw, FailuresStopTheDrawAndKeepWhatWasAppended)
         modified = false;
         std::vector<Die> dice = {D(2, 1), D(2, 2)};
         dice.insert(dice.end(), c.afterFault.begin(), c.afterFault.end());
-        Fed fed(dice);
+        FedDice fed(dice);
         try {
             Count("Test", "T", "3");
             ADD_FAILURE() << "no error for " << c.message;
@@ -295,7 +289,7 @@ TEST_F(Draw, FailuresOfTheInputsAndTheSelection)
         {true, "Plaine", "Herbes", "-2147483648", "2147483647", "Période de tirage trop longue : 4294967296 jours (au plus 100000)"},
         {true, "Plaine", "Herbes", "1", "100001", "Période de tirage trop longue : 100001 jours (au plus 100000)"},
     };
-    Fed none({});
+    FedDice none({});
     for (const Case& c : cases) {
         try {
             if (c.timed)
@@ -313,7 +307,7 @@ TEST_F(Draw, FailuresOfTheInputsAndTheSelection)
 TEST_F(Draw, TimedDrawFailureKeepsTheEncountersBefore)
 {
     tables = {TestLine("1d2  ", {{"1", "Orque"}, {"2", "#Nulle@Part"}})};
-    Fed dice({D(6, 1), D(2, 1), {4, 0}, D(6, 1), D(2, 2)});
+    FedDice dice({D(6, 1), D(2, 1), {4, 0}, D(6, 1), D(2, 2)});
     EXPECT_THROW(Timed("Test", "T", "1", "5"), EListError);
     ASSERT_EQ(sheet.size(), 1u);
     EXPECT_EQ(GetField(sheet[0], field::EncounterTime), Ansi("Jour 1 à 7 h"));
@@ -324,7 +318,7 @@ TEST_F(Draw, UnknownMonstersAreReportedAndTheDrawGoesOn)
 {
     tables = {TestLine("1d3  ", {{"1", ""}, {"2", "Dahu"}, {"3", "Loup"}})};
     dialogs->answerMessage(ModalResult::OK).answerMessage(ModalResult::OK);
-    Fed dice({D(3, 1), D(3, 2), D(3, 3)});
+    FedDice dice({D(3, 1), D(3, 2), D(3, 3)});
     Count("Test", "T", "3");
     EXPECT_EQ(Names(sheet), (std::vector<std::string>{"Loup"}));
     const auto shown = dialogs->messages();
@@ -336,17 +330,17 @@ TEST_F(Draw, UnknownMonstersAreReportedAndTheDrawGoesOn)
     EXPECT_EQ(shown[1].buttons, platform::mbOK);
 
     // A database record with the empty name is a monster like another.
-    database.assign({Record(""), Record("Loup")});
+    database.assign({NamedRecord(""), NamedRecord("Loup")});
     sheet.clear();
-    Fed again({D(3, 1)});
+    FedDice again({D(3, 1)});
     Count("Test", "T", "1");
     EXPECT_EQ(Names(sheet), (std::vector<std::string>{""}));
 }
 
 TEST_F(Draw, SameMonsterTwiceGivesTwoCardsFromTheLaterRecord)
 {
-    database.assign({Record("Orque", "a"), Record("Orque", "b")});
-    Fed dice({D(6, 1), D(6, 2)});
+    database.assign({NamedRecord("Orque", "a"), NamedRecord("Orque", "b")});
+    FedDice dice({D(6, 1), D(6, 2)});
     Count("Plaine", "Herbes", "2");
     ASSERT_EQ(sheet.size(), 2u);
     EXPECT_EQ(sheet[0], database[1]);
@@ -370,7 +364,7 @@ TEST_F(Draw, ReferencesThatNeverLeaveAreStopped)
     tables = {TestLine("1d2  ", {{"1", "#Test@T"}, {"2", "Loup"}})};
     std::vector<Die> dice(500, D(2, 1));
     dice.push_back(D(2, 2));
-    Fed fed(dice);
+    FedDice fed(dice);
     EXPECT_EQ(DrawEncounter(tables, "Test", "T"), "Loup");
 }
 
@@ -409,10 +403,10 @@ TEST_F(Draw, WithAReportUnknownNamesAreGatheredWithTheirTables)
         const DrawTarget target{sheet, modified, std::numeric_limits<std::size_t>::max(), &report};
         if (timed) {
             // Periods 1 and 2 of one day, 4 to 6 never: Dahu, then U.
-            Fed dice({D(6, 1), D(3, 1), D(6, 1), D(3, 2), D(1, 1), D(1, 1), D(6, 1), D(6, 1), D(6, 1), D(6, 1)});
+            FedDice dice({D(6, 1), D(3, 1), D(6, 1), D(3, 2), D(1, 1), D(1, 1), D(6, 1), D(6, 1), D(6, 1), D(6, 1)});
             TimedDraw(tables, tables, database, "Test", "T", "1", "1", target);
         } else {
-            Fed dice({D(3, 1), D(3, 2), D(1, 1), D(1, 1), D(3, 3), D(3, 1)});
+            FedDice dice({D(3, 1), D(3, 2), D(1, 1), D(1, 1), D(3, 3), D(3, 1)});
             CountDraw(tables, database, "Test", "T", "4", target);
         }
         EXPECT_TRUE(dialogs->shown().empty()); // nothing shown during the draw
@@ -449,7 +443,7 @@ TEST_F(Draw, ADrawThatMeetsNothingSaysSo)
         SCOPED_TRACE(c.said);
         DrawReport report;
         const DrawTarget target{sheet, modified, std::numeric_limits<std::size_t>::max(), &report};
-        Fed dice(c.dice);
+        FedDice dice(c.dice);
         if (c.timed)
             TimedDraw(tables, tables, database, "Plaine", "Herbes", c.first, c.last, target);
         else

@@ -8,7 +8,8 @@
 #include "platform/Cp1252.h"
 #include "platform/Text.h"
 #include "tests/encounters/TableText.h"
-#include "tests/preparation/FedDice.h"
+#include "tests/support/FedRandom.h"
+#include "tests/support/Records.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -20,26 +21,20 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-using fed::Die;
-using fed::Fed;
 using platform::Ansi;
 using platform::Form;
 using platform::ModalResult;
 using platform::MsgKind;
 using platform::ToQ;
+using testing_support::Die;
+using testing_support::FedDice;
+using testing_support::NamedRecord;
 using testing_support::ScriptedDialogs;
 using namespace table_text;
 
 namespace {
 
 Die D(int d, int v) { return {d, v - 1}; }
-
-std::string Record(const std::string& name)
-{
-    std::string line = name;
-    for (int i = 1; i < field::DatabaseFieldCount; ++i) line += E + name + std::to_string(i);
-    return line;
-}
 
 // The tree as text: "Region[Terrain,Terrain]" per top-level node.
 std::vector<std::string> Tree(const QTreeWidget& tree)
@@ -59,8 +54,8 @@ protected:
     void SetUp() override
     {
         tables = platform::ReadLines(std::string(QUELOR_FIXTURES) + "/Plaine.Dat");
-        database.assign({Record("Orque"), Record("Gobelin"), Record("Hobgobelin"), Record("Loup"), Record("Sangsue"),
-                         Record("Crocodile")});
+        database.assign({NamedRecord("Orque"), NamedRecord("Gobelin"), NamedRecord("Hobgobelin"), NamedRecord("Loup"),
+                         NamedRecord("Sangsue"), NamedRecord("Crocodile")});
     }
 
     // Selects the node of that region (and terrain) in the form's tree.
@@ -178,7 +173,7 @@ TEST_F(DrawDialog, CountDrawFromTheDialog)
         t.EditNb->setText("3");
         return ModalResult::OK;
     });
-    Fed dice({D(6, 2), D(6, 4), D(4, 3), D(6, 5), D(4, 4)});
+    FedDice dice({D(6, 2), D(6, 4), D(4, 3), D(6, 5), D(4, 4)});
     EXPECT_TRUE(Run());
     ASSERT_EQ(sheet.size(), 3u);
     EXPECT_EQ(GetField(sheet[0], 0), "Orque");
@@ -210,7 +205,7 @@ TEST_F(DrawDialog, TimedDrawFromTheDialog)
         t.EditFin->setText("2");
         return ModalResult::OK;
     });
-    Fed dice({D(6, 1), D(6, 6), {4, 3}, D(6, 6), D(6, 6), D(6, 6), D(6, 6), D(6, 6)});
+    FedDice dice({D(6, 1), D(6, 6), {4, 3}, D(6, 6), D(6, 6), D(6, 6), D(6, 6), D(6, 6)});
     EXPECT_TRUE(Run());
     ASSERT_EQ(sheet.size(), 1u);
     EXPECT_EQ(GetField(sheet[0], 0), "Loup");
@@ -227,7 +222,7 @@ TEST_F(DrawDialog, AnErrorIsShownAndTheMonstersBeforeItStay)
         return ModalResult::OK;
     });
     dialogs->answerMessage(ModalResult::OK);
-    Fed dice({D(2, 1), D(2, 2)});
+    FedDice dice({D(2, 1), D(2, 2)});
     EXPECT_TRUE(Run()); // the caller lays out and repaints
     ASSERT_EQ(sheet.size(), 1u);
     EXPECT_TRUE(modified);
@@ -337,7 +332,7 @@ TEST_F(DrawDialog, OkSaysWhatIsWrongAndStaysOpenWithTheChoicesMade)
         t.BitBtnOk->click();
         return t.modalResult();
     });
-    Fed dice({D(6, 2), D(6, 4), D(4, 3), D(6, 5), D(4, 4)});
+    FedDice dice({D(6, 2), D(6, 4), D(4, 3), D(6, 5), D(4, 4)});
     std::string status;
     EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
     EXPECT_EQ(sheet.size(), 3u);
@@ -363,7 +358,7 @@ TEST_F(DrawDialog, OneBoxNamesTheUnknownMonstersAndTheStatusBarIsTold)
     // Ended by an error: the error first, then the names met before it.
     draw("6");
     dialogs->answerMessage(ModalResult::OK).answerMessage(ModalResult::OK);
-    Fed dice({D(4, 1), D(4, 2), D(1, 1), D(4, 3), D(4, 1), D(4, 4)});
+    FedDice dice({D(4, 1), D(4, 2), D(1, 1), D(4, 3), D(4, 1), D(4, 4)});
     std::string status;
     EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
     EXPECT_EQ(sheet, (platform::Lines{database[3]}));
@@ -379,7 +374,7 @@ TEST_F(DrawDialog, OneBoxNamesTheUnknownMonstersAndTheStatusBarIsTold)
     // Every name known: no box.
     dialogs->clear();
     draw("2");
-    Fed known({D(4, 3), D(4, 3)});
+    FedDice known({D(4, 3), D(4, 3)});
     EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
     EXPECT_TRUE(dialogs->messages().empty());
     EXPECT_EQ(platform::Cp1252ToUtf8(status), "2 rencontres ajoutées");
@@ -403,7 +398,7 @@ TEST_F(DrawDialog, ADrawThatMeetsNothingSaysSo)
         return t.modalResult();
     });
     dialogs->answerMessage(ModalResult::OK);
-    Fed dice(std::vector<Die>(12, D(6, 6))); // above every threshold of Herbes
+    FedDice dice(std::vector<Die>(12, D(6, 6))); // above every threshold of Herbes
     std::string status;
     EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
     EXPECT_TRUE(sheet.empty());

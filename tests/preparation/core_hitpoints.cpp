@@ -4,9 +4,10 @@
 #include "common/UnitUtiles.h"
 #include "platform/Cp1252.h"
 #include "preparation/HitPoints.h"
+#include "tests/support/FedRandom.h"
 
-#include <deque>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -27,30 +28,21 @@ const char* FormName(HitDiceForm form)
     return "?";
 }
 
-// Random(n) answers from a queue; each answer must lie in 0..n-1 and every one must be used.
+// Random(n) answers from a fed list; each answer must lie in 0..n-1 and every one must be used.
 class FedRandom : public ::testing::Test {
 protected:
-    void Feed(std::vector<int> values)
+    void Feed(const std::vector<int>& values)
     {
-        queue_.assign(values.begin(), values.end());
-        asked_.clear();
-        SetRandomSource([this](int n) {
-            asked_.push_back(n);
-            if (queue_.empty()) {
-                ADD_FAILURE() << "Random(" << n << ") asked beyond the sequence";
-                return 0;
-            }
-            const int v = queue_.front();
-            queue_.pop_front();
-            EXPECT_TRUE(v >= 0 && v < n) << v << " fed to Random(" << n << ")";
-            return v;
-        });
+        fed_.reset();
+        fed_.emplace(values);
     }
-    void TearDown() override { SetRandomSource({}); }
-    bool AllUsed() const { return queue_.empty(); }
+    void TearDown() override { fed_.reset(); }
+    bool AllUsed() const { return !fed_ || fed_->AllUsed(); }
+    // The n of each Random(n).
+    std::vector<int> Asked() const { return fed_ ? fed_->asked() : std::vector<int>{}; }
 
-    std::deque<int> queue_;
-    std::vector<int> asked_; // the n of each Random(n)
+private:
+    std::optional<testing_support::FedRandom> fed_;
 };
 
 struct Row {
@@ -92,7 +84,7 @@ TEST_P(HitDiceTable, ClassifiesAndRollsOneMonster)
     } else {
         EXPECT_THROW(RollHitPoints(h), EConvertError);
     }
-    EXPECT_EQ(asked_, row.asked);
+    EXPECT_EQ(Asked(), row.asked);
     EXPECT_TRUE(AllUsed());
 }
 
@@ -167,7 +159,7 @@ TEST_F(FedRandom, CountOfZeroOrLessDrawsNothing)
         // Nothing is read either: a broken part raises no error without a monster.
         EXPECT_EQ(HitPointsLine(ClassifyHitDice("3+x"), count), "") << count;
     }
-    EXPECT_TRUE(asked_.empty());
+    EXPECT_TRUE(Asked().empty());
 }
 
 TEST_F(FedRandom, AnErrorOnAnyMonsterGivesNoLine)
@@ -191,7 +183,7 @@ TEST_F(FedRandom, TooManyMonstersIsRefusedBeforeAnyDraw)
     } catch (const platform::Exception& e) {
         EXPECT_EQ(e.message(), Ansi("Trop de monstres pour tirer leurs PV : 10000 au plus"));
     }
-    EXPECT_TRUE(asked_.empty());
+    EXPECT_TRUE(Asked().empty());
     const std::string line = HitPointsLine(ClassifyHitDice("4pv"), MaxHitPointMonsters);
     EXPECT_EQ(line.size(), MaxHitPointMonsters * 3u - 2u);
 }
@@ -204,7 +196,7 @@ TEST_F(FedRandom, NumberAppearing)
     EXPECT_EQ(DrawNumberAppearing("-2"), "-2");
     for (const char* bad : {"2D6", "1 à 4", "", "abc", "2d6+", "2 d6"})
         EXPECT_EQ(DrawNumberAppearing(Ansi(bad)), std::nullopt) << bad;
-    EXPECT_TRUE(asked_.empty());
+    EXPECT_TRUE(Asked().empty());
 
     Feed({1, 4});
     EXPECT_EQ(DrawNumberAppearing("2d6"), "7");

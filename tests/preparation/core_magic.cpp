@@ -7,7 +7,7 @@
 #include "platform/Cp1252.h"
 #include "preparation/Magic.h"
 #include "preparation/Treasure.h"
-#include "tests/preparation/FedDice.h"
+#include "tests/support/FedRandom.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -18,16 +18,17 @@
 
 using platform::Ansi;
 using platform::Lines;
-using namespace fed;
+using testing_support::ConstantRoll;
+using testing_support::D100;
+using testing_support::D20;
+using testing_support::Die;
+using testing_support::FedDice;
+using testing_support::Pick;
+using testing_support::ScopedRandom;
 
 namespace {
 
 
-// Always the same answer: for draws that would never end.
-struct Constant {
-    explicit Constant(int value) { SetRandomSource([value](int n) { return value < n ? value : 0; }); }
-    ~Constant() { SetRandomSource({}); }
-};
 
 const std::string Esc = "\x1b";
 
@@ -89,7 +90,7 @@ class MagicDraw : public ::testing::TestWithParam<Case> {};
 TEST_P(MagicDraw, GivesTheItemOrFails)
 {
     const Case& c = GetParam();
-    Fed fed(c.fed);
+    FedDice fed(c.fed);
     auto draw = [&] {
         return c.table ? DrawFromTable(c.tables, c.table)
                        : DrawMagicItem(c.tables, std::to_string(c.low), std::to_string(c.high));
@@ -208,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MagicRange, ANonNumberFailsBeforeAnyRoll)
 {
-    Fed fed({});
+    FedDice fed({});
     EXPECT_THROW(DrawMagicItem(Example(), "1", "x"), EConvertError);
     EXPECT_THROW(DrawMagicItem(Example(), "", "100"), EConvertError);
 }
@@ -257,7 +258,7 @@ Lines Chain(int references)
 
 TEST(MagicChain, AHundredReferencesAreFollowedOneMoreFails)
 {
-    Constant rolls(0);
+    ScopedRandom rolls(ConstantRoll(0)); // the same answer: for draws that would never end
     EXPECT_EQ(DrawFromTable(Chain(MaxMagicReferences), "T0"), "fin");
     EXPECT_THROW(DrawFromTable(Chain(MaxMagicReferences + 1), "T0"), EMagicChain);
 }
@@ -274,7 +275,7 @@ class MagicCircle : public ::testing::TestWithParam<Circle> {};
 
 TEST_P(MagicCircle, StopsAndNamesTheCircle)
 {
-    Constant rolls(0);
+    ScopedRandom rolls(ConstantRoll(0)); // the same answer: for draws that would never end
     try {
         DrawFromTable(GetParam().tables, "A");
         FAIL() << "the circle ended";
@@ -330,7 +331,7 @@ class MagicButton : public ::testing::TestWithParam<Attempts> {};
 TEST_P(MagicButton, DrawsUntilItemsComeOut)
 {
     const Attempts& a = GetParam();
-    Fed fed(a.fed);
+    FedDice fed(a.fed);
     const MagicSearch search = DrawMagicUntilFound(Treasures(), a.magic, a.field, "ancien");
     EXPECT_EQ(search.outcome, a.outcome);
     EXPECT_EQ(search.items, a.items);

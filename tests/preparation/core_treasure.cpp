@@ -6,7 +6,7 @@
 #include "platform/Cp1252.h"
 #include "preparation/Magic.h"
 #include "preparation/Treasure.h"
-#include "tests/preparation/FedDice.h"
+#include "tests/support/FedRandom.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -16,7 +16,13 @@
 
 using platform::Ansi;
 using platform::Lines;
-using namespace fed;
+using testing_support::D100;
+using testing_support::D20;
+using testing_support::Die;
+using testing_support::FedDice;
+using testing_support::LowestRoll;
+using testing_support::Pick;
+using testing_support::ScopedRandom;
 
 namespace {
 
@@ -94,7 +100,7 @@ class TreasureKind : public ::testing::TestWithParam<KindCase> {};
 TEST_P(TreasureKind, DrawsOneKindOverTheField)
 {
     const KindCase& c = GetParam();
-    Fed fed(c.fed);
+    FedDice fed(c.fed);
     if (!c.failure) {
         EXPECT_EQ(DrawTreasureKind(Treasures, MagicTables, c.field, c.kind), c.expected);
     } else {
@@ -192,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TreasureEntry, AnUnknownCodeIsNamed)
 {
-    Fed fed({});
+    FedDice fed({});
     try {
         DrawTreasureEntry(Treasures, MagicTables, "Q", 1);
         FAIL() << "Q was found";
@@ -204,13 +210,13 @@ TEST(TreasureEntry, AnUnknownCodeIsNamed)
 
 TEST(TreasureEntry, TheFirstLineOfACodeIsUsed)
 {
-    Fed fed({D100(1), Fixed});
+    FedDice fed({D100(1), Fixed});
     EXPECT_EQ(DrawTreasureEntry(Treasures, MagicTables, "A", 1), "5");
 }
 
 TEST(TreasureEntry, TheSpaceAfterThePercentIsAnyCharacter)
 {
-    Fed fed({D100(1), Pick(3, 4, 4)});
+    FedDice fed({D100(1), Pick(3, 4, 4)});
     EXPECT_EQ(DrawTreasureEntry({Code("A", {"100%_3-4"})}, MagicTables, "A", 1), "4");
 }
 
@@ -218,10 +224,9 @@ TEST(TreasureKind, AHugeMagicTreasureFailsQuickly)
 {
     // Within the bounds: 1000 entry draws of 10 items.
     const Lines treasures{Magic("I", "100% 10 1-100"), Magic("J", "100% 1000 1-100")};
-    SetRandomSource([](int) { return 0; });
+    ScopedRandom rolls(LowestRoll);
     EXPECT_EQ(DrawTreasureKind(treasures, MagicTables, "Ix100", 7).size(), 100u * (1 + 10 * 6));
     EXPECT_THROW(DrawTreasureKind(treasures, MagicTables, "Jx2", 7), platform::Exception);
-    SetRandomSource({});
 }
 
 TEST(TreasureKind, GroupsOfNoItemCountAsOne)
@@ -229,7 +234,7 @@ TEST(TreasureKind, GroupsOfNoItemCountAsOne)
     // The magic search draws the field up to a hundred times: a field of empty groups fails at
     // its first attempt rather than holding the program for minutes.
     const Lines treasures{Magic("Z", "100% 0 1-100"), Magic("E", "100% 0 1-100 + 0 1-100")};
-    SetRandomSource([](int) { return 0; });
+    ScopedRandom rolls(LowestRoll);
     EXPECT_EQ(DrawTreasureKind(treasures, MagicTables, "Zx1000", 7), "");
     EXPECT_THROW(DrawTreasureKind(treasures, MagicTables, "Zx1001", 7), platform::Exception);
     EXPECT_THROW(DrawTreasureKind(treasures, MagicTables, "Ex501", 7), platform::Exception);
@@ -237,7 +242,6 @@ TEST(TreasureKind, GroupsOfNoItemCountAsOne)
     EXPECT_EQ(search.outcome, MagicOutcome::Failed);
     EXPECT_EQ(search.attempts, 0);
     EXPECT_EQ(search.items, "avant");
-    SetRandomSource({});
 }
 
 // ---- The seven boxes ---------------------------------------------------------------------------
@@ -260,7 +264,7 @@ class TreasureButton : public ::testing::TestWithParam<BoxCase> {};
 TEST_P(TreasureButton, FillsTheBoxesInOrderUntilAKindFails)
 {
     const BoxCase& c = GetParam();
-    Fed fed(c.fed);
+    FedDice fed(c.fed);
     const TreasureDraw draw = DrawTreasure(c.treasures, MagicTables, c.field, Old);
     EXPECT_EQ(draw.boxes, c.boxes);
     EXPECT_EQ(draw.written, c.written);

@@ -4,6 +4,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Text.h"
 #include "preparation/UnitMonstre.h"
+#include "tests/support/FedRandom.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -13,10 +14,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest/QTest>
-#include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using platform::Ansi;
 using platform::FromQ;
@@ -41,7 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        SetRandomSource({});
+        fed_.reset();
         SetProgramDirectory(previousDirectory_);
     }
 
@@ -58,24 +59,17 @@ protected:
         return *form_;
     }
 
-    // Random(n) answers from the list.
-    void Feed(std::vector<int> values)
+    // Random(n) answers from the list, taken modulo n.
+    void Feed(const std::vector<int>& values)
     {
-        auto queue = std::make_shared<std::deque<int>>(values.begin(), values.end());
-        SetRandomSource([queue](int n) {
-            if (queue->empty()) {
-                ADD_FAILURE() << "Random(" << n << ") asked beyond the sequence";
-                return 0;
-            }
-            const int v = queue->front();
-            queue->pop_front();
-            return v % n;
-        });
+        fed_.reset();
+        fed_.emplace(values, testing_support::FedRandom::Fit::Wrap);
     }
 
     TempDir dir_;
     std::string previousDirectory_;
     std::unique_ptr<TFormMonstre> form_;
+    std::optional<testing_support::FedRandom> fed_;
 };
 
 // The next showing as the user has it: on screen and active (accelerators and the focus work

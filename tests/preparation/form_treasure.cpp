@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 #include "preparation/Treasure.h"
 #include "preparation/UnitMonstre.h"
+#include "tests/support/FedRandom.h"
 #include "tests/support/TestSupport.h"
 
 #include <QLineEdit>
@@ -18,6 +19,8 @@ using platform::Ansi;
 using platform::ModalResult;
 using platform::MsgKind;
 using platform::ToQ;
+using testing_support::LowestRoll;
+using testing_support::ScopedRandom;
 using testing_support::ScriptedDialogs;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
@@ -93,11 +96,6 @@ TEST_F(TreasureButtons, MagicThatNeverComesOutApologises)
 
 namespace {
 
-// Every roll answers its lowest value: chances are always there, ranges give their low bound.
-struct LowestRolls {
-    LowestRolls() { SetRandomSource([](int) { return 0; }); }
-    ~LowestRolls() { SetRandomSource({}); }
-};
 
 // A code line of Tresor.Dat: the seven entries, "0%" for those not given.
 std::string Code(const std::string& code, std::vector<std::string> entries)
@@ -173,7 +171,8 @@ const Failure Failures[] = {
 
 TEST(TreasureFailures, EachButtonShowsWhereTheDrawFailed)
 {
-    LowestRolls rolls;
+    // Every roll at its lowest: chances are always there, ranges give their low bound.
+    ScopedRandom rolls(LowestRoll);
     for (const Failure& c : Failures) {
         SCOPED_TRACE(c.what);
         TempDir dir;

@@ -8,6 +8,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FixedMetricsCanvas.h"
 #include "printing/CanvasUtils.h"
+#include "tests/support/Records.h"
 
 #include <algorithm>
 #include <array>
@@ -65,14 +66,9 @@ bool Shows(const FixedMetricsCanvas& canvas, const std::string& part)
 // A record from its fields (UTF-8 in the source); the others empty.
 std::string Record(const std::map<int, std::string>& fields)
 {
-    std::string line;
-    const int last = fields.empty() ? 0 : fields.rbegin()->first;
-    for (int i = 0; i <= last; ++i) {
-        if (i > 0) line += FieldSeparator;
-        const auto it = fields.find(i);
-        if (it != fields.end()) line += Ansi(it->second);
-    }
-    return line;
+    std::map<int, std::string> converted;
+    for (const auto& [index, value] : fields) converted[index] = Ansi(value);
+    return testing_support::SparseLine(converted, fields.empty() ? 1 : fields.rbegin()->first + 1);
 }
 
 // Every printed field set, each value short and distinct.

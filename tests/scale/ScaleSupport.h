@@ -20,17 +20,4 @@ inline void LayProgramFolder(const testing_support::TempDir& dir, const std::str
     std::filesystem::copy_file(std::string(QUELOR_SOURCE_DIR) + "/data/Main.cur", dir.file("Main.cur"));
 }
 
-// Fields joined by the separator.
-inline std::string Join(std::initializer_list<std::string> fields)
-{
-    std::string line;
-    bool first = true;
-    for (const std::string& f : fields) {
-        if (!first) line += FieldSeparator;
-        line += f;
-        first = false;
-    }
-    return line;
-}
-
 } // namespace scale

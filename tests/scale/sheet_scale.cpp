@@ -9,6 +9,7 @@
 #include "printing/UnitPreview.h"
 #include "sheet/UnitQuelor.h"
 #include "tests/scale/ScaleSupport.h"
+#include "tests/support/Records.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -27,7 +28,7 @@
 using platform::Ansi;
 using platform::Form;
 using platform::ModalResult;
-using scale::Join;
+using testing_support::JoinFields;
 using testing_support::ReadBytes;
 using testing_support::ScriptedDialogs;
 using testing_support::TempDir;
@@ -40,14 +41,14 @@ constexpr int EmptyLine = 4321;
 
 std::string Standard(int k)
 {
-    return Join({"Souterrains", "Rare", "Solitaire", "Nuit", "Carnivore", "Animal", "C", "Neutre", "2d4", "7",
+    return JoinFields({"Souterrains", "Rare", "Solitaire", "Nuit", "Carnivore", "Animal", "C", "Neutre", "2d4", "7",
                  "6", "2", "19", "1", "1d8", "Aucune", "Aucune", "Nulle", "M", "9", std::to_string(k)});
 }
 
 std::string Prepared(const std::string& ready)
 {
-    if (ready != "O") return Join({ready, " ", " ", " ", " ", " ", " ", " ", " ", " "});
-    return Join({ready, "3", "9  12  7", "120", "", "45", "", "2", "1", Ansi("Potion de soins, Épée +1")});
+    if (ready != "O") return JoinFields({ready, " ", " ", " ", " ", " ", " ", " ", " ", " "});
+    return JoinFields({ready, "3", "9  12  7", "120", "", "45", "", "2", "1", Ansi("Potion de soins, Épée +1")});
 }
 
 // Line k: every kind of line a sheet holds. Database lines without title boxes, prepared lines
@@ -58,15 +59,15 @@ std::string SheetLine(int k)
     if (k == EmptyLine) return "";
     const std::string name =
         (k % 6 == 5 ? Ansi("Élémentaire de feu ") : std::string("Crapaud des cavernes ")) + std::to_string(k);
-    const std::string staleBox = Join({"999", "1", "2", "3"});
+    const std::string staleBox = JoinFields({"999", "1", "2", "3"});
     const int kind = k == Count - 1 ? 1 : k % 6;
     switch (kind) {
     case 0: return name + FieldSeparator + Standard(k);
-    case 1: return Join({name, Standard(k), staleBox, Prepared("O")});
-    case 2: return Join({name, Standard(k), staleBox, Prepared("O"), Ansi("Jour 2 à 15 h")});
-    case 3: return Join({name, Standard(k), staleBox, Prepared("N")});
-    case 4: return Join({name, Standard(k), staleBox, Prepared("O"), "", "en plus", "", "encore"});
-    default: return Join({name, Standard(k), "", "", "", "", ""});
+    case 1: return JoinFields({name, Standard(k), staleBox, Prepared("O")});
+    case 2: return JoinFields({name, Standard(k), staleBox, Prepared("O"), Ansi("Jour 2 à 15 h")});
+    case 3: return JoinFields({name, Standard(k), staleBox, Prepared("N")});
+    case 4: return JoinFields({name, Standard(k), staleBox, Prepared("O"), "", "en plus", "", "encore"});
+    default: return JoinFields({name, Standard(k), "", "", "", "", ""});
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FixedMetricsCanvas.h"
 #include "printing/CanvasUtils.h"
+#include "tests/support/Records.h"
 
 #include <algorithm>
 #include <array>
@@ -14,22 +15,9 @@
 #include <map>
 
 using platform::FixedMetricsCanvas;
+using testing_support::SparseLine;
 
 namespace {
-
-// A line of `count` fields, the given ones set, joined by hand so the fixture does not rest on
-// the code under test.
-std::string MakeLine(const std::map<int, std::string>& fields, int count = field::DatabaseFieldCount)
-{
-    std::string line;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0)
-            line += FieldSeparator;
-        if (auto it = fields.find(i); it != fields.end())
-            line += it->second;
-    }
-    return line;
-}
 
 std::array<std::string, 4> TitleBox(const std::string& line)
 {
@@ -56,15 +44,15 @@ protected:
 
 TEST(CardTitleText, EncounterTimeThenName)
 {
-    EXPECT_EQ(CardTitle(MakeLine({{0, "Orque"}})), "Orque");
-    EXPECT_EQ(CardTitle(MakeLine({{0, "Orque"}, {36, TimedTitleTime()}}, 37)), TimedTitleTime() + " - Orque");
+    EXPECT_EQ(CardTitle(SparseLine({{0, "Orque"}})), "Orque");
+    EXPECT_EQ(CardTitle(SparseLine({{0, "Orque"}, {36, TimedTitleTime()}}, 37)), TimedTitleTime() + " - Orque");
     EXPECT_EQ(CardTitle(""), "(sans nom)"); // a title a pointer can hit
 }
 
 TEST_F(CardLayout, WritesEachTitleBoxAsDecimalText)
 {
-    platform::Lines sheet = {MakeLine({{0, "Crapaud des cavernes"}}), MakeLine({{0, "Orque"}}),
-                             MakeLine({{0, "Kobold"}, {36, TimedTitleTime()}}, 37)};
+    platform::Lines sheet = {SparseLine({{0, "Crapaud des cavernes"}}), SparseLine({{0, "Orque"}}),
+                             SparseLine({{0, "Kobold"}, {36, TimedTitleTime()}}, 37)};
     const CardArea area = LayoutCards(canvas, sheet);
     EXPECT_EQ(TitleBox(sheet[0]), (Box{"10", "0", "190", "16"}));
     EXPECT_EQ(TitleBox(sheet[1]), (Box{"10", "32", "55", "48"}));
@@ -77,7 +65,7 @@ TEST_F(CardLayout, WritesEachTitleBoxAsDecimalText)
 
 TEST_F(CardLayout, ACardWithoutANameHasATitleToClickAndKeepsItsEmptyName)
 {
-    platform::Lines sheet = {MakeLine({}), MakeLine({{0, "Orque"}})};
+    platform::Lines sheet = {SparseLine({}), SparseLine({{0, "Orque"}})};
     LayoutCards(canvas, sheet);
     EXPECT_EQ(TitleBox(sheet[0]), (Box{"10", "0", "100", "16"})); // "(sans nom)", 10 bytes
     EXPECT_EQ(CardAtPoint(sheet, 50, 8), 0);
@@ -86,9 +74,9 @@ TEST_F(CardLayout, ACardWithoutANameHasATitleToClickAndKeepsItsEmptyName)
 
 TEST_F(CardLayout, AddsExactlyTheTitleBoxFieldsAndKeepsTheOthers)
 {
-    const std::string database = MakeLine({{0, "Orque"}, {21, "65"}});
-    const std::string timed = MakeLine({{0, "Orque"}, {36, TimedTitleTime()}}, 37);
-    const std::string prepared = MakeLine({{0, "Orque"}, {26, "O"}, {27, "3"}, {35, "Anneau"}}, 36);
+    const std::string database = SparseLine({{0, "Orque"}, {21, "65"}});
+    const std::string timed = SparseLine({{0, "Orque"}, {36, TimedTitleTime()}}, 37);
+    const std::string prepared = SparseLine({{0, "Orque"}, {26, "O"}, {27, "3"}, {35, "Anneau"}}, 36);
     platform::Lines sheet = {database, timed, prepared, ""};
     LayoutCards(canvas, sheet);
 
@@ -109,7 +97,7 @@ TEST_F(CardLayout, AddsExactlyTheTitleBoxFieldsAndKeepsTheOthers)
 
 TEST_F(CardLayout, RewritesStaleTitleBoxes)
 {
-    platform::Lines sheet = {MakeLine({{0, "Orque"}, {22, "999"}, {23, "abc"}, {24, "-5"}, {25, ""}}, 26)};
+    platform::Lines sheet = {SparseLine({{0, "Orque"}, {22, "999"}, {23, "abc"}, {24, "-5"}, {25, ""}}, 26)};
     LayoutCards(canvas, sheet);
     EXPECT_EQ(TitleBox(sheet[0]), (Box{"10", "0", "55", "16"}));
     LayoutCards(canvas, sheet); // a second pass changes nothing
@@ -122,7 +110,7 @@ TEST_F(CardLayout, SetsItsOwnFontsWhateverTheCanvasHeld)
     canvas.setFontName("Courier New");
     canvas.setFontSize(30);
     canvas.setFontStyle(0);
-    platform::Lines sheet = {MakeLine({{0, "Orque"}})};
+    platform::Lines sheet = {SparseLine({{0, "Orque"}})};
     EXPECT_EQ(LayoutCards(canvas, sheet).height, 32);
     EXPECT_EQ(TitleBox(sheet[0]), (Box{"10", "0", "55", "16"}));
 }
@@ -130,11 +118,11 @@ TEST_F(CardLayout, SetsItsOwnFontsWhateverTheCanvasHeld)
 TEST_F(CardLayout, HeightIsTwoLineHeightsPerCard)
 {
     for (int n : {0, 1, 7}) {
-        platform::Lines sheet(n, MakeLine({{0, "Orque"}}));
+        platform::Lines sheet(n, SparseLine({{0, "Orque"}}));
         EXPECT_EQ(LayoutCards(canvas, sheet).height, 32 * n) << n << " cards";
     }
     FixedMetricsCanvas print(144); // title font 24 pixels high
-    platform::Lines sheet(3, MakeLine({{0, "Orque"}}));
+    platform::Lines sheet(3, SparseLine({{0, "Orque"}}));
     EXPECT_EQ(LayoutCards(print, sheet).height, 3 * 48);
     EXPECT_EQ(GetField(sheet[2], field::CardTop), "96");
 }
@@ -150,8 +138,8 @@ TEST_F(CardLayout, EmptySheetHasNoHeightAndTheMarginOnly)
 TEST_F(CardLayout, WidestCoversTheTreasureLineWhenItIsLonger)
 {
     const std::string magic(100, 'x');
-    platform::Lines sheet = {MakeLine({{0, "Orque"}, {26, "O"}, {31, "45"}, {35, magic}}, 36),
-                             MakeLine({{0, "Crapaud des cavernes"}})};
+    platform::Lines sheet = {SparseLine({{0, "Orque"}, {26, "O"}, {31, "45"}, {35, magic}}, 36),
+                             SparseLine({{0, "Crapaud des cavernes"}})};
     const CardArea area = LayoutCards(canvas, sheet);
     // "Trésor : " (9 bytes), "45 PO " (6), "Objets magiques : " + 100 (118), 6 pixels each.
     EXPECT_EQ(area.horizontalRange, 10 + 6 * (9 + 6 + 118) + 10);
@@ -159,7 +147,7 @@ TEST_F(CardLayout, WidestCoversTheTreasureLineWhenItIsLonger)
 
 TEST_F(CardLayout, EncounterTimeWidensTheTitleBoxHitAreaAndRange)
 {
-    platform::Lines sheet = {MakeLine({{0, "Kobold"}, {36, TimedTitleTime()}}, 37)};
+    platform::Lines sheet = {SparseLine({{0, "Kobold"}, {36, TimedTitleTime()}}, 37)};
     const CardArea area = LayoutCards(canvas, sheet);
     EXPECT_EQ(TitleBox(sheet[0]), (Box{"10", "0", "208", "16"}));
     EXPECT_EQ(area.horizontalRange, UnpreparedFirstLineEnd(22) + 10);
@@ -172,12 +160,12 @@ TEST_F(CardLayout, EncounterTimeWidensTheTitleBoxHitAreaAndRange)
 TEST_F(CardLayout, MeasuredBoxesAndRangeAgreeWithThePaintedTexts)
 {
     platform::Lines sheet = {
-        MakeLine({{0, "Crapaud des cavernes"}, {26, "O"}, {27, "3"}, {28, "9  12  7"}, {31, "45"}}, 36),
-        MakeLine({{0, "Orque"}, {26, "N"}, {27, " "}, {28, " "}, {29, " "}, {30, " "}, {31, " "}, {32, " "},
+        SparseLine({{0, "Crapaud des cavernes"}, {26, "O"}, {27, "3"}, {28, "9  12  7"}, {31, "45"}}, 36),
+        SparseLine({{0, "Orque"}, {26, "N"}, {27, " "}, {28, " "}, {29, " "}, {30, " "}, {31, " "}, {32, " "},
                   {33, " "}, {34, " "}, {35, " "}},
                  36),
-        MakeLine({{0, "Kobold"}, {36, TimedTitleTime()}}, 37),
-        MakeLine({{0, "Gobelin"}, {29, "12"}, {33, "3"}, {35, std::string(60, 'y')}}, 36)};
+        SparseLine({{0, "Kobold"}, {36, TimedTitleTime()}}, 37),
+        SparseLine({{0, "Gobelin"}, {29, "12"}, {33, "3"}, {35, std::string(60, 'y')}}, 36)};
     const CardArea area = LayoutCards(canvas, sheet);
     PaintCards(canvas, sheet);
 
@@ -213,7 +201,7 @@ class CardHit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        sheet = {MakeLine({{0, "Crapaud des cavernes"}}), MakeLine({{0, "Orque"}})};
+        sheet = {SparseLine({{0, "Crapaud des cavernes"}}), SparseLine({{0, "Orque"}})};
         LayoutCards(canvas, sheet); // boxes (10, 0, 190, 16) and (10, 32, 55, 48)
     }
     FixedMetricsCanvas canvas{96};
@@ -249,20 +237,20 @@ TEST(CardHitSheet, EmptySheetHitsNothing)
 
 TEST(CardHitSheet, LastMatchWins)
 {
-    const std::string box = MakeLine({{0, "A"}, {22, "0"}, {23, "0"}, {24, "100"}, {25, "100"}}, 26);
-    const std::string other = MakeLine({{0, "B"}, {22, "200"}, {23, "0"}, {24, "300"}, {25, "100"}}, 26);
+    const std::string box = SparseLine({{0, "A"}, {22, "0"}, {23, "0"}, {24, "100"}, {25, "100"}}, 26);
+    const std::string other = SparseLine({{0, "B"}, {22, "200"}, {23, "0"}, {24, "300"}, {25, "100"}}, 26);
     EXPECT_EQ(CardAtPoint({box, box, other}, 50, 50), 1);
     EXPECT_EQ(CardAtPoint({box, other, box}, 50, 50), 2);
 }
 
 TEST(CardHitSheet, LinesWithoutWholeNumberBoxesAreNoCard)
 {
-    const std::string box = MakeLine({{0, "A"}, {22, "0"}, {23, "0"}, {24, "100"}, {25, "100"}}, 26);
+    const std::string box = SparseLine({{0, "A"}, {22, "0"}, {23, "0"}, {24, "100"}, {25, "100"}}, 26);
     const platform::Lines sheet = {box,
-                                   MakeLine({{0, "never laid out"}}),
+                                   SparseLine({{0, "never laid out"}}),
                                    "",
-                                   MakeLine({{0, "B"}, {22, "0"}, {23, "0"}, {24, "100x"}, {25, "100"}}, 26),
-                                   MakeLine({{0, "C"}, {22, "0"}, {23, "0"}, {24, "99999999999"}, {25, "100"}}, 26)};
+                                   SparseLine({{0, "B"}, {22, "0"}, {23, "0"}, {24, "100x"}, {25, "100"}}, 26),
+                                   SparseLine({{0, "C"}, {22, "0"}, {23, "0"}, {24, "99999999999"}, {25, "100"}}, 26)};
     EXPECT_EQ(CardAtPoint(sheet, 50, 50), 0);
     EXPECT_EQ(CardAtPoint({sheet[1], sheet[2]}, 50, 50), -1);
 }

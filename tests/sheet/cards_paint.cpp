@@ -7,6 +7,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FixedMetricsCanvas.h"
 #include "printing/CanvasUtils.h"
+#include "tests/support/Records.h"
 
 #include <algorithm>
 #include <array>
@@ -17,20 +18,9 @@
 
 using platform::FixedMetricsCanvas;
 using Op = FixedMetricsCanvas::Op;
+using testing_support::SparseLine;
 
 namespace {
-
-std::string MakeLine(const std::map<int, std::string>& fields, int count)
-{
-    std::string line;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0)
-            line += FieldSeparator;
-        if (auto it = fields.find(i); it != fields.end())
-            line += it->second;
-    }
-    return line;
-}
 
 struct Written {
     int x, y;
@@ -69,7 +59,7 @@ protected:
 
 TEST_F(CardPaint, FillsTheClipWhiteFirstThenLeavesTheCanvasPenBlack)
 {
-    platform::Lines sheet = {MakeLine({{0, "Orque"}}, 22)};
+    platform::Lines sheet = {SparseLine({{0, "Orque"}}, 22)};
     FixedMetricsCanvas canvas(96, {5, 7, 300, 400});
     canvas.setBrushColor(0x112233);
     canvas.setPenColor(0x445566);
@@ -95,7 +85,7 @@ TEST_F(CardPaint, EmptySheetIsPlainWhite)
 
 TEST_F(CardPaint, UnpreparedCardShowsEmptyCountHitPointsAndTreasure)
 {
-    platform::Lines sheet = {MakeLine({{0, "Crapaud des cavernes"}}, 22), MakeLine({{0, "Orque"}}, 22)};
+    platform::Lines sheet = {SparseLine({{0, "Crapaud des cavernes"}}, 22), SparseLine({{0, "Orque"}}, 22)};
     const auto ops = Paint(sheet);
     EXPECT_EQ(TextsOf(ops), (std::vector<Written>{{10, 0, "Crapaud des cavernes"},
                                                   {199, 0, "nb : "},
@@ -109,7 +99,7 @@ TEST_F(CardPaint, UnpreparedCardShowsEmptyCountHitPointsAndTreasure)
 
 TEST_F(CardPaint, FontsOfTitleAndBody)
 {
-    platform::Lines sheet = {MakeLine({{0, "Orque"}, {26, "O"}, {31, "45"}}, 36)};
+    platform::Lines sheet = {SparseLine({{0, "Orque"}, {26, "O"}, {31, "45"}}, 36)};
     const auto ops = Paint(sheet);
     ASSERT_EQ(ops.size(), 6u); // the fill, then five texts
     EXPECT_EQ(ops[1].fontName, "Arial");
@@ -126,7 +116,7 @@ TEST_F(CardPaint, FontsOfTitleAndBody)
 TEST_F(CardPaint, PreparedCardShowsItsValues)
 {
     platform::Lines sheet = {
-        MakeLine({{0, "Crapaud des cavernes"}, {26, "O"}, {27, "3"}, {28, "9  12  7"}, {31, "45"}}, 36)};
+        SparseLine({{0, "Crapaud des cavernes"}, {26, "O"}, {27, "3"}, {28, "9  12  7"}, {31, "45"}}, 36)};
     EXPECT_EQ(TextsOf(Paint(sheet)), (std::vector<Written>{{10, 0, "Crapaud des cavernes"},
                                                            {199, 0, "nb : 3"},
                                                            {241, 0, "PV : 9  12  7"},
@@ -136,8 +126,8 @@ TEST_F(CardPaint, PreparedCardShowsItsValues)
 
 TEST_F(CardPaint, TreasurePartsInOrderSkippingEmptyOnes)
 {
-    platform::Lines sheet = {MakeLine({{0, "X"}, {29, "1"}, {31, "3"}, {34, "6"}, {35, "Anneau"}}, 36),
-                             MakeLine({{0, "Y"}, {30, "2"}, {32, "4"}, {33, "5"}}, 36)};
+    platform::Lines sheet = {SparseLine({{0, "X"}, {29, "1"}, {31, "3"}, {34, "6"}, {35, "Anneau"}}, 36),
+                             SparseLine({{0, "Y"}, {30, "2"}, {32, "4"}, {33, "5"}}, 36)};
     const auto texts = TextsOf(Paint(sheet));
     std::vector<std::string> treasure;
     for (const auto& t : texts)
@@ -153,7 +143,7 @@ TEST_F(CardPaint, CountNotWholeShowsEverySuffix)
     std::map<int, std::string> fields = {{0, "Orque"}, {26, "N"}};
     for (int f = field::Number; f <= field::MagicItems; ++f)
         fields[f] = " ";
-    platform::Lines sheet = {MakeLine(fields, 36)};
+    platform::Lines sheet = {SparseLine(fields, 36)};
     const auto ops = Paint(sheet);
     EXPECT_EQ(TextsOf(ops), (std::vector<Written>{{10, 0, "Orque"},
                                                   {64, 0, "nb :  "},
@@ -173,7 +163,7 @@ class TitleColour : public CardPaint, public ::testing::WithParamInterface<std::
 
 TEST_P(TitleColour, RedOnlyWhenReadyFlagIsExactlyO)
 {
-    platform::Lines sheet = {MakeLine({{0, "Orque"}, {26, GetParam().first}}, 36)};
+    platform::Lines sheet = {SparseLine({{0, "Orque"}, {26, GetParam().first}}, 36)};
     const auto ops = Paint(sheet);
     ASSERT_GE(ops.size(), 2u);
     EXPECT_EQ(ops[1].text, "Orque");
@@ -187,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, TitleColour,
 
 TEST_F(CardPaint, EncounterTimeIsPartOfThePaintedTitle)
 {
-    platform::Lines sheet = {MakeLine({{0, "Kobold"}, {36, platform::Ansi("Jour 1 à 15 h")}}, 37)};
+    platform::Lines sheet = {SparseLine({{0, "Kobold"}, {36, platform::Ansi("Jour 1 à 15 h")}}, 37)};
     const auto texts = TextsOf(Paint(sheet));
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts[0], (Written{10, 0, platform::Ansi("Jour 1 à 15 h - Kobold")}));
@@ -207,7 +197,7 @@ protected:
     void SetUp() override
     {
         for (int k = 0; k < 20; ++k)
-            sheet.push_back(MakeLine({{0, "Monstre " + std::to_string(k)}, {26, k % 3 == 0 ? "O" : ""},
+            sheet.push_back(SparseLine({{0, "Monstre " + std::to_string(k)}, {26, k % 3 == 0 ? "O" : ""},
                                       {27, std::to_string(k)}, {31, std::to_string(10 * k)}},
                                      36));
         full = Paint(sheet);

@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 #include "preparation/UnitMonstre.h"
 #include "sheet/UnitQuelor.h"
+#include "tests/support/Records.h"
 #include "tests/support/TestSupport.h"
 
 #include <QLineEdit>
@@ -27,11 +28,12 @@ namespace {
 
 const std::string E = "\x1b";
 
+// A record told apart by its name, with a number appearing the form can draw.
 std::string Record(const std::string& name, const std::string& numberAppearing = "2d4")
 {
-    std::string line = name;
-    for (int i = 1; i < 22; ++i) line += E + (i == field::NumberAppearing ? numberAppearing : name + std::to_string(i));
-    return line;
+    std::vector<std::string> fields = testing_support::NamedFields(name);
+    fields[field::NumberAppearing] = numberAppearing;
+    return testing_support::JoinFields(fields);
 }
 
 class Editing : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "encounters/UnitTable.h"
 #include "platform/Text.h"
 #include "sheet/UnitQuelor.h"
+#include "tests/support/FedRandom.h"
 #include "tests/support/TestSupport.h"
 
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 
 using platform::Form;
 using platform::ModalResult;
+using testing_support::LowestRoll;
+using testing_support::ScopedRandom;
 using testing_support::ScriptedDialogs;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
@@ -37,9 +40,10 @@ TEST(Encounters, MonstersMetAreAppendedLaidOutAndSetTheFlag)
         t.EditNb->setText("2");
         return ModalResult::OK;
     });
-    SetRandomSource([](int) { return 0; }); // every die shows 1: Orque
-    form.Quelor1Click();
-    SetRandomSource({});
+    {
+        ScopedRandom lowest(LowestRoll); // every die shows 1: Orque
+        form.Quelor1Click();
+    }
 
     ASSERT_EQ(form.Sheet.size(), 2u);
     for (const std::string& line : form.Sheet) {

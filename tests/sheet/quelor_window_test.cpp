@@ -6,6 +6,7 @@
 #include "platform/Cursors.h"
 #include "platform/LineFile.h"
 #include "sheet/UnitQuelor.h"
+#include "tests/support/Records.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 using platform::Ansi;
 using platform::ModalResult;
 using platform::MsgKind;
+using testing_support::InitialRecord;
 using testing_support::ReadBytes;
 using testing_support::ScriptedDialogs;
 using testing_support::TempDir;
@@ -29,13 +31,6 @@ using testing_support::WriteBytes;
 namespace {
 
 const std::string E = "\x1b";
-
-std::string Record(const std::string& name, int fields = 22)
-{
-    std::string line = name;
-    for (int i = 1; i < fields; ++i) line += E + name.substr(0, 1) + std::to_string(i);
-    return line;
-}
 
 // The tables that the preparation dialog reads when it is created.
 void LayTables(const TempDir& dir)
@@ -48,7 +43,7 @@ void LayTables(const TempDir& dir)
 void LayProgramFolder(const TempDir& dir)
 {
     LayTables(dir);
-    WriteBytes(dir.file("Monstres.Dat"), Record("Gobelin") + "\r\n" + Record("Orque") + "\r\n");
+    WriteBytes(dir.file("Monstres.Dat"), InitialRecord("Gobelin") + "\r\n" + InitialRecord("Orque") + "\r\n");
     WriteBytes(dir.file("Quelor.Dat"), "Plaine\r\n");
     std::filesystem::copy_file(std::string(QUELOR_SOURCE_DIR) + "/data/Main.cur", dir.file("Main.cur"));
 }
@@ -169,7 +164,7 @@ TEST(CommandLine, ArgumentsAreJoinedIntoOneFileNameAndOpenedAtFirstActivationOnl
     TempDir dir;
     LayProgramFolder(dir);
     const std::string sheet = dir.file("ma feuille.mst");
-    WriteBytes(sheet, Record("Gobelin") + "\r\n" + Record("Orque", 37) + "\r\n");
+    WriteBytes(sheet, InitialRecord("Gobelin") + "\r\n" + InitialRecord("Orque", 37) + "\r\n");
     for (QStringList args : {QStringList{QString::fromStdString(dir.path() + "/ma"), "feuille.mst"},
                              QStringList{QString::fromStdString(sheet)}}) {
         ScriptedDialogs dialogs;
@@ -211,12 +206,12 @@ TEST(Sheets, OpenedAndSavedKeepsEveryByteButTheTitleBoxes)
     LayProgramFolder(dir);
     // Accents, short and long lines, an empty line, LF and CR line ends, stale boxes.
     const std::string accents = Ansi("Élémentaire de feu") + E + Ansi("Plan élémentaire");
-    std::string prepared = Record("Ogre", 36);
+    std::string prepared = InitialRecord("Ogre", 36);
     prepared = SetField(prepared, 22, "999");
     prepared = SetField(prepared, 26, "O");
     prepared = SetField(prepared, 28, "9  12  7");
-    const std::string timed = SetField(Record("Loup"), 36, Ansi("Jour 1 à 15 h"));
-    const std::string content = accents + "\n" + prepared + "\r" + "\r\n" + timed + "\r\n" + Record("Rat", 40);
+    const std::string timed = SetField(InitialRecord("Loup"), 36, Ansi("Jour 1 à 15 h"));
+    const std::string content = accents + "\n" + prepared + "\r" + "\r\n" + timed + "\r\n" + InitialRecord("Rat", 40);
     WriteBytes(dir.file("in.mst"), content);
 
     ScriptedDialogs dialogs;
@@ -266,7 +261,7 @@ TEST(Sheets, FilesThatAreNoSheetAreRefusedAndTheSheetIsKept)
 
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
-    const platform::Lines kept = {Record("Orque")};
+    const platform::Lines kept = {InitialRecord("Orque")};
     struct Case {
         const char* name;
         std::string message; // "" when the file opens
@@ -307,7 +302,7 @@ TEST(Sheets, SavingSaysWhichFileTheSheetWentTo)
     LayProgramFolder(dir);
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
-    form->Sheet = {Record("Gobelin")};
+    form->Sheet = {InitialRecord("Gobelin")};
     dialogs->answerSave(dir.file("crypte.mst"));
     form->Sauver1Click();
     EXPECT_EQ(form->StatusText(1), QString::fromUtf8("Feuille sauvée : crypte.mst"));
@@ -324,17 +319,17 @@ TEST(Sheets, FilesBeyondTheLimitsAreRefusedWithTheirLimitAndChangeNothing)
     WriteBytes(dir.file("enorme.mst"), many);
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
-    form->Sheet = {Record("Orque")};
+    form->Sheet = {InitialRecord("Orque")};
     form->Modified = true;
     dialogs->answerMessage(ModalResult::No).answerOpen(dir.file("enorme.mst")).answerMessage(ModalResult::OK);
     form->Ouvrir1Click();
     EXPECT_EQ(dialogs->messages().back().text,
               "Le fichier " + dir.file("enorme.mst") + " est trop grand (plus de 100 000 lignes).");
-    EXPECT_EQ(form->Sheet, platform::Lines{Record("Orque")});
+    EXPECT_EQ(form->Sheet, platform::Lines{InitialRecord("Orque")});
     EXPECT_TRUE(form->Modified);
 
     // A full sheet takes no more monsters from the chooser.
-    form->Sheet.assign(MaxSheetCards, Record("Orque"));
+    form->Sheet.assign(MaxSheetCards, InitialRecord("Orque"));
     dialogs->answerMessage(ModalResult::OK);
     form->SpeedButtonChoisirClick();
     EXPECT_EQ(dialogs->messages().back().text,
@@ -375,7 +370,7 @@ TEST_P(SaveQuestion, NewFollowsTheAnswer)
     LayProgramFolder(dir);
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
-    form->Sheet = {Record("Gobelin")};
+    form->Sheet = {InitialRecord("Gobelin")};
     form->Modified = true;
     dialogs->answerMessage(c.answer);
     if (c.answer == ModalResult::Yes) dialogs->answerSave(c.saveConfirmed ? std::optional(dir.file("q.mst")) : std::nullopt);
@@ -399,7 +394,7 @@ TEST_P(SaveQuestion, ClosingFollowsTheAnswer)
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
     form->show();
-    form->Sheet = {Record("Gobelin")};
+    form->Sheet = {InitialRecord("Gobelin")};
     form->Modified = true;
     dialogs->answerMessage(c.answer);
     if (c.answer == ModalResult::Yes) dialogs->answerSave(c.saveConfirmed ? std::optional(dir.file("q.mst")) : std::nullopt);
@@ -424,7 +419,7 @@ TEST(SaveQuestion, NothingIsAskedWhileTheFlagIsClear)
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
     form->show();
-    form->Sheet = {Record("Gobelin")};
+    form->Sheet = {InitialRecord("Gobelin")};
     form->Nouveau1Click();
     EXPECT_TRUE(form->Sheet.empty());
     dialogs->answerOpen(std::nullopt);
@@ -440,13 +435,13 @@ TEST(SaveQuestion, SavedByTheQuestionThenOpenCancelledTheSheetMatchesItsFile)
     LayProgramFolder(dir);
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
-    form->Sheet = {Record("Gobelin")};
+    form->Sheet = {InitialRecord("Gobelin")};
     form->Modified = true;
     dialogs->answerMessage(ModalResult::Yes).answerSave(dir.file("q.mst")).answerOpen(std::nullopt);
     form->Ouvrir1Click();
     EXPECT_FALSE(form->Modified);
     EXPECT_EQ(form->Sheet.size(), 1u);
-    EXPECT_EQ(ReadBytes(dir.file("q.mst")), Record("Gobelin") + "\r\n");
+    EXPECT_EQ(ReadBytes(dir.file("q.mst")), InitialRecord("Gobelin") + "\r\n");
 }
 
 // A file that cannot be read must not empty the sheet: the next save question would write that
@@ -456,7 +451,7 @@ TEST(SaveQuestion, AFailedOpenKeepsTheSheetItsFlagAndTheProposedName)
     TempDir dir;
     LayProgramFolder(dir);
     std::filesystem::create_directory(dir.file("dossier.mst"));
-    const platform::Lines sheet = {Record("Gobelin"), Record("Orque")};
+    const platform::Lines sheet = {InitialRecord("Gobelin"), InitialRecord("Orque")};
     for (const char* bad : {"absent.mst", "dossier.mst"}) {
         SCOPED_TRACE(bad);
         ScriptedDialogs dialogs;
@@ -495,7 +490,7 @@ TEST(Saving, AFileThatCannotBeWrittenStopsTheCommand)
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
     form->show();
-    form->Sheet = {Record("Gobelin")};
+    form->Sheet = {InitialRecord("Gobelin")};
     form->Modified = true;
 
     dialogs->answerSave(target).answerMessage(ModalResult::OK);
@@ -520,17 +515,17 @@ TEST(Saving, AWriteProtectedSheetIsRefusedAndStaysAsItWas)
     TempDir dir;
     LayProgramFolder(dir);
     const std::string target = dir.file("protege.mst");
-    WriteBytes(target, Record("Orque") + "\r\n");
+    WriteBytes(target, InitialRecord("Orque") + "\r\n");
     std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                              std::filesystem::perms::others_read);
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
-    form->Sheet = {Record("Gobelin")};
+    form->Sheet = {InitialRecord("Gobelin")};
     form->Modified = true;
     dialogs->answerSave(target).answerMessage(ModalResult::OK);
     form->Sauver1Click();
     EXPECT_EQ(dialogs->messages().at(0).text, Ansi("Ne peut créer le fichier ") + target + ".");
-    EXPECT_EQ(ReadBytes(target), Record("Orque") + "\r\n");
+    EXPECT_EQ(ReadBytes(target), InitialRecord("Orque") + "\r\n");
     EXPECT_TRUE(form->Modified);
 }
 
@@ -540,13 +535,13 @@ TEST(Saving, NewKeepsProposingTheLastName)
     LayProgramFolder(dir);
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
-    form->Sheet = {Record("Gobelin")};
+    form->Sheet = {InitialRecord("Gobelin")};
     dialogs->answerSave(dir.file("a.mst")).answerSave(std::nullopt);
     form->Sauver1Click();
     form->Nouveau1Click();
     form->Sauver1Click(); // cancelled: nothing written over a.mst
     EXPECT_EQ(dialogs->shown()[1].file.fileName, dir.file("a.mst"));
-    EXPECT_EQ(ReadBytes(dir.file("a.mst")), Record("Gobelin") + "\r\n");
+    EXPECT_EQ(ReadBytes(dir.file("a.mst")), InitialRecord("Gobelin") + "\r\n");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -556,7 +551,7 @@ TEST(Cards, PointerOverATitleShowsTheHandAndWhetherTheMonsterIsReady)
     LayProgramFolder(dir);
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
-    form->Sheet = {Record("Gobelin"), SetField(Record("Orque"), 26, "O")};
+    form->Sheet = {InitialRecord("Gobelin"), SetField(InitialRecord("Orque"), 26, "O")};
     form->LayoutCards();
     auto centre = [&](int i) {
         const auto& l = form->Sheet[i];
@@ -615,7 +610,7 @@ TEST(Cards, AHorizontalBarOnlyForACardWiderThanTheVisibleArea)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        form->Sheet.assign(static_cast<std::size_t>(c.cards), Record(std::string(c.nameLength, 'M')));
+        form->Sheet.assign(static_cast<std::size_t>(c.cards), InitialRecord(std::string(c.nameLength, 'M')));
         form->LayoutCards();
         QCoreApplication::processEvents();
         EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, c.vertical);
@@ -629,7 +624,7 @@ TEST(Cards, TheLayoutPassSizesTheCardAreaAndLeavesTheFlag)
     LayProgramFolder(dir);
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
-    for (int i = 0; i < 500; ++i) form->Sheet.push_back(Record("Monstre " + std::to_string(i)));
+    for (int i = 0; i < 500; ++i) form->Sheet.push_back(InitialRecord("Monstre " + std::to_string(i)));
     form->LayoutCards();
     const int lh = std::stoi(GetField(form->Sheet[1], 23));
     EXPECT_GT(lh, 0);
