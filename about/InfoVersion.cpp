@@ -5,9 +5,13 @@
 
 #include <vector>
 
-EInfoVersionError::EInfoVersionError() : platform::Exception("Information Version non disponible") {}
+EInfoVersionError::EInfoVersionError()
+    : platform::Exception("Information Version non disponible")
+{
+}
 
-TInfoVersion::TInfoVersion(QObject* parent) : QObject(parent)
+TInfoVersion::TInfoVersion(QObject* parent)
+    : QObject(parent)
 {
     setObjectName("InfoVersion");
 }
@@ -15,8 +19,16 @@ TInfoVersion::TInfoVersion(QObject* parent) : QObject(parent)
 const std::array<const char*, 10>& TInfoVersion::Keys()
 {
     static const std::array<const char*, 10> keys = {
-        "CompanyName",     "FileDescription",  "FileVersion", "InternalName",   "LegalCopyright",
-        "LegalTradeMarks", "OriginalFilename", "ProductName", "ProductVersion", "Comments",
+        "CompanyName",
+        "FileDescription",
+        "FileVersion",
+        "InternalName",
+        "LegalCopyright",
+        "LegalTradeMarks",
+        "OriginalFilename",
+        "ProductName",
+        "ProductVersion",
+        "Comments",
     };
     return keys;
 }
@@ -29,7 +41,8 @@ void TInfoVersion::ReadVersionInfo()
     std::vector<unsigned char> buffer(size);
     // The file may have changed since its size was asked for.
     if (!platform::GetFileVersionInfo(path, size, buffer.data())) throw EInfoVersionError();
-    const std::array<char, 8> table = platform::StringTableName(platform::LanguageFrench, platform::CodePageWindows1252);
+    const std::array<char, 8> table
+        = platform::StringTableName(platform::LanguageFrench, platform::CodePageWindows1252);
     const std::string prefix = "\\StringFileInfo\\" + std::string(table.data(), table.size()) + "\\";
     for (std::size_t i = 0; i < Keys().size(); ++i) {
         std::string value;

@@ -40,16 +40,16 @@ public:
     // The file read; the running executable when empty.
     std::string FileName;
 
-    const std::string& Organisation() const { return values_[0]; }         // CompanyName
+    const std::string& Organisation() const { return values_[0]; } // CompanyName
     const std::string& DescriptionDuFichier() const { return values_[1]; } // FileDescription
-    const std::string& VersionDuFichier() const { return values_[2]; }     // FileVersion
-    const std::string& NomInterne() const { return values_[3]; }           // InternalName
-    const std::string& Copyright() const { return values_[4]; }            // LegalCopyright
-    const std::string& MarqueLegale() const { return values_[5]; }         // LegalTradeMarks
+    const std::string& VersionDuFichier() const { return values_[2]; } // FileVersion
+    const std::string& NomInterne() const { return values_[3]; } // InternalName
+    const std::string& Copyright() const { return values_[4]; } // LegalCopyright
+    const std::string& MarqueLegale() const { return values_[5]; } // LegalTradeMarks
     const std::string& NomDOrigineDuFichier() const { return values_[6]; } // OriginalFilename
-    const std::string& NomDuProduit() const { return values_[7]; }         // ProductName
-    const std::string& VersionDuProduit() const { return values_[8]; }     // ProductVersion
-    const std::string& Commentaires() const { return values_[9]; }         // Comments
+    const std::string& NomDuProduit() const { return values_[7]; } // ProductName
+    const std::string& VersionDuProduit() const { return values_[8]; } // ProductVersion
+    const std::string& Commentaires() const { return values_[9]; } // Comments
 
     // The text after the last "." of the file version; the whole text when it holds none.
     std::string Build() const;

@@ -41,7 +41,8 @@ constexpr int Width = 420;
 
 } // namespace
 
-TFormAPropos::TFormAPropos(QWidget* parent) : platform::Form(parent)
+TFormAPropos::TFormAPropos(QWidget* parent)
+    : platform::Form(parent)
 {
     FormCreate();
 }

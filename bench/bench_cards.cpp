@@ -16,23 +16,18 @@ namespace {
 // never prepared.
 platform::Lines MakeSheet(int count)
 {
-    const std::vector<std::string> standard = {
-        "Souterrains", "Rare", "Solitaire", "Nuit", "Carnivore", "Animal", "C", "Neutre", "2d4", "7", "6",
-        "2", "19", "1", "1d8", "Aucune", "Aucune", "Nulle", "M", "9", "65"};
+    const std::vector<std::string> standard = {"Souterrains", "Rare", "Solitaire", "Nuit", "Carnivore", "Animal", "C",
+        "Neutre", "2d4", "7", "6", "2", "19", "1", "1d8", "Aucune", "Aucune", "Nulle", "M", "9", "65"};
     platform::Lines sheet;
     sheet.reserve(count);
     for (int k = 0; k < count; ++k) {
         std::string line = "Crapaud des cavernes " + std::to_string(k);
-        for (const auto& value : standard)
-            line += FieldSeparator + value;
+        for (const auto& value : standard) line += FieldSeparator + value;
         if (k % 4 != 3) {
-            const std::vector<std::string> prepared = {
-                "", "", "", "", k % 5 == 0 ? "N" : "O", "3", "9  12  7", "120", "", "45", "",
-                "2", "1", k % 2 ? platform::Ansi("Potion de soins, Épée +1") : ""};
-            for (const auto& value : prepared)
-                line += FieldSeparator + value;
-            if (k % 3 == 0)
-                line += FieldSeparator + platform::Ansi("Jour 2 à 15 h");
+            const std::vector<std::string> prepared = {"", "", "", "", k % 5 == 0 ? "N" : "O", "3", "9  12  7", "120",
+                "", "45", "", "2", "1", k % 2 ? platform::Ansi("Potion de soins, Épée +1") : ""};
+            for (const auto& value : prepared) line += FieldSeparator + value;
+            if (k % 3 == 0) line += FieldSeparator + platform::Ansi("Jour 2 à 15 h");
         }
         sheet.push_back(std::move(line));
     }

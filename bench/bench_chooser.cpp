@@ -29,8 +29,8 @@ constexpr int MonsterCount = 100000;
 const platform::Lines& Database()
 {
     static const platform::Lines lines = [] {
-        const char* starts[] = {"Gob", "Orq", "Él", "él", "Dra", "Œ", "Zè", "bas", "Âr", "Tro", "Lou", "Ça",
-                                "Mo", "Spe", "Gar", "Ver", "Nâ", "Hy", "Ske", "Kob"};
+        const char* starts[] = {"Gob", "Orq", "Él", "él", "Dra", "Œ", "Zè", "bas", "Âr", "Tro", "Lou", "Ça", "Mo",
+            "Spe", "Gar", "Ver", "Nâ", "Hy", "Ske", "Kob"};
         const char* middles[] = {"", "e", "é", "ou", "a", "ï", "ran", "mor", "li", "gu", "ê", "ph", "ste", "rr"};
         const char* ends[] = {"lin", "ue", "fe", "ant", "il", "on", "ille", "re", "x", "ine", "ot", "ule"};
         const char* suffixes[] = {"", "", "", " géant", " des cavernes", " chef", " mort-vivant"};
@@ -243,7 +243,11 @@ void BM_RegionTree(benchmark::State& state)
 {
     platform::Lines tables;
     for (int i = 0; i < state.range(0); ++i)
-        tables.push_back("R\xE9gion " + std::to_string(i) + "\x1b" "Plaine\x1b" "For\xEAt\x1b" "Marais");
+        tables.push_back("R\xE9gion " + std::to_string(i)
+            + "\x1b"
+              "Plaine\x1b"
+              "For\xEAt\x1b"
+              "Marais");
     QTreeWidget tree;
     for (auto _ : state) {
         BuildRegionTree(tree, tables);

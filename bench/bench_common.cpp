@@ -39,18 +39,29 @@ public:
             return pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(gen)];
         };
         auto number = [&](int lo, int hi) { return std::to_string(std::uniform_int_distribution<int>(lo, hi)(gen)); };
-        const std::vector<std::string> kinds = {"Crapaud", "Gobelin", "Orque", "Dragon", "Loup", "Araign\xE9" "e",
-                                                "Squelette", "Troll", "Ogre", "Basilic", "Golem", "Spectre"};
-        const std::vector<std::string> adjectives = {"des cavernes", "g\xE9" "ant", "noir", "des marais", "rouge",
-                                                     "ancien", "des glaces", "de feu", "mineur", "sup\xE9rieur"};
-        const std::vector<std::string> climates = {"Souterrains", "For\xEAts temp\xE9r\xE9" "es", "Montagnes",
-                                                   "Marais tropicaux", "Partout", "D\xE9serts", "Collines"};
+        const std::vector<std::string> kinds = {"Crapaud", "Gobelin", "Orque", "Dragon", "Loup",
+            "Araign\xE9"
+            "e",
+            "Squelette", "Troll", "Ogre", "Basilic", "Golem", "Spectre"};
+        const std::vector<std::string> adjectives = {"des cavernes",
+            "g\xE9"
+            "ant",
+            "noir", "des marais", "rouge", "ancien", "des glaces", "de feu", "mineur", "sup\xE9rieur"};
+        const std::vector<std::string> climates = {"Souterrains",
+            "For\xEAts temp\xE9r\xE9"
+            "es",
+            "Montagnes", "Marais tropicaux", "Partout", "D\xE9serts", "Collines"};
         const std::vector<std::string> frequencies = {"Rare", "Commun", "Peu commun", "Tr\xE8s rare"};
         const std::vector<std::string> organisations = {"Solitaire", "Tribu", "Meute", "Clan", "Groupe"};
         const std::vector<std::string> cycles = {"Nuit", "Jour", "Quelconque", "Cr\xE9puscule"};
-        const std::vector<std::string> diets = {"Carnivore", "Omnivore", "Herbivore", "Sp\xE9" "cial"};
+        const std::vector<std::string> diets = {"Carnivore", "Omnivore", "Herbivore",
+            "Sp\xE9"
+            "cial"};
         const std::vector<std::string> intelligences = {"Animal", "Faible (5-7)", "Moyenne (8-10)", "Nulle (0)"};
-        const std::vector<std::string> treasures = {"C", "N\xE9" "ant", "A, B", "Q (x5)", "D, Q"};
+        const std::vector<std::string> treasures = {"C",
+            "N\xE9"
+            "ant",
+            "A, B", "Q (x5)", "D, Q"};
         const std::vector<std::string> alignments = {"Neutre", "Chaotique mauvais", "Loyal bon", "Neutre mauvais"};
         const std::vector<std::string> specials = {"Aucune", "Souffle", "Poison", "Paralysie", "Regard p\xE9trifiant"};
         const std::vector<std::string> sizes = {"P", "M", "G", "E", "T"};
@@ -61,11 +72,27 @@ public:
             std::string line;
             line = pick(kinds) + " " + pick(adjectives) + " " + std::to_string(i % 97000); // a few names twice
             const std::string fields[] = {
-                pick(climates), pick(frequencies), pick(organisations), pick(cycles), pick(diets),
-                pick(intelligences), pick(treasures), pick(alignments), number(1, 4) + "d" + number(4, 10),
-                number(-2, 10), number(3, 24), number(1, 20), number(1, 20), number(1, 3),
-                number(1, 3) + "d" + number(4, 12), pick(specials), pick(specials), number(0, 90) + "%",
-                pick(sizes), number(2, 20), number(5, 9000),
+                pick(climates),
+                pick(frequencies),
+                pick(organisations),
+                pick(cycles),
+                pick(diets),
+                pick(intelligences),
+                pick(treasures),
+                pick(alignments),
+                number(1, 4) + "d" + number(4, 10),
+                number(-2, 10),
+                number(3, 24),
+                number(1, 20),
+                number(1, 20),
+                number(1, 3),
+                number(1, 3) + "d" + number(4, 12),
+                pick(specials),
+                pick(specials),
+                number(0, 90) + "%",
+                pick(sizes),
+                number(2, 20),
+                number(5, 9000),
             };
             for (const auto& f : fields) {
                 line += FieldSeparator;
@@ -133,7 +160,7 @@ void BM_ReadBytesBaseline(benchmark::State& state)
     for (auto _ : state) {
         auto* bytes = new std::string;
         int fd = ::open(file.path().c_str(), O_RDONLY);
-        struct stat st {};
+        struct stat st { };
         ::fstat(fd, &st);
         bytes->resize(static_cast<std::size_t>(st.st_size));
         std::size_t used = 0;
@@ -164,9 +191,16 @@ const std::vector<std::string>& DiceTexts()
             int modifier = std::uniform_int_distribution<int>(0, 9)(gen);
             std::string t = std::to_string(count) + "d" + std::to_string(sides);
             switch (i % 3) {
-            case 0: t += '+'; t += std::to_string(modifier); break;
-            case 1: t += '-'; t += std::to_string(modifier); break;
-            default: break;
+            case 0:
+                t += '+';
+                t += std::to_string(modifier);
+                break;
+            case 1:
+                t += '-';
+                t += std::to_string(modifier);
+                break;
+            default:
+                break;
             }
             v.push_back(t);
         }
@@ -234,10 +268,7 @@ BENCHMARK(BM_HandRoll_Fresh);
 
 // Memory kept per byte of the file read, as the program keeps it: the heap in use after the
 // load less the heap in use before, over the file's size (counter "octets_par_octet").
-std::size_t HeapInUse()
-{
-    return mallinfo2().uordblks;
-}
+std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
 // A file in the temporary folder, removed at the end of the run.
 class ScratchFile {
@@ -292,9 +323,8 @@ BENCHMARK(BM_MemoryDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_MemoryBareLineFeeds(benchmark::State& state)
 {
     static const ScratchFile file(std::string(50'000'000, '\n'));
-    MeasureMemory(state, file.path(), file.bytes(), [](const std::string& path) {
-        return std::make_unique<platform::Lines>(platform::ReadDataLines(path));
-    });
+    MeasureMemory(state, file.path(), file.bytes(),
+        [](const std::string& path) { return std::make_unique<platform::Lines>(platform::ReadDataLines(path)); });
 }
 BENCHMARK(BM_MemoryBareLineFeeds)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -304,9 +334,8 @@ void BM_MemoryShortLines(benchmark::State& state)
     std::string content;
     for (std::size_t i = 0; i < platform::MaxDataFileLines; ++i) content += "a\r\n";
     static const ScratchFile file(content);
-    MeasureMemory(state, file.path(), file.bytes(), [](const std::string& path) {
-        return std::make_unique<platform::Lines>(platform::ReadDataLines(path));
-    });
+    MeasureMemory(state, file.path(), file.bytes(),
+        [](const std::string& path) { return std::make_unique<platform::Lines>(platform::ReadDataLines(path)); });
 }
 BENCHMARK(BM_MemoryShortLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -29,7 +29,8 @@ const TMonsterDatabase& Database(int monsters)
         lines.reserve(static_cast<std::size_t>(monsters));
         for (int i = 0; i < monsters; ++i) {
             std::string line = Name(i);
-            for (int f = 1; f < field::DatabaseFieldCount; ++f) line += FieldSeparator + ("valeur " + std::to_string(f * 7 + i % 13));
+            for (int f = 1; f < field::DatabaseFieldCount; ++f)
+                line += FieldSeparator + ("valeur " + std::to_string(f * 7 + i % 13));
             lines.push_back(std::move(line));
         }
         it = databases.emplace(monsters, TMonsterDatabase(std::move(lines))).first;
@@ -51,9 +52,9 @@ platform::Lines Tables(int monsters)
         table += (total > 1 ? N : "") + std::to_string(total) + K + text;
     }
     const std::string hours = "1d6" + H + "6" + H + "6" + H + "3" + H + "2" + H + "1" + H + "1";
-    return {"Plaine" + std::string(1, FieldSeparator) + "Herbes" + S + "1d100" + S + table + S + hours +
-            std::string(1, FieldSeparator) + "Marais" + S + "1d2  " + S + "1" + K + Name(0) + N + "2" + K +
-            Name(monsters - 1)};
+    return {"Plaine" + std::string(1, FieldSeparator) + "Herbes" + S + "1d100" + S + table + S + hours
+        + std::string(1, FieldSeparator) + "Marais" + S + "1d2  " + S + "1" + K + Name(0) + N + "2" + K
+        + Name(monsters - 1)};
 }
 
 double g_smallDatabaseSeconds = 0;

@@ -23,24 +23,19 @@ const PageSize Page{2245, 3274};
 // never prepared.
 platform::Lines MakeSheet(int count)
 {
-    const std::vector<std::string> standard = {
-        "Tout / Collines et souterrains", "Commune", "Tribu", "Nuit", "Omnivore", "Faible (6)", "C",
-        "Loyal mauvais", "4d6", "6", "6", "1-1", "20", "1", "1d6 ou par arme", "Aucune", "Aucune", "Nulle",
-        "P (1,10 m)", "Instable (6)", "15"};
+    const std::vector<std::string> standard = {"Tout / Collines et souterrains", "Commune", "Tribu", "Nuit", "Omnivore",
+        "Faible (6)", "C", "Loyal mauvais", "4d6", "6", "6", "1-1", "20", "1", "1d6 ou par arme", "Aucune", "Aucune",
+        "Nulle", "P (1,10 m)", "Instable (6)", "15"};
     platform::Lines sheet;
     sheet.reserve(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) {
         std::string line = "Gobelin " + std::to_string(k);
-        for (const auto& value : standard)
-            line += FieldSeparator + value;
+        for (const auto& value : standard) line += FieldSeparator + value;
         if (k % 4 != 3) {
-            const std::vector<std::string> prepared = {
-                "10", "0", "72", "19", "O", "6", "4  2  5  1  6  3", "120", "", "35", "", "2", "1",
-                k % 2 ? platform::Ansi("Potion de soins, Épée +1") : ""};
-            for (const auto& value : prepared)
-                line += FieldSeparator + value;
-            if (k % 3 == 0)
-                line += FieldSeparator + platform::Ansi("Jour 2 à 15 h");
+            const std::vector<std::string> prepared = {"10", "0", "72", "19", "O", "6", "4  2  5  1  6  3", "120", "",
+                "35", "", "2", "1", k % 2 ? platform::Ansi("Potion de soins, Épée +1") : ""};
+            for (const auto& value : prepared) line += FieldSeparator + value;
+            if (k % 3 == 0) line += FieldSeparator + platform::Ansi("Jour 2 à 15 h");
         }
         sheet.push_back(std::move(line));
     }

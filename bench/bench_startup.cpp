@@ -81,8 +81,8 @@ void StartChild(benchmark::State& state, const char* mode)
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string program = folder.program();
     for (auto _ : state) {
-        char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(mode), const_cast<char*>(program.c_str()),
-                        nullptr};
+        char* argv[]
+            = {const_cast<char*>(self.c_str()), const_cast<char*>(mode), const_cast<char*>(program.c_str()), nullptr};
         pid_t pid = 0;
         if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, environ) != 0) {
             state.SkipWithError("posix_spawn");

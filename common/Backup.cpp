@@ -24,8 +24,8 @@ void BackupDataFile(const std::string& path)
     try {
         platform::WriteWholeFile(backup, platform::ReadWholeFile(path));
     } catch (const std::exception&) {
-        platform::MessageDlg(platform::Ansi("Impossible de créer le fichier ") + backup,
-                             platform::MsgKind::Error, platform::mbOK);
+        platform::MessageDlg(
+            platform::Ansi("Impossible de créer le fichier ") + backup, platform::MsgKind::Error, platform::mbOK);
     }
 }
 

@@ -9,10 +9,28 @@ const std::vector<std::string>& StandardFieldLabels()
 {
     static const std::vector<std::string> labels = [] {
         const char* utf8[] = {
-            "Nom", "Climat", "Fréquence", "Organisation", "Cycle actif", "Régime", "Intelligence",
-            "Trésor", "Alignement", "Nombre présent", "AC", "Déplacement", "Dés de vie", "THACO",
-            "Attaques", "Dégâts", "Attaques spéciales", "Défenses spéciales", "Résistance magique",
-            "Taille", "Moral", "XP",
+            "Nom",
+            "Climat",
+            "Fréquence",
+            "Organisation",
+            "Cycle actif",
+            "Régime",
+            "Intelligence",
+            "Trésor",
+            "Alignement",
+            "Nombre présent",
+            "AC",
+            "Déplacement",
+            "Dés de vie",
+            "THACO",
+            "Attaques",
+            "Dégâts",
+            "Attaques spéciales",
+            "Défenses spéciales",
+            "Résistance magique",
+            "Taille",
+            "Moral",
+            "XP",
         };
         std::vector<std::string> v;
         for (const char* label : utf8) v.push_back(platform::Ansi(label));
@@ -24,10 +42,7 @@ const std::vector<std::string>& StandardFieldLabels()
 namespace {
 
 // Field 0 of a line.
-inline std::string_view NameOf(std::string_view line)
-{
-    return line.substr(0, line.find(FieldSeparator));
-}
+inline std::string_view NameOf(std::string_view line) { return line.substr(0, line.find(FieldSeparator)); }
 
 // A quick mix of 8 bytes at a time; names are short.
 std::uint32_t NameHash(std::string_view name)

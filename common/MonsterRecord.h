@@ -17,8 +17,8 @@ constexpr int HitDice = 12;
 constexpr int LastStandard = 21;
 constexpr int CardLeft = 22, CardTop = 23, CardRight = 24, CardBottom = 25;
 constexpr int Ready = 26;
-constexpr int Number = 27, HitPoints = 28, Copper = 29, Silver = 30, Gold = 31, Platinum = 32,
-              Gems = 33, Art = 34, MagicItems = 35;
+constexpr int Number = 27, HitPoints = 28, Copper = 29, Silver = 30, Gold = 31, Platinum = 32, Gems = 33, Art = 34,
+              MagicItems = 35;
 constexpr int EncounterTime = 36;
 constexpr int DatabaseFieldCount = 22;
 } // namespace field

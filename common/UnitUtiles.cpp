@@ -46,10 +46,7 @@ int StrToInt(std::string_view text)
     return value;
 }
 
-std::string IntToStr(long long value)
-{
-    return std::to_string(value);
-}
+std::string IntToStr(long long value) { return std::to_string(value); }
 
 // ---- Guarded arithmetic ----------------------------------------------------------------------
 
@@ -86,8 +83,8 @@ namespace {
 
 std::mt19937& Generator()
 {
-    static std::mt19937 generator(static_cast<std::mt19937::result_type>(
-        std::chrono::system_clock::now().time_since_epoch().count()));
+    static std::mt19937 generator(
+        static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()));
     return generator;
 }
 
@@ -116,10 +113,7 @@ void Randomize()
     Generator().seed(seq);
 }
 
-void SetRandomSource(std::function<int(int)> source)
-{
-    RandomSource() = std::move(source);
-}
+void SetRandomSource(std::function<int(int)> source) { RandomSource() = std::move(source); }
 
 // ---- Dice expressions ------------------------------------------------------------------------
 
@@ -175,14 +169,13 @@ std::string RollDice(std::string_view expression)
         // Every die adds at least 1: a total that must leave 32 bits is reported before any draw.
         if (static_cast<long long>(total) + count > INT_MAX) throw EIntOverflow();
         if (count > MaxDiceCount)
-            throw platform::Exception(platform::Ansi("Trop de dés à lancer : ") + IntToStr(MaxDiceCount)
-                                      + platform::Ansi(" au plus"));
+            throw platform::Exception(
+                platform::Ansi("Trop de dés à lancer : ") + IntToStr(MaxDiceCount) + platform::Ansi(" au plus"));
         if (sides <= 1 && !RandomSource()) {
             // Such a die always adds 1.
             total = CheckedAdd(total, count);
         } else {
-            for (int i = 0; i < count; ++i)
-                total = CheckedAdd(total, CheckedAdd(Random(sides), 1));
+            for (int i = 0; i < count; ++i) total = CheckedAdd(total, CheckedAdd(Random(sides), 1));
         }
     }
     return std::to_string(total);
@@ -193,8 +186,7 @@ bool IsDiceExpression(std::string_view text)
     DiceParts parts;
     if (!SplitDice(text, parts)) return false;
     int value;
-    return TryStrToInt(parts.count, value) && TryStrToInt(parts.sides, value)
-           && TryStrToInt(parts.modifier, value);
+    return TryStrToInt(parts.count, value) && TryStrToInt(parts.sides, value) && TryStrToInt(parts.modifier, value);
 }
 
 bool IsInteger(std::string_view text)
@@ -285,10 +277,7 @@ std::string& ProgramDirectoryStore()
 }
 } // namespace
 
-const std::string& ProgramDirectory()
-{
-    return ProgramDirectoryStore();
-}
+const std::string& ProgramDirectory() { return ProgramDirectoryStore(); }
 
 void SetProgramDirectory(const std::string& directory)
 {

@@ -36,7 +36,7 @@ std::string RollDice(std::string_view expression);
 bool IsDiceExpression(std::string_view text);
 bool IsInteger(std::string_view text);
 std::string RollBetween(std::string_view low, std::string_view high); // throws
-bool RollMatchesKey(int value, std::string_view key);                 // throws EConvertError
+bool RollMatchesKey(int value, std::string_view key); // throws EConvertError
 int DiceMinimum(std::string_view dieType);
 int DiceMaximum(std::string_view dieType);
 bool IsValidDieType(std::string_view dieType);

@@ -14,7 +14,11 @@ namespace {
 
 class TMonsterRowDelegate : public QStyledItemDelegate {
 public:
-    explicit TMonsterRowDelegate(TListBoxMonstres& list) : QStyledItemDelegate(&list), list_(list) {}
+    explicit TMonsterRowDelegate(TListBoxMonstres& list)
+        : QStyledItemDelegate(&list)
+        , list_(list)
+    {
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -32,7 +36,8 @@ private:
 
 } // namespace
 
-TListBoxMonstres::TListBoxMonstres(QWidget* parent) : QListView(parent)
+TListBoxMonstres::TListBoxMonstres(QWidget* parent)
+    : QListView(parent)
 {
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -46,8 +51,8 @@ TListBoxMonstres::TListBoxMonstres(QWidget* parent) : QListView(parent)
 void TListBoxMonstres::PaintRow(QPainter& painter, const QStyleOptionViewItem& option, const QString& name)
 {
     const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                       : (option.state & QStyle::State_Active)  ? QPalette::Active
-                                                                                : QPalette::Inactive;
+        : (option.state & QStyle::State_Active)                                ? QPalette::Active
+                                                                               : QPalette::Inactive;
     const bool selected = option.state & QStyle::State_Selected;
     const QRect r = option.rect;
     painter.save();

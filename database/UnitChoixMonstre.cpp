@@ -31,7 +31,11 @@ using platform::ToQ;
 // The shown list: rows of the form's lines, each showing its name.
 class TMonsterListModel : public QAbstractListModel {
 public:
-    TMonsterListModel(const platform::Lines& lines, QObject* parent) : QAbstractListModel(parent), lines_(lines) {}
+    TMonsterListModel(const platform::Lines& lines, QObject* parent)
+        : QAbstractListModel(parent)
+        , lines_(lines)
+    {
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
@@ -52,7 +56,10 @@ public:
     }
 
     const std::vector<int>& rows() const { return rows_; }
-    const std::string& line(int row) const { return lines_[static_cast<std::size_t>(rows_[static_cast<std::size_t>(row)])]; }
+    const std::string& line(int row) const
+    {
+        return lines_[static_cast<std::size_t>(rows_[static_cast<std::size_t>(row)])];
+    }
 
 private:
     const platform::Lines& lines_;
@@ -60,7 +67,8 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
-TFormChoixMonstre::TFormChoixMonstre(QWidget* parent) : platform::Form(parent)
+TFormChoixMonstre::TFormChoixMonstre(QWidget* parent)
+    : platform::Form(parent)
 {
     FormCreate();
 }
@@ -84,9 +92,8 @@ void TFormChoixMonstre::FormCreate()
     ListBoxMonstres->SelectRow = [this](int row) { SelectRow(row); };
 
     // The 21 boxes: fields 1 to 11 on the left, 12 to 21 on the right.
-    QLineEdit** members[21] = {&Edit1,  &Edit2,  &Edit3,  &Edit4,  &Edit5,  &Edit6,  &Edit7,
-                               &Edit8,  &Edit9,  &Edit10, &Edit11, &Edit12, &Edit13, &Edit14,
-                               &Edit15, &Edit16, &Edit17, &Edit18, &Edit19, &Edit20, &Edit21};
+    QLineEdit** members[21] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8, &Edit9, &Edit10, &Edit11,
+        &Edit12, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17, &Edit18, &Edit19, &Edit20, &Edit21};
     auto* boxes = new QGridLayout;
     boxes->setHorizontalSpacing(8);
     boxes->setVerticalSpacing(6);
@@ -152,8 +159,8 @@ void TFormChoixMonstre::FormCreate()
     BitBtnAide = platform::MakeFormButton(this, "BitBtnAide", Q("&Aide"), platform::ButtonIcon::Help);
     setEscapeButton(BitBtnAbandon);
 
-    QBoxLayout* buttons =
-        platform::ButtonRow({BitBtnOk, BitBtnAbandon, BitBtnAide}, platform::ButtonPlace::BottomRight);
+    QBoxLayout* buttons
+        = platform::ButtonRow({BitBtnOk, BitBtnAbandon, BitBtnAide}, platform::ButtonPlace::BottomRight);
 
     auto* right = new QVBoxLayout;
     right->setSpacing(12);
@@ -177,7 +184,7 @@ void TFormChoixMonstre::FormCreate()
     main->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ListBoxMonstres->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TFormChoixMonstre::ListBoxMonstresClick);
+        &TFormChoixMonstre::ListBoxMonstresClick);
     connect(ListBoxMonstres, &QListView::clicked, this, &TFormChoixMonstre::ListBoxMonstresClick);
     connect(ListBoxMonstres, &TListBoxMonstres::DblClick, this, &TFormChoixMonstre::ListBoxMonstresDblClick);
     connect(BitBtnFiltrer, &QPushButton::clicked, this, &TFormChoixMonstre::BitBtnFiltrerClick);
@@ -282,7 +289,7 @@ void TFormChoixMonstre::BitBtnFiltrerClick()
         Prepare(); // the database may have changed since the opening
         int low = 0, high = 0;
         const bool bounds = TryStrToInt(RemoveSpaces(FromQ(MaskEditMin->text())), low)
-                            && TryStrToInt(RemoveSpaces(FromQ(MaskEditMax->text())), high);
+            && TryStrToInt(RemoveSpaces(FromQ(MaskEditMax->text())), high);
         std::vector<int> rows;
         if (bounds)
             for (int i : sorted_) {
@@ -308,10 +315,7 @@ std::string TFormChoixMonstre::GetChosenRecord() const
     return record;
 }
 
-int TFormChoixMonstre::ShownCount() const
-{
-    return model_->rowCount();
-}
+int TFormChoixMonstre::ShownCount() const { return model_->rowCount(); }
 
 const std::string& TFormChoixMonstre::ShownLine(int row) const
 {
@@ -333,17 +337,13 @@ void TFormChoixMonstre::SelectRow(int row)
     ListBoxMonstres->scrollTo(index);
 }
 
-int TFormChoixMonstre::FindPrefix(const std::string& text) const
-{
-    return FindKey(FrenchSearchKey(text));
-}
+int TFormChoixMonstre::FindPrefix(const std::string& text) const { return FindKey(FrenchSearchKey(text)); }
 
 int TFormChoixMonstre::FindKey(const std::string& searchKey) const
 {
     const std::vector<int>& rows = model_->rows();
-    const auto it = std::lower_bound(rows.begin(), rows.end(), searchKey, [this](int i, const std::string& k) {
-        return keys_[static_cast<std::size_t>(i)] < k;
-    });
+    const auto it = std::lower_bound(rows.begin(), rows.end(), searchKey,
+        [this](int i, const std::string& k) { return keys_[static_cast<std::size_t>(i)] < k; });
     if (it == rows.end() || !StartsWith(*it, searchKey)) return -1;
     return static_cast<int>(it - rows.begin());
 }

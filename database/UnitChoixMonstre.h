@@ -31,9 +31,9 @@ public:
     std::array<QLineEdit*, 21> FieldEdits{}; // Edit1 .. Edit21: fields 1 to 21
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr,
               *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr, *Edit9 = nullptr, *Edit10 = nullptr,
-              *Edit11 = nullptr, *Edit12 = nullptr, *Edit13 = nullptr, *Edit14 = nullptr,
-              *Edit15 = nullptr, *Edit16 = nullptr, *Edit17 = nullptr, *Edit18 = nullptr,
-              *Edit19 = nullptr, *Edit20 = nullptr, *Edit21 = nullptr;
+              *Edit11 = nullptr, *Edit12 = nullptr, *Edit13 = nullptr, *Edit14 = nullptr, *Edit15 = nullptr,
+              *Edit16 = nullptr, *Edit17 = nullptr, *Edit18 = nullptr, *Edit19 = nullptr, *Edit20 = nullptr,
+              *Edit21 = nullptr;
     std::array<QLabel*, 21> FieldLabels{};
     QGroupBox* GroupBoxFiltre = nullptr;
     QLineEdit* MaskEditMin = nullptr;
@@ -60,8 +60,8 @@ public:
     // The shown list.
     int ShownCount() const;
     const std::string& ShownLine(int row) const; // throws EListError outside the list
-    int SelectedRow() const;                     // -1 when none
-    void SelectRow(int row);                     // as a click on that row
+    int SelectedRow() const; // -1 when none
+    void SelectRow(int row); // as a click on that row
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -79,10 +79,10 @@ private:
     // Keyboard search: the typed text's first row, or the next row of a letter typed again.
     int Search(const std::string& typed, int current) const;
 
-    platform::Lines lines_;          // AllMonsters as last read
-    std::vector<std::string> keys_;  // sort key of each line's name
-    std::vector<int> levels_;        // level of each line
-    std::vector<int> sorted_;        // every line, in order of name
+    platform::Lines lines_; // AllMonsters as last read
+    std::vector<std::string> keys_; // sort key of each line's name
+    std::vector<int> levels_; // level of each line
+    std::vector<int> sorted_; // every line, in order of name
     bool prepared_ = false;
     TMonsterListModel* model_ = nullptr; // owned by the form
 };

@@ -88,7 +88,8 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
-TFormConfigMonstres::TFormConfigMonstres(QWidget* parent) : platform::Form(parent)
+TFormConfigMonstres::TFormConfigMonstres(QWidget* parent)
+    : platform::Form(parent)
 {
     FormCreate();
 }
@@ -111,9 +112,8 @@ void TFormConfigMonstres::FormCreate()
     ListBoxMonstres->SelectRow = [this](int row) { SelectItem(row); };
 
     // Fields 1 to 11 on the left; the name, then 12 to 21, on the right.
-    QLineEdit** members[22] = {&Edit0,  &Edit1,  &Edit2,  &Edit3,  &Edit4,  &Edit5,  &Edit6,  &Edit7,
-                               &Edit8,  &Edit9,  &Edit10, &Edit11, &Edit12, &Edit13, &Edit14, &Edit15,
-                               &Edit16, &Edit17, &Edit18, &Edit19, &Edit20, &Edit21};
+    QLineEdit** members[22] = {&Edit0, &Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8, &Edit9, &Edit10,
+        &Edit11, &Edit12, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17, &Edit18, &Edit19, &Edit20, &Edit21};
     auto* boxes = new QGridLayout;
     boxes->setHorizontalSpacing(8);
     boxes->setVerticalSpacing(6);
@@ -189,7 +189,7 @@ void TFormConfigMonstres::FormCreate()
     main->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ListBoxMonstres->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TFormConfigMonstres::SelectionChanged);
+        &TFormConfigMonstres::SelectionChanged);
     connect(ButtonNouveau, &QPushButton::clicked, this, &TFormConfigMonstres::NouveauClick);
     connect(BitBtnSupprimer, &QPushButton::clicked, this, &TFormConfigMonstres::BitBtnSupprimerClick);
     connect(BitBtnOk, &QPushButton::clicked, this, &TFormConfigMonstres::BitBtnOkClick);
@@ -205,10 +205,7 @@ void TFormConfigMonstres::SetItems(platform::Lines lines)
     ResetState();
 }
 
-const platform::Lines& TFormConfigMonstres::Items() const
-{
-    return model_->lines();
-}
+const platform::Lines& TFormConfigMonstres::Items() const { return model_->lines(); }
 
 int TFormConfigMonstres::ItemIndex() const
 {
@@ -338,7 +335,7 @@ void TFormConfigMonstres::BitBtnSupprimerClick()
         if (shown_ == -1) return;
         const std::string name = GetField(model_->line(shown_), field::Name);
         if (platform::MessageDlg("Supprimer le monstre : " + name + " ?", platform::MsgKind::Confirmation,
-                                 platform::mbYes | platform::mbNo)
+                platform::mbYes | platform::mbNo)
             != platform::ModalResult::Yes)
             return;
         quiet_ = true;

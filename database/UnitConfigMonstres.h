@@ -29,9 +29,9 @@ public:
     std::array<QLineEdit*, 22> FieldEdits{}; // Edit0 .. Edit21: fields 0 to 21
     QLineEdit *Edit0 = nullptr, *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr,
               *Edit5 = nullptr, *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr, *Edit9 = nullptr,
-              *Edit10 = nullptr, *Edit11 = nullptr, *Edit12 = nullptr, *Edit13 = nullptr,
-              *Edit14 = nullptr, *Edit15 = nullptr, *Edit16 = nullptr, *Edit17 = nullptr,
-              *Edit18 = nullptr, *Edit19 = nullptr, *Edit20 = nullptr, *Edit21 = nullptr;
+              *Edit10 = nullptr, *Edit11 = nullptr, *Edit12 = nullptr, *Edit13 = nullptr, *Edit14 = nullptr,
+              *Edit15 = nullptr, *Edit16 = nullptr, *Edit17 = nullptr, *Edit18 = nullptr, *Edit19 = nullptr,
+              *Edit20 = nullptr, *Edit21 = nullptr;
     std::array<QLabel*, 22> FieldLabels{};
     QPushButton* ButtonNouveau = nullptr;
     QPushButton* BitBtnSupprimer = nullptr;

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 
 bool RunEncounterDraw(TFormTable& form, const platform::Lines& encounterTables, const TMonsterDatabase& database,
-                      platform::Lines& sheet, bool& modified, std::size_t maxLines, std::string* status)
+    platform::Lines& sheet, bool& modified, std::size_t maxLines, std::string* status)
 {
     if (status) status->clear();
     form.Tables = encounterTables;
@@ -26,7 +26,7 @@ bool RunEncounterDraw(TFormTable& form, const platform::Lines& encounterTables, 
             CountDraw(encounterTables, database, region, terrain, platform::FromQ(form.EditNb->text()), target);
         else
             TimedDraw(encounterTables, form.Tables, database, region, terrain, platform::FromQ(form.EditDebut->text()),
-                      platform::FromQ(form.EditFin->text()), target);
+                platform::FromQ(form.EditFin->text()), target);
     });
     // Once the draw is over, whatever ended it: one box for every unknown name.
     if (const std::string unknown = UnknownMonstersText(report); !unknown.empty()) platform::ShowMessage(unknown);

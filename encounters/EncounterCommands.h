@@ -21,8 +21,8 @@ class TFormConfigTables;
 // nothing says so. status, when given, receives the sentence for the status bar ("4 rencontres
 // ajoutées"); it is emptied when the dialog was not confirmed.
 bool RunEncounterDraw(TFormTable& form, const platform::Lines& encounterTables, const TMonsterDatabase& database,
-                      platform::Lines& sheet, bool& modified,
-                      std::size_t maxLines = std::numeric_limits<std::size_t>::max(), std::string* status = nullptr);
+    platform::Lines& sheet, bool& modified, std::size_t maxLines = std::numeric_limits<std::size_t>::max(),
+    std::string* status = nullptr);
 
 // Fills the editor with a copy of the tables and shows it; on OK the tables become the
 // editor's, Quelor.Dat in the program directory is backed up and rewritten. Throws EFCreateError

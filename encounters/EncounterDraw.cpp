@@ -38,18 +38,15 @@ std::string_view TerrainField(std::string_view regionLine, std::string_view terr
     return FieldView(regionLine, TerrainIndex(regionLine, terrain));
 }
 
-int RollTotal(std::string_view dice)
-{
-    return StrToInt(RollDice(dice));
-}
+int RollTotal(std::string_view dice) { return StrToInt(RollDice(dice)); }
 
 } // namespace
 
 ETableLoop::ETableLoop(std::string_view region, std::string_view terrain)
     : platform::Exception(platform::Ansi("Le tirage dans la table ") + std::string(region) + "@" + std::string(terrain)
-                          + platform::Ansi(" a suivi plus de ") + std::to_string(MaxTableReferences)
-                          + platform::Ansi(" renvois de table sans aboutir à un monstre : vérifiez les renvois "
-                                           "(#région@terrain) de ces tables"))
+        + platform::Ansi(" a suivi plus de ") + std::to_string(MaxTableReferences)
+        + platform::Ansi(" renvois de table sans aboutir à un monstre : vérifiez les renvois "
+                         "(#région@terrain) de ces tables"))
 {
 }
 
@@ -58,7 +55,8 @@ std::string MatchTableEntry(std::string_view table, int total)
     // Entries are walked once; past the last one the key read is empty and fails to convert.
     std::size_t from = 0;
     for (;;) {
-        const std::string_view entry = from <= table.size() ? NextPiece(table, from, EntrySeparator) : std::string_view{};
+        const std::string_view entry
+            = from <= table.size() ? NextPiece(table, from, EntrySeparator) : std::string_view{};
         if (RollMatchesKey(total, FieldView(entry, 0, KeySeparator))) return GetField(entry, 1, KeySeparator);
     }
 }
@@ -69,7 +67,8 @@ std::string MatchInlineItem(std::string_view inlineTable, int value)
     NextPiece(inlineTable, from, '$'); // before the first "$"
     if (from <= inlineTable.size()) NextPiece(inlineTable, from, '$'); // the dice
     for (;;) {
-        const std::string_view item = from <= inlineTable.size() ? NextPiece(inlineTable, from, '$') : std::string_view{};
+        const std::string_view item
+            = from <= inlineTable.size() ? NextPiece(inlineTable, from, '$') : std::string_view{};
         const std::size_t open = item.find('[');
         std::string_view key;
         if (open != std::string_view::npos) {
@@ -147,7 +146,7 @@ void Append(DrawTarget& target, std::string line)
 {
     if (target.sheet.size() >= target.maxLines)
         throw EDrawTooLarge("La feuille est pleine : elle tient au plus " + platform::GroupedNumber(target.maxLines)
-                            + platform::Ansi(" monstres. Le tirage s'arrête là."));
+            + platform::Ansi(" monstres. Le tirage s'arrête là."));
     target.sheet.push_back(std::move(line));
     target.modified = true;
     if (target.report) ++target.report->added;
@@ -179,23 +178,20 @@ std::string DaySpan(long long first, long long last)
 }
 
 // A die that rolls: a dice expression or a whole number.
-bool Rolls(std::string_view dice)
-{
-    return IsDiceExpression(dice) || IsInteger(dice);
-}
+bool Rolls(std::string_view dice) { return IsDiceExpression(dice) || IsInteger(dice); }
 
 // The die of a terrain that does not roll, as a message; empty when it rolls.
-std::string DieProblem(std::string_view die, const std::string& what, const std::string& region,
-                       const std::string& terrain)
+std::string DieProblem(
+    std::string_view die, const std::string& what, const std::string& region, const std::string& terrain)
 {
     if (Rolls(die)) return {};
     const std::string where = " du terrain " + terrain + platform::Ansi(" de la région ") + region;
     const std::string shown = RemoveSpaces(die);
     if (shown.empty() || shown == "d")
         return platform::Ansi("Il manque le ") + what + where
-               + platform::Ansi(" : donnez-le dans Configuration, Tables.");
+            + platform::Ansi(" : donnez-le dans Configuration, Tables.");
     return "Le " + what + platform::Ansi(" « ") + std::string(die) + platform::Ansi(" »") + where
-           + platform::Ansi(" ne se tire pas : corrigez-le dans Configuration, Tables.");
+        + platform::Ansi(" ne se tire pas : corrigez-le dans Configuration, Tables.");
 }
 
 } // namespace
@@ -227,8 +223,7 @@ std::string UnknownMonstersText(const DrawReport& report)
 }
 
 DrawInputCheck CheckDrawInputs(const platform::Lines& tables, const std::string& region, const std::string& terrain,
-                               bool timed, std::string_view countText, std::string_view firstText,
-                               std::string_view lastText)
+    bool timed, std::string_view countText, std::string_view firstText, std::string_view lastText)
 {
     using Input = DrawInputCheck::Input;
     const int line = RegionIndex(tables, region);
@@ -242,8 +237,9 @@ DrawInputCheck CheckDrawInputs(const platform::Lines& tables, const std::string&
             return {Input::Count, platform::Ansi("Le nombre de rencontres doit être un entier")};
         if (count < 1) return {Input::Count, platform::Ansi("Le nombre de rencontres doit être au moins 1")};
         if (count > MaxEncounterCount)
-            return {Input::Count, platform::Ansi("Le nombre de rencontres doit être au plus ")
-                                      + platform::GroupedNumber(MaxEncounterCount)};
+            return {Input::Count,
+                platform::Ansi("Le nombre de rencontres doit être au plus ")
+                    + platform::GroupedNumber(MaxEncounterCount)};
         // The draw removes the spaces of the die type.
         const std::string die = RemoveSpaces(FieldView(terrainField, terrain_part::DieType, TerrainPartSeparator));
         if (std::string problem = DieProblem(die, platform::Ansi("type de dé"), region, terrain); !problem.empty())
@@ -252,15 +248,15 @@ DrawInputCheck CheckDrawInputs(const platform::Lines& tables, const std::string&
     }
 
     int first = 0, last = 0;
-    if (!TryStrToInt(firstText, first))
-        return {Input::First, platform::Ansi("Le jour de début doit être un entier")};
+    if (!TryStrToInt(firstText, first)) return {Input::First, platform::Ansi("Le jour de début doit être un entier")};
     if (!TryStrToInt(lastText, last)) return {Input::Last, platform::Ansi("Le jour de fin doit être un entier")};
     if (last < first)
-        return {Input::Last, "Aucune rencontre " + DaySpan(first, last)
-                                 + platform::Ansi(" : le jour de fin précède le jour de début")};
+        return {Input::Last,
+            "Aucune rencontre " + DaySpan(first, last) + platform::Ansi(" : le jour de fin précède le jour de début")};
     if (static_cast<long long>(last) - first + 1 > MaxDrawDays)
-        return {Input::Last, platform::Ansi("La période de tirage doit tenir en au plus ")
-                                 + platform::GroupedNumber(MaxDrawDays) + " jours"};
+        return {Input::Last,
+            platform::Ansi("La période de tirage doit tenir en au plus ") + platform::GroupedNumber(MaxDrawDays)
+                + " jours"};
     // The hour die is rolled as written.
     const std::string hourDie = HourCell(TerrainPart(terrainField, terrain_part::Hours), 0);
     if (std::string problem = DieProblem(hourDie, platform::Ansi("dé des horaires"), region, terrain); !problem.empty())
@@ -269,21 +265,23 @@ DrawInputCheck CheckDrawInputs(const platform::Lines& tables, const std::string&
 }
 
 void CountDraw(const platform::Lines& tables, const TMonsterDatabase& database, const std::string& region,
-               const std::string& terrain, std::string_view countText, DrawTarget target)
+    const std::string& terrain, std::string_view countText, DrawTarget target)
 {
     const int count = StrToInt(countText);
     if (count > MaxEncounterCount)
-        throw EDrawTooLarge(platform::Ansi("Nombre de rencontres trop grand : ") + std::to_string(count)
-                            + " (au plus " + std::to_string(MaxEncounterCount) + ")");
+        throw EDrawTooLarge(platform::Ansi("Nombre de rencontres trop grand : ") + std::to_string(count) + " (au plus "
+            + std::to_string(MaxEncounterCount) + ")");
     for (int i = 0; i < count; ++i)
-        Meet(target, database, DrawEncounterFrom(tables, region, terrain), [](const std::string& record) { return record; });
+        Meet(target, database, DrawEncounterFrom(tables, region, terrain),
+            [](const std::string& record) { return record; });
     if (count <= 0)
-        NothingMet(target, platform::Ansi("Aucune rencontre : le nombre de rencontres demandé est ") + std::to_string(count));
+        NothingMet(
+            target, platform::Ansi("Aucune rencontre : le nombre de rencontres demandé est ") + std::to_string(count));
 }
 
 void TimedDraw(const platform::Lines& tables, const platform::Lines& hourTables, const TMonsterDatabase& database,
-               const std::string& region, const std::string& terrain, std::string_view firstText,
-               std::string_view lastText, DrawTarget target)
+    const std::string& region, const std::string& terrain, std::string_view firstText, std::string_view lastText,
+    DrawTarget target)
 {
     const std::string_view field = TerrainField(RegionLine(hourTables, region), terrain);
     const std::string hourRow = TerrainPart(field, terrain_part::Hours);
@@ -296,15 +294,15 @@ void TimedDraw(const platform::Lines& tables, const platform::Lines& hourTables,
     const long long days = static_cast<long long>(last) - first + 1;
     if (days > MaxDrawDays)
         throw EDrawTooLarge(platform::Ansi("Période de tirage trop longue : ") + std::to_string(days)
-                            + " jours (au plus " + std::to_string(MaxDrawDays) + ")");
+            + " jours (au plus " + std::to_string(MaxDrawDays) + ")");
 
     const std::string hourDie = HourCell(hourRow, 0); // as written: spaces are not removed
     // A threshold that is not a whole number is one no roll of the hour die reaches.
     std::array<long long, PeriodCount + 1> thresholds{};
     for (int p = 1; p <= PeriodCount; ++p) {
         int value = 0;
-        thresholds[static_cast<std::size_t>(p)] =
-            TryStrToInt(HourCell(hourRow, p), value) ? value : static_cast<long long>(DiceMinimum(hourDie)) - 1;
+        thresholds[static_cast<std::size_t>(p)]
+            = TryStrToInt(HourCell(hourRow, p), value) ? value : static_cast<long long>(DiceMinimum(hourDie)) - 1;
     }
 
     bool met = false;

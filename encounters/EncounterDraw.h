@@ -81,8 +81,8 @@ struct UnknownMonster {
 // What a draw did, kept up to date as it goes, so that it holds what was done when an error
 // ends the draw.
 struct DrawReport {
-    std::size_t added = 0;               // monsters appended to the sheet
-    std::size_t met = 0;                 // encounters, known monsters or not
+    std::size_t added = 0; // monsters appended to the sheet
+    std::size_t met = 0; // encounters, known monsters or not
     std::vector<UnknownMonster> unknown; // each name and table once, in the order first met
     // Set when the draw ran to its end without meeting anything: "Aucune rencontre ...".
     std::string nothingMet;
@@ -118,17 +118,16 @@ struct DrawInputCheck {
     std::string message;
 };
 DrawInputCheck CheckDrawInputs(const platform::Lines& tables, const std::string& region, const std::string& terrain,
-                               bool timed, std::string_view countText, std::string_view firstText,
-                               std::string_view lastText);
+    bool timed, std::string_view countText, std::string_view firstText, std::string_view lastText);
 
 // countText encounters, each appending its database record unchanged; a name the database does
 // not hold is reported (see DrawTarget) and the draw goes on.
 void CountDraw(const platform::Lines& tables, const TMonsterDatabase& database, const std::string& region,
-               const std::string& terrain, std::string_view countText, DrawTarget target);
+    const std::string& terrain, std::string_view countText, DrawTarget target);
 
 // Every day from firstText to lastText and every four-hour period: the hour row of the terrain
 // read from hourTables decides whether an encounter happens; the record appended carries its
 // encounter time in field 36. The tables drawn from are `tables`.
 void TimedDraw(const platform::Lines& tables, const platform::Lines& hourTables, const TMonsterDatabase& database,
-               const std::string& region, const std::string& terrain, std::string_view firstText,
-               std::string_view lastText, DrawTarget target);
+    const std::string& region, const std::string& terrain, std::string_view firstText, std::string_view lastText,
+    DrawTarget target);

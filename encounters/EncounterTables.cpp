@@ -32,8 +32,8 @@ int TerrainIndex(std::string_view regionLine, std::string_view terrain)
     for (int field = 1; pos != std::string_view::npos; ++field) {
         const std::size_t start = pos + 1;
         const std::size_t next = regionLine.find(FieldSeparator, start);
-        const std::string_view value =
-            regionLine.substr(start, (next == std::string_view::npos ? regionLine.size() : next) - start);
+        const std::string_view value
+            = regionLine.substr(start, (next == std::string_view::npos ? regionLine.size() : next) - start);
         if (!value.empty() && FieldView(value, terrain_part::Name, TerrainPartSeparator) == terrain) found = field;
         pos = next;
     }
@@ -64,35 +64,23 @@ std::string TerrainPart(std::string_view terrainField, int part)
     return GetField(terrainField, part, TerrainPartSeparator);
 }
 
-std::string TableEntry(std::string_view table, int n)
-{
-    return GetField(table, n, EntrySeparator);
-}
+std::string TableEntry(std::string_view table, int n) { return GetField(table, n, EntrySeparator); }
 
-std::string EntryKey(std::string_view entry)
-{
-    return GetField(entry, 0, KeySeparator);
-}
+std::string EntryKey(std::string_view entry) { return GetField(entry, 0, KeySeparator); }
 
-std::string EntryText(std::string_view entry)
-{
-    return GetField(entry, 1, KeySeparator);
-}
+std::string EntryText(std::string_view entry) { return GetField(entry, 1, KeySeparator); }
 
-std::string HourCell(std::string_view hourRow, int cell)
-{
-    return GetField(hourRow, cell, HourSeparator);
-}
+std::string HourCell(std::string_view hourRow, int cell) { return GetField(hourRow, cell, HourSeparator); }
 
 std::vector<TableRow> TableRows(std::string_view table)
 {
     std::vector<TableRow> rows;
     for (std::size_t from = 0;;) {
         const std::size_t end = table.find(EntrySeparator, from);
-        const std::string_view entry =
-            table.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
-        rows.push_back({std::string(FieldView(entry, 0, KeySeparator)),
-                        std::string(FieldView(entry, 1, KeySeparator))});
+        const std::string_view entry
+            = table.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
+        rows.push_back(
+            {std::string(FieldView(entry, 0, KeySeparator)), std::string(FieldView(entry, 1, KeySeparator))});
         if (end == std::string_view::npos) return rows;
         from = end + 1;
     }
@@ -118,7 +106,7 @@ std::string FitTableToDieType(std::string_view terrainField)
 }
 
 std::string BuildTerrainField(std::string_view name, std::string_view dieType, const std::vector<TableRow>& rows,
-                              const std::array<std::string, HourCellCount>& hours)
+    const std::array<std::string, HourCellCount>& hours)
 {
     std::string field;
     field.append(name).push_back(TerrainPartSeparator);

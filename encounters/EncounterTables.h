@@ -64,7 +64,7 @@ std::string FitTableToDieType(std::string_view terrainField);
 
 // The terrain field: name, die type as typed, every row (empty ones too), the seven hour cells.
 std::string BuildTerrainField(std::string_view name, std::string_view dieType, const std::vector<TableRow>& rows,
-                              const std::array<std::string, HourCellCount>& hours);
+    const std::array<std::string, HourCellCount>& hours);
 
 // Writes a terrain field (its part 0 names it) into the region's line: the line is appended
 // when the region has none, a terrain of that name is replaced, else the terrain is appended.

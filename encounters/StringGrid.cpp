@@ -4,7 +4,8 @@
 
 #include <QHeaderView>
 
-TStringGrid::TStringGrid(int columns, int rows, QWidget* parent) : QTableWidget(std::max(rows - 1, 0), columns, parent)
+TStringGrid::TStringGrid(int columns, int rows, QWidget* parent)
+    : QTableWidget(std::max(rows - 1, 0), columns, parent)
 {
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -23,10 +24,7 @@ TStringGrid::TStringGrid(int columns, int rows, QWidget* parent) : QTableWidget(
     for (int c = 0; c < columns; ++c) setHorizontalHeaderItem(c, new QTableWidgetItem);
 }
 
-void TStringGrid::SetRowCount(int rows)
-{
-    setRowCount(std::max(rows - 1, 0));
-}
+void TStringGrid::SetRowCount(int rows) { setRowCount(std::max(rows - 1, 0)); }
 
 std::string TStringGrid::Cell(int column, int row) const
 {

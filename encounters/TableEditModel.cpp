@@ -33,10 +33,7 @@ NameRefusal CheckName(const std::string& name)
     return {};
 }
 
-NameRefusal RegionExists(const std::string& name)
-{
-    return {Ansi("La région ") + name + Ansi(" existe déjà !")};
-}
+NameRefusal RegionExists(const std::string& name) { return {Ansi("La région ") + name + Ansi(" existe déjà !")}; }
 
 NameRefusal TerrainExists(const std::string& region, const std::string& name)
 {
@@ -97,10 +94,7 @@ void TableEditModel::ClearTerrain()
     loaded_.reset();
 }
 
-TableEditModel::TerrainState TableEditModel::CurrentState() const
-{
-    return {dieType_, rows_, hours_};
-}
+TableEditModel::TerrainState TableEditModel::CurrentState() const { return {dieType_, rows_, hours_}; }
 
 bool TableEditModel::SameTerrain(const TerrainState& a, const TerrainState& b)
 {
@@ -158,8 +152,8 @@ std::string TableEditModel::Finish()
     return warning;
 }
 
-std::string TableEditModel::UnknownMonstersWarning(const std::string& region, const std::string& terrain,
-                                                   const std::vector<TableRow>& rows)
+std::string TableEditModel::UnknownMonstersWarning(
+    const std::string& region, const std::string& terrain, const std::vector<TableRow>& rows)
 {
     if (!Monsters) return {};
     constexpr std::size_t MaxShown = 20; // a box no taller than the screen
@@ -173,10 +167,10 @@ std::string TableEditModel::UnknownMonstersWarning(const std::string& region, co
     const std::string table = region + "@" + terrain;
     if (names.size() == 1)
         return "Le monstre " + names[0] + " de la table " + table
-               + Ansi(" n'est pas dans la base des monstres : un tirage qui le rencontre ne l'ajoutera pas à la feuille.");
+            + Ansi(" n'est pas dans la base des monstres : un tirage qui le rencontre ne l'ajoutera pas à la feuille.");
     std::string text = "Ces monstres de la table " + table
-                       + Ansi(" ne sont pas dans la base des monstres : un tirage qui les rencontre ne les ajoutera pas "
-                              "à la feuille.");
+        + Ansi(" ne sont pas dans la base des monstres : un tirage qui les rencontre ne les ajoutera pas "
+               "à la feuille.");
     for (std::size_t i = 0; i < names.size() && i < MaxShown; ++i) text += "\n" + names[i];
     if (names.size() > MaxShown) text += "\n... et " + std::to_string(names.size() - MaxShown) + " autres";
     return text;
@@ -184,15 +178,12 @@ std::string TableEditModel::UnknownMonstersWarning(const std::string& region, co
 
 void TableEditModel::ForgetStored(const std::string& region, const std::string& terrain)
 {
-    std::erase_if(stored_,
-                  [&](const auto& s) { return s.first == region && (terrain.empty() || s.second == terrain); });
+    std::erase_if(
+        stored_, [&](const auto& s) { return s.first == region && (terrain.empty() || s.second == terrain); });
 }
 
 // ---------------------------------------------------------------------------------------------
-void TableEditModel::SetDieType(std::string text)
-{
-    dieType_ = std::move(text);
-}
+void TableEditModel::SetDieType(std::string text) { dieType_ = std::move(text); }
 
 void TableEditModel::DieTypeShownAs(std::string text)
 {
@@ -205,14 +196,11 @@ std::string TableEditModel::KeptDieTypeNote() const
     std::string note = Ansi("Type de dé conservé tel quel : la case ne peut pas le modifier.");
     if (TableRowCount(dieType_) > MaxTableRows)
         note += Ansi(" Seules les ") + std::to_string(MaxTableRows)
-                + Ansi(" premières lignes de la table sont affichées ; les autres sont conservées.");
+            + Ansi(" premières lignes de la table sont affichées ; les autres sont conservées.");
     return note;
 }
 
-int TableEditModel::ShownRows() const
-{
-    return std::min(TableRowCount(dieType_), MaxTableRows);
-}
+int TableEditModel::ShownRows() const { return std::min(TableRowCount(dieType_), MaxTableRows); }
 
 TableRow TableEditModel::Row(int i) const
 {

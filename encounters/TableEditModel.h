@@ -114,8 +114,8 @@ private:
     void ClearTerrain();
     TerrainState CurrentState() const;
     static bool SameTerrain(const TerrainState& a, const TerrainState& b);
-    std::string UnknownMonstersWarning(const std::string& region, const std::string& terrain,
-                                       const std::vector<TableRow>& rows);
+    std::string UnknownMonstersWarning(
+        const std::string& region, const std::string& terrain, const std::vector<TableRow>& rows);
     void ForgetStored(const std::string& region, const std::string& terrain = {});
 
     Level level_ = Level::None;
@@ -130,5 +130,5 @@ private:
 
     std::optional<std::pair<std::string, std::string>> added_; // a terrain just added, not yet selected
     std::vector<std::pair<std::string, std::string>> stored_; // region, terrain
-    std::unordered_set<std::string> warned_;                   // region, terrain and name already warned of
+    std::unordered_set<std::string> warned_; // region, terrain and name already warned of
 };

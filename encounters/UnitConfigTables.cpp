@@ -36,7 +36,7 @@ using platform::ToQ;
 namespace {
 
 constexpr int KeyColumnWidth = 30; // at least; wider when a key needs it
-constexpr int CellMargin = 12;      // left and right of a cell's text
+constexpr int CellMargin = 12; // left and right of a cell's text
 constexpr int HourColumnWidth = 64;
 constexpr int TableRowsShown = 16; // entry rows in view; from 17 on the grid scrolls
 
@@ -65,7 +65,12 @@ std::pair<std::string, std::string> NodePath(const QTreeWidgetItem* node)
 // editor has closed (a message shown while it is open would make it commit a second time).
 class TNodeLabelDelegate : public QStyledItemDelegate {
 public:
-    TNodeLabelDelegate(TFormConfigTables& form, TTablesTreeView& tree) : QStyledItemDelegate(&tree), form_(form), tree_(tree) {}
+    TNodeLabelDelegate(TFormConfigTables& form, TTablesTreeView& tree)
+        : QStyledItemDelegate(&tree)
+        , form_(form)
+        , tree_(tree)
+    {
+    }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
@@ -73,12 +78,15 @@ public:
         if (!line) return;
         const std::string text = FieldFromQ(line->text());
         const QPersistentModelIndex where(index);
-        QMetaObject::invokeMethod(&tree_, [this, where, text] {
-            QTreeWidgetItem* node = where.isValid() ? tree_.NodeFromIndex(where) : nullptr;
-            if (!node || NodeName(node) == text) return;
-            std::string s = text;
-            platform::Guarded([&] { form_.TreeViewEdited(node, s); });
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &tree_,
+            [this, where, text] {
+                QTreeWidgetItem* node = where.isValid() ? tree_.NodeFromIndex(where) : nullptr;
+                if (!node || NodeName(node) == text) return;
+                std::string s = text;
+                platform::Guarded([&] { form_.TreeViewEdited(node, s); });
+            },
+            Qt::QueuedConnection);
     }
 
 private:
@@ -89,7 +97,11 @@ private:
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-TTablesTreeView::TTablesTreeView(TFormConfigTables& owner, QWidget* parent) : QTreeWidget(parent), owner_(owner) {}
+TTablesTreeView::TTablesTreeView(TFormConfigTables& owner, QWidget* parent)
+    : QTreeWidget(parent)
+    , owner_(owner)
+{
+}
 
 void TTablesTreeView::mouseReleaseEvent(QMouseEvent* event)
 {
@@ -99,7 +111,8 @@ void TTablesTreeView::mouseReleaseEvent(QMouseEvent* event)
 }
 
 // ---------------------------------------------------------------------------------------------
-TFormConfigTables::TFormConfigTables(QWidget* parent) : platform::Form(parent)
+TFormConfigTables::TFormConfigTables(QWidget* parent)
+    : platform::Form(parent)
 {
     FormCreate();
 }
@@ -260,10 +273,7 @@ void TFormConfigTables::FormActivate()
     TreeView->setFocus();
 }
 
-void TFormConfigTables::SortTree()
-{
-    TreeView->sortItems(0, Qt::AscendingOrder);
-}
+void TFormConfigTables::SortTree() { TreeView->sortItems(0, Qt::AscendingOrder); }
 
 int TFormConfigTables::TreeViewCompare(const QTreeWidgetItem* a, const QTreeWidgetItem* b)
 {
@@ -399,8 +409,8 @@ void TFormConfigTables::NouvelleRgion1Click()
         // A refused name is asked for again, as typed; an empty answer is no answer.
         std::string name;
         for (;;) {
-            if (!platform::Dialogs().inputQuery(Ansi("Nouvelle région"), Ansi("Entrez le nom de la nouvelle région"),
-                                                name))
+            if (!platform::Dialogs().inputQuery(
+                    Ansi("Nouvelle région"), Ansi("Entrez le nom de la nouvelle région"), name))
                 return;
             if (name.empty()) return;
             const NameRefusal refused = model_.AddRegion(name);
@@ -424,8 +434,8 @@ void TFormConfigTables::NouveauTerrain1Click()
         std::string name;
         int mark = -1;
         for (;;) {
-            name = Input().Ask(Ansi("Nouveau Terrain"), Ansi("Entrez le nom du nouveau terrain pour la région ") + region,
-                               name, mark, mark < 0 ? 0 : 1);
+            name = Input().Ask(Ansi("Nouveau Terrain"),
+                Ansi("Entrez le nom du nouveau terrain pour la région ") + region, name, mark, mark < 0 ? 0 : 1);
             if (name.empty()) return;
             const NameRefusal refused = model_.AddTerrain(region, name);
             if (!refused) break;
@@ -570,7 +580,7 @@ void TFormConfigTables::SetDieTypeBox(const std::string& stored)
 void TFormConfigTables::EnableTerrain(bool enabled)
 {
     for (QWidget* w : {static_cast<QWidget*>(MaskEditTypeDe), static_cast<QWidget*>(StringGridTable),
-                       static_cast<QWidget*>(StringGridHoraires)})
+             static_cast<QWidget*>(StringGridHoraires)})
         w->setEnabled(enabled);
 }
 

@@ -133,6 +133,6 @@ private:
 
     QTreeWidgetItem* selected_ = nullptr;
     bool building_ = false;
-    bool loading_ = false;     // cells set by the program, not typed
+    bool loading_ = false; // cells set by the program, not typed
     bool dieTypeKept_ = false; // the box cannot show the die type: shown as stored, read-only
 };

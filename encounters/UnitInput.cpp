@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int Margin = 50;     // left and right of the label, the edit and the buttons
+constexpr int Margin = 50; // left and right of the label, the edit and the buttons
 constexpr int LabelTop = 16;
 constexpr int EditTop = 40;
 constexpr int ButtonTop = 78;
@@ -17,7 +17,8 @@ constexpr int FormHeight = 118;
 
 } // namespace
 
-TFormInput::TFormInput(QWidget* parent) : platform::Form(parent)
+TFormInput::TFormInput(QWidget* parent)
+    : platform::Form(parent)
 {
     FormCreate();
 }
@@ -40,7 +41,8 @@ void TFormInput::FormCreate()
     ButtonAnnuler = new QPushButton(QStringLiteral("&Annuler"), this);
     ButtonAnnuler->setObjectName("ButtonAnnuler");
     setEscapeButton(ButtonAnnuler);
-    for (QPushButton* b : {ButtonOk, ButtonAnnuler}) b->resize(std::max(b->sizeHint().width(), 80), b->sizeHint().height());
+    for (QPushButton* b : {ButtonOk, ButtonAnnuler})
+        b->resize(std::max(b->sizeHint().width(), 80), b->sizeHint().height());
 
     LabelTexte->move(Margin, LabelTop);
     EditEntree->move(Margin, EditTop);
@@ -51,8 +53,8 @@ void TFormInput::FormCreate()
     connect(ButtonAnnuler, &QPushButton::clicked, this, &TFormInput::ButtonAnnulerClick);
 }
 
-std::string TFormInput::Ask(const std::string& caption, const std::string& prompt, const std::string& defaultText,
-                            int markFrom, int markLength)
+std::string TFormInput::Ask(
+    const std::string& caption, const std::string& prompt, const std::string& defaultText, int markFrom, int markLength)
 {
     setWindowTitle(platform::ToQ(caption));
     LabelTexte->setText(platform::ToQ(prompt));

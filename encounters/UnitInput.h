@@ -23,7 +23,7 @@ public:
     // "&Annuler", the text as typed after the title bar's close box. The default text is
     // selected whole, or from markFrom for markLength characters when markFrom is not negative.
     std::string Ask(const std::string& caption, const std::string& prompt, const std::string& defaultText,
-                    int markFrom = -1, int markLength = 0);
+        int markFrom = -1, int markLength = 0);
     // How the last question was closed: OK for "&Ok" alone.
     platform::ModalResult LastResult() const { return lastResult_; }
 

@@ -20,7 +20,8 @@
 using platform::Q;
 
 // ---------------------------------------------------------------------------------------------
-TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent) : QGroupBox(caption, parent)
+TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+    : QGroupBox(caption, parent)
 {
     group_ = new QButtonGroup(this);
     auto* column = new QVBoxLayout(this);
@@ -36,23 +37,18 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidg
     });
 }
 
-int TRadioGroup::ItemIndex() const
-{
-    return group_->checkedId();
-}
+int TRadioGroup::ItemIndex() const { return group_->checkedId(); }
 
 void TRadioGroup::SetItemIndex(int index)
 {
     if (QAbstractButton* button = group_->button(index)) button->setChecked(true);
 }
 
-QRadioButton* TRadioGroup::Item(int index) const
-{
-    return qobject_cast<QRadioButton*>(group_->button(index));
-}
+QRadioButton* TRadioGroup::Item(int index) const { return qobject_cast<QRadioButton*>(group_->button(index)); }
 
 // ---------------------------------------------------------------------------------------------
-TFormTable::TFormTable(QWidget* parent) : platform::Form(parent)
+TFormTable::TFormTable(QWidget* parent)
+    : platform::Form(parent)
 {
     FormCreate();
 }
@@ -75,7 +71,8 @@ void TFormTable::FormCreate()
     TreeView->setFixedSize(240, 400);
     KeepSelectionVisible(*TreeView);
 
-    RadioGroupChoix = new TRadioGroup(Q("Type de tirage"), {Q("Nombre de rencontres"), Q("Horaires de rencontres")}, this);
+    RadioGroupChoix
+        = new TRadioGroup(Q("Type de tirage"), {Q("Nombre de rencontres"), Q("Horaires de rencontres")}, this);
     RadioGroupChoix->setObjectName("RadioGroupChoix");
 
     auto makeEdit = [this](const char* name, const char* caption, QLabel*& label) {
@@ -169,7 +166,7 @@ void TFormTable::RadioGroupChoixClick()
     const bool timed = RadioGroupChoix->ItemIndex() == 1;
     for (QWidget* w : {static_cast<QWidget*>(EditNb), static_cast<QWidget*>(LabelNb)}) w->setEnabled(!timed);
     for (QWidget* w : {static_cast<QWidget*>(EditDebut), static_cast<QWidget*>(EditFin),
-                       static_cast<QWidget*>(LabelDebut), static_cast<QWidget*>(LabelFin)})
+             static_cast<QWidget*>(LabelDebut), static_cast<QWidget*>(LabelFin)})
         w->setEnabled(timed);
 }
 
@@ -177,10 +174,9 @@ void TFormTable::BitBtnOkClick()
 {
     platform::Guarded([this] {
         using Input = DrawInputCheck::Input;
-        const DrawInputCheck check =
-            CheckDrawInputs(Tables, SelectedRegion(), SelectedTerrain(), RadioGroupChoix->ItemIndex() == 1,
-                            platform::FromQ(EditNb->text()), platform::FromQ(EditDebut->text()),
-                            platform::FromQ(EditFin->text()));
+        const DrawInputCheck check
+            = CheckDrawInputs(Tables, SelectedRegion(), SelectedTerrain(), RadioGroupChoix->ItemIndex() == 1,
+                platform::FromQ(EditNb->text()), platform::FromQ(EditDebut->text()), platform::FromQ(EditFin->text()));
         if (check.where == Input::None) {
             setModalResult(platform::ModalResult::OK);
             return;
@@ -188,9 +184,9 @@ void TFormTable::BitBtnOkClick()
         setModalResult(platform::ModalResult::None); // the dialog stays open
         platform::ShowMessage(check.message);
         QLineEdit* edit = check.where == Input::Count ? EditNb
-                          : check.where == Input::First ? EditDebut
-                          : check.where == Input::Last  ? EditFin
-                                                        : nullptr;
+            : check.where == Input::First             ? EditDebut
+            : check.where == Input::Last              ? EditFin
+                                                      : nullptr;
         if (edit) {
             edit->setFocus();
             edit->selectAll();

@@ -48,7 +48,10 @@ inline std::vector<std::string_view> SplitParts(std::string_view input, std::str
 // Takes small decisions from the front of the input, 0 once it is used up.
 class Bytes {
 public:
-    explicit Bytes(std::string_view input) : input_(input) {}
+    explicit Bytes(std::string_view input)
+        : input_(input)
+    {
+    }
     std::uint8_t next()
     {
         if (input_.empty()) return 0;
@@ -72,14 +75,16 @@ private:
 
 // Thrown by a FedRandom that was given a budget, at the first question past it: ends an input
 // whose draws are all legitimate but too many to be worth the fuzzer's time.
-struct OutOfDice {};
+struct OutOfDice { };
 
 // Random(n) answers from the given bytes for the scope, then from a generator with a fixed seed,
 // so that every run of one input draws the same numbers. It counts the questions asked and,
 // given a budget (questions, > 0), throws OutOfDice past it.
 class FedRandom {
 public:
-    explicit FedRandom(std::string_view feed = {}, long long budget = 0) : feed_(feed), budget_(budget)
+    explicit FedRandom(std::string_view feed = {}, long long budget = 0)
+        : feed_(feed)
+        , budget_(budget)
     {
         SetRandomSource([this](int n) { return answer(n); });
     }

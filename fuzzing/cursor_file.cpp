@@ -11,8 +11,8 @@
 #include <atomic>
 
 // The address sanitizer's allocation hooks; absent from a build without it.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
-                                                          void (*)(const volatile void*)) __attribute__((weak));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*)(const volatile void*, std::size_t), void (*)(const volatile void*)) __attribute__((weak));
 
 namespace {
 
@@ -21,14 +21,12 @@ std::atomic<std::size_t> largest{0};
 
 void OnMalloc(const volatile void*, std::size_t size)
 {
-    if (!watching)
-        return;
+    if (!watching) return;
     std::size_t seen = largest;
-    while (size > seen && !largest.compare_exchange_weak(seen, size)) {
-    }
+    while (size > seen && !largest.compare_exchange_weak(seen, size)) { }
 }
 
-void OnFree(const volatile void*) {}
+void OnFree(const volatile void*) { }
 
 bool WatchAllocations()
 {
@@ -58,8 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A 256 x 256 picture in 32 bits is 256 KB; no single allocation needs more than a few times
     // that, or than the file itself.
-    if (hooked)
-        FUZZ_CHECK(largest <= std::max<std::size_t>(1 << 20, 2 * size));
+    if (hooked) FUZZ_CHECK(largest <= std::max<std::size_t>(1 << 20, 2 * size));
     if (cursor) {
         const QPixmap pixmap = cursor->pixmap();
         FUZZ_CHECK(!pixmap.isNull());

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int MaxCount = 6; // encounters of a count draw
-constexpr int MaxDays = 3;  // days of a timed draw
+constexpr int MaxDays = 3; // days of a timed draw
 // Questions to the number generator per draw: a die of many dice behind a chain of table
 // references can legitimately ask millions.
 constexpr long long DiceBudget = 200000;
@@ -26,7 +26,10 @@ constexpr long long DiceBudget = 200000;
 // the rules.
 class Messages : public platform::DialogService {
 public:
-    Messages() : previous_(platform::SetDialogs(this)) {}
+    Messages()
+        : previous_(platform::SetDialogs(this))
+    {
+    }
     ~Messages() override { platform::SetDialogs(previous_); }
     Messages(const Messages&) = delete;
     Messages& operator=(const Messages&) = delete;
@@ -53,7 +56,8 @@ private:
 // How a draw ended: normally, with one of the program's errors, or out of dice.
 enum class End { Done, Error, OutOfDice };
 
-template <class Draw> End Run(Draw&& draw)
+template <class Draw>
+End Run(Draw&& draw)
 {
     try {
         draw();
@@ -83,22 +87,20 @@ void CheckUnknown(const TMonsterDatabase& database, const std::vector<std::strin
 bool ReadTime(const std::string& time, int& day, int& hour)
 {
     static const std::string at = platform::Ansi(" à ");
-    if (time.compare(0, 5, "Jour ") != 0 || time.size() < 2 || time.compare(time.size() - 2, 2, " h") != 0) return false;
+    if (time.compare(0, 5, "Jour ") != 0 || time.size() < 2 || time.compare(time.size() - 2, 2, " h") != 0)
+        return false;
     const std::size_t gap = time.find(at, 5);
     if (gap == std::string::npos || gap + at.size() > time.size() - 2) return false;
     return TryStrToInt(std::string_view(time).substr(5, gap - 5), day)
-           && TryStrToInt(std::string_view(time).substr(gap + at.size(), time.size() - 2 - gap - at.size()), hour)
-           && EncounterTime(day, hour) == time;
+        && TryStrToInt(std::string_view(time).substr(gap + at.size(), time.size() - 2 - gap - at.size()), hour)
+        && EncounterTime(day, hour) == time;
 }
 
 // The four-hour period (1 to 6) an hour falls in: 7 to 10 h is the first, 3 to 6 h the last.
-int PeriodOf(int hour)
-{
-    return (hour + 24 - 7) % 24 / 4 + 1;
-}
+int PeriodOf(int hour) { return (hour + 24 - 7) % 24 / 4 + 1; }
 
 void CheckCountDraw(const platform::Lines& tables, const TMonsterDatabase& database, const std::string& region,
-                    const std::string& terrain, const std::string& countText, std::string_view feed)
+    const std::string& terrain, const std::string& countText, std::string_view feed)
 {
     Messages messages;
     platform::Lines sheet{"avant"};
@@ -129,8 +131,7 @@ void CheckCountDraw(const platform::Lines& tables, const TMonsterDatabase& datab
 }
 
 void CheckTimedDraw(const platform::Lines& tables, const TMonsterDatabase& database, const std::string& region,
-                    const std::string& terrain, const std::string& firstText, const std::string& lastText,
-                    std::string_view feed)
+    const std::string& terrain, const std::string& firstText, const std::string& lastText, std::string_view feed)
 {
     Messages messages;
     platform::Lines sheet{"avant"};
@@ -138,7 +139,9 @@ void CheckTimedDraw(const platform::Lines& tables, const TMonsterDatabase& datab
     End end;
     {
         fuzz::FedRandom fed(feed, DiceBudget);
-        end = Run([&] { TimedDraw(tables, tables, database, region, terrain, firstText, lastText, {sheet, modified}); });
+        end = Run([&] {
+            TimedDraw(tables, tables, database, region, terrain, firstText, lastText, {sheet, modified});
+        });
     }
     FUZZ_CHECK(!sheet.empty() && sheet[0] == "avant");
     const int appended = static_cast<int>(sheet.size()) - 1;

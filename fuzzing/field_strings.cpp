@@ -48,7 +48,8 @@ void CheckReading(std::string_view text, char separator, int index, int count)
     }
     FUZZ_CHECK(GetField(text, n, separator).empty());
     FUZZ_CHECK(GetField(text, -1, separator).empty());
-    FUZZ_CHECK(GetField(text, index, separator) == (index >= 0 && index < n ? fields[static_cast<std::size_t>(index)] : ""));
+    FUZZ_CHECK(
+        GetField(text, index, separator) == (index >= 0 && index < n ? fields[static_cast<std::size_t>(index)] : ""));
     if (separator == FieldSeparator) FUZZ_CHECK(GetField(text, index) == GetField(text, index, separator));
 
     // The n-th separator: position from 1, 0 for no count, -1 beyond the last one.

@@ -19,8 +19,10 @@ void CheckRoll(const HitDice& hitDice)
 {
     try {
         const std::string value = RollHitPoints(hitDice);
-        if (hitDice.form == HitDiceForm::Unrecognised) FUZZ_CHECK(value.empty());
-        else FUZZ_CHECK(IsHitPoints(value));
+        if (hitDice.form == HitDiceForm::Unrecognised)
+            FUZZ_CHECK(value.empty());
+        else
+            FUZZ_CHECK(IsHitPoints(value));
     } catch (const EConvertError&) {
     } catch (const EIntOverflow&) {
     } catch (const platform::Exception&) {
@@ -62,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const HitDice hitDice = ClassifyHitDice(parts[0]);
     const HitDice again = ClassifyHitDice(parts[0]);
     FUZZ_CHECK(hitDice.form == again.form && hitDice.count == again.count && hitDice.modifier == again.modifier
-               && hitDice.low == again.low && hitDice.high == again.high);
+        && hitDice.low == again.low && hitDice.high == again.high);
     CheckRoll(hitDice);
 
     try {

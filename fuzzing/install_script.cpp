@@ -14,8 +14,7 @@ namespace {
 bool SameScript(const install::InstallScript& a, const install::InstallScript& b)
 {
     return a.folder == b.folder && a.programName == b.programName && a.extension == b.extension && a.icon == b.icon
-           && a.mainExecutable == b.mainExecutable && a.programFiles == b.programFiles
-           && a.exampleFiles == b.exampleFiles;
+        && a.mainExecutable == b.mainExecutable && a.programFiles == b.programFiles && a.exampleFiles == b.exampleFiles;
 }
 
 // The file itself through the file reader, as the installation and the uninstallation read it:
@@ -27,8 +26,8 @@ void CheckFileReader(std::string_view bytes, const platform::Lines& lines)
         std::string path;
         Folder()
         {
-            std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/quelor-fuzz-XXXXXX"
-                                                                            : "/tmp/quelor-fuzz-XXXXXX";
+            std::string pattern
+                = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/quelor-fuzz-XXXXXX" : "/tmp/quelor-fuzz-XXXXXX";
             if (::mkdtemp(pattern.data())) path = pattern;
         }
         ~Folder()

@@ -116,13 +116,16 @@ void CheckDice(std::string_view text)
         } else {
             const int count = *parts->count;
             expected = Total;
-            if (count > 0 && !parts->sides) expected = Convert;
+            if (count > 0 && !parts->sides)
+                expected = Convert;
             else if (count > 0) {
                 // Each die adds 1 to its sides (1 for a die of 1 side or fewer).
                 low += count;
                 high += static_cast<long long>(count) * std::max(*parts->sides, 1);
-                if (low > INT_MAX) expected = Overflow;
-                else if (count > MaxDiceCount) expected = TooMany;
+                if (low > INT_MAX)
+                    expected = Overflow;
+                else if (count > MaxDiceCount)
+                    expected = TooMany;
             }
         }
     }
@@ -159,7 +162,8 @@ void CheckDieType(std::string_view text)
 
     const std::size_t d = bare.find('d');
     const std::optional<int> count = d == std::string::npos ? std::nullopt : Whole(std::string_view(bare).substr(0, d));
-    const std::optional<int> sides = d == std::string::npos ? std::nullopt : Whole(std::string_view(bare).substr(d + 1));
+    const std::optional<int> sides
+        = d == std::string::npos ? std::nullopt : Whole(std::string_view(bare).substr(d + 1));
     const int minimum = DiceMinimum(text);
     const int maximum = DiceMaximum(text);
     FUZZ_CHECK(minimum == (count ? *count : -1));
@@ -203,8 +207,10 @@ void CheckBetween(std::string_view low, std::string_view high)
         return;
     }
     const int lo = StrToInt(low), hi = StrToInt(high), v = StrToInt(drawn);
-    if (lo <= hi) FUZZ_CHECK(lo <= v && v <= hi);
-    else FUZZ_CHECK(v == lo);
+    if (lo <= hi)
+        FUZZ_CHECK(lo <= v && v <= hi);
+    else
+        FUZZ_CHECK(v == lo);
 }
 
 } // namespace

@@ -34,7 +34,7 @@ std::string Lower(const std::string& text)
 // The change the registry makes for openKey(key, true) then writeString(name, value), applied to
 // the content as read: missing keys appended, parents first; the value replaced or appended.
 void Apply(platform::RegistryContent& content, const std::vector<std::string>& keys, const std::string& name,
-           const std::string& value)
+    const std::string& value)
 {
     auto find = [&](const std::string& wanted) -> platform::RegistryKeyContent* {
         for (auto& k : content.keys)
@@ -59,8 +59,8 @@ struct Scratch {
     std::string data;
     Scratch()
     {
-        std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/quelor-fuzz-XXXXXX"
-                                                                        : "/tmp/quelor-fuzz-XXXXXX";
+        std::string pattern
+            = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/quelor-fuzz-XXXXXX" : "/tmp/quelor-fuzz-XXXXXX";
         if (!::mkdtemp(pattern.data())) return;
         data = pattern;
         std::filesystem::create_directories(data + "/quelor");
@@ -116,8 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (key.name.rfind(root, 0) != 0) continue;
         const std::string rest = key.name.substr(root.size());
         // Only names that the registry's own key names can give.
-        bool plain = !rest.empty() && rest.front() != '\\' && rest.back() != '\\'
-                     && rest.find("\\\\") == std::string::npos;
+        bool plain
+            = !rest.empty() && rest.front() != '\\' && rest.back() != '\\' && rest.find("\\\\") == std::string::npos;
         for (char c : rest) plain = plain && static_cast<unsigned char>(c) >= 0x20;
         if (!plain) continue;
         ++checked;

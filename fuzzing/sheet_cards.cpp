@@ -15,9 +15,10 @@ struct Box {
 
 bool ReadBox(const std::string& line, Box& box)
 {
-    return TryStrToInt(FieldView(line, field::CardLeft), box.left) && TryStrToInt(FieldView(line, field::CardTop), box.top)
-           && TryStrToInt(FieldView(line, field::CardRight), box.right)
-           && TryStrToInt(FieldView(line, field::CardBottom), box.bottom);
+    return TryStrToInt(FieldView(line, field::CardLeft), box.left)
+        && TryStrToInt(FieldView(line, field::CardTop), box.top)
+        && TryStrToInt(FieldView(line, field::CardRight), box.right)
+        && TryStrToInt(FieldView(line, field::CardBottom), box.bottom);
 }
 
 } // namespace

@@ -30,8 +30,8 @@ void CheckTitles(const platform::FixedMetricsCanvas& canvas, const platform::Lin
     for (int i = first; i <= last; ++i) {
         const std::string title = PrintedTitle(sheet[static_cast<std::size_t>(i)]);
         while (at < canvas.ops.size()
-               && !(canvas.ops[at].kind == Op::Text && canvas.ops[at].x == page_layout::Margin
-                    && (canvas.ops[at].fontStyle & platform::fsBold) && canvas.ops[at].text == title))
+            && !(canvas.ops[at].kind == Op::Text && canvas.ops[at].x == page_layout::Margin
+                && (canvas.ops[at].fontStyle & platform::fsBold) && canvas.ops[at].text == title))
             ++at;
         FUZZ_CHECK(at < canvas.ops.size());
         ++at;
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int printed = LayoutPage(canvas, sheet, page, first, last);
         FUZZ_CHECK(printed == (fits < first ? first - 1 : count - 1));
         FUZZ_CHECK(!canvas.ops.empty() && canvas.ops[0].kind == Op::Fill && canvas.ops[0].x2 == width
-                   && canvas.ops[0].y2 == height && canvas.ops[0].color == platform::clWhite);
+            && canvas.ops[0].y2 == height && canvas.ops[0].color == platform::clWhite);
         CheckTitles(canvas, sheet, first, last);
         canvas.ops.clear();
     }

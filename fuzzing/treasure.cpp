@@ -27,8 +27,10 @@ void CheckDraw(const platform::Lines& treasure, const platform::Lines& magic, st
     FUZZ_CHECK(draw.failed ? NamesItsPlace(draw.message, field) : draw.message.empty());
     for (int i = 0; i < TreasureKindCount; ++i) {
         const std::string& box = draw.boxes[static_cast<std::size_t>(i)];
-        if (i >= draw.written) FUZZ_CHECK(box == "avant");
-        else if (i + 1 != MagicKind && !box.empty()) FUZZ_CHECK(IsInteger(box)); // an amount
+        if (i >= draw.written)
+            FUZZ_CHECK(box == "avant");
+        else if (i + 1 != MagicKind && !box.empty())
+            FUZZ_CHECK(IsInteger(box)); // an amount
     }
 }
 
@@ -74,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const platform::Lines magic = platform::SplitLines(parts[1]);
     const std::string_view field = parts[2];
     const std::string_view feed = parts[3];
-    const int kind = 1 + static_cast<int>(feed.empty() ? 0 : static_cast<unsigned char>(feed.back()) % TreasureKindCount);
+    const int kind
+        = 1 + static_cast<int>(feed.empty() ? 0 : static_cast<unsigned char>(feed.back()) % TreasureKindCount);
 
     {
         fuzz::FedRandom fed(feed);

@@ -46,7 +46,7 @@ ssize_t ReadBlock(int fd, char* data, std::size_t size)
 void ReplaceFile(const std::string& target, int mode, const std::function<void(platform::StagedFile&)>& fill)
 {
     platform::StagedFile staged(platform::NativeTarget{platform::NativePath(target), target},
-                                platform::WriteOptions{platform::TargetRule::OwnFile, mode});
+        platform::WriteOptions{platform::TargetRule::OwnFile, mode});
     fill(staged);
     if (!staged.flush()) throw platform::Exception(Ansi("Erreur d'écriture du fichier ") + target);
     staged.commit();
@@ -72,13 +72,13 @@ std::string KeyName(const platform::Registry& registry, const std::string& key)
 }
 
 void WriteValue(platform::Registry& registry, const std::string& key,
-                const std::vector<std::pair<std::string, std::string>>& values)
+    const std::vector<std::pair<std::string, std::string>>& values)
 {
     if (!registry.openKey(key, true)) {
         // Without a place the registry was already reported, and the run goes on without it.
         if (platform::Registry::StorePath().empty()) return;
-        throw platform::ERegistryException(Ansi("Impossible d'inscrire la clé ") + KeyName(registry, key)
-                                           + " dans le registre : " + StoreProblem());
+        throw platform::ERegistryException(
+            Ansi("Impossible d'inscrire la clé ") + KeyName(registry, key) + " dans le registre : " + StoreProblem());
     }
     for (const auto& [name, value] : values) registry.writeString(name, value);
     registry.closeKey();
@@ -95,8 +95,8 @@ std::optional<std::string> ValueOf(platform::Registry& registry, const std::stri
 void DeleteKey(platform::Registry& registry, const std::string& key)
 {
     if (registry.keyExists(key) && !registry.deleteKey(key))
-        throw platform::ERegistryException(Ansi("Impossible de retirer la clé ") + KeyName(registry, key)
-                                           + " du registre : " + StoreProblem());
+        throw platform::ERegistryException(
+            Ansi("Impossible de retirer la clé ") + KeyName(registry, key) + " du registre : " + StoreProblem());
     registry.closeKey();
 }
 
@@ -133,11 +133,11 @@ void CopyFileByBlocks(const std::string& source, const std::string& target)
 
     // Non-blocking, so that a pipe under that name cannot hang the run.
     platform::Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat st {};
+    struct stat st { };
     if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw platform::EFOpenError(source);
 
     // Copying a file onto itself would empty it.
-    struct stat existing {};
+    struct stat existing { };
     if (::stat(to.c_str(), &existing) == 0 && existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) return;
 
     // The permission bits go with the file, so that the installed programs run.
@@ -155,10 +155,11 @@ void CopyFileByBlocks(const std::string& source, const std::string& target)
 bool SameFolder(const std::string& a, const std::string& b)
 {
     if (a.empty() || b.empty()) return false;
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     return ::stat(platform::NativePath(a).c_str(), &first) == 0 && S_ISDIR(first.st_mode)
-           && ::stat(platform::NativePath(b).c_str(), &second) == 0 && S_ISDIR(second.st_mode)
-           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+        && ::stat(platform::NativePath(b).c_str(), &second) == 0 && S_ISDIR(second.st_mode)
+        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 void WriteRegistryEntries(platform::Registry& registry, const InstallScript& v, const std::string& folder)
@@ -173,10 +174,10 @@ void WriteRegistryEntries(platform::Registry& registry, const InstallScript& v, 
 
     registry.setRootKey(platform::RegistryRoot::LocalMachine);
     WriteValue(registry, UninstallKey + v.programName,
-               {{"DisplayName", v.programName}, {"UninstallString", UninstallCommand(folder)}});
+        {{"DisplayName", v.programName}, {"UninstallString", UninstallCommand(folder)}});
     registry.setRootKey(platform::RegistryRoot::LocalMachine);
     WriteValue(registry, AppPathsKey + v.mainExecutable,
-               {{"", platform::JoinPath(folder, v.mainExecutable)}, {"Path", folder}});
+        {{"", platform::JoinPath(folder, v.mainExecutable)}, {"Path", folder}});
 }
 
 void RemoveRegistryEntries(platform::Registry& registry, const InstallScript& v, const std::string& folder)
@@ -240,8 +241,8 @@ void RunInstallation(const InstallationRequest& r, platform::Registry& registry,
     progress(Ansi("Installation terminée avec succès"));
 }
 
-void RunUninstallation(const std::string& givenFolder, const InstallScript& record, platform::Registry& registry,
-                       const Progress& progress)
+void RunUninstallation(
+    const std::string& givenFolder, const InstallScript& record, platform::Registry& registry, const Progress& progress)
 {
     // "/s" alone: the record was looked for at the root.
     const std::string folder = givenFolder.empty() ? std::string(1, platform::PathSeparator) : givenFolder;
@@ -249,8 +250,8 @@ void RunUninstallation(const std::string& givenFolder, const InstallScript& reco
     // renamed folder still names the old place, where another installation may stand now.
     const bool registeredHere = SameFolder(record.folder, folder);
     if (CurrentFolder() == folder && ::chdir("..") != 0)
-        throw platform::Exception(Ansi("Impossible de quitter le répertoire ") + folder
-                                  + Ansi(" pour son répertoire parent"));
+        throw platform::Exception(
+            Ansi("Impossible de quitter le répertoire ") + folder + Ansi(" pour son répertoire parent"));
     auto removeAll = [&](const platform::Lines& files) {
         for (const std::string& file : files) {
             progress("Effacement du fichier : " + file);
@@ -268,15 +269,14 @@ void RunUninstallation(const std::string& givenFolder, const InstallScript& reco
         RemoveRegistryEntries(registry, record, record.folder);
     } else if (record.folder.empty()) {
         left = Ansi("\n\nLes inscriptions du registre n'ont pas été retirées : le fichier ") + RecordName
-               + Ansi(" ne nomme aucun dossier");
+            + Ansi(" ne nomme aucun dossier");
     } else {
         left = Ansi("\n\nLes inscriptions du registre n'ont pas été retirées : le fichier ") + RecordName
-               + Ansi(" a été écrit pour le dossier ") + record.folder;
+            + Ansi(" a été écrit pour le dossier ") + record.folder;
     }
     progress(Ansi("Désinstallation terminée avec succès"));
     platform::ShowMessage(Ansi("Il vous reste à détruire le fichier ") + InstalledInstaller + " dans le dossier "
-                          + folder + Ansi(" ainsi que le répertoire ") + folder
-                          + Ansi(" pour terminer la désinstallation") + left);
+        + folder + Ansi(" ainsi que le répertoire ") + folder + Ansi(" pour terminer la désinstallation") + left);
 }
 
 } // namespace install

@@ -31,11 +31,11 @@ void WriteRegistryEntries(platform::Registry& registry, const InstallScript& val
 void RemoveRegistryEntries(platform::Registry& registry, const InstallScript& values, const std::string& folder);
 
 struct InstallationRequest {
-    InstallScript values;    // from the script
-    std::string folder;      // the folder the user confirmed, as InstallationFolder() gives it
-    bool complete = true;    // the example files too
+    InstallScript values; // from the script
+    std::string folder; // the folder the user confirmed, as InstallationFolder() gives it
+    bool complete = true; // the example files too
     std::string sourceFolder; // where the listed files are
-    std::string installer;   // the installer's own executable, copied as "Install"
+    std::string installer; // the installer's own executable, copied as "Install"
 };
 
 // Folder, program files, example files (complete only), registry, uninstall record, installer.
@@ -46,7 +46,7 @@ void RunInstallation(const InstallationRequest& request, platform::Registry& reg
 // that cannot be deleted are passed over), with the temporary files of killed installations.
 // The registry entries go only when the record was written for that very folder; the end
 // message says what is left to delete.
-void RunUninstallation(const std::string& folder, const InstallScript& record, platform::Registry& registry,
-                       const Progress& progress);
+void RunUninstallation(
+    const std::string& folder, const InstallScript& record, platform::Registry& registry, const Progress& progress);
 
 } // namespace install

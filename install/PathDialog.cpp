@@ -6,7 +6,8 @@
 
 #include <QWidget>
 
-TPathDialog::TPathDialog(QObject* owner) : QObject(owner)
+TPathDialog::TPathDialog(QObject* owner)
+    : QObject(owner)
 {
     setObjectName(QStringLiteral("PathDialog"));
 }

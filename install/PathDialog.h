@@ -15,11 +15,11 @@ public:
 
     explicit TPathDialog(QObject* owner);
 
-    std::string Title;       // the instruction above the folder tree
+    std::string Title; // the instruction above the folder tree
     bool ShowStatus = false; // a status line under the tree
     int Tag = 0;
-    TNotifyEvent OnShow;     // once the browser's window exists
-    TSelectEvent OnSelect;   // at each selection change, with the folder (empty when it has none)
+    TNotifyEvent OnShow; // once the browser's window exists
+    TSelectEvent OnSelect; // at each selection change, with the folder (empty when it has none)
 
     const std::string& Directory() const { return directory_; }
     // One trailing separator is dropped (the root "/" stays); while the browser is open it

@@ -29,22 +29,27 @@ std::string NothingDone(bool installing)
 const char* WhatLineHolds(std::size_t index)
 {
     switch (index) {
-    case 1: return "le répertoire d'installation";
-    case 3: return "le nom du programme";
-    case 5: return "l'extension des fichiers associés";
-    case 7: return "l'icône";
-    default: return "le fichier exécutable principal";
+    case 1:
+        return "le répertoire d'installation";
+    case 3:
+        return "le nom du programme";
+    case 5:
+        return "l'extension des fichiers associés";
+    case 7:
+        return "l'icône";
+    default:
+        return "le fichier exécutable principal";
     }
 }
 
 // Lines are counted from 1 for the reader of the message.
-[[noreturn]] void Incomplete(const platform::Lines& lines, const std::string& fileName, bool installing,
-                             const std::string& missing)
+[[noreturn]] void Incomplete(
+    const platform::Lines& lines, const std::string& fileName, bool installing, const std::string& missing)
 {
     const std::string where = lines.empty() ? platform::Ansi("est vide")
                                             : platform::Ansi("s'arrête à la ligne ") + std::to_string(lines.size());
-    throw EScriptIncomplete("Le fichier " + fileName + " " + where + " : il y manque " + missing + ". "
-                            + NothingDone(installing));
+    throw EScriptIncomplete(
+        "Le fichier " + fileName + " " + where + " : il y manque " + missing + ". " + NothingDone(installing));
 }
 
 } // namespace
@@ -54,7 +59,7 @@ InstallScript ParseScript(const platform::Lines& lines, const std::string& fileN
     auto value = [&](std::size_t index) -> const std::string& {
         if (index >= lines.size())
             Incomplete(lines, fileName, installing,
-                       platform::Ansi(WhatLineHolds(index)) + " (ligne " + std::to_string(index + 1) + ")");
+                platform::Ansi(WhatLineHolds(index)) + " (ligne " + std::to_string(index + 1) + ")");
         return lines[index];
     };
     InstallScript s;
@@ -64,12 +69,11 @@ InstallScript ParseScript(const platform::Lines& lines, const std::string& fileN
     s.icon = value(7);
     s.mainExecutable = value(9);
     std::size_t i = 11;
-    for (; i < lines.size() && lines[i] != ExamplesHeading; ++i)
-        s.programFiles.push_back(lines[i]);
+    for (; i < lines.size() && lines[i] != ExamplesHeading; ++i) s.programFiles.push_back(lines[i]);
     if (i >= lines.size())
         Incomplete(lines, fileName, installing,
-                   platform::Ansi("la ligne ") + Guillemets(ExamplesHeading)
-                       + platform::Ansi(" qui clôt la liste des fichiers programme"));
+            platform::Ansi("la ligne ") + Guillemets(ExamplesHeading)
+                + platform::Ansi(" qui clôt la liste des fichiers programme"));
     s.exampleFiles.assign(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1, lines.end());
     return s;
 }
@@ -82,11 +86,16 @@ InstallScript ReadScript(const std::string& path, bool installing)
 platform::Lines RecordLines(const InstallScript& v)
 {
     platform::Lines lines = {
-        platform::Ansi("[Répertoire d'installation par défaut]"), v.folder,
-        "[Nom du programme]", v.programName,
-        platform::Ansi("[Extension des fichiers associés]"), v.extension,
-        "[Icone]", v.icon,
-        "[Fichier Executable principal]", v.mainExecutable,
+        platform::Ansi("[Répertoire d'installation par défaut]"),
+        v.folder,
+        "[Nom du programme]",
+        v.programName,
+        platform::Ansi("[Extension des fichiers associés]"),
+        v.extension,
+        "[Icone]",
+        v.icon,
+        "[Fichier Executable principal]",
+        v.mainExecutable,
         "[Fichiers Programme]",
     };
     lines.insert(lines.end(), v.programFiles.begin(), v.programFiles.end());
@@ -109,10 +118,10 @@ void CheckNames(const InstallScript& v, const std::string& fileName, bool instal
 {
     auto check = [&](const std::string& name, std::size_t line) {
         if (IsBareName(name)) return;
-        throw platform::Exception(
-            platform::Ansi("Nom refusé dans le fichier ") + fileName + ", ligne " + std::to_string(line + 1) + " : "
-            + Guillemets(name) + platform::Ansi(". Un nom de fichier ne peut être vide, ni ") + Guillemets(".")
-            + " ou " + Guillemets("..") + ", ni contenir " + Guillemets("/") + ", " + Guillemets("\\")
+        throw platform::Exception(platform::Ansi("Nom refusé dans le fichier ") + fileName + ", ligne "
+            + std::to_string(line + 1) + " : " + Guillemets(name)
+            + platform::Ansi(". Un nom de fichier ne peut être vide, ni ") + Guillemets(".") + " ou " + Guillemets("..")
+            + ", ni contenir " + Guillemets("/") + ", " + Guillemets("\\")
             + platform::Ansi(" ou un caractère de contrôle. ") + NothingDone(installing));
     };
     check(v.programName, 3);
@@ -160,7 +169,7 @@ std::string InstallationFolder(const std::string& typed, const std::string& home
     if (typed.find_first_of(std::string("\"\r\n\0", 4)) != std::string::npos)
         throw platform::Exception(platform::Ansi("Le nom du répertoire d'installation ne peut contenir ni guillemet "
                                                  "ni saut de ligne : ")
-                                  + typed);
+            + typed);
     std::string folder = ExpandHome(typed, home);
     if (folder.front() != platform::PathSeparator) folder = platform::JoinPath(currentFolder, folder);
     // Bytes pass through unchanged: the path is only cut at its separators.

@@ -17,10 +17,10 @@ public:
 };
 
 struct InstallScript {
-    std::string folder;         // line 1
-    std::string programName;    // line 3
-    std::string extension;      // line 5, without the dot
-    std::string icon;           // line 7, relative to the folder
+    std::string folder; // line 1
+    std::string programName; // line 3
+    std::string extension; // line 5, without the dot
+    std::string icon; // line 7, relative to the folder
     std::string mainExecutable; // line 9, relative to the folder
     platform::Lines programFiles;
     platform::Lines exampleFiles;
@@ -30,15 +30,15 @@ struct InstallScript {
 extern const char* const ExamplesHeading;
 // The name of the installer's copy in the installation folder, and of the record there.
 extern const char* const InstalledInstaller; // "Install"
-extern const char* const RecordName;         // "UnInstall.Dat"
-extern const char* const ScriptName;         // "Install.Dat"
+extern const char* const RecordName; // "UnInstall.Dat"
+extern const char* const ScriptName; // "Install.Dat"
 
 // Lines 0, 2, 4, 6, 8 and 10 are skipped whatever they hold; the program files run from line 11
 // to the first line that is exactly "[Fichiers Exemples]", the example files from there to the
 // end. Throws EScriptIncomplete when a line is missing; fileName names the file in the message,
 // installing chooses its last words.
-InstallScript ParseScript(const platform::Lines& lines, const std::string& fileName = ScriptName,
-                          bool installing = true);
+InstallScript ParseScript(
+    const platform::Lines& lines, const std::string& fileName = ScriptName, bool installing = true);
 // Throws platform::EFOpenError or EScriptIncomplete (naming the file by path).
 InstallScript ReadScript(const std::string& path, bool installing = true);
 // The uninstall record: the headings, the values and every listed file.
@@ -65,8 +65,7 @@ std::string ExpandHome(const std::string& folder, const std::string& home);
 // The installation folder as it is used and registered: home expanded, made absolute from the
 // current folder, without "." and ".." parts nor a trailing separator. Throws platform::Exception
 // when it is empty or holds a double quote or a line break, which no command line could carry.
-std::string InstallationFolder(const std::string& typed, const std::string& home,
-                               const std::string& currentFolder);
+std::string InstallationFolder(const std::string& typed, const std::string& home, const std::string& currentFolder);
 
 // What the registry is given: the open command, the uninstall command.
 std::string OpenCommand(const std::string& folder, const std::string& mainExecutable);

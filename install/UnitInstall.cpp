@@ -22,7 +22,9 @@ using platform::Ansi;
 using platform::ToQ;
 
 TFormInstall::TFormInstall(std::string programFile, std::vector<std::string> arguments, QWidget* parent)
-    : QWidget(parent), programFile_(std::move(programFile)), arguments_(std::move(arguments))
+    : QWidget(parent)
+    , programFile_(std::move(programFile))
+    , arguments_(std::move(arguments))
 {
     setObjectName(QStringLiteral("FormInstall"));
     setWindowTitle(QStringLiteral("Installation"));
@@ -70,10 +72,7 @@ TFormInstall::TFormInstall(std::string programFile, std::vector<std::string> arg
     FormCreate();
 }
 
-TFormInstall::~TFormInstall()
-{
-    FormDestroy();
-}
+TFormInstall::~TFormInstall() { FormDestroy(); }
 
 void TFormInstall::FormCreate()
 {
@@ -82,15 +81,9 @@ void TFormInstall::FormCreate()
     if (uninstallMode_) uninstallFolder_ = values_.folder = install::FolderFromArguments(arguments_);
 }
 
-void TFormInstall::FormDestroy()
-{
-    registry_.reset();
-}
+void TFormInstall::FormDestroy() { registry_.reset(); }
 
-void TFormInstall::ButtonFiniClick()
-{
-    close();
-}
+void TFormInstall::ButtonFiniClick() { close(); }
 
 void TFormInstall::FormActivate()
 {
@@ -151,14 +144,11 @@ void TFormInstall::RunInstallation()
 
 void TFormInstall::RunUninstallation()
 {
-    install::RunUninstallation(uninstallFolder_, values_, *registry_,
-                               [this](const std::string& text) { progress(text); });
+    install::RunUninstallation(
+        uninstallFolder_, values_, *registry_, [this](const std::string& text) { progress(text); });
 }
 
-void TFormInstall::WriteRegistryEntries()
-{
-    install::WriteRegistryEntries(*registry_, values_, values_.folder);
-}
+void TFormInstall::WriteRegistryEntries() { install::WriteRegistryEntries(*registry_, values_, values_.folder); }
 
 void TFormInstall::RemoveRegistryEntries()
 {
@@ -188,7 +178,6 @@ void TFormInstall::placeControls()
     PanelJob->move((w - PanelJob->width()) / 2, (3 * h) / 5);
     ButtonFini->move((w - ButtonFini->width()) / 2, (4 * h) / 5);
 }
-
 
 void TFormInstall::resizeEvent(QResizeEvent* event)
 {

@@ -35,17 +35,17 @@ T* Named(T* widget, const char* name)
 
 } // namespace
 
-TFormOptions::TFormOptions(QWidget* parent) : platform::Form(parent)
+TFormOptions::TFormOptions(QWidget* parent)
+    : platform::Form(parent)
 {
     setObjectName(QStringLiteral("FormOptions"));
     setWindowTitle(Q(DesignCaption));
 
-    RadioGroupTypeInstallation = Named(new QGroupBox(QStringLiteral("Type d'installation"), this),
-                                       "RadioGroupTypeInstallation");
-    RadioButtonComplete = Named(new QRadioButton(Q("Complète"), RadioGroupTypeInstallation),
-                                "RadioButtonComplete");
-    RadioButtonMinimale = Named(new QRadioButton(QStringLiteral("Minimale"), RadioGroupTypeInstallation),
-                                "RadioButtonMinimale");
+    RadioGroupTypeInstallation
+        = Named(new QGroupBox(QStringLiteral("Type d'installation"), this), "RadioGroupTypeInstallation");
+    RadioButtonComplete = Named(new QRadioButton(Q("Complète"), RadioGroupTypeInstallation), "RadioButtonComplete");
+    RadioButtonMinimale
+        = Named(new QRadioButton(QStringLiteral("Minimale"), RadioGroupTypeInstallation), "RadioButtonMinimale");
     group_ = new QButtonGroup(this);
     group_->addButton(RadioButtonComplete, 0);
     group_->addButton(RadioButtonMinimale, 1);
@@ -76,8 +76,8 @@ TFormOptions::TFormOptions(QWidget* parent) : platform::Form(parent)
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(EditRepertoire, 1);
     folderRow->addWidget(ButtonChoisir);
-    QBoxLayout* buttons = platform::ButtonRow({ButtonInstaller, ButtonAbandonner}, platform::ButtonPlace::Right,
-                                              platform::StyleSpacing);
+    QBoxLayout* buttons = platform::ButtonRow(
+        {ButtonInstaller, ButtonAbandonner}, platform::ButtonPlace::Right, platform::StyleSpacing);
     auto* body = new QVBoxLayout;
     body->addWidget(RadioGroupTypeInstallation);
     body->addSpacing(6);
@@ -105,10 +105,7 @@ TFormOptions::TFormOptions(QWidget* parent) : platform::Form(parent)
     setFixedSize(std::max(520, textWidth), sizeHint().height());
 }
 
-void TFormOptions::FormActivate()
-{
-    setWindowTitle(Q(DesignCaption) + QLatin1Char(' ') + ToQ(ProgramName));
-}
+void TFormOptions::FormActivate() { setWindowTitle(Q(DesignCaption) + QLatin1Char(' ') + ToQ(ProgramName)); }
 
 void TFormOptions::RadioGroupTypeInstallationClick()
 {
@@ -128,27 +125,15 @@ void TFormOptions::PathDialogSelect(TPathDialog*, const std::string& path)
     PathDialog->setStatusText(install::InstallationFolderFor(path, ProgramName));
 }
 
-int TFormOptions::itemIndex() const
-{
-    return group_->checkedId();
-}
+int TFormOptions::itemIndex() const { return group_->checkedId(); }
 
 void TFormOptions::setItemIndex(int index)
 {
     if (QAbstractButton* button = group_->button(index)) button->setChecked(true);
 }
 
-void TFormOptions::setDirectory(const std::string& folder)
-{
-    EditRepertoire->setText(ToQ(folder));
-}
+void TFormOptions::setDirectory(const std::string& folder) { EditRepertoire->setText(ToQ(folder)); }
 
-std::string TFormOptions::directory() const
-{
-    return platform::FromQ(EditRepertoire->text());
-}
+std::string TFormOptions::directory() const { return platform::FromQ(EditRepertoire->text()); }
 
-std::string TFormOptions::statusText() const
-{
-    return platform::FromQ(StatusBar->currentMessage());
-}
+std::string TFormOptions::statusText() const { return platform::FromQ(StatusBar->currentMessage()); }

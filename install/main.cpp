@@ -15,8 +15,7 @@ int main(int argc, char** argv)
 
     std::vector<std::string> arguments;
     const QStringList given = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < given.size(); ++i)
-        arguments.push_back(platform::FromQ(given[i]));
+    for (qsizetype i = 1; i < given.size(); ++i) arguments.push_back(platform::FromQ(given[i]));
 
     TFormInstall form(platform::FromQ(QCoreApplication::applicationFilePath()), arguments);
     TFormOptions options(&form);

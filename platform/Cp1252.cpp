@@ -83,13 +83,16 @@ std::string Utf8ToCp1252(std::string_view utf8)
         unsigned char lo = 0x80, hi = 0xBF;
         char32_t c = 0;
         if (b >= 0xC2 && b <= 0xDF) {
-            length = 2; c = b & 0x1F;
+            length = 2;
+            c = b & 0x1F;
         } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3; c = b & 0x0F;
+            length = 3;
+            c = b & 0x0F;
             if (b == 0xE0) lo = 0xA0;
             if (b == 0xED) hi = 0x9F;
         } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4; c = b & 0x07;
+            length = 4;
+            c = b & 0x07;
             if (b == 0xF0) lo = 0x90;
             if (b == 0xF4) hi = 0x8F;
         } else {
@@ -100,11 +103,17 @@ std::string Utf8ToCp1252(std::string_view utf8)
         std::size_t k = i + 1;
         bool ok = true;
         for (int part = 1; part < length; ++part, ++k) {
-            if (k >= n) { ok = false; break; }
+            if (k >= n) {
+                ok = false;
+                break;
+            }
             unsigned char cb = byteAt(k);
             unsigned char low = part == 1 ? lo : 0x80;
             unsigned char high = part == 1 ? hi : 0xBF;
-            if (cb < low || cb > high) { ok = false; break; }
+            if (cb < low || cb > high) {
+                ok = false;
+                break;
+            }
             c = (c << 6) | (cb & 0x3F);
         }
         // A broken sequence gives one '?' for the bytes that belonged to it.
@@ -114,9 +123,6 @@ std::string Utf8ToCp1252(std::string_view utf8)
     return out;
 }
 
-std::string Ansi(std::string_view utf8Literal)
-{
-    return Utf8ToCp1252(utf8Literal);
-}
+std::string Ansi(std::string_view utf8Literal) { return Utf8ToCp1252(utf8Literal); }
 
 } // namespace platform

@@ -25,18 +25,15 @@ constexpr qint64 MaxCursorFileSize = 16 * 1024 * 1024;
 // Little-endian reads over a byte range; every read is checked by the caller with has().
 class Bytes {
 public:
-    explicit Bytes(std::string_view bytes) : b_(bytes) {}
-    std::size_t size() const { return b_.size(); }
-    bool has(std::size_t offset, std::size_t count) const
+    explicit Bytes(std::string_view bytes)
+        : b_(bytes)
     {
-        return offset <= b_.size() && count <= b_.size() - offset;
     }
+    std::size_t size() const { return b_.size(); }
+    bool has(std::size_t offset, std::size_t count) const { return offset <= b_.size() && count <= b_.size() - offset; }
     unsigned u8(std::size_t at) const { return static_cast<unsigned char>(b_[at]); }
     unsigned u16(std::size_t at) const { return u8(at) | u8(at + 1) << 8; }
-    std::uint32_t u32(std::size_t at) const
-    {
-        return u16(at) | static_cast<std::uint32_t>(u16(at + 2)) << 16;
-    }
+    std::uint32_t u32(std::size_t at) const { return u16(at) | static_cast<std::uint32_t>(u16(at + 2)) << 16; }
     std::int32_t i32(std::size_t at) const
     {
         std::int32_t value;
@@ -66,32 +63,25 @@ bool IsPictureChunk(std::string_view type)
 std::optional<QImage> DecodePng(const Bytes& data)
 {
     // The size comes from the header chunk, checked before anything is decoded.
-    if (!data.has(0, 24) || data.view().substr(12, 4) != "IHDR")
-        return std::nullopt;
+    if (!data.has(0, 24) || data.view().substr(12, 4) != "IHDR") return std::nullopt;
     const std::uint32_t width = data.be32(16);
     const std::uint32_t height = data.be32(20);
-    if (width == 0 || height == 0 || width > MaxCursorSide || height > MaxCursorSide)
-        return std::nullopt;
+    if (width == 0 || height == 0 || width > MaxCursorSide || height > MaxCursorSide) return std::nullopt;
     // Every chunk up to the end chunk must lie within the data, its length and CRC included.
     std::string picture(PngSignature, 8);
     for (std::size_t at = 8;;) {
-        if (!data.has(at, 8))
-            return std::nullopt;
+        if (!data.has(at, 8)) return std::nullopt;
         const std::size_t length = data.be32(at);
         const std::string_view type = data.view().substr(at + 4, 4);
-        if (!data.has(at + 8, length) || !data.has(at + 8 + length, 4))
-            return std::nullopt;
-        if (IsPictureChunk(type))
-            picture.append(data.view().substr(at, 12 + length));
-        if (type == "IEND")
-            break;
+        if (!data.has(at + 8, length) || !data.has(at + 8 + length, 4)) return std::nullopt;
+        if (IsPictureChunk(type)) picture.append(data.view().substr(at, 12 + length));
+        if (type == "IEND") break;
         at += 12 + length;
     }
     QImage image;
     if (!image.loadFromData(reinterpret_cast<const uchar*>(picture.data()), static_cast<int>(picture.size()), "PNG"))
         return std::nullopt;
-    if (image.width() != static_cast<int>(width) || image.height() != static_cast<int>(height))
-        return std::nullopt;
+    if (image.width() != static_cast<int>(width) || image.height() != static_cast<int>(height)) return std::nullopt;
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
@@ -99,8 +89,7 @@ std::optional<QImage> DecodePng(const Bytes& data)
 // (XOR) rows and the 1-bit transparency (AND) rows, both bottom-up, the height counting both.
 std::optional<QImage> DecodeDib(const Bytes& data)
 {
-    if (!data.has(0, 40))
-        return std::nullopt;
+    if (!data.has(0, 40)) return std::nullopt;
     const std::uint32_t headerSize = data.u32(0);
     const std::int32_t width = data.i32(4);
     const std::int32_t doubledHeight = data.i32(8);
@@ -108,23 +97,19 @@ std::optional<QImage> DecodeDib(const Bytes& data)
     const unsigned bits = data.u16(14);
     const std::uint32_t compression = data.u32(16);
     const std::uint32_t colorsUsed = data.u32(32);
-    if (headerSize < 40 || !data.has(0, headerSize))
-        return std::nullopt;
+    if (headerSize < 40 || !data.has(0, headerSize)) return std::nullopt;
     if (width <= 0 || width > MaxCursorSide || doubledHeight <= 0 || doubledHeight % 2 != 0
         || doubledHeight / 2 > MaxCursorSide)
         return std::nullopt;
-    if (planes != 1 || compression != 0)
-        return std::nullopt;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
-        return std::nullopt;
+    if (planes != 1 || compression != 0) return std::nullopt;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return std::nullopt;
     const int w = width;
     const int h = doubledHeight / 2;
 
     std::size_t paletteSize = 0;
     if (bits <= 8) {
         const std::uint32_t full = 1u << bits;
-        if (colorsUsed > full)
-            return std::nullopt;
+        if (colorsUsed > full) return std::nullopt;
         paletteSize = colorsUsed ? colorsUsed : full;
     } else if (colorsUsed > 256) {
         return std::nullopt;
@@ -134,14 +119,11 @@ std::optional<QImage> DecodeDib(const Bytes& data)
     const std::size_t paletteAt = headerSize;
     const std::size_t xorStride = (static_cast<std::size_t>(w) * bits + 31) / 32 * 4;
     const std::size_t andStride = (static_cast<std::size_t>(w) + 31) / 32 * 4;
-    if (!data.has(paletteAt, paletteSize * 4))
-        return std::nullopt;
+    if (!data.has(paletteAt, paletteSize * 4)) return std::nullopt;
     const std::size_t xorAt = paletteAt + paletteSize * 4;
-    if (!data.has(xorAt, xorStride * h))
-        return std::nullopt;
+    if (!data.has(xorAt, xorStride * h)) return std::nullopt;
     const std::size_t andAt = xorAt + xorStride * h;
-    if (!data.has(andAt, andStride * h))
-        return std::nullopt;
+    if (!data.has(andAt, andStride * h)) return std::nullopt;
 
     bool alphaChannel = false;
     if (bits == 32)
@@ -153,8 +135,7 @@ std::optional<QImage> DecodeDib(const Bytes& data)
                 }
 
     QImage image(w, h, QImage::Format_ARGB32);
-    if (image.isNull())
-        return std::nullopt;
+    if (image.isNull()) return std::nullopt;
     for (int r = 0; r < h; ++r) {
         const std::size_t row = xorAt + r * xorStride;
         const std::size_t maskRow = andAt + r * andStride;
@@ -169,8 +150,7 @@ std::optional<QImage> DecodeDib(const Bytes& data)
                     index = x % 2 == 0 ? data.u8(row + x / 2) >> 4 : data.u8(row + x / 2) & 0x0F;
                 else
                     index = data.u8(row + x);
-                if (index >= paletteSize)
-                    return std::nullopt;
+                if (index >= paletteSize) return std::nullopt;
                 const std::size_t entry = paletteAt + index * 4;
                 blue = data.u8(entry);
                 green = data.u8(entry + 1);
@@ -180,8 +160,7 @@ std::optional<QImage> DecodeDib(const Bytes& data)
                 blue = data.u8(at);
                 green = data.u8(at + 1);
                 red = data.u8(at + 2);
-                if (alphaChannel)
-                    alpha = data.u8(at + 3);
+                if (alphaChannel) alpha = data.u8(at + 3);
             }
             const bool masked = data.u8(maskRow + x / 8) >> (7 - x % 8) & 1;
             if (!alphaChannel && masked) {
@@ -192,8 +171,8 @@ std::optional<QImage> DecodeDib(const Bytes& data)
                 else
                     alpha = 0;
             }
-            line[x] = qRgba(static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue),
-                            static_cast<int>(alpha));
+            line[x] = qRgba(
+                static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue), static_cast<int>(alpha));
         }
     }
     return image;
@@ -201,8 +180,7 @@ std::optional<QImage> DecodeDib(const Bytes& data)
 
 std::optional<QImage> DecodeImage(const Bytes& data)
 {
-    if (data.has(0, 8) && data.view().substr(0, 8) == std::string_view(PngSignature, 8))
-        return DecodePng(data);
+    if (data.has(0, 8) && data.view().substr(0, 8) == std::string_view(PngSignature, 8)) return DecodePng(data);
     return DecodeDib(data);
 }
 
@@ -215,26 +193,18 @@ std::map<int, QCursor>& CursorTable()
 
 } // namespace
 
-void SetLastError(unsigned code)
-{
-    lastError = code;
-}
+void SetLastError(unsigned code) { lastError = code; }
 
-unsigned GetLastError()
-{
-    return lastError;
-}
+unsigned GetLastError() { return lastError; }
 
 std::optional<QCursor> ParseCursorFile(std::string_view bytes)
 {
     const Bytes file(bytes);
-    if (!file.has(0, 6))
-        return std::nullopt;
+    if (!file.has(0, 6)) return std::nullopt;
     const unsigned reserved = file.u16(0);
     const unsigned type = file.u16(2);
     const unsigned count = file.u16(4);
-    if (reserved != 0 || type != 2 || count == 0 || !file.has(6, std::size_t{16} * count))
-        return std::nullopt;
+    if (reserved != 0 || type != 2 || count == 0 || !file.has(6, std::size_t{16} * count)) return std::nullopt;
 
     struct Entry {
         int width, height;
@@ -245,17 +215,14 @@ std::optional<QCursor> ParseCursorFile(std::string_view bytes)
     for (unsigned i = 0; i < count; ++i) {
         const std::size_t at = 6 + std::size_t{16} * i;
         Entry e{file.u8(at) ? static_cast<int>(file.u8(at)) : 256,
-                file.u8(at + 1) ? static_cast<int>(file.u8(at + 1)) : 256,
-                file.u16(at + 4), file.u16(at + 6), file.u32(at + 8), file.u32(at + 12)};
-        if (e.size == 0 || !file.has(e.offset, e.size))
-            return std::nullopt;
-        if (!best || e.width * e.height > best->width * best->height)
-            best = e;
+            file.u8(at + 1) ? static_cast<int>(file.u8(at + 1)) : 256, file.u16(at + 4), file.u16(at + 6),
+            file.u32(at + 8), file.u32(at + 12)};
+        if (e.size == 0 || !file.has(e.offset, e.size)) return std::nullopt;
+        if (!best || e.width * e.height > best->width * best->height) best = e;
     }
 
     const std::optional<QImage> image = DecodeImage(Bytes(bytes.substr(best->offset, best->size)));
-    if (!image)
-        return std::nullopt;
+    if (!image) return std::nullopt;
     if (best->hotX >= static_cast<unsigned>(image->width()) || best->hotY >= static_cast<unsigned>(image->height()))
         return std::nullopt;
     return QCursor(QPixmap::fromImage(*image), static_cast<int>(best->hotX), static_cast<int>(best->hotY));
@@ -288,17 +255,13 @@ std::optional<QCursor> LoadCursorFromFile(const std::string& path)
         SetLastError(ERROR_ACCESS_DENIED);
         return std::nullopt;
     }
-    std::optional<QCursor> cursor =
-        ParseCursorFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (!cursor)
-        SetLastError(ERROR_INVALID_DATA);
+    std::optional<QCursor> cursor
+        = ParseCursorFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!cursor) SetLastError(ERROR_INVALID_DATA);
     return cursor;
 }
 
-void SetScreenCursor(int number, const QCursor& cursor)
-{
-    CursorTable()[number] = cursor;
-}
+void SetScreenCursor(int number, const QCursor& cursor) { CursorTable()[number] = cursor; }
 
 QCursor ScreenCursor(int number)
 {

@@ -86,11 +86,16 @@ void SetApplicationHelpFile(const std::string& path) { HelpFileStore() = path; }
 std::string TitleOfKind(MsgKind kind)
 {
     switch (kind) {
-    case MsgKind::Warning: return "Avertissement";
-    case MsgKind::Error: return "Erreur";
-    case MsgKind::Information: return "Information";
-    case MsgKind::Confirmation: return "Confirmation";
-    case MsgKind::Plain: break;
+    case MsgKind::Warning:
+        return "Avertissement";
+    case MsgKind::Error:
+        return "Erreur";
+    case MsgKind::Information:
+        return "Information";
+    case MsgKind::Confirmation:
+        return "Confirmation";
+    case MsgKind::Plain:
+        break;
     }
     return ApplicationTitle();
 }
@@ -116,9 +121,6 @@ ModalResult MessageDlg(const std::string& text, MsgKind kind, unsigned buttons, 
     return Dialogs().message(request);
 }
 
-void ShowHelp(const std::string& context)
-{
-    Dialogs().help(ApplicationHelpFile(), context);
-}
+void ShowHelp(const std::string& context) { Dialogs().help(ApplicationHelpFile(), context); }
 
 } // namespace platform

@@ -34,15 +34,15 @@ struct MessageRequest {
 
 struct FileFilter {
     std::string description; // "Fichier Monstres (*.mst)"
-    std::string pattern;     // "*.mst"
+    std::string pattern; // "*.mst"
 };
 
 struct FileDialogRequest {
     std::string title;
     std::vector<FileFilter> filters;
     std::string defaultExt; // without the dot
-    std::string fileName;   // proposed on entry, chosen on return
-    bool createPrompt = false;    // ask before a name that does not exist is taken
+    std::string fileName; // proposed on entry, chosen on return
+    bool createPrompt = false; // ask before a name that does not exist is taken
     bool overwritePrompt = false; // ask before an existing file is replaced
 };
 
@@ -56,7 +56,7 @@ public:
 };
 
 struct FolderBrowserRequest {
-    std::string title;       // the instruction above the folder tree
+    std::string title; // the instruction above the folder tree
     bool showStatus = false; // a status line under the tree
     // Once the browser's window exists.
     std::function<void(FolderBrowserControl&)> onReady;
@@ -68,10 +68,10 @@ struct FolderBrowserRequest {
 // The printer set-up dialog: which printer, which paper, which way up.
 struct PrinterSetupRequest {
     std::vector<std::string> printers; // the printer names, in the list's order
-    int printer = 0;                   // the current one on entry, the chosen one on return
-    std::vector<std::string> papers;   // the paper sizes offered, as shown
-    int paper = 0;                     // in and out, like printer
-    bool landscape = false;            // in and out
+    int printer = 0; // the current one on entry, the chosen one on return
+    std::vector<std::string> papers; // the paper sizes offered, as shown
+    int paper = 0; // in and out, like printer
+    bool landscape = false; // in and out
 };
 
 class DialogService {
@@ -90,10 +90,18 @@ public:
     virtual ModalResult showModal(Form& form) = 0;
     // The modal folder browser; true when the user chose a folder (request.path).
     // A service without one declines.
-    virtual bool browseFolder(FolderBrowserRequest& request) { (void)request; return false; }
+    virtual bool browseFolder(FolderBrowserRequest& request)
+    {
+        (void)request;
+        return false;
+    }
     // The printer set-up dialog; true on OK, the request then holding the choice.
     // A service without one declines.
-    virtual bool printerSetup(PrinterSetupRequest& request) { (void)request; return false; }
+    virtual bool printerSetup(PrinterSetupRequest& request)
+    {
+        (void)request;
+        return false;
+    }
 };
 
 DialogService& Dialogs();
@@ -114,8 +122,7 @@ std::string TitleOfKind(MsgKind kind);
 // A plain box: application title, no icon, one "OK".
 void ShowMessage(const std::string& text);
 // A box titled by its kind.
-ModalResult MessageDlg(const std::string& text, MsgKind kind, unsigned buttons,
-                       const std::string& helpContext = {});
+ModalResult MessageDlg(const std::string& text, MsgKind kind, unsigned buttons, const std::string& helpContext = {});
 // Opens the application help file at a context.
 void ShowHelp(const std::string& context);
 

@@ -4,28 +4,23 @@
 
 namespace platform {
 
-FixedMetricsCanvas::FixedMetricsCanvas(int pixelsPerInch, Rect clip) : ppi_(pixelsPerInch), clip_(clip) {}
+FixedMetricsCanvas::FixedMetricsCanvas(int pixelsPerInch, Rect clip)
+    : ppi_(pixelsPerInch)
+    , clip_(clip)
+{
+}
 
 int FixedMetricsCanvas::fontPixels() const
 {
     return static_cast<int>(std::lround(static_cast<double>(fontSize_) * ppi_ / 72.0));
 }
 
-int FixedMetricsCanvas::charWidth() const
-{
-    return fontPixels() / 2 + ((fontStyle_ & fsBold) ? 1 : 0);
-}
+int FixedMetricsCanvas::charWidth() const { return fontPixels() / 2 + ((fontStyle_ & fsBold) ? 1 : 0); }
 
-int FixedMetricsCanvas::textWidth(const std::string& text)
-{
-    return static_cast<int>(text.size()) * charWidth();
-}
+int FixedMetricsCanvas::textWidth(const std::string& text) { return static_cast<int>(text.size()) * charWidth(); }
 
 // Like a real font: the height does not depend on the text, an empty one included.
-int FixedMetricsCanvas::textHeight(const std::string&)
-{
-    return fontPixels();
-}
+int FixedMetricsCanvas::textHeight(const std::string&) { return fontPixels(); }
 
 void FixedMetricsCanvas::textOut(int x, int y, const std::string& text)
 {

@@ -33,7 +33,11 @@ public:
     int textWidth(const std::string& text) override;
     int textHeight(const std::string& text) override;
     void textOut(int x, int y, const std::string& text) override;
-    void moveTo(int x, int y) override { penX_ = x; penY_ = y; }
+    void moveTo(int x, int y) override
+    {
+        penX_ = x;
+        penY_ = y;
+    }
     void lineTo(int x, int y) override;
     void fillRect(const Rect& rect) override;
     Rect clipRect() const override { return clip_; }

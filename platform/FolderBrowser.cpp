@@ -17,7 +17,8 @@
 namespace platform {
 
 FolderBrowser::FolderBrowser(QWidget* parent, const FolderBrowserRequest& request)
-    : QDialog(parent), request_(request)
+    : QDialog(parent)
+    , request_(request)
 {
     setObjectName(QStringLiteral("FolderBrowser"));
     setWindowTitle(QStringLiteral("Rechercher un dossier"));
@@ -37,8 +38,7 @@ FolderBrowser::FolderBrowser(QWidget* parent, const FolderBrowserRequest& reques
     tree_ = new QTreeView(this);
     tree_->setObjectName(QStringLiteral("TreeFolders"));
     tree_->setModel(model_);
-    for (int column = 1; column < model_->columnCount(); ++column)
-        tree_->hideColumn(column);
+    for (int column = 1; column < model_->columnCount(); ++column) tree_->hideColumn(column);
     tree_->setHeaderHidden(true);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     tree_->setUniformRowHeights(true);
@@ -64,7 +64,7 @@ FolderBrowser::FolderBrowser(QWidget* parent, const FolderBrowserRequest& reques
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current, const QModelIndex&) { currentChanged(current); });
+        [this](const QModelIndex& current, const QModelIndex&) { currentChanged(current); });
     // The model reads folders in the background: once the selected folder's parents are read,
     // bring it into view.
     connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString&) {
@@ -77,18 +77,15 @@ FolderBrowser::FolderBrowser(QWidget* parent, const FolderBrowserRequest& reques
 
 void FolderBrowser::setSelection(const std::string& path)
 {
-    if (path.empty())
-        return;
+    if (path.empty()) return;
     QString folder = QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(ToQ(path)));
     while (!QFileInfo(folder).isDir()) {
         const QString parent = QFileInfo(folder).path();
-        if (parent == folder)
-            return;
+        if (parent == folder) return;
         folder = parent;
     }
     const QModelIndex index = model_->index(folder);
-    if (!index.isValid())
-        return;
+    if (!index.isValid()) return;
     reveal(index);
     tree_->setCurrentIndex(index);
     tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
@@ -96,8 +93,7 @@ void FolderBrowser::setSelection(const std::string& path)
 
 void FolderBrowser::setStatusText(const std::string& text)
 {
-    if (request_.showStatus)
-        status_->setText(ToQ(text));
+    if (request_.showStatus) status_->setText(ToQ(text));
 }
 
 std::string FolderBrowser::selectedPath() const
@@ -106,45 +102,36 @@ std::string FolderBrowser::selectedPath() const
     return current.isValid() ? FromQ(model_->filePath(current)) : std::string();
 }
 
-QString FolderBrowser::statusText() const
-{
-    return status_->text();
-}
+QString FolderBrowser::statusText() const { return status_->text(); }
 
 void FolderBrowser::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (readyReported_ || event->spontaneous())
-        return;
+    if (readyReported_ || event->spontaneous()) return;
     readyReported_ = true;
     // The caller's errors must not cross Qt's event dispatch; the browser stays open.
-    if (request_.onReady)
-        Guarded([this] { request_.onReady(*this); });
+    if (request_.onReady) Guarded([this] { request_.onReady(*this); });
 }
 
 void FolderBrowser::currentChanged(const QModelIndex& current)
 {
     ok_->setEnabled(current.isValid());
-    if (!request_.onSelectionChanged)
-        return;
+    if (!request_.onSelectionChanged) return;
     const std::string path = current.isValid() ? FromQ(model_->filePath(current)) : std::string();
     Guarded([this, &path] { request_.onSelectionChanged(*this, path); });
 }
 
 void FolderBrowser::reveal(const QModelIndex& index)
 {
-    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-        tree_->expand(parent);
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) tree_->expand(parent);
 }
 
 bool RunFolderBrowser(QWidget* parent, FolderBrowserRequest& request)
 {
     FolderBrowser browser(parent, request);
-    if (browser.exec() != QDialog::Accepted)
-        return false;
+    if (browser.exec() != QDialog::Accepted) return false;
     const std::string chosen = browser.selectedPath();
-    if (chosen.empty())
-        return false;
+    if (chosen.empty()) return false;
     request.path = chosen;
     return true;
 }

@@ -22,27 +22,24 @@ namespace {
 // modal loop runs, or the loop would start on a hidden form and never end.
 Form* activating = nullptr;
 
-bool InForm(const QWidget* widget)
-{
-    return qobject_cast<const Form*>(widget->window()) != nullptr;
-}
+bool InForm(const QWidget* widget) { return qobject_cast<const Form*>(widget->window()) != nullptr; }
 
 // Widgets that take the text of a key: boxes, and combo boxes, whose list jumps to the letter.
 // Spin boxes and combo boxes hand a key to their inner box directly, past any filter, so they
 // are caught themselves.
 bool TakesTypedText(const QWidget* widget)
 {
-    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
-           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
-           qobject_cast<const QComboBox*>(widget);
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
+        || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
+        || qobject_cast<const QComboBox*>(widget);
 }
 
 // Alt without Ctrl: Ctrl+Alt is how AltGr arrives on some systems, and AltGr types characters.
 bool IsAltText(const QKeyEvent& key)
 {
     const Qt::KeyboardModifiers modifiers = key.modifiers();
-    return (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) && !key.text().isEmpty() &&
-           key.text().at(0).isPrint();
+    return (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) && !key.text().isEmpty()
+        && key.text().at(0).isPrint();
 }
 
 // The keys of every form, for the widgets that the forms and their subclasses create at any time.
@@ -82,7 +79,8 @@ void InstallFormKeys()
 }
 } // namespace
 
-Form::Form(QWidget* parent) : QDialog(parent)
+Form::Form(QWidget* parent)
+    : QDialog(parent)
 {
     InstallFormKeys();
 }
@@ -91,19 +89,12 @@ void Form::setModalResult(ModalResult result)
 {
     modalResult_ = result;
     // None keeps the form open, as a button without a modal result does.
-    if (result != ModalResult::None)
-        done(static_cast<int>(result));
+    if (result != ModalResult::None) done(static_cast<int>(result));
 }
 
-ModalResult Form::ShowModal()
-{
-    return Dialogs().showModal(*this);
-}
+ModalResult Form::ShowModal() { return Dialogs().showModal(*this); }
 
-void Form::setEscapeButton(QAbstractButton* button)
-{
-    escapeButton_ = button;
-}
+void Form::setEscapeButton(QAbstractButton* button) { escapeButton_ = button; }
 
 void Form::keyPressEvent(QKeyEvent* event)
 {
@@ -135,7 +126,8 @@ void Form::done(int r)
     modalResult_ = r == QDialog::Rejected ? ModalResult::Cancel : static_cast<ModalResult>(r);
     const int code = static_cast<int>(modalResult_);
     if (activating == this) {
-        QMetaObject::invokeMethod(this, [this, code] { QDialog::done(code); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, code] { QDialog::done(code); }, Qt::QueuedConnection);
         return;
     }
     QDialog::done(code);

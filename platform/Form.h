@@ -22,7 +22,7 @@ public:
     explicit Form(QWidget* parent = nullptr);
 
     // Called each time the form is shown, before the user acts.
-    virtual void FormActivate() {}
+    virtual void FormActivate() { }
 
     // Ends the modal showing with that result (like setting ModalResult on a button press).
     void setModalResult(ModalResult result);

@@ -7,23 +7,29 @@
 
 namespace platform {
 
-void ApplyTextLimit(QLineEdit& edit)
-{
-    edit.setMaxLength(MaxLineEditLength);
-}
+void ApplyTextLimit(QLineEdit& edit) { edit.setMaxLength(MaxLineEditLength); }
 
-QPushButton* MakeFormButton(QWidget* parent, const char* objectName, const QString& caption, ButtonIcon icon,
-                            int minimumWidth)
+QPushButton* MakeFormButton(
+    QWidget* parent, const char* objectName, const QString& caption, ButtonIcon icon, int minimumWidth)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(objectName));
     QStyle::StandardPixmap pixmap{};
     switch (icon) {
-    case ButtonIcon::None: break;
-    case ButtonIcon::Ok: pixmap = QStyle::SP_DialogOkButton; break;
-    case ButtonIcon::Cancel: pixmap = QStyle::SP_DialogCancelButton; break;
-    case ButtonIcon::Abort: pixmap = QStyle::SP_DialogAbortButton; break;
-    case ButtonIcon::Help: pixmap = QStyle::SP_DialogHelpButton; break;
+    case ButtonIcon::None:
+        break;
+    case ButtonIcon::Ok:
+        pixmap = QStyle::SP_DialogOkButton;
+        break;
+    case ButtonIcon::Cancel:
+        pixmap = QStyle::SP_DialogCancelButton;
+        break;
+    case ButtonIcon::Abort:
+        pixmap = QStyle::SP_DialogAbortButton;
+        break;
+    case ButtonIcon::Help:
+        pixmap = QStyle::SP_DialogHelpButton;
+        break;
     }
     if (icon != ButtonIcon::None) button->setIcon(button->style()->standardIcon(pixmap));
     button->setMinimumWidth(minimumWidth);

@@ -24,19 +24,19 @@ enum class ButtonIcon { None, Ok, Cancel, Abort, Help };
 
 // A button of a form's button row, with its object name and its caption (accelerator included).
 QPushButton* MakeFormButton(QWidget* parent, const char* objectName, const QString& caption,
-                            ButtonIcon icon = ButtonIcon::None, int minimumWidth = 90);
+    ButtonIcon icon = ButtonIcon::None, int minimumWidth = 90);
 
 enum class ButtonPlace {
-    Right,       // a row pushed to the right
+    Right, // a row pushed to the right
     BottomRight, // the same, buttons on its bottom edge when the row is taller (beside a group box)
     Centre, // a row centred
-    Top,    // a column at the top, beside the form's body
+    Top, // a column at the top, beside the form's body
 };
 // The spacing that the style and the enclosing layout give.
 inline constexpr int StyleSpacing = -1;
 
 // The buttons in the order given; the caller adds the layout where the row goes.
-QBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons, ButtonPlace place = ButtonPlace::Right,
-                      int spacing = 8);
+QBoxLayout* ButtonRow(
+    std::initializer_list<QPushButton*> buttons, ButtonPlace place = ButtonPlace::Right, int spacing = 8);
 
 } // namespace platform

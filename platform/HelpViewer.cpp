@@ -39,32 +39,23 @@ HelpRead ReadHelpFile(const std::string& path, std::string& bytes)
 {
     const QString name = ToQ(path);
     const QFileInfo info(name);
-    if (!info.isFile())
-        return HelpRead::Missing;
-    if (info.size() > static_cast<qint64>(MaxHelpFileBytes))
-        return HelpRead::TooLarge;
+    if (!info.isFile()) return HelpRead::Missing;
+    if (info.size() > static_cast<qint64>(MaxHelpFileBytes)) return HelpRead::TooLarge;
     QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return HelpRead::Missing;
+    if (!file.open(QIODevice::ReadOnly)) return HelpRead::Missing;
     const QByteArray read = file.read(static_cast<qint64>(MaxHelpFileBytes) + 1);
-    if (file.error() != QFileDevice::NoError)
-        return HelpRead::Missing;
-    if (static_cast<std::size_t>(read.size()) > MaxHelpFileBytes)
-        return HelpRead::TooLarge; // it grew since
+    if (file.error() != QFileDevice::NoError) return HelpRead::Missing;
+    if (static_cast<std::size_t>(read.size()) > MaxHelpFileBytes) return HelpRead::TooLarge; // it grew since
     bytes.assign(read.constData(), static_cast<std::size_t>(read.size()));
     return HelpRead::Read;
 }
 
-bool IsNameChar(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) != 0;
-}
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
 std::string Lower(std::string_view text)
 {
     std::string lower(text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lower;
 }
 
@@ -72,8 +63,7 @@ std::string Lower(std::string_view text)
 std::size_t FindEndTag(std::string_view text, std::string_view lowerName, std::size_t from)
 {
     for (std::size_t at = text.find("</", from); at != std::string_view::npos; at = text.find("</", at + 2))
-        if (Lower(text.substr(at + 2, lowerName.size())) == lowerName)
-            return at;
+        if (Lower(text.substr(at + 2, lowerName.size())) == lowerName) return at;
     return text.size();
 }
 
@@ -96,18 +86,15 @@ std::string MarkupRefusal(std::string_view html, std::size_t& styleBytes)
     for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at)) {
         if (html.substr(at, 4) == "<!--") {
             const std::size_t end = html.find("-->", at + 4);
-            if (end == std::string_view::npos)
-                break;
+            if (end == std::string_view::npos) break;
             at = end + 3;
             continue;
         }
         std::size_t p = at + 1;
         const bool closing = p < html.size() && html[p] == '/';
-        if (closing)
-            ++p;
+        if (closing) ++p;
         const std::size_t nameAt = p;
-        while (p < html.size() && IsNameChar(html[p]))
-            ++p;
+        while (p < html.size() && IsNameChar(html[p])) ++p;
         if (p == nameAt) { // "<" as text, "<!DOCTYPE": what follows is read as usual
             ++at;
             continue;
@@ -137,8 +124,7 @@ std::string MarkupRefusal(std::string_view html, std::size_t& styleBytes)
             }
             continue;
         }
-        if (++tags > MaxHelpTags)
-            return "trop grand (plus de " + GroupedNumber(MaxHelpTags) + " balises)";
+        if (++tags > MaxHelpTags) return "trop grand (plus de " + GroupedNumber(MaxHelpTags) + " balises)";
         if (name == "img" && ++images > MaxHelpImages)
             return "trop grand (plus de " + GroupedNumber(MaxHelpImages) + " images)";
         if (name == "style") {
@@ -165,15 +151,14 @@ std::string MarkupRefusal(std::string_view html, std::size_t& styleBytes)
             closeTop({"tr"});
             closeTop({"thead", "tbody", "tfoot"});
         }
-        if (selfClosing || std::find(empty.begin(), empty.end(), name) != empty.end())
-            continue;
+        if (selfClosing || std::find(empty.begin(), empty.end(), name) != empty.end()) continue;
         open.push_back(name);
         if (open.size() > MaxHelpNesting)
             return Ansi("imbriqué trop profondément (plus de ") + std::to_string(MaxHelpNesting)
-                   + " niveaux de balises)";
+                + " niveaux de balises)";
         if (name == "table" && ++tables > MaxHelpTableNesting)
             return Ansi("imbriqué trop profondément (plus de ") + std::to_string(MaxHelpTableNesting)
-                   + " tableaux l'un dans l'autre)";
+                + " tableaux l'un dans l'autre)";
     }
     return {};
 }
@@ -182,7 +167,10 @@ std::string MarkupRefusal(std::string_view html, std::size_t& styleBytes)
 // /dev/zero or a huge file would otherwise be read whole, and every picture kept decoded.
 class HelpBrowser : public QTextBrowser {
 public:
-    explicit HelpBrowser(QWidget* parent) : QTextBrowser(parent) {}
+    explicit HelpBrowser(QWidget* parent)
+        : QTextBrowser(parent)
+    {
+    }
 
     // Before each showing: where relative names start, and the styles the text already holds.
     void prepare(const QUrl& document, std::size_t styleBytes)
@@ -198,19 +186,16 @@ protected:
     // the file itself, whole, and decode it without a budget.
     QVariant loadResource(int type, const QUrl& name) override
     {
-        if (type != QTextDocument::ImageResource && type != QTextDocument::StyleSheetResource)
-            return QString();
+        if (type != QTextDocument::ImageResource && type != QTextDocument::StyleSheetResource) return QString();
         const QUrl url = document_.resolved(name);
         std::optional<QByteArray> bytes;
         if (url.scheme() == QLatin1String("data"))
             bytes = DataBytes(url);
         else if (url.isLocalFile())
             bytes = fileBytes(url.toLocalFile());
-        if (type == QTextDocument::ImageResource)
-            return picture(bytes);
+        if (type == QTextDocument::ImageResource) return picture(bytes);
         const std::size_t size = bytes ? static_cast<std::size_t>(bytes->size()) : 0;
-        if (!bytes || size > styleLeft_)
-            return QString();
+        if (!bytes || size > styleLeft_) return QString();
         styleLeft_ -= size;
         return ToQ(std::string_view(bytes->constData(), size));
     }
@@ -221,8 +206,7 @@ private:
     {
         const QByteArray text = url.path(QUrl::FullyEncoded).toLatin1();
         const qsizetype comma = text.indexOf(',');
-        if (comma < 0)
-            return std::nullopt;
+        if (comma < 0) return std::nullopt;
         const QByteArray content = QByteArray::fromPercentEncoding(text.mid(comma + 1));
         return text.left(comma).endsWith(";base64") ? QByteArray::fromBase64(content) : content;
     }
@@ -231,14 +215,11 @@ private:
     {
         const QFileInfo info(path);
         const std::size_t most = std::min(MaxHelpResourceBytes, readLeft_);
-        if (!info.isFile() || static_cast<std::size_t>(info.size()) > most)
-            return std::nullopt;
+        if (!info.isFile() || static_cast<std::size_t>(info.size()) > most) return std::nullopt;
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
+        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
         QByteArray bytes = file.read(static_cast<qint64>(most) + 1);
-        if (file.error() != QFileDevice::NoError || static_cast<std::size_t>(bytes.size()) > most)
-            return std::nullopt;
+        if (file.error() != QFileDevice::NoError || static_cast<std::size_t>(bytes.size()) > most) return std::nullopt;
         readLeft_ -= static_cast<std::size_t>(bytes.size());
         return bytes;
     }
@@ -251,8 +232,7 @@ private:
             image.fill(Qt::transparent);
             return image;
         }();
-        if (!bytes)
-            return nothing;
+        if (!bytes) return nothing;
         QBuffer buffer;
         buffer.setData(*bytes);
         buffer.open(QIODevice::ReadOnly);
@@ -260,12 +240,11 @@ private:
         const QSize side = reader.size(); // from the header, before anything is decoded
         if (side.isEmpty()
             || std::size_t{4} * static_cast<std::size_t>(side.width()) * static_cast<std::size_t>(side.height())
-                   > pictureLeft_)
+                > pictureLeft_)
             return nothing;
         const QImage image = reader.read();
         const auto decoded = static_cast<std::size_t>(image.sizeInBytes());
-        if (image.isNull() || decoded > pictureLeft_)
-            return nothing;
+        if (image.isNull() || decoded > pictureLeft_) return nothing;
         pictureLeft_ -= decoded;
         return image;
     }
@@ -310,8 +289,7 @@ public:
         browser_->prepare(document_, styleBytes);
         browser_->setHtml(html);
         followModalWindow();
-        if (!placed_)
-            placeBesideTheWork();
+        if (!placed_) placeBesideTheWork();
         show();
         raise();
         activateWindow();
@@ -326,8 +304,7 @@ protected:
     {
         // The modal window the help hung on is going away: hang on the next one (or none)
         // before it takes the help window with it.
-        if (watched == parentWidget() && event->type() == QEvent::Hide)
-            followModalWindow();
+        if (watched == parentWidget() && event->type() == QEvent::Hide) followModalWindow();
         return QDialog::eventFilter(watched, event);
     }
 
@@ -337,19 +314,15 @@ private:
     void followModalWindow()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == this || (modal && !modal->isVisible()))
-            modal = nullptr;
+        if (modal == this || (modal && !modal->isVisible())) modal = nullptr;
         QWidget* current = parentWidget();
-        if (current == modal)
-            return;
+        if (current == modal) return;
         const bool visible = isVisible();
         const QPoint where = pos();
         const QSize size = this->size();
-        if (current)
-            current->removeEventFilter(this);
+        if (current) current->removeEventFilter(this);
         setParent(modal, windowFlags());
-        if (modal)
-            modal->installEventFilter(this);
+        if (modal) modal->installEventFilter(this);
         if (visible) {
             resize(size);
             move(where);
@@ -362,10 +335,9 @@ private:
     void placeBesideTheWork()
     {
         placed_ = true;
-        const QScreen* screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen()
-                                                             : QGuiApplication::primaryScreen();
-        if (!screen)
-            return;
+        const QScreen* screen
+            = QApplication::activeWindow() ? QApplication::activeWindow()->screen() : QGuiApplication::primaryScreen();
+        if (!screen) return;
         const QRect area = screen->availableGeometry();
         const int margin = 16;
         const int width = std::min(640, area.width() * 45 / 100);
@@ -420,8 +392,7 @@ void OpenHelp(const std::string& helpFile, const std::string& context)
         return;
     }
     QPointer<HelpWindow>& window = TheWindow();
-    if (!window)
-        window = new HelpWindow;
+    if (!window) window = new HelpWindow;
     // Decoded from Windows-1252, whatever the file's markup declares.
     window->showAt(ToQ(bytes), styleBytes, ToQ(helpFile), ToQ(context));
 }

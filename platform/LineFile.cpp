@@ -18,7 +18,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 namespace platform {
 
 bool Fd::reset(int fd)
@@ -70,9 +69,9 @@ std::string TemporaryPrefix(const std::string& native) { return "." + BaseNameOf
 int CreateTemporaryBeside(const std::string& native, std::string& tempPath)
 {
     static std::atomic<unsigned> counter{0};
-    const std::string stem = NativeDirectoryOf(native) + "/" + TemporaryPrefix(native) + std::to_string(::getpid()) + "-";
-    auto seed = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::string stem
+        = NativeDirectoryOf(native) + "/" + TemporaryPrefix(native) + std::to_string(::getpid()) + "-";
+    auto seed = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned long long mix = seed ^ (static_cast<unsigned long long>(counter.fetch_add(1)) * 0x9E3779B97F4A7C15ull);
         char suffix[24];
@@ -93,8 +92,8 @@ void RemoveStaleTemporaries(const std::string& native)
     std::vector<std::string> stale;
     while (const dirent* entry = ::readdir(folder)) {
         const std::string name = entry->d_name;
-        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
-            name.compare(name.size() - 4, 4, ".tmp") != 0)
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0
+            || name.compare(name.size() - 4, 4, ".tmp") != 0)
             continue;
         // The process that wrote it, when it is still running, may still rename it.
         const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
@@ -103,7 +102,7 @@ void RemoveStaleTemporaries(const std::string& native)
     }
     ::closedir(folder);
     for (const std::string& path : stale) {
-        struct stat st {};
+        struct stat st { };
         if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
     }
 }
@@ -123,7 +122,11 @@ inline const char* Find(const char* p, const char* end, char c)
 class LineSplitter {
 public:
     // collapseBlank: a run of empty lines gives one.
-    explicit LineSplitter(Lines& lines, bool collapseBlank = false) : lines_(lines), collapseBlank_(collapseBlank) {}
+    explicit LineSplitter(Lines& lines, bool collapseBlank = false)
+        : lines_(lines)
+        , collapseBlank_(collapseBlank)
+    {
+    }
 
     void feed(const char* p, const char* end)
     {
@@ -152,8 +155,10 @@ public:
                 partial_.clear();
             }
             if (*q == '\r') {
-                if (q + 1 == end) pendingCr_ = true;
-                else if (q[1] == '\n') ++q;
+                if (q + 1 == end)
+                    pendingCr_ = true;
+                else if (q[1] == '\n')
+                    ++q;
             }
             p = q + 1;
         }
@@ -179,7 +184,7 @@ int OpenForReading(const std::string& path, std::size_t& size)
     // Non-blocking open, so that a pipe or a device under that name cannot hang the program.
     int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw EFOpenError(path);
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw EFOpenError(path);
@@ -270,10 +275,7 @@ Lines ReadLineFile(const std::string& path, bool collapseBlank, std::size_t maxL
 
 } // namespace
 
-std::string SizeLimitText(std::size_t bytes)
-{
-    return "plus de " + std::to_string(bytes >> 20) + " Mo";
-}
+std::string SizeLimitText(std::size_t bytes) { return "plus de " + std::to_string(bytes >> 20) + " Mo"; }
 
 std::string GroupedNumber(std::size_t number)
 {
@@ -285,15 +287,9 @@ std::string GroupedNumber(std::size_t number)
     return out;
 }
 
-std::string LineLimitText(std::size_t lines)
-{
-    return "plus de " + GroupedNumber(lines) + " lignes";
-}
+std::string LineLimitText(std::size_t lines) { return "plus de " + GroupedNumber(lines) + " lignes"; }
 
-Lines ReadLines(const std::string& path)
-{
-    return ReadLineFile(path, false, 0, 0);
-}
+Lines ReadLines(const std::string& path) { return ReadLineFile(path, false, 0, 0); }
 
 Lines ReadDataLines(const std::string& path, std::size_t maxLines, std::size_t maxBytes)
 {
@@ -307,11 +303,13 @@ StagedFile::StagedFile(const std::string& path, std::string_view content)
 }
 
 StagedFile::StagedFile(const NativeTarget& target, const WriteOptions& options)
-    : shown_(target.shown.empty() ? Utf8ToCp1252(target.path) : target.shown), native_(target.path), options_(options)
+    : shown_(target.shown.empty() ? Utf8ToCp1252(target.path) : target.shown)
+    , native_(target.path)
+    , options_(options)
 {
     if (native_.empty() || native_.back() == '/') throw EFCreateError(shown_);
 
-    struct stat st {};
+    struct stat st { };
     if (options_.rule == TargetRule::UserFile) {
         // Through a link, the file it points to is replaced and the link kept.
         if (::lstat(native_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -342,7 +340,7 @@ StagedFile::StagedFile(const NativeTarget& target, const WriteOptions& options)
         throw EFCreateError(shown_);
     }
     // Owner-only while the content is on its way: the replaced file may be private.
-    struct stat created {};
+    struct stat created { };
     if (::fstat(fd_.get(), &created) == 0 && ::fchmod(fd_.get(), 0600) == 0)
         createdMode_ = static_cast<int>(created.st_mode & 07777);
 }
@@ -415,10 +413,7 @@ std::string JoinLinesCrLf(const Lines& lines)
     return content;
 }
 
-void WriteLines(const std::string& path, const Lines& lines)
-{
-    WriteWholeFile(path, JoinLinesCrLf(lines));
-}
+void WriteLines(const std::string& path, const Lines& lines) { WriteWholeFile(path, JoinLinesCrLf(lines)); }
 
 std::string JoinPath(const std::string& directory, const std::string& name)
 {
@@ -439,27 +434,21 @@ std::string DirectoryOf(const std::string& path)
     return path.substr(0, slash);
 }
 
-std::string NativePath(const std::string& path)
-{
-    return Cp1252ToUtf8(path);
-}
+std::string NativePath(const std::string& path) { return Cp1252ToUtf8(path); }
 
 bool FileExists(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DirectoryExists(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool RemoveFile(const std::string& path)
-{
-    return ::unlink(NativePath(path).c_str()) == 0;
-}
+bool RemoveFile(const std::string& path) { return ::unlink(NativePath(path).c_str()) == 0; }
 
 bool RenameFile(const std::string& from, const std::string& to)
 {

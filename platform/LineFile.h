@@ -27,8 +27,8 @@ constexpr std::size_t MaxDataFileLines = 1'000'000;
 // nothing, and a file of bare line feeds would cost 32 bytes of memory a byte), and a file of
 // more than maxBytes bytes or maxLines lines is refused with EFileTooLarge (EFOpenError when it
 // cannot be read).
-Lines ReadDataLines(const std::string& path, std::size_t maxLines = MaxDataFileLines,
-                    std::size_t maxBytes = MaxDataFileBytes);
+Lines ReadDataLines(
+    const std::string& path, std::size_t maxLines = MaxDataFileLines, std::size_t maxBytes = MaxDataFileBytes);
 // "plus de 64 Mo", "plus de 100 000 lignes": the limits as the messages state them.
 std::string SizeLimitText(std::size_t bytes);
 std::string LineLimitText(std::size_t lines);
@@ -67,7 +67,10 @@ struct NativeTarget {
 // Closes a descriptor on every way out.
 class Fd {
 public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
+    explicit Fd(int fd = -1)
+        : fd_(fd)
+    {
+    }
     ~Fd() { reset(); }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -130,7 +133,7 @@ std::string JoinPath(const std::string& directory, const std::string& name);
 std::string DirectoryOf(const std::string& path);
 std::string NativePath(const std::string& path); // Windows-1252 -> UTF-8 for the system
 
-bool FileExists(const std::string& path);      // a regular file (or a link to one)
+bool FileExists(const std::string& path); // a regular file (or a link to one)
 bool DirectoryExists(const std::string& path);
 bool RemoveFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to); // replaces an existing target

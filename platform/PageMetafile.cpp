@@ -12,10 +12,7 @@ namespace platform {
 
 namespace {
 
-QColor ToQColor(Color color)
-{
-    return QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
-}
+QColor ToQColor(Color color) { return QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF); }
 
 // A device of 300 pixels per inch that only measures.
 class FontResolutionDevice : public QPaintDevice {
@@ -53,8 +50,7 @@ QPaintDevice* FontResolution()
 
 int MetafileFontPixels(int points)
 {
-    if (points < 1)
-        points = 1;
+    if (points < 1) points = 1;
     return static_cast<int>(std::lround(points * static_cast<double>(MetafileFontResolution) / 72.0));
 }
 
@@ -94,8 +90,7 @@ void PageMetafile::draw(QPainter& painter, int x, int y) const
 
 void PageMetafile::stretchDraw(QPainter& painter, const QRect& target) const
 {
-    if (width_ <= 0 || height_ <= 0 || target.isEmpty())
-        return;
+    if (width_ <= 0 || height_ <= 0 || target.isEmpty()) return;
     painter.save();
     // Like paper: what runs past the page's edge is not seen.
     painter.setClipRect(target, Qt::IntersectClip);
@@ -108,7 +103,9 @@ void PageMetafile::stretchDraw(QPainter& painter, const QRect& target) const
     painter.restore();
 }
 
-PageMetafileCanvas::PageMetafileCanvas(PageMetafile& picture) : QtFontCanvas(FontResolution()), picture_(picture)
+PageMetafileCanvas::PageMetafileCanvas(PageMetafile& picture)
+    : QtFontCanvas(FontResolution())
+    , picture_(picture)
 {
     picture_.clear();
     fixSize();
@@ -141,20 +138,11 @@ void PageMetafileCanvas::setFontStyle(unsigned style)
     fixSize();
 }
 
-void PageMetafileCanvas::setFontColor(Color color)
-{
-    fontColor_ = ToQColor(color);
-}
+void PageMetafileCanvas::setFontColor(Color color) { fontColor_ = ToQColor(color); }
 
-void PageMetafileCanvas::setPenColor(Color color)
-{
-    penColor_ = ToQColor(color);
-}
+void PageMetafileCanvas::setPenColor(Color color) { penColor_ = ToQColor(color); }
 
-void PageMetafileCanvas::setBrushColor(Color color)
-{
-    brushColor_ = ToQColor(color);
-}
+void PageMetafileCanvas::setBrushColor(Color color) { brushColor_ = ToQColor(color); }
 
 void PageMetafileCanvas::textOut(int x, int y, const std::string& text)
 {
@@ -187,8 +175,7 @@ void PageMetafileCanvas::lineTo(int x, int y)
 
 void PageMetafileCanvas::fillRect(const Rect& rect)
 {
-    if (rect.right <= rect.left || rect.bottom <= rect.top)
-        return;
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
     PageMetafile::Op op;
     op.kind = PageMetafile::Op::Fill;
     op.at = QPointF(rect.left, rect.top);
@@ -197,9 +184,6 @@ void PageMetafileCanvas::fillRect(const Rect& rect)
     picture_.ops_.push_back(std::move(op));
 }
 
-Rect PageMetafileCanvas::clipRect() const
-{
-    return {0, 0, picture_.width(), picture_.height()};
-}
+Rect PageMetafileCanvas::clipRect() const { return {0, 0, picture_.width(), picture_.height()}; }
 
 } // namespace platform

@@ -22,8 +22,8 @@ class PageMetafile {
 public:
     struct Op {
         enum Kind { Text, Line, Fill } kind = Text;
-        QPointF at;     // Text: the baseline's start; Line: from; Fill: top-left
-        QPointF to;     // Line: to; Fill: bottom-right
+        QPointF at; // Text: the baseline's start; Line: from; Fill: top-left
+        QPointF to; // Line: to; Fill: bottom-right
         QString text;
         QFont font;
         QColor color;

@@ -10,28 +10,19 @@ namespace platform {
 
 namespace {
 
-QColor ToQColor(Color color)
-{
-    return QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
-}
+QColor ToQColor(Color color) { return QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF); }
 
 unsigned StyleOf(const QFont& font)
 {
-    return (font.bold() ? fsBold : 0u) | (font.italic() ? fsItalic : 0u)
-        | (font.underline() ? fsUnderline : 0u) | (font.strikeOut() ? fsStrikeOut : 0u);
+    return (font.bold() ? fsBold : 0u) | (font.italic() ? fsItalic : 0u) | (font.underline() ? fsUnderline : 0u)
+        | (font.strikeOut() ? fsStrikeOut : 0u);
 }
 
 // Whole pixels, rounded up: the glyphs' ink (an accent over a capital, a descender, the last
 // glyph's antialiased edge) stays inside the box that was measured, on every device.
-int Ascent(const QFontMetricsF& m)
-{
-    return static_cast<int>(std::ceil(m.ascent()));
-}
+int Ascent(const QFontMetricsF& m) { return static_cast<int>(std::ceil(m.ascent())); }
 
-int TextHeight(const QFontMetricsF& m)
-{
-    return Ascent(m) + static_cast<int>(std::ceil(m.descent()));
-}
+int TextHeight(const QFontMetricsF& m) { return Ascent(m) + static_cast<int>(std::ceil(m.descent())); }
 
 int TextWidth(const QFontMetricsF& m, const std::string& text)
 {
@@ -66,7 +57,8 @@ QFont MakeFont(const std::string& name, int points, unsigned style)
 }
 
 QtFontCanvas::QtFontCanvas(QPaintDevice* device)
-    : font_(MakeFont(DefaultFontName, DefaultFontSize, 0)), device_(device)
+    : font_(MakeFont(DefaultFontName, DefaultFontSize, 0))
+    , device_(device)
 {
 }
 
@@ -104,35 +96,22 @@ const QFontMetricsF& QtFontCanvas::metrics()
     return *metrics_;
 }
 
-int QtFontCanvas::textWidth(const std::string& text)
-{
-    return TextWidth(metrics(), text);
-}
+int QtFontCanvas::textWidth(const std::string& text) { return TextWidth(metrics(), text); }
 
-int QtFontCanvas::textHeight(const std::string&)
-{
-    return TextHeight(metrics());
-}
+int QtFontCanvas::textHeight(const std::string&) { return TextHeight(metrics()); }
 
 PainterCanvas::PainterCanvas(QPainter& painter, Rect clip)
-    : QtFontCanvas(painter.device()), painter_(painter), clip_(clip)
+    : QtFontCanvas(painter.device())
+    , painter_(painter)
+    , clip_(clip)
 {
 }
 
-void PainterCanvas::setFontColor(Color color)
-{
-    fontColor_ = ToQColor(color);
-}
+void PainterCanvas::setFontColor(Color color) { fontColor_ = ToQColor(color); }
 
-void PainterCanvas::setPenColor(Color color)
-{
-    penColor_ = ToQColor(color);
-}
+void PainterCanvas::setPenColor(Color color) { penColor_ = ToQColor(color); }
 
-void PainterCanvas::setBrushColor(Color color)
-{
-    brushColor_ = ToQColor(color);
-}
+void PainterCanvas::setBrushColor(Color color) { brushColor_ = ToQColor(color); }
 
 void PainterCanvas::textOut(int x, int y, const std::string& text)
 {
@@ -163,8 +142,7 @@ void PainterCanvas::lineTo(int x, int y)
 
 void PainterCanvas::fillRect(const Rect& rect)
 {
-    if (rect.right <= rect.left || rect.bottom <= rect.top)
-        return;
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
     painter_.fillRect(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), brushColor_);
 }
 

@@ -54,14 +54,17 @@ private:
 // outside a paint event). Drawing calls do nothing.
 class MeasuringCanvas : public QtFontCanvas {
 public:
-    MeasuringCanvas() : QtFontCanvas(nullptr) {}
-    void setFontColor(Color) override {}
-    void setPenColor(Color) override {}
-    void setBrushColor(Color) override {}
-    void textOut(int, int, const std::string&) override {}
-    void moveTo(int, int) override {}
-    void lineTo(int, int) override {}
-    void fillRect(const Rect&) override {}
+    MeasuringCanvas()
+        : QtFontCanvas(nullptr)
+    {
+    }
+    void setFontColor(Color) override { }
+    void setPenColor(Color) override { }
+    void setBrushColor(Color) override { }
+    void textOut(int, int, const std::string&) override { }
+    void moveTo(int, int) override { }
+    void lineTo(int, int) override { }
+    void fillRect(const Rect&) override { }
     Rect clipRect() const override { return {}; }
 };
 

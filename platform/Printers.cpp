@@ -49,17 +49,16 @@ struct PrinterService::Device {
 
 struct PrinterService::Job {
     std::unique_ptr<QPainter> painter;
-    std::string target;   // PDF: the file chosen
+    std::string target; // PDF: the file chosen
     std::unique_ptr<StagedFile> staged; // PDF: the engine fills it, put in place at the end
-    bool repeat = false;  // copies by repeating the pages
+    bool repeat = false; // copies by repeating the pages
     std::vector<std::vector<PageMetafile>> pages; // kept for the repeats
 };
 
 PrinterService::PrinterService() = default;
 PrinterService::~PrinterService()
 {
-    if (printing_)
-        abort();
+    if (printing_) abort();
 }
 
 const std::string& PrinterService::PdfPrinterName()
@@ -76,11 +75,9 @@ void PrinterService::setInstalledSource(std::function<InstalledPrinters()> sourc
 
 InstalledPrinters PrinterService::installed()
 {
-    if (installedSource_)
-        return installedSource_();
+    if (installedSource_) return installedSource_();
     InstalledPrinters result;
-    for (const QString& name : QPrinterInfo::availablePrinterNames())
-        result.names.push_back(FromQ(name));
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) result.names.push_back(FromQ(name));
     result.defaultName = FromQ(QPrinterInfo::defaultPrinterName());
     return result;
 }
@@ -101,11 +98,9 @@ int PrinterService::printerIndex()
         return it == system.names.end() ? -1 : static_cast<int>(it - system.names.begin());
     };
     if (!chosen_.empty()) {
-        if (chosen_ == PdfPrinterName())
-            return count;
+        if (chosen_ == PdfPrinterName()) return count;
         const int at = find(chosen_);
-        if (at >= 0)
-            return at;
+        if (at >= 0) return at;
     }
     const int byDefault = system.defaultName.empty() ? -1 : find(system.defaultName);
     return byDefault >= 0 ? byDefault : count;
@@ -114,8 +109,8 @@ int PrinterService::printerIndex()
 void PrinterService::setPrinterIndex(int index)
 {
     const std::vector<std::string> names = printers();
-    chosen_ = index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(index)]
-                                                                   : std::string();
+    chosen_
+        = index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(index)] : std::string();
 }
 
 std::string PrinterService::printerName()
@@ -124,16 +119,12 @@ std::string PrinterService::printerName()
     return names[static_cast<std::size_t>(printerIndex())];
 }
 
-bool PrinterService::isPdfPrinter()
-{
-    return printerName() == PdfPrinterName();
-}
+bool PrinterService::isPdfPrinter() { return printerName() == PdfPrinterName(); }
 
 PrinterService::Device& PrinterService::device()
 {
     const std::string name = printerName();
-    if (device_ && device_->name == name)
-        return *device_;
+    if (device_ && device_->name == name) return *device_;
     auto made = std::make_unique<Device>();
     made->name = name;
     made->pdf = name == PdfPrinterName();
@@ -141,38 +132,26 @@ PrinterService::Device& PrinterService::device()
     if (made->pdf) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(PdfPaper));
-        printer.setPageMargins(QMarginsF(PdfMarginMillimetres, PdfMarginMillimetres, PdfMarginMillimetres,
-                                         PdfMarginMillimetres),
-                               QPageLayout::Millimeter);
+        printer.setPageMargins(
+            QMarginsF(PdfMarginMillimetres, PdfMarginMillimetres, PdfMarginMillimetres, PdfMarginMillimetres),
+            QPageLayout::Millimeter);
     } else {
         const QPrinterInfo info = QPrinterInfo::printerInfo(ToQ(name));
-        if (!info.isNull())
-            printer.setPrinterName(info.printerName());
+        if (!info.isNull()) printer.setPrinterName(info.printerName());
     }
     printer.setFullPage(false);
     printer.setResolution(Resolution);
-    if (paper_ >= 0)
-        printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(paper_)));
-    if (landscape_ >= 0)
-        printer.setPageOrientation(landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (paper_ >= 0) printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(paper_)));
+    if (landscape_ >= 0) printer.setPageOrientation(landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait);
     device_ = std::move(made);
     return *device_;
 }
 
-int PrinterService::pageWidth()
-{
-    return device().printer.width();
-}
+int PrinterService::pageWidth() { return device().printer.width(); }
 
-int PrinterService::pageHeight()
-{
-    return device().printer.height();
-}
+int PrinterService::pageHeight() { return device().printer.height(); }
 
-int PrinterService::pixelsPerInch()
-{
-    return device().printer.logicalDpiX();
-}
+int PrinterService::pixelsPerInch() { return device().printer.logicalDpiX(); }
 
 bool PrinterService::setup()
 {
@@ -195,8 +174,7 @@ bool PrinterService::setup()
     request.paper = static_cast<int>(at - ids.begin());
     request.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
 
-    if (!Dialogs().printerSetup(request))
-        return false;
+    if (!Dialogs().printerSetup(request)) return false;
     setPrinterIndex(request.printer);
     if (request.paper >= 0 && request.paper < static_cast<int>(ids.size()))
         paper_ = ids[static_cast<std::size_t>(request.paper)];
@@ -207,8 +185,7 @@ bool PrinterService::setup()
 
 bool PrinterService::beginDoc()
 {
-    if (printing_)
-        throw Exception(Ansi("Une impression est déjà en cours"));
+    if (printing_) throw Exception(Ansi("Une impression est déjà en cours"));
     Device& current = device();
     auto job = std::make_unique<Job>();
     if (current.pdf) {
@@ -218,8 +195,7 @@ bool PrinterService::beginDoc()
         request.defaultExt = "pdf";
         request.overwritePrompt = true;
         request.fileName = !pdfProposed_.empty() ? pdfProposed_ : (title_.empty() ? "Impression" : title_) + ".pdf";
-        if (!Dialogs().saveFile(request))
-            return false;
+        if (!Dialogs().saveFile(request)) return false;
         job->target = request.fileName;
         pdfProposed_ = request.fileName;
         // Refused where a sheet would be; written beside the target and put in place at the end,
@@ -243,18 +219,15 @@ bool PrinterService::beginDoc()
 
 void PrinterService::startPainting()
 {
-    if (!printing_)
-        throw Exception(Ansi("Aucune impression n'est en cours"));
-    if (job_->painter)
-        return;
+    if (!printing_) throw Exception(Ansi("Aucune impression n'est en cours"));
+    if (job_->painter) return;
     Device& current = *device_;
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(&current.printer)) {
         const std::string target = job_->target;
         const std::string name = current.name;
         dropJob();
-        if (current.pdf)
-            throw EFCreateError(target);
+        if (current.pdf) throw EFCreateError(target);
         throw Exception(Ansi("Impossible d'imprimer sur l'imprimante ") + name);
     }
     job_->painter = std::move(painter);
@@ -264,8 +237,7 @@ void PrinterService::draw(const PageMetafile& page)
 {
     startPainting();
     page.draw(*job_->painter, 0, 0);
-    if (job_->repeat)
-        job_->pages.back().push_back(page);
+    if (job_->repeat) job_->pages.back().push_back(page);
 }
 
 void PrinterService::newPage()
@@ -281,8 +253,7 @@ void PrinterService::newPage()
 
 void PrinterService::endDoc()
 {
-    if (!printing_)
-        return;
+    if (!printing_) return;
     Device& current = *device_;
     if (job_->painter) {
         if (job_->repeat) {
@@ -290,8 +261,7 @@ void PrinterService::endDoc()
             for (int copy = 1; copy < copies_; ++copy)
                 for (const auto& pictures : pages) {
                     current.printer.newPage();
-                    for (const PageMetafile& picture : pictures)
-                        picture.draw(*job_->painter, 0, 0);
+                    for (const PageMetafile& picture : pictures) picture.draw(*job_->painter, 0, 0);
                 }
         }
         job_->painter->end();
@@ -311,23 +281,19 @@ void PrinterService::endDoc()
 
 void PrinterService::abort()
 {
-    if (!printing_)
-        return;
-    if (job_->painter && device_)
-        device_->printer.abort();
+    if (!printing_) return;
+    if (job_->painter && device_) device_->printer.abort();
     dropJob();
 }
 
 void PrinterService::dropJob()
 {
     if (job_) {
-        if (job_->painter && job_->painter->isActive())
-            job_->painter->end();
+        if (job_->painter && job_->painter->isActive()) job_->painter->end();
     }
     job_.reset();
     printing_ = false;
-    if (device_ && device_->pdf)
-        device_->printer.setOutputFileName(QString());
+    if (device_ && device_->pdf) device_->printer.setOutputFileName(QString());
 }
 
 PrinterService& Printer()

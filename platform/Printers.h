@@ -14,7 +14,7 @@ class PageMetafile;
 
 struct InstalledPrinters {
     std::vector<std::string> names; // in the system's order
-    std::string defaultName;        // empty when the system has no default
+    std::string defaultName; // empty when the system has no default
 };
 
 class PrinterService {

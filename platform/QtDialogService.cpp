@@ -28,22 +28,25 @@ const char* const ResultProperty = "modalResult";
 // Boxes and dialogs open over the window the user works in, never over the help window.
 QWidget* DialogParent()
 {
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     QWidget* active = QApplication::activeWindow();
-    if (active && active->objectName() == QLatin1String("HelpViewer"))
-        return nullptr;
+    if (active && active->objectName() == QLatin1String("HelpViewer")) return nullptr;
     return active;
 }
 
 QMessageBox::Icon IconOfKind(MsgKind kind)
 {
     switch (kind) {
-    case MsgKind::Warning: return QMessageBox::Warning;
-    case MsgKind::Error: return QMessageBox::Critical;
-    case MsgKind::Information: return QMessageBox::Information;
-    case MsgKind::Confirmation: return QMessageBox::Question;
-    case MsgKind::Plain: break;
+    case MsgKind::Warning:
+        return QMessageBox::Warning;
+    case MsgKind::Error:
+        return QMessageBox::Critical;
+    case MsgKind::Information:
+        return QMessageBox::Information;
+    case MsgKind::Confirmation:
+        return QMessageBox::Question;
+    case MsgKind::Plain:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -92,10 +95,8 @@ public:
         const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
         if (role == Qt::DisplayRole && files && (index.column() == SizeColumn || index.column() == DateColumn)) {
             const QFileInfo info = files->fileInfo(mapToSource(index));
-            if (index.column() == DateColumn)
-                return QLocale().toString(info.lastModified(), QLocale::ShortFormat);
-            if (!info.isDir())
-                return QLocale().formattedDataSize(info.size());
+            if (index.column() == DateColumn) return QLocale().toString(info.lastModified(), QLocale::ShortFormat);
+            if (!info.isDir()) return QLocale().formattedDataSize(info.size());
         }
         return QIdentityProxyModel::data(index, role);
     }
@@ -110,7 +111,9 @@ private:
 class PromptingFileDialog : public QFileDialog {
 public:
     PromptingFileDialog(const FileDialogRequest& request, bool save)
-        : QFileDialog(DialogParent(), ToQ(request.title)), request_(request), save_(save)
+        : QFileDialog(DialogParent(), ToQ(request.title))
+        , request_(request)
+        , save_(save)
     {
         // Qt's own dialog: the same on every desktop, and its prompts are replaced by French ones.
         setOption(QFileDialog::DontUseNativeDialog);
@@ -121,12 +124,10 @@ public:
         setFileMode(QFileDialog::AnyFile);
         SetFrenchLabels(*this, save);
         setProxyModel(new LocaleFileModel(this));
-        if (!request.filters.empty())
-            setNameFilters(NameFilters(request.filters).split(QStringLiteral(";;")));
+        if (!request.filters.empty()) setNameFilters(NameFilters(request.filters).split(QStringLiteral(";;")));
         if (!request.fileName.empty()) {
             const QFileInfo proposed(ToQ(request.fileName));
-            if (proposed.dir().exists())
-                setDirectory(proposed.absolutePath());
+            if (proposed.dir().exists()) setDirectory(proposed.absolutePath());
             selectFile(proposed.fileName());
         }
     }
@@ -145,7 +146,8 @@ public:
         // A file that exists under the name picked or typed is that file; the default extension
         // goes only to a new name typed without one.
         const std::string typed = FromQ(files.first());
-        const std::string name = QFileInfo(files.first()).exists() ? typed : WithDefaultExtension(typed, request_.defaultExt);
+        const std::string name
+            = QFileInfo(files.first()).exists() ? typed : WithDefaultExtension(typed, request_.defaultExt);
         const bool exists = QFileInfo(ToQ(name)).exists();
         if (!save_ && request_.createPrompt && !exists
             && !Ask(request_.title, "Le fichier " + name + Ansi(" n'existe pas.\nVoulez-vous le créer ?")))
@@ -166,8 +168,7 @@ private:
 bool RunFileDialog(FileDialogRequest& request, bool save)
 {
     PromptingFileDialog dialog(request, save);
-    if (dialog.exec() != QDialog::Accepted || dialog.chosen().empty())
-        return false;
+    if (dialog.exec() != QDialog::Accepted || dialog.chosen().empty()) return false;
     request.fileName = dialog.chosen();
     return true;
 }
@@ -189,21 +190,16 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const MessageRequest& request)
     box->setText(ToQ(request.text));
 
     unsigned buttons = request.buttons;
-    if (!(buttons & (mbYes | mbNo | mbOK | mbCancel)))
-        buttons |= mbOK; // a box always has a way out
+    if (!(buttons & (mbYes | mbNo | mbOK | mbCancel))) buttons |= mbOK; // a box always has a way out
 
     QPushButton* yes = nullptr;
     QPushButton* no = nullptr;
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;
-    if (buttons & mbYes)
-        yes = AddAnswer(*box, "&Oui", ModalResult::Yes);
-    if (buttons & mbNo)
-        no = AddAnswer(*box, "&Non", ModalResult::No);
-    if (buttons & mbOK)
-        ok = AddAnswer(*box, "OK", ModalResult::OK);
-    if (buttons & mbCancel)
-        cancel = AddAnswer(*box, "Annuler", ModalResult::Cancel);
+    if (buttons & mbYes) yes = AddAnswer(*box, "&Oui", ModalResult::Yes);
+    if (buttons & mbNo) no = AddAnswer(*box, "&Non", ModalResult::No);
+    if (buttons & mbOK) ok = AddAnswer(*box, "OK", ModalResult::OK);
+    if (buttons & mbCancel) cancel = AddAnswer(*box, "Annuler", ModalResult::Cancel);
     if (buttons & mbHelp) {
         QPushButton* help = AddButton(*box, "&Aide");
         // Every button of the box ends it; this one must not, so it leaves the button box's
@@ -211,14 +207,12 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const MessageRequest& request)
         if (auto* buttonBox = box->findChild<QDialogButtonBox*>())
             QObject::disconnect(help, &QAbstractButton::clicked, buttonBox, nullptr);
         const std::string context = request.helpContext;
-        QObject::connect(help, &QAbstractButton::clicked, help,
-                         [context] { OpenHelp(ApplicationHelpFile(), context); });
+        QObject::connect(
+            help, &QAbstractButton::clicked, help, [context] { OpenHelp(ApplicationHelpFile(), context); });
     }
 
-    if (QPushButton* escape = cancel ? cancel : no ? no : ok ? ok : nullptr)
-        box->setEscapeButton(escape);
-    if (QPushButton* defaultButton = yes ? yes : ok)
-        box->setDefaultButton(defaultButton);
+    if (QPushButton* escape = cancel ? cancel : no ? no : ok ? ok : nullptr) box->setEscapeButton(escape);
+    if (QPushButton* defaultButton = yes ? yes : ok) box->setDefaultButton(defaultButton);
     return box;
 }
 
@@ -230,10 +224,8 @@ QString NameFilters(const std::vector<FileFilter>& filters)
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
         QStringList list = patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         for (QString& p : list)
-            if (p == QLatin1String("*.*"))
-                p = QStringLiteral("*");
-        if (list.isEmpty())
-            list << QStringLiteral("*");
+            if (p == QLatin1String("*.*")) p = QStringLiteral("*");
+        if (list.isEmpty()) list << QStringLiteral("*");
         out << ToQ(filter.description) + QStringLiteral(" (") + list.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return out.join(QStringLiteral(";;"));
@@ -241,12 +233,10 @@ QString NameFilters(const std::vector<FileFilter>& filters)
 
 std::string WithDefaultExtension(const std::string& fileName, const std::string& defaultExt)
 {
-    if (defaultExt.empty() || fileName.empty())
-        return fileName;
+    if (defaultExt.empty() || fileName.empty()) return fileName;
     const std::size_t slash = fileName.find_last_of('/');
     const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-    if (base >= fileName.size() || fileName.find('.', base) != std::string::npos)
-        return fileName;
+    if (base >= fileName.size() || fileName.find('.', base) != std::string::npos) return fileName;
     return fileName + "." + defaultExt;
 }
 
@@ -255,22 +245,14 @@ ModalResult QtDialogService::message(const MessageRequest& request)
     std::unique_ptr<QMessageBox> box = BuildMessageBox(request);
     box->exec();
     QAbstractButton* clicked = box->clickedButton();
-    if (!clicked)
-        clicked = box->escapeButton();
-    if (!clicked)
-        return ModalResult::Cancel;
+    if (!clicked) clicked = box->escapeButton();
+    if (!clicked) return ModalResult::Cancel;
     return static_cast<ModalResult>(clicked->property(ResultProperty).toInt());
 }
 
-bool QtDialogService::openFile(FileDialogRequest& request)
-{
-    return RunFileDialog(request, false);
-}
+bool QtDialogService::openFile(FileDialogRequest& request) { return RunFileDialog(request, false); }
 
-bool QtDialogService::saveFile(FileDialogRequest& request)
-{
-    return RunFileDialog(request, true);
-}
+bool QtDialogService::saveFile(FileDialogRequest& request) { return RunFileDialog(request, true); }
 
 bool QtDialogService::inputQuery(const std::string& title, const std::string& prompt, std::string& value)
 {
@@ -285,16 +267,12 @@ bool QtDialogService::inputQuery(const std::string& title, const std::string& pr
     // (the dialog's layout sizes it from its line).
     if (auto* line = dialog.findChild<QLineEdit*>())
         line->setMinimumWidth(std::max(320, dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 100));
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    if (dialog.exec() != QDialog::Accepted) return false;
     value = FieldFromQ(dialog.textValue()); // a name that goes into a record
     return true;
 }
 
-void QtDialogService::help(const std::string& helpFile, const std::string& context)
-{
-    OpenHelp(helpFile, context);
-}
+void QtDialogService::help(const std::string& helpFile, const std::string& context) { OpenHelp(helpFile, context); }
 
 ModalResult QtDialogService::showModal(Form& form)
 {
@@ -314,10 +292,7 @@ ModalResult QtDialogService::showModal(Form& form)
 
 namespace platform {
 
-bool QtDialogService::browseFolder(FolderBrowserRequest& request)
-{
-    return RunFolderBrowser(DialogParent(), request);
-}
+bool QtDialogService::browseFolder(FolderBrowserRequest& request) { return RunFolderBrowser(DialogParent(), request); }
 
 } // namespace platform
 
@@ -340,8 +315,7 @@ bool QtDialogService::printerSetup(PrinterSetupRequest& request)
     auto* printerGroup = new QGroupBox(QStringLiteral("Imprimante"), &dialog);
     auto* printers = new QComboBox(printerGroup);
     printers->setObjectName("ComboBoxPrinters");
-    for (const std::string& name : request.printers)
-        printers->addItem(ToQ(name));
+    for (const std::string& name : request.printers) printers->addItem(ToQ(name));
     printers->setCurrentIndex(request.printer);
     printers->setMinimumWidth(260);
     auto* printerForm = new QFormLayout(printerGroup);
@@ -350,8 +324,7 @@ bool QtDialogService::printerSetup(PrinterSetupRequest& request)
     auto* paperGroup = new QGroupBox(QStringLiteral("Papier"), &dialog);
     auto* papers = new QComboBox(paperGroup);
     papers->setObjectName("ComboBoxPapers");
-    for (const std::string& name : request.papers)
-        papers->addItem(ToQ(name));
+    for (const std::string& name : request.papers) papers->addItem(ToQ(name));
     papers->setCurrentIndex(request.paper);
     auto* paperForm = new QFormLayout(paperGroup);
     paperForm->addRow(QStringLiteral("&Taille :"), papers);
@@ -379,8 +352,7 @@ bool QtDialogService::printerSetup(PrinterSetupRequest& request)
     column->addWidget(buttons);
     dialog.setFixedSize(dialog.sizeHint());
 
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    if (dialog.exec() != QDialog::Accepted) return false;
     request.printer = printers->currentIndex();
     request.paper = papers->currentIndex();
     request.landscape = landscape->isChecked();

@@ -45,10 +45,7 @@ std::string Folded(const std::string& text)
     return out;
 }
 
-bool SameName(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && Folded(a) == Folded(b);
-}
+bool SameName(const std::string& a, const std::string& b) { return a.size() == b.size() && Folded(a) == Folded(b); }
 
 // "a\b\c" as given (one leading "\" allowed) -> its parts; nullopt when a part is empty or holds a
 // line break, so that no name can reach another key than the one it reads as.
@@ -123,11 +120,20 @@ std::string Quoted(const std::string& text)
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            out += c;
         }
     }
     return out + "\"";
@@ -154,10 +160,7 @@ std::optional<std::string> Unquoted(std::string_view line, std::size_t& pos)
     return std::nullopt;
 }
 
-std::string StoreComment()
-{
-    return "; " + Ansi("Registre des programmes installés");
-}
+std::string StoreComment() { return "; " + Ansi("Registre des programmes installés"); }
 
 // A value line, whole: a quoted name or "@", "=", a quoted value and nothing after it.
 std::optional<std::pair<std::string, std::string>> ValueLine(std::string_view line)
@@ -192,15 +195,18 @@ ReadResult ReadRegular(const QString& path, QByteArray& bytes, std::size_t maxBy
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
-        struct stat st {};
+        struct stat st { };
         if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode)) return ReadResult::NotRegular;
         return ReadResult::Unreadable;
     }
-    struct stat st {};
+    struct stat st { };
     ReadResult result = ReadResult::Read;
-    if (::fstat(fd, &st) != 0) result = ReadResult::Unreadable;
-    else if (!S_ISREG(st.st_mode)) result = ReadResult::NotRegular;
-    else if (maxBytes && static_cast<std::size_t>(st.st_size) > maxBytes) result = ReadResult::TooLarge;
+    if (::fstat(fd, &st) != 0)
+        result = ReadResult::Unreadable;
+    else if (!S_ISREG(st.st_mode))
+        result = ReadResult::NotRegular;
+    else if (maxBytes && static_cast<std::size_t>(st.st_size) > maxBytes)
+        result = ReadResult::TooLarge;
     char buffer[65536];
     while (result == ReadResult::Read) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -227,10 +233,7 @@ std::optional<Store> LoadStore()
 }
 
 // For the readers: what cannot be read holds no key.
-Store StoreOrEmpty()
-{
-    return LoadStore().value_or(Store{});
-}
+Store StoreOrEmpty() { return LoadStore().value_or(Store{}); }
 
 // Replaces a file of ours whole through the one writer, as a user file: through a link the
 // file it points to is replaced and the link kept; anything but a regular file in its place, a
@@ -242,7 +245,7 @@ bool SaveNative(const QString& path, const QByteArray& content)
     if (!QDir().mkpath(file.absolutePath())) return false;
     try {
         WriteNativeFile(NativeTarget{QFile::encodeName(path).toStdString(), {}},
-                        std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
+            std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
         return true;
     } catch (const EFCreateError&) {
         return false;
@@ -263,7 +266,7 @@ const QString OurPrefix = QStringLiteral("quelor-assoc-");
 const QString OurMimePrefix = QStringLiteral("application/x-quelor-assoc-");
 
 struct Association {
-    QString token;      // file names and MIME type: lower case letters, digits, '_'
+    QString token; // file names and MIME type: lower case letters, digits, '_'
     std::string extension;
     std::string command; // "\"/path/Prog\" \"%1\""
     std::string icon;
@@ -288,8 +291,8 @@ std::vector<Association> Associations(const Store& store)
         if (key.name[root.size()] != '\\' || part.front() != '.' || part.find('\\') != std::string::npos) continue;
         const std::optional<std::string> className = DefaultValue(store, key.name);
         if (!className || !KeyParts(*className) || KeyParts(*className)->size() != 1) continue;
-        const std::optional<std::string> command =
-            DefaultValue(store, root + "\\" + *className + "\\Shell\\Open\\command");
+        const std::optional<std::string> command
+            = DefaultValue(store, root + "\\" + *className + "\\Shell\\Open\\command");
         if (!command || command->empty()) continue;
         Association a;
         a.extension = part.substr(1);
@@ -310,11 +313,16 @@ QString DesktopString(const QString& text)
 {
     QString out;
     for (QChar c : text) {
-        if (c == u'\\') out += QStringLiteral("\\\\");
-        else if (c == u'\n') out += QStringLiteral("\\n");
-        else if (c == u'\r') out += QStringLiteral("\\r");
-        else if (c == u'\t') out += QStringLiteral("\\t");
-        else out += c;
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else if (c == u'\t')
+            out += QStringLiteral("\\t");
+        else
+            out += c;
     }
     return out;
 }
@@ -343,10 +351,7 @@ QString DesktopExec(const QStringList& args)
     return out.join(u' ');
 }
 
-QString XmlText(const QString& text)
-{
-    return text.toHtmlEscaped();
-}
+QString XmlText(const QString& text) { return text.toHtmlEscaped(); }
 
 // Writes the file when its content differs; true when it changed.
 bool Refresh(const QString& path, const QByteArray& content)
@@ -370,15 +375,9 @@ bool RemoveOurs(const QString& folder, const QString& suffix, const QStringList&
 const QByteArray OurSectionMark = QByteArrayLiteral("# Section ajoutée pour quelor-assoc"); // UTF-8, as the file
 
 // A line of mimeapps.list without the CR of a CR LF end, which stays with the line.
-QByteArray LineText(const QByteArray& line)
-{
-    return line.endsWith('\r') ? line.chopped(1) : line;
-}
+QByteArray LineText(const QByteArray& line) { return line.endsWith('\r') ? line.chopped(1) : line; }
 
-bool IsHeader(const QByteArray& line)
-{
-    return LineText(line).trimmed().startsWith('[');
-}
+bool IsHeader(const QByteArray& line) { return LineText(line).trimmed().startsWith('['); }
 
 // The default application of our types in mimeapps.list. Only the lines we add are touched:
 // every other byte of the file, blank lines and empty sections included, stays as it was.
@@ -397,8 +396,8 @@ bool RefreshMimeApps(const std::vector<Association>& associations)
     if (before.endsWith('\n')) lines.removeLast();
     const QByteArray ourType = OurMimePrefix.toUtf8();
     lines.erase(std::remove_if(lines.begin(), lines.end(),
-                               [&](const QByteArray& line) { return LineText(line).startsWith(ourType); }),
-                lines.end());
+                    [&](const QByteArray& line) { return LineText(line).startsWith(ourType); }),
+        lines.end());
 
     auto addToSection = [&](const QByteArray& section, const QList<QByteArray>& entries) {
         if (entries.isEmpty()) return;
@@ -464,9 +463,8 @@ void SyncDesktop(const Store& store)
         const QStringList args = QProcess::splitCommand(ToQ(a.command));
         if (args.isEmpty()) continue;
         const QString program = args.first();
-        const QString name = QFileInfo(program).completeBaseName().isEmpty()
-                                 ? QFileInfo(program).fileName()
-                                 : QFileInfo(program).completeBaseName();
+        const QString name = QFileInfo(program).completeBaseName().isEmpty() ? QFileInfo(program).fileName()
+                                                                             : QFileInfo(program).completeBaseName();
         const QString type = OurMimePrefix + a.token;
         const QString extension = ToQ(a.extension);
 
@@ -519,7 +517,7 @@ RegistryContent ParseRegistry(std::string_view bytes)
     std::vector<std::unordered_map<std::string, std::size_t>> valueAt;
     const std::string comment = StoreComment();
     std::size_t current = none; // where values go; none before the first key or after a broken header
-    std::size_t keptAt = none;  // where kept lines go: the last key met, or the leading lines
+    std::size_t keptAt = none; // where kept lines go: the last key met, or the leading lines
     auto keep = [&](std::string_view line) {
         (keptAt == none ? content.leading : content.keys[keptAt].kept).emplace_back(line);
     };
@@ -555,8 +553,10 @@ RegistryContent ParseRegistry(std::string_view bytes)
         }
         auto& values = content.keys[current].values;
         const auto [at, added] = valueAt[current].emplace(Folded(value->first), values.size());
-        if (added) values.push_back(std::move(*value));
-        else values[at->second].second = std::move(value->second);
+        if (added)
+            values.push_back(std::move(*value));
+        else
+            values[at->second].second = std::move(value->second);
     }
     return content;
 }
@@ -595,10 +595,7 @@ const char* RootName(RegistryRoot root)
     return root == RegistryRoot::ClassesRoot ? "HKEY_CLASSES_ROOT" : "HKEY_LOCAL_MACHINE";
 }
 
-std::string Registry::StorePath()
-{
-    return FromQ(NativeStoreFile());
-}
+std::string Registry::StorePath() { return FromQ(NativeStoreFile()); }
 
 std::string Registry::StoreFault()
 {
@@ -606,10 +603,14 @@ std::string Registry::StoreFault()
     if (path.isEmpty()) return {};
     QByteArray bytes;
     switch (ReadRegular(path, bytes, MaxStoreBytes)) {
-    case ReadResult::TooLarge: return Ansi("le registre ") + FromQ(path) + " fait " + SizeLimitText(MaxStoreBytes);
-    case ReadResult::NotRegular: return Ansi("le registre ") + FromQ(path) + Ansi(" n'est pas un fichier ordinaire");
-    case ReadResult::Unreadable: return Ansi("le registre ") + FromQ(path) + Ansi(" ne peut être lu");
-    default: return {};
+    case ReadResult::TooLarge:
+        return Ansi("le registre ") + FromQ(path) + " fait " + SizeLimitText(MaxStoreBytes);
+    case ReadResult::NotRegular:
+        return Ansi("le registre ") + FromQ(path) + Ansi(" n'est pas un fichier ordinaire");
+    case ReadResult::Unreadable:
+        return Ansi("le registre ") + FromQ(path) + Ansi(" ne peut être lu");
+    default:
+        return {};
     }
 }
 
@@ -618,8 +619,8 @@ std::string Registry::StoreDamage()
     const QString path = NativeStoreFile();
     QByteArray bytes;
     if (path.isEmpty() || ReadRegular(path, bytes, MaxStoreBytes) != ReadResult::Read) return {};
-    const RegistryContent content =
-        ParseRegistry(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const RegistryContent content
+        = ParseRegistry(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (content.unreadable.empty()) return {};
     return Ansi("le registre ") + FromQ(path) + Ansi(" est endommagé : ") + UnreadableLinesText(content.unreadable);
 }
@@ -658,10 +659,7 @@ bool Registry::openKey(const std::string& key, bool canCreate)
     return true;
 }
 
-void Registry::closeKey()
-{
-    current_.reset();
-}
+void Registry::closeKey() { current_.reset(); }
 
 bool Registry::keyExists(const std::string& key) const
 {
@@ -679,14 +677,13 @@ bool Registry::deleteKey(const std::string& key)
     const std::string name = Folded(FullName(root_, *parts, parts->size()));
     const std::size_t before = store.keys.size();
     store.keys.erase(std::remove_if(store.keys.begin(), store.keys.end(),
-                                    [&](const Key& k) {
-                                        const std::string folded = Folded(k.name);
-                                        return folded == name || folded.rfind(name + "\\", 0) == 0;
-                                    }),
-                     store.keys.end());
+                         [&](const Key& k) {
+                             const std::string folded = Folded(k.name);
+                             return folded == name || folded.rfind(name + "\\", 0) == 0;
+                         }),
+        store.keys.end());
     if (store.keys.size() == before) return false;
-    if (current_ && (Folded(*current_) == name || Folded(*current_).rfind(name + "\\", 0) == 0))
-        current_.reset();
+    if (current_ && (Folded(*current_) == name || Folded(*current_).rfind(name + "\\", 0) == 0)) current_.reset();
     return Commit(root_, store);
 }
 
@@ -695,8 +692,8 @@ void Registry::writeString(const std::string& name, const std::string& value)
     if (!current_)
         throw ERegistryException(Ansi("Impossible d'écrire la valeur '") + name + Ansi("' : aucune clé n'est ouverte"));
     const std::string valueName = name.empty() ? Ansi("par défaut") : "'" + name + "'";
-    const std::string failure =
-        Ansi("Impossible d'écrire la valeur ") + valueName + Ansi(" de la clé ") + *current_ + " dans le registre";
+    const std::string failure
+        = Ansi("Impossible d'écrire la valeur ") + valueName + Ansi(" de la clé ") + *current_ + " dans le registre";
     std::optional<Store> loaded = LoadStore();
     if (!loaded) throw ERegistryException(failure);
     Store& store = *loaded;
@@ -706,10 +703,12 @@ void Registry::writeString(const std::string& name, const std::string& value)
         store.keys.push_back(Key{*current_, {}, {}});
         key = &store.keys.back();
     }
-    auto same = std::find_if(key->values.begin(), key->values.end(),
-                             [&](const auto& v) { return SameName(v.first, name); });
-    if (same != key->values.end()) same->second = value;
-    else key->values.emplace_back(name, value);
+    auto same
+        = std::find_if(key->values.begin(), key->values.end(), [&](const auto& v) { return SameName(v.first, name); });
+    if (same != key->values.end())
+        same->second = value;
+    else
+        key->values.emplace_back(name, value);
     if (!Commit(root_, store)) throw ERegistryException(failure);
 }
 
@@ -724,10 +723,7 @@ std::optional<std::string> Registry::readString(const std::string& name) const
     return std::nullopt;
 }
 
-bool Registry::valueExists(const std::string& name) const
-{
-    return readString(name).has_value();
-}
+bool Registry::valueExists(const std::string& name) const { return readString(name).has_value(); }
 
 std::vector<std::string> Registry::valueNames() const
 {

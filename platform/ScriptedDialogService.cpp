@@ -52,8 +52,8 @@ ScriptedDialogService& ScriptedDialogService::answerForm(FormScript script)
 
 // The next step when it is of that kind. Otherwise the prompt is noted as unexpected and the
 // script is left as it was, so that the prompt it waits for can still come.
-std::optional<ScriptedDialogService::Step> ScriptedDialogService::take(const std::string& what,
-                                                                        const std::string& description)
+std::optional<ScriptedDialogService::Step> ScriptedDialogService::take(
+    const std::string& what, const std::string& description)
 {
     if (!steps_.empty() && steps_.front().what == what) {
         Step step = std::move(steps_.front());
@@ -61,8 +61,10 @@ std::optional<ScriptedDialogService::Step> ScriptedDialogService::take(const std
         return step;
     }
     std::string note = what + " (" + Cp1252ToUtf8(description) + ")";
-    if (!steps_.empty()) note += ", script waits for " + steps_.front().what;
-    else note += ", script is empty";
+    if (!steps_.empty())
+        note += ", script waits for " + steps_.front().what;
+    else
+        note += ", script is empty";
     unexpected_.push_back(note);
     if (onUnexpected) onUnexpected(note);
     return std::nullopt;
@@ -167,10 +169,7 @@ void ScriptedDialogService::clear()
 
 namespace platform {
 
-void ScriptedDialogService::Browser::setSelection(const std::string& path)
-{
-    select(path);
-}
+void ScriptedDialogService::Browser::setSelection(const std::string& path) { select(path); }
 
 void ScriptedDialogService::Browser::select(const std::string& path)
 {

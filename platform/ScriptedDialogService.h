@@ -20,10 +20,10 @@ public:
         std::string what; // "message", "open", "save", "input", "help", "form"
         MsgKind kind = MsgKind::Plain;
         std::string title;
-        std::string text;     // message text, input prompt, form object name
+        std::string text; // message text, input prompt, form object name
         unsigned buttons = 0;
         std::string helpContext; // message help context, or help context of "help"
-        FileDialogRequest file;  // for "open" and "save", as asked
+        FileDialogRequest file; // for "open" and "save", as asked
     };
 
     // The next prompt must be of that kind; its answer.
@@ -68,7 +68,10 @@ public:
     // The browser a "folder" step drives: what the program set in it, and the user's moves.
     class Browser : public FolderBrowserControl {
     public:
-        explicit Browser(FolderBrowserRequest& request) : request_(request) {}
+        explicit Browser(FolderBrowserRequest& request)
+            : request_(request)
+        {
+        }
         // As in the real browser, selecting reports the selection change.
         void setSelection(const std::string& path) override;
         void setStatusText(const std::string& text) override { statusText = text; }

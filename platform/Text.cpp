@@ -11,8 +11,7 @@ QString ToQ(std::string_view cp1252)
     QString out;
     out.reserve(static_cast<qsizetype>(cp1252.size()));
     // Every character of the code page lies in the Basic Multilingual Plane.
-    for (char c : cp1252)
-        out.append(QChar(static_cast<char16_t>(Cp1252ToUnicode(static_cast<unsigned char>(c)))));
+    for (char c : cp1252) out.append(QChar(static_cast<char16_t>(Cp1252ToUnicode(static_cast<unsigned char>(c)))));
     return out;
 }
 
@@ -22,8 +21,7 @@ std::string FromQ(const QString& text)
     out.reserve(static_cast<std::size_t>(text.size()));
     // Walk by code point so that a character outside the plane gives one '?', not two.
     const QList<uint> codePoints = text.toUcs4();
-    for (uint cp : codePoints)
-        out.push_back(UnicodeToCp1252(static_cast<char32_t>(cp)));
+    for (uint cp : codePoints) out.push_back(UnicodeToCp1252(static_cast<char32_t>(cp)));
     return out;
 }
 
@@ -35,9 +33,6 @@ std::string FieldFromQ(const QString& text)
     return out;
 }
 
-QString Q(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 } // namespace platform

@@ -35,7 +35,8 @@ struct SectionEntry {
 
 class ElfReader {
 public:
-    explicit ElfReader(const std::string& path) : in_(NativePath(path), std::ios::binary)
+    explicit ElfReader(const std::string& path)
+        : in_(NativePath(path), std::ios::binary)
     {
         if (!in_) return;
         in_.seekg(0, std::ios::end);
@@ -142,7 +143,10 @@ struct Node {
     std::size_t childrenStart = 0;
 };
 
-std::uint16_t WordAt(const unsigned char* b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8); }
+std::uint16_t WordAt(const unsigned char* b, std::size_t at)
+{
+    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+}
 
 std::size_t Aligned(std::size_t at) { return (at + 3) & ~std::size_t{3}; }
 
@@ -236,10 +240,7 @@ std::optional<std::vector<unsigned char>> ReadBlock(const std::string& path)
 
 } // namespace
 
-std::string RunningExecutablePath()
-{
-    return "/proc/self/exe";
-}
+std::string RunningExecutablePath() { return "/proc/self/exe"; }
 
 std::uint32_t GetFileVersionInfoSize(const std::string& path)
 {

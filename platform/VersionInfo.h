@@ -108,8 +108,9 @@ constexpr void Align(std::vector<unsigned char>& out)
 
 // One node: length, value length, type, key, value, then the children (each 32-bit aligned).
 // The node's length counts everything up to the end of its last child.
-constexpr std::vector<unsigned char> Node(std::string_view key, std::uint16_t type, const std::vector<unsigned char>& value,
-                                          std::uint16_t valueLength, const std::vector<std::vector<unsigned char>>& children)
+constexpr std::vector<unsigned char> Node(std::string_view key, std::uint16_t type,
+    const std::vector<unsigned char>& value, std::uint16_t valueLength,
+    const std::vector<std::vector<unsigned char>>& children)
 {
     std::vector<unsigned char> out;
     Word(out, 0);
@@ -146,16 +147,17 @@ constexpr std::array<char, 8> StringTableName(std::uint16_t language, std::uint1
 {
     std::array<char, 8> name{};
     const std::uint32_t both = static_cast<std::uint32_t>(language) << 16 | codePage;
-    for (int i = 0; i < 8; ++i) name[static_cast<std::size_t>(i)] = version_detail::HexDigit((both >> (28 - 4 * i)) & 0xF);
+    for (int i = 0; i < 8; ++i)
+        name[static_cast<std::size_t>(i)] = version_detail::HexDigit((both >> (28 - 4 * i)) & 0xF);
     return name;
 }
 
 // A block with that fixed version, one string table of that language and code page holding the
 // strings in order, and the translation entry of the same pair. Far too many or too long strings
 // (a block of 64 KiB or more) give an empty result: a block's length is one 16-bit word.
-constexpr std::vector<unsigned char> BuildVersionBlock(const FixedVersion& fixed, std::span<const VersionString> strings,
-                                                       std::uint16_t language = LanguageFrench,
-                                                       std::uint16_t codePage = CodePageWindows1252)
+constexpr std::vector<unsigned char> BuildVersionBlock(const FixedVersion& fixed,
+    std::span<const VersionString> strings, std::uint16_t language = LanguageFrench,
+    std::uint16_t codePage = CodePageWindows1252)
 {
     using namespace version_detail;
     std::vector<std::vector<unsigned char>> texts;
@@ -173,10 +175,10 @@ constexpr std::vector<unsigned char> BuildVersionBlock(const FixedVersion& fixed
     const std::uint32_t ms = static_cast<std::uint32_t>(fixed.major) << 16 | fixed.minor;
     const std::uint32_t ls = static_cast<std::uint32_t>(fixed.release) << 16 | fixed.build;
     for (std::uint32_t d : {FixedSignature, 0x00010000u, ms, ls, ms, ls, FlagsMask,
-                            fixed.preRelease ? FlagPreRelease : 0u, OsWindows32, TypeApplication, 0u, 0u, 0u})
+             fixed.preRelease ? FlagPreRelease : 0u, OsWindows32, TypeApplication, 0u, 0u, 0u})
         DWord(fixedPart, d);
-    auto block = Node("VS_VERSION_INFO", TypeBinary, fixedPart, static_cast<std::uint16_t>(fixedPart.size()),
-                      {stringInfo, varInfo});
+    auto block = Node(
+        "VS_VERSION_INFO", TypeBinary, fixedPart, static_cast<std::uint16_t>(fixedPart.size()), {stringInfo, varInfo});
     // Every inner node is shorter than the whole, so the whole fitting its word is enough.
     if (block.size() > 0xFFFF) return {};
     return block;
@@ -184,9 +186,9 @@ constexpr std::vector<unsigned char> BuildVersionBlock(const FixedVersion& fixed
 
 // The same block as an array, for a constant of the program; N is the block's size.
 template <std::size_t N>
-constexpr std::array<unsigned char, N> VersionBlockArray(const FixedVersion& fixed, std::span<const VersionString> strings,
-                                                         std::uint16_t language = LanguageFrench,
-                                                         std::uint16_t codePage = CodePageWindows1252)
+constexpr std::array<unsigned char, N> VersionBlockArray(const FixedVersion& fixed,
+    std::span<const VersionString> strings, std::uint16_t language = LanguageFrench,
+    std::uint16_t codePage = CodePageWindows1252)
 {
     const std::vector<unsigned char> block = BuildVersionBlock(fixed, strings, language, codePage);
     std::array<unsigned char, N> out{};

@@ -14,10 +14,7 @@ bool Contains(std::string_view text, std::string_view what) { return text.find(w
 bool Contains(std::string_view text, char what) { return text.find(what) != npos; }
 
 // count d8, rolled; the count as a text, read by the conversion.
-int RollD8(std::string_view count)
-{
-    return StrToInt(RollDice(std::string(count) + "d8"));
-}
+int RollD8(std::string_view count) { return StrToInt(RollDice(std::string(count) + "d8")); }
 
 // "A à B pv" from position start on: A up to the first "à", B up to the first "pv" after it, and
 // nothing after that "pv".
@@ -97,10 +94,7 @@ HitDice Classify(std::string_view text)
 
 } // namespace
 
-HitDice ClassifyHitDice(std::string_view hitDice)
-{
-    return Classify(RemoveSpaces(hitDice));
-}
+HitDice ClassifyHitDice(std::string_view hitDice) { return Classify(RemoveSpaces(hitDice)); }
 
 std::string RollHitPoints(const HitDice& h)
 {
@@ -137,7 +131,7 @@ std::string HitPointsLine(const HitDice& hitDice, int count)
     if (count <= 0 || hitDice.form == HitDiceForm::Unrecognised) return {};
     if (count > MaxHitPointMonsters)
         throw platform::Exception(platform::Ansi("Trop de monstres pour tirer leurs PV : ")
-                                  + IntToStr(MaxHitPointMonsters) + platform::Ansi(" au plus"));
+            + IntToStr(MaxHitPointMonsters) + platform::Ansi(" au plus"));
     std::string line;
     for (int i = 0; i < count; ++i) {
         if (i > 0) line += "  ";

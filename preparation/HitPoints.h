@@ -9,21 +9,21 @@
 // What a hit-dice text stands for.
 enum class HitDiceForm {
     Unrecognised,
-    DiceCount,          // "4", "4+2", "1-1": count d8 plus a modifier
-    HitPointRange,      // "3à5pv": low to high hit points; "4pv": exactly that
-    DiceCountRange,     // "2à4": low to high dice, then that many d8
-    DicePlusHitPoints,  // "1+2à5pv": count d8 plus low to high
-    FixedHitPoints,     // "1(3pv)": exactly those hit points
+    DiceCount, // "4", "4+2", "1-1": count d8 plus a modifier
+    HitPointRange, // "3à5pv": low to high hit points; "4pv": exactly that
+    DiceCountRange, // "2à4": low to high dice, then that many d8
+    DicePlusHitPoints, // "1+2à5pv": count d8 plus low to high
+    FixedHitPoints, // "1(3pv)": exactly those hit points
 };
 
 // The parts of a classified hit-dice text, still as texts: they are read by the integer
 // conversion only when a roll is made.
 struct HitDice {
     HitDiceForm form = HitDiceForm::Unrecognised;
-    std::string count;    // DiceCount, DicePlusHitPoints: the number of d8
+    std::string count; // DiceCount, DicePlusHitPoints: the number of d8
     std::string modifier; // DiceCount: added once ("0", "2", "-1")
-    std::string low;      // HitPointRange, DiceCountRange, DicePlusHitPoints; FixedHitPoints: the value
-    std::string high;     // HitPointRange, DiceCountRange, DicePlusHitPoints
+    std::string low; // HitPointRange, DiceCountRange, DicePlusHitPoints; FixedHitPoints: the value
+    std::string high; // HitPointRange, DiceCountRange, DicePlusHitPoints
 };
 
 // Classifies the hit dice; spaces are removed first, so "4 + 2" reads as "4+2".

@@ -20,10 +20,7 @@ std::string_view From(std::string_view text, std::size_t at)
     return at < text.size() ? text.substr(at) : std::string_view{};
 }
 
-std::string Table(std::string_view name)
-{
-    return "table " + InGuillemets(name);
-}
+std::string Table(std::string_view name) { return "table " + InGuillemets(name); }
 
 // "la ligne 7, « Potions rares »,"
 std::string LineAt(std::size_t number, std::string_view line)
@@ -42,10 +39,7 @@ Key Test(int roll, std::string_view line)
     }
 }
 
-int Roll(std::string_view low, std::string_view high)
-{
-    return StrToInt(RollBetween(low, high));
-}
+int Roll(std::string_view low, std::string_view high) { return StrToInt(RollBetween(low, high)); }
 
 // Where a scan for a roll runs: the main table, or a named table and, once chosen, its block.
 struct Place {
@@ -72,13 +66,10 @@ std::string Where(const Caller& caller)
 {
     if (!caller.line) return {};
     return "ligne " + std::to_string(caller.line) + " ("
-         + (caller.table ? Table(*caller.table) : std::string("table principale")) + ")";
+        + (caller.table ? Table(*caller.table) : std::string("table principale")) + ")";
 }
 
-[[noreturn]] void EmptyFile()
-{
-    throw EMagicTable({}, "le fichier est vide ou absent");
-}
+[[noreturn]] void EmptyFile() { throw EMagicTable({}, "le fichier est vide ou absent"); }
 
 // Reads lines until one whose key matches the roll. A line that is not a key line on the way
 // ends the scan: a table that does not cover the roll runs into the next table or a "***".
@@ -86,17 +77,19 @@ const std::string& ReadMatching(LineCursor& cursor, int roll, const Place& place
 {
     auto missing = [&] {
         return platform::Ansi(place.main ? "aucune ligne pour le tirage " : "aucune entrée pour le dé ")
-             + std::to_string(roll);
+            + std::to_string(roll);
     };
     for (;;) {
         if (cursor.AtEnd()) throw EMagicTable(Where(place), missing() + " avant la fin du fichier");
         const std::string& line = cursor.Read();
         switch (Test(roll, line)) {
-        case Key::Matches: return line;
-        case Key::Other: break;
+        case Key::Matches:
+            return line;
+        case Key::Other:
+            break;
         case Key::NotANumber:
-            throw EMagicTable(Where(place),
-                              missing() + " (" + LineAt(cursor.Index(), line) + " n'est pas une ligne de tirage)");
+            throw EMagicTable(
+                Where(place), missing() + " (" + LineAt(cursor.Index(), line) + " n'est pas une ligne de tirage)");
         }
     }
 }
@@ -119,8 +112,9 @@ std::size_t ChooseBlock(LineCursor& cursor, std::string_view name, std::string_v
     const std::string_view range = From(header, at + SubTable.size() + 1);
     const std::size_t dash = range.find('-');
     auto badRange = [&](const std::string& problem) {
-        return EMagicTable(Table(name), problem + " la plage de sous-tables " + InGuillemets(range) + " (ligne "
-                                            + std::to_string(headerLine) + ")");
+        return EMagicTable(Table(name),
+            problem + " la plage de sous-tables " + InGuillemets(range) + " (ligne " + std::to_string(headerLine)
+                + ")");
     };
     if (dash == npos) throw badRange(InGuillemets("-") + " absent de");
     int s = 0;
@@ -136,17 +130,20 @@ std::size_t ChooseBlock(LineCursor& cursor, std::string_view name, std::string_v
         if (cursor.AtEnd()) throw EMagicTable(Table(name), missing() + " avant la fin du fichier");
         const std::string& line = cursor.Read();
         switch (Test(s, line)) {
-        case Key::Matches: return cursor.Index();
-        case Key::Other: break;
+        case Key::Matches:
+            return cursor.Index();
+        case Key::Other:
+            break;
         case Key::NotANumber:
-            throw EMagicTable(Table(name), missing() + " (" + LineAt(cursor.Index(), line)
-                                               + " n'est pas une ligne de sous-table)");
+            throw EMagicTable(
+                Table(name), missing() + " (" + LineAt(cursor.Index(), line) + " n'est pas une ligne de sous-table)");
         }
         const std::size_t block = cursor.Index();
         do {
             if (cursor.AtEnd())
-                throw EMagicTable(Table(name), "la sous-table de la ligne " + std::to_string(block)
-                                                   + " ne finit pas par " + InGuillemets(BlockEnd));
+                throw EMagicTable(Table(name),
+                    "la sous-table de la ligne " + std::to_string(block) + " ne finit pas par "
+                        + InGuillemets(BlockEnd));
         } while (cursor.Read() != BlockEnd);
     }
 }
@@ -157,9 +154,9 @@ const std::string& DrawEntryLine(LineCursor& cursor, std::string_view name, cons
     const int d = Roll("1", "20");
     FindTable(cursor, name, caller);
     if (cursor.AtEnd())
-        throw EMagicTable(Table(name), platform::Ansi("le fichier finit à son nom (ligne ")
-                                           + std::to_string(cursor.Index())
-                                           + platform::Ansi("), sans en-tête ni entrées"));
+        throw EMagicTable(Table(name),
+            platform::Ansi("le fichier finit à son nom (ligne ") + std::to_string(cursor.Index())
+                + platform::Ansi("), sans en-tête ni entrées"));
     Place place{false, name, 0};
     const std::string& header = cursor.Read();
     if (const std::size_t at = header.find(SubTable); at != npos) place.block = ChooseBlock(cursor, name, header, at);
@@ -232,10 +229,7 @@ const std::string& LineCursor::Read()
     return lines_[index_++];
 }
 
-std::string_view MagicLineKey(std::string_view line)
-{
-    return line.substr(0, line.find(' '));
-}
+std::string_view MagicLineKey(std::string_view line) { return line.substr(0, line.find(' ')); }
 
 std::string_view MagicLineText(std::string_view line)
 {
@@ -244,8 +238,8 @@ std::string_view MagicLineText(std::string_view line)
 }
 
 EMagicTable::EMagicTable(std::string_view where, std::string_view problem)
-    : platform::Exception("Magie.Dat" + (where.empty() ? std::string() : ", " + std::string(where)) + " : "
-                          + std::string(problem))
+    : platform::Exception(
+        "Magie.Dat" + (where.empty() ? std::string() : ", " + std::string(where)) + " : " + std::string(problem))
 {
 }
 
@@ -274,7 +268,7 @@ std::string DrawMagicItem(const platform::Lines& magicTables, std::string_view r
 }
 
 MagicSearch DrawMagicUntilFound(const platform::Lines& treasureTables, const platform::Lines& magicTables,
-                                std::string_view treasureField, std::string_view currentItems)
+    std::string_view treasureField, std::string_view currentItems)
 {
     MagicSearch search;
     search.items = currentItems;

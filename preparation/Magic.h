@@ -21,7 +21,10 @@
 // Reads lines one after the other: each read gives the line under the cursor and moves down.
 class LineCursor {
 public:
-    explicit LineCursor(const platform::Lines& lines) : lines_(lines) {}
+    explicit LineCursor(const platform::Lines& lines)
+        : lines_(lines)
+    {
+    }
     void First() { index_ = 0; }
     // Throws EListError past the last line.
     const std::string& Read();
@@ -70,20 +73,20 @@ std::string DrawFromTable(const platform::Lines& magicTables, std::string_view n
 constexpr int MagicAttempts = 100;
 
 enum class MagicOutcome {
-    Found,    // items holds what came out
+    Found, // items holds what came out
     NotFound, // every attempt came out empty; message is the apology, items is empty
-    Failed,   // a draw failed; message as TreasureDrawMessage
+    Failed, // a draw failed; message as TreasureDrawMessage
 };
 
 struct MagicSearch {
     MagicOutcome outcome = MagicOutcome::Found;
-    std::string items;   // the new text of the magic items box
+    std::string items; // the new text of the magic items box
     std::string message; // empty when Found
-    int attempts = 0;    // attempts that ran to their end
+    int attempts = 0; // attempts that ran to their end
 };
 
 // Draws the magic items of the treasure field again and again until some come out. items starts
 // as currentItems and takes each attempt's result, so a failure at the first attempt leaves the
 // box's text, and a failure later leaves the empty result of the attempt before.
 MagicSearch DrawMagicUntilFound(const platform::Lines& treasureTables, const platform::Lines& magicTables,
-                                std::string_view treasureField, std::string_view currentItems);
+    std::string_view treasureField, std::string_view currentItems);

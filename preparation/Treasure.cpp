@@ -19,10 +19,7 @@ std::string_view From(std::string_view text, std::size_t at)
 }
 
 // The text before the first separator, and the text after it (empty when there is none).
-std::string_view Before(std::string_view text, char separator)
-{
-    return text.substr(0, text.find(separator));
-}
+std::string_view Before(std::string_view text, char separator) { return text.substr(0, text.find(separator)); }
 std::string_view After(std::string_view text, char separator)
 {
     const std::size_t at = text.find(separator);
@@ -45,8 +42,7 @@ struct Budget {
 void Spend(const Budget& budget, int& left, int wanted, const char* what, int most)
 {
     if (wanted <= 0) return;
-    if (wanted > left)
-        throw FieldFault(budget.field, platform::Ansi(what) + " (" + std::to_string(most) + " au plus)");
+    if (wanted > left) throw FieldFault(budget.field, platform::Ansi(what) + " (" + std::to_string(most) + " au plus)");
     left -= wanted;
 }
 
@@ -72,8 +68,11 @@ struct Entry {
     int chance = 0;
 
     Entry(const platform::Lines& treasureTables, std::size_t number, int kind)
-        : line(number), code(FieldView(treasureTables[number - 1], 0)), kind(kind),
-          text(FieldView(treasureTables[number - 1], kind)), percent(text.find('%'))
+        : line(number)
+        , code(FieldView(treasureTables[number - 1], 0))
+        , kind(kind)
+        , text(FieldView(treasureTables[number - 1], kind))
+        , percent(text.find('%'))
     {
         chanceText = percent == npos ? std::string_view{} : text.substr(0, percent);
         // The one character after the "%" is skipped, whatever it is.
@@ -98,8 +97,8 @@ struct Entry {
 };
 
 // "C R1-R2": C items, each with a main-table roll from R1 to R2. C is a number or a range.
-void DrawItemGroup(const platform::Lines& magicTables, const Entry& entry, std::string_view group, Budget& budget,
-                   std::string& result)
+void DrawItemGroup(
+    const platform::Lines& magicTables, const Entry& entry, std::string_view group, Budget& budget, std::string& result)
 {
     if (group.empty()) entry.Fault(platform::Ansi("groupe d'objets vide dans l'entrée ") + InGuillemets(entry.text));
     const std::size_t space = group.find(' ');
@@ -135,7 +134,7 @@ std::string DrawEntry(const platform::Lines& magicTables, const Entry& entry, Bu
         if (entry.percent == npos)
             entry.Fault(InGuillemets("%") + platform::Ansi(" absent de l'entrée ") + InGuillemets(entry.text));
         entry.Fault(EConvertError(std::string(entry.chanceText)).message()
-                    + platform::Ansi(" dans la chance de l'entrée ") + InGuillemets(entry.text));
+            + platform::Ansi(" dans la chance de l'entrée ") + InGuillemets(entry.text));
     }
     if (d > entry.chance) return {};
 
@@ -143,8 +142,8 @@ std::string DrawEntry(const platform::Lines& magicTables, const Entry& entry, Bu
         if (rest.empty())
             entry.Fault(platform::Ansi("pas de montant après la chance dans l'entrée ") + InGuillemets(entry.text));
         if (rest.find('-') == npos) entry.Fault(InGuillemets("-") + " absent du montant " + InGuillemets(rest));
-        return entry.Reading(" dans le montant ", rest,
-                             [&] { return RollBetween(Before(rest, '-'), After(rest, '-')); });
+        return entry.Reading(
+            " dans le montant ", rest, [&] { return RollBetween(Before(rest, '-'), After(rest, '-')); });
     }
 
     // Groups are joined by a "+" with one character on each side, dropped with it.
@@ -152,8 +151,8 @@ std::string DrawEntry(const platform::Lines& magicTables, const Entry& entry, Bu
     std::string_view groups = rest;
     for (;;) {
         const std::size_t plus = groups.find('+');
-        DrawItemGroup(magicTables, entry, groups.substr(0, plus == npos ? npos : (plus == 0 ? 0 : plus - 1)), budget,
-                      result);
+        DrawItemGroup(
+            magicTables, entry, groups.substr(0, plus == npos ? npos : (plus == 0 ? 0 : plus - 1)), budget, result);
         if (plus == npos) break;
         groups = From(groups, plus + 2);
     }
@@ -161,7 +160,13 @@ std::string DrawEntry(const platform::Lines& magicTables, const Entry& entry, Bu
 }
 
 const char* const KindNames[TreasureKindCount] = {
-    "Cuivre", "Argent", "Or", "Platine/Electrum", "Pierres précieuses", "Objets d'art", "Objets magiques",
+    "Cuivre",
+    "Argent",
+    "Or",
+    "Platine/Electrum",
+    "Pierres précieuses",
+    "Objets d'art",
+    "Objets magiques",
 };
 
 } // namespace
@@ -173,7 +178,7 @@ ETreasureCode::ETreasureCode(std::string_view code)
 
 ETreasureLine::ETreasureLine(std::size_t line, std::string_view code, int kind, std::string_view problem)
     : platform::Exception("Tresor.Dat, ligne " + std::to_string(line) + " (code " + InGuillemets(code) + "), "
-                          + TreasureKindName(kind) + " : " + std::string(problem))
+        + TreasureKindName(kind) + " : " + std::string(problem))
 {
 }
 
@@ -197,15 +202,15 @@ std::string TreasureDrawMessage(std::string_view treasureField, const platform::
     return dynamic_cast<const ETreasureCode*>(&failure) ? TreasureFailureMessage(treasureField) : failure.message();
 }
 
-std::string DrawTreasureEntry(const platform::Lines& treasureTables, const platform::Lines& magicTables,
-                              std::string_view code, int kind)
+std::string DrawTreasureEntry(
+    const platform::Lines& treasureTables, const platform::Lines& magicTables, std::string_view code, int kind)
 {
     Budget budget{code};
     return DrawEntry(magicTables, Entry(treasureTables, CodeLine(treasureTables, code), kind), budget);
 }
 
-std::string DrawTreasureKind(const platform::Lines& treasureTables, const platform::Lines& magicTables,
-                             std::string_view treasureField, int kind)
+std::string DrawTreasureKind(
+    const platform::Lines& treasureTables, const platform::Lines& magicTables, std::string_view treasureField, int kind)
 {
     Budget budget{treasureField};
     std::string result;
@@ -219,9 +224,9 @@ std::string DrawTreasureKind(const platform::Lines& treasureTables, const platfo
         const std::string_view code = item.substr(0, x);
         int repetitions = 1;
         if (x != npos && !TryStrToInt(item.substr(x + 1), repetitions))
-            throw FieldFault(treasureField, " : " + EConvertError(std::string(item.substr(x + 1))).message()
-                                                + platform::Ansi(" dans le nombre de répétitions de ")
-                                                + InGuillemets(item));
+            throw FieldFault(treasureField,
+                " : " + EConvertError(std::string(item.substr(x + 1))).message()
+                    + platform::Ansi(" dans le nombre de répétitions de ") + InGuillemets(item));
         Spend(budget, budget.draws, repetitions, " : trop de tirages demandés", MaxTreasureDraws);
 
         if (repetitions <= 0) continue;
@@ -239,8 +244,8 @@ std::string DrawTreasureKind(const platform::Lines& treasureTables, const platfo
                 try {
                     result = IntToStr(CheckedAdd(StrToInt(result), StrToInt(answer)));
                 } catch (const EIntOverflow& e) {
-                    throw FieldFault(treasureField, ", " + TreasureKindName(kind) + " : " + e.message()
-                                                        + " dans la somme des montants");
+                    throw FieldFault(treasureField,
+                        ", " + TreasureKindName(kind) + " : " + e.message() + " dans la somme des montants");
                 }
             }
         }
@@ -249,7 +254,7 @@ std::string DrawTreasureKind(const platform::Lines& treasureTables, const platfo
 }
 
 TreasureDraw DrawTreasure(const platform::Lines& treasureTables, const platform::Lines& magicTables,
-                          std::string_view treasureField, const TreasureBoxes& current)
+    std::string_view treasureField, const TreasureBoxes& current)
 {
     TreasureDraw draw;
     draw.boxes = current;

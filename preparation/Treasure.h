@@ -24,7 +24,7 @@ constexpr int MagicKind = 7; // the other kinds are amounts
 // Bounds that no real treasure comes near: a typing slip such as "Ax100000000" would otherwise
 // hold the program for minutes or exhaust memory. Beyond them the draw fails.
 constexpr int MaxTreasureDraws = 10000; // entry draws of one kind over the whole treasure field
-constexpr int MaxMagicItems = 1000;     // magic items of one kind draw; a group of none counts one
+constexpr int MaxMagicItems = 1000; // magic items of one kind draw; a group of none counts one
 
 // "lettre code trésor non reconnue : " and the code.
 class ETreasureCode : public platform::Exception {
@@ -55,21 +55,21 @@ std::string TreasureDrawMessage(std::string_view treasureField, const platform::
 // One kind (1 to 7) for one code: an amount as decimal text, the magic items each followed by a
 // space, or "" when the kind is absent. Throws ETreasureCode, ETreasureLine, and EMagicTable from
 // the magic draw.
-std::string DrawTreasureEntry(const platform::Lines& treasureTables, const platform::Lines& magicTables,
-                              std::string_view code, int kind);
+std::string DrawTreasureEntry(
+    const platform::Lines& treasureTables, const platform::Lines& magicTables, std::string_view code, int kind);
 
 // One kind over the whole treasure field ("A", "Cx2+Q"): amounts added up, magic items of each
 // code after one more space; "" when nothing came out. Throws as DrawTreasureEntry, and a
 // platform::Exception naming the field for a repetition count that is not a number, a sum that
 // overflows, or beyond MaxTreasureDraws or MaxMagicItems.
 std::string DrawTreasureKind(const platform::Lines& treasureTables, const platform::Lines& magicTables,
-                             std::string_view treasureField, int kind);
+    std::string_view treasureField, int kind);
 
 using TreasureBoxes = std::array<std::string, TreasureKindCount>; // kinds 1 to 7 at 0 to 6
 
 struct TreasureDraw {
     TreasureBoxes boxes; // new texts for the first `written` kinds, the given texts for the rest
-    int written = 0;     // the kinds drawn, from copper on, before the end or the failure
+    int written = 0; // the kinds drawn, from copper on, before the end or the failure
     bool failed = false;
     std::string message; // TreasureDrawMessage when failed
 };
@@ -77,4 +77,4 @@ struct TreasureDraw {
 // Draws the seven kinds in order, each independently; stops at the first kind that fails, the
 // kinds before it keeping their new values.
 TreasureDraw DrawTreasure(const platform::Lines& treasureTables, const platform::Lines& magicTables,
-                          std::string_view treasureField, const TreasureBoxes& current);
+    std::string_view treasureField, const TreasureBoxes& current);

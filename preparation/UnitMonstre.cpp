@@ -71,7 +71,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
 
 } // namespace
 
-TFormMonstre::TFormMonstre(QWidget* parent) : platform::Form(parent)
+TFormMonstre::TFormMonstre(QWidget* parent)
+    : platform::Form(parent)
 {
     FormCreate();
 }
@@ -135,16 +136,13 @@ void TFormMonstre::BuildStandardPage()
     TabSheetStandard->setObjectName("TabSheetStandard");
     PageControl->addTab(TabSheetStandard, Q("Données standard"));
 
-    static const char* const names[21] = {
-        "EditClimat", "EditFrequence", "EditOrganisation", "EditCycleActif", "EditRegime",
-        "Editintelligence", "EditTresor", "EditAlignement", "EditNbPresent", "EditAC",
-        "EditDeplacement", "EditDV", "EditTHACO", "EditAT", "EditDG", "EditAttaquesSpeciales",
-        "EditDefensesSpeciales", "EditRM", "EditTaille", "EditMoral", "EditXP"};
-    QLineEdit** members[21] = {
-        &EditClimat, &EditFrequence, &EditOrganisation, &EditCycleActif, &EditRegime,
-        &Editintelligence, &EditTresor, &EditAlignement, &EditNbPresent, &EditAC,
-        &EditDeplacement, &EditDV, &EditTHACO, &EditAT, &EditDG, &EditAttaquesSpeciales,
-        &EditDefensesSpeciales, &EditRM, &EditTaille, &EditMoral, &EditXP};
+    static const char* const names[21] = {"EditClimat", "EditFrequence", "EditOrganisation", "EditCycleActif",
+        "EditRegime", "Editintelligence", "EditTresor", "EditAlignement", "EditNbPresent", "EditAC", "EditDeplacement",
+        "EditDV", "EditTHACO", "EditAT", "EditDG", "EditAttaquesSpeciales", "EditDefensesSpeciales", "EditRM",
+        "EditTaille", "EditMoral", "EditXP"};
+    QLineEdit** members[21] = {&EditClimat, &EditFrequence, &EditOrganisation, &EditCycleActif, &EditRegime,
+        &Editintelligence, &EditTresor, &EditAlignement, &EditNbPresent, &EditAC, &EditDeplacement, &EditDV, &EditTHACO,
+        &EditAT, &EditDG, &EditAttaquesSpeciales, &EditDefensesSpeciales, &EditRM, &EditTaille, &EditMoral, &EditXP};
 
     auto* grid = new QGridLayout(TabSheetStandard);
     grid->setContentsMargins(12, 12, 12, 12);
@@ -181,11 +179,11 @@ void TFormMonstre::BuildParticularPage()
     PageControl->addTab(TabSheetParticulier, Q("Données particulières"));
 
     static const char* const names[9] = {"EditNombre", "EditPV", "EditPC", "EditPA", "EditPO", "EditPP",
-                                         "EditPierresPrecieuses", "EditObjetsDArt", "EditObjetsMagiques"};
+        "EditPierresPrecieuses", "EditObjetsDArt", "EditObjetsMagiques"};
     static const char* const captions[9] = {"Nombre", "PV", "Cuivre", "Argent", "Or", "Platine/Electrum",
-                                            "Pierres précieuses", "Objets d'art", "Objets magiques"};
-    QLineEdit** members[9] = {&EditNombre, &EditPV, &EditPC, &EditPA, &EditPO, &EditPP,
-                              &EditPierresPrecieuses, &EditObjetsDArt, &EditObjetsMagiques};
+        "Pierres précieuses", "Objets d'art", "Objets magiques"};
+    QLineEdit** members[9] = {&EditNombre, &EditPV, &EditPC, &EditPA, &EditPO, &EditPP, &EditPierresPrecieuses,
+        &EditObjetsDArt, &EditObjetsMagiques};
 
     auto* page = new QVBoxLayout(TabSheetParticulier);
     page->setContentsMargins(12, 12, 12, 12);
@@ -248,7 +246,7 @@ void TFormMonstre::BuildParticularPage()
         treasure->addWidget(ParticularEdits[i], i - 4, 1, 1, 4);
     }
     BitBtnMagie = MakeButton(GroupBoxTresor, "BitBtnMagie", "&Je veux de la Magie !",
-                             "Effectue des tirages de la magie jusqu'à obtenir des objets magiques");
+        "Effectue des tirages de la magie jusqu'à obtenir des objets magiques");
     BitBtnMagie->setFont(plain);
     treasure->addWidget(BitBtnMagie, 5, 1, 1, 4, Qt::AlignRight);
     page->addWidget(GroupBoxTresor);
@@ -283,10 +281,11 @@ void TFormMonstre::BitBtnOkClick()
 {
     platform::Guarded([this] {
         // The sheet keeps none of the particular data of a number that is not whole.
-        if (!IsInteger(FromQ(EditNombre->text())) && HoldsParticularData() &&
-            platform::MessageDlg(Ansi("Le nombre n'est pas un entier : les valeurs tirées seront effacées. Continuer ?"),
-                                 platform::MsgKind::Confirmation, platform::mbYes | platform::mbNo) !=
-                platform::ModalResult::Yes) {
+        if (!IsInteger(FromQ(EditNombre->text())) && HoldsParticularData()
+            && platform::MessageDlg(
+                   Ansi("Le nombre n'est pas un entier : les valeurs tirées seront effacées. Continuer ?"),
+                   platform::MsgKind::Confirmation, platform::mbYes | platform::mbNo)
+                != platform::ModalResult::Yes) {
             PageControl->setCurrentWidget(TabSheetParticulier);
             EditNombre->setFocus(Qt::OtherFocusReason);
             EditNombre->selectAll();
@@ -310,10 +309,7 @@ void TFormMonstre::EditTresorChange()
     BitBtnMagie->setEnabled(treasure);
 }
 
-void TFormMonstre::EnablePV()
-{
-    BitBtnPV->setEnabled(IsInteger(FromQ(EditNombre->text())));
-}
+void TFormMonstre::EnablePV() { BitBtnPV->setEnabled(IsInteger(FromQ(EditNombre->text()))); }
 
 void TFormMonstre::EditNombreChange()
 {
@@ -346,10 +342,9 @@ void TFormMonstre::BitBtnNombreClick()
             EditNombre->setText(ToQ(*number));
             FitHitPointsToNumber();
         } else {
-            platform::MessageDlg(
-                Ansi("Impossible de tirer le nombre de monstres...\r\n\r\n"
-                     "Entrez une valeur du type 4d8+1 ou 2d6 ou 3 dans le champ \"Nombre présent\" "
-                     "des données standard"),
+            platform::MessageDlg(Ansi("Impossible de tirer le nombre de monstres...\r\n\r\n"
+                                      "Entrez une valeur du type 4d8+1 ou 2d6 ou 3 dans le champ \"Nombre présent\" "
+                                      "des données standard"),
                 platform::MsgKind::Information, platform::mbOK | platform::mbHelp, "IDH_Preparer");
             EditNombre->clear();
         }
@@ -391,7 +386,8 @@ void TFormMonstre::BitBtnTresorClick()
         QLineEdit* const* boxes = ParticularEdits.data() + 2;
         TreasureBoxes current;
         for (int i = 0; i < TreasureKindCount; ++i) current[i] = platform::FromQ(boxes[i]->text());
-        const TreasureDraw draw = DrawTreasure(TreasureTables, MagicTables, platform::FromQ(EditTresor->text()), current);
+        const TreasureDraw draw
+            = DrawTreasure(TreasureTables, MagicTables, platform::FromQ(EditTresor->text()), current);
         for (int i = 0; i < draw.written; ++i) boxes[i]->setText(platform::ToQ(draw.boxes[i]));
         if (draw.failed) ReportTreasureFailure(draw.message);
     });
@@ -401,7 +397,7 @@ void TFormMonstre::BitBtnMagieClick()
 {
     platform::Guarded([this] {
         const MagicSearch search = DrawMagicUntilFound(TreasureTables, MagicTables, platform::FromQ(EditTresor->text()),
-                                                       platform::FromQ(EditObjetsMagiques->text()));
+            platform::FromQ(EditObjetsMagiques->text()));
         EditObjetsMagiques->setText(platform::ToQ(search.items));
         if (search.outcome == MagicOutcome::Failed) ReportTreasureFailure(search.message);
         if (search.outcome == MagicOutcome::NotFound) platform::ShowMessage(search.message);

@@ -34,24 +34,22 @@ public:
     QWidget* TabSheetParticulier = nullptr;
 
     // Page "Données standard".
-    QLineEdit *EditClimat = nullptr, *EditFrequence = nullptr, *EditOrganisation = nullptr,
-              *EditCycleActif = nullptr, *EditRegime = nullptr, *Editintelligence = nullptr,
-              *EditTresor = nullptr, *EditAlignement = nullptr, *EditNbPresent = nullptr,
-              *EditAC = nullptr, *EditDeplacement = nullptr, *EditDV = nullptr, *EditTHACO = nullptr,
-              *EditAT = nullptr, *EditDG = nullptr, *EditAttaquesSpeciales = nullptr,
-              *EditDefensesSpeciales = nullptr, *EditRM = nullptr, *EditTaille = nullptr,
-              *EditMoral = nullptr, *EditXP = nullptr;
+    QLineEdit *EditClimat = nullptr, *EditFrequence = nullptr, *EditOrganisation = nullptr, *EditCycleActif = nullptr,
+              *EditRegime = nullptr, *Editintelligence = nullptr, *EditTresor = nullptr, *EditAlignement = nullptr,
+              *EditNbPresent = nullptr, *EditAC = nullptr, *EditDeplacement = nullptr, *EditDV = nullptr,
+              *EditTHACO = nullptr, *EditAT = nullptr, *EditDG = nullptr, *EditAttaquesSpeciales = nullptr,
+              *EditDefensesSpeciales = nullptr, *EditRM = nullptr, *EditTaille = nullptr, *EditMoral = nullptr,
+              *EditXP = nullptr;
     std::array<QLabel*, 21> FieldLabels{};
 
     // Page "Données particulières".
-    QLineEdit *EditNombre = nullptr, *EditPV = nullptr, *EditPC = nullptr, *EditPA = nullptr,
-              *EditPO = nullptr, *EditPP = nullptr, *EditPierresPrecieuses = nullptr,
-              *EditObjetsDArt = nullptr, *EditObjetsMagiques = nullptr;
+    QLineEdit *EditNombre = nullptr, *EditPV = nullptr, *EditPC = nullptr, *EditPA = nullptr, *EditPO = nullptr,
+              *EditPP = nullptr, *EditPierresPrecieuses = nullptr, *EditObjetsDArt = nullptr,
+              *EditObjetsMagiques = nullptr;
     std::array<QLabel*, 9> ParticularLabels{};
     QGroupBox* GroupBoxTresor = nullptr;
 
-    QPushButton *BitBtnNombre = nullptr, *BitBtnPV = nullptr, *BitBtnTresor = nullptr,
-                *BitBtnMagie = nullptr;
+    QPushButton *BitBtnNombre = nullptr, *BitBtnPV = nullptr, *BitBtnTresor = nullptr, *BitBtnMagie = nullptr;
     QPushButton *BitBtnOk = nullptr, *BitBtnAnnuler = nullptr, *BitBtnAide = nullptr;
 
     void FormActivate() override;

@@ -30,8 +30,7 @@ struct RecordFields {
         while (index < at.size()) {
             const std::size_t end = line.find(FieldSeparator, start);
             at[index++] = line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-            if (end == std::string_view::npos)
-                break;
+            if (end == std::string_view::npos) break;
             start = end + 1;
         }
     }
@@ -40,17 +39,17 @@ struct RecordFields {
 
 // The printed labels, converted once: the accented ones are Windows-1252 bytes.
 struct Labels {
-    std::string climat = "Climat~:", frequence = platform::Ansi("Fréquence~:"), organisation = "Organisation~:",
-                cycle = "Cycle~actif~:", regime = platform::Ansi("Régime~:"), intelligence = "Intelligence~:",
-                tresor = platform::Ansi("Trésor~:"), ca = "CA : ", tac0 = "TAC0 : ", at = "AT : ", dg = "DG : ",
-                alignement = "Alignement : ", nombre = platform::Ansi("Nombre Présent : "), dv = "DV~:",
-                deplacement = platform::Ansi("Déplacement~:"), moral = "Moral~:",
-                attaques = platform::Ansi("Attaques spéciales~:"), defenses = platform::Ansi("Défenses spéciales~:"),
-                resistance = platform::Ansi("Résistance magique~:"), taille = "Taille~:", xp = "XP~:", pv = "PV~:",
-                cuivre = platform::Ansi("~pièces de cuivre"), argent = platform::Ansi("~pièces d'argent"),
-                orPieces = platform::Ansi("~pièces d'or"),
-                platine = platform::Ansi("~pièces de platine ou d'électrum"), gemmes = " Gemmes",
-                art = "~objets~d'art", magiques = " Objets Magiques~: ";
+    std::string climat = "Climat~:", frequence = platform::Ansi("Fréquence~:"),
+                organisation = "Organisation~:", cycle = "Cycle~actif~:", regime = platform::Ansi("Régime~:"),
+                intelligence = "Intelligence~:", tresor = platform::Ansi("Trésor~:"), ca = "CA : ", tac0 = "TAC0 : ",
+                at = "AT : ", dg = "DG : ", alignement = "Alignement : ", nombre = platform::Ansi("Nombre Présent : "),
+                dv = "DV~:", deplacement = platform::Ansi("Déplacement~:"),
+                moral = "Moral~:", attaques = platform::Ansi("Attaques spéciales~:"),
+                defenses = platform::Ansi("Défenses spéciales~:"), resistance = platform::Ansi("Résistance magique~:"),
+                taille = "Taille~:", xp = "XP~:", pv = "PV~:", cuivre = platform::Ansi("~pièces de cuivre"),
+                argent = platform::Ansi("~pièces d'argent"), orPieces = platform::Ansi("~pièces d'or"),
+                platine = platform::Ansi("~pièces de platine ou d'électrum"), gemmes = " Gemmes", art = "~objets~d'art",
+                magiques = " Objets Magiques~: ";
 };
 
 const Labels& L()
@@ -82,15 +81,11 @@ void FramedItem(platform::Canvas& canvas, int& x, int y, const std::string& text
 std::string Join(std::initializer_list<std::string_view> parts)
 {
     std::string text;
-    for (std::string_view part : parts)
-        text.append(part);
+    for (std::string_view part : parts) text.append(part);
     return text;
 }
 
-std::string Spaced(std::string_view value)
-{
-    return Join({" ", value, " "});
-}
+std::string Spaced(std::string_view value) { return Join({" ", value, " "}); }
 
 // One monster's six rows from (margin, y); y ends at the top of the last row.
 void LayoutBlock(platform::Canvas& canvas, const PageSize& page, const std::string& line, int& y)
@@ -105,8 +100,8 @@ void LayoutBlock(platform::Canvas& canvas, const PageSize& page, const std::stri
     // 1: the title, framed, as the card puts it: the time and " - " only for a timed draw.
     SetFont(canvas, Bold);
     const std::string_view time = f[field::EncounterTime];
-    FramedTextOut(canvas, x, y,
-                  time.empty() ? Join({" ", f[field::Name], " "}) : Join({" ", time, " - ", f[field::Name], " "}));
+    FramedTextOut(
+        canvas, x, y, time.empty() ? Join({" ", f[field::Name], " "}) : Join({" ", time, " - ", f[field::Name], " "}));
     RowStep(canvas, x, y);
 
     // 2: the description, and the treasure when there is some.
@@ -118,8 +113,7 @@ void LayoutBlock(platform::Canvas& canvas, const PageSize& page, const std::stri
     labelled(Regular, l.regime, Spaced(f[5]));
     labelled(Regular, l.intelligence, Spaced(f[6]));
     const std::string treasure = TreasureText(line);
-    if (!treasure.empty())
-        labelled(Regular, l.tresor, treasure);
+    if (!treasure.empty()) labelled(Regular, l.tresor, treasure);
     RowStep(canvas, x, y);
 
     // 3: the combat values, framed.
@@ -157,7 +151,7 @@ void LayoutBlock(platform::Canvas& canvas, const PageSize& page, const std::stri
 } // namespace
 
 void WriteLabelledText(platform::Canvas& canvas, const PageSize& page, int& x, int& y, unsigned style,
-                       const std::string& label, const std::string& value)
+    const std::string& label, const std::string& value)
 {
     const int left = page_layout::Margin;
     const int right = page.width - page_layout::Margin;
@@ -177,8 +171,7 @@ std::string TreasureText(const std::string& line)
     auto blank = [](std::string_view value) { return value.find_first_not_of(' ') == std::string_view::npos; };
     auto part = [&](int index, const char* before, const std::string& after) {
         const std::string_view value = f.at[static_cast<std::size_t>(index)];
-        if (!blank(value))
-            text.append(before).append(value).append(after);
+        if (!blank(value)) text.append(before).append(value).append(after);
     };
     part(field::Copper, " ", l.cuivre);
     part(field::Silver, " ", l.argent);
@@ -186,8 +179,7 @@ std::string TreasureText(const std::string& line)
     part(field::Platinum, " ", l.platine);
     part(field::Gems, "~", l.gemmes);
     part(field::Art, " ", l.art);
-    if (!blank(f.at[field::MagicItems]))
-        text.append(l.magiques).append(f.at[field::MagicItems]);
+    if (!blank(f.at[field::MagicItems])) text.append(l.magiques).append(f.at[field::MagicItems]);
     return text;
 }
 
@@ -196,8 +188,7 @@ int LayoutPage(platform::Canvas& canvas, const platform::Lines& sheet, const Pag
     int result = static_cast<int>(sheet.size()) - 1;
     canvas.setBrushColor(platform::clWhite);
     canvas.setPenColor(platform::clWhite);
-    if (DrawingEnabled)
-        canvas.fillRect({0, 0, page.width, page.height});
+    if (DrawingEnabled) canvas.fillRect({0, 0, page.width, page.height});
     canvas.setPenColor(platform::clBlack);
     canvas.setFontColor(platform::clBlack);
 
@@ -217,29 +208,24 @@ int LayoutPage(platform::Canvas& canvas, const platform::Lines& sheet, const Pag
 }
 
 platform::Lines Paginate(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page,
-                         const std::function<void()>& beforePage)
+    const std::function<void()>& beforePage)
 {
     MeasuringPass measuring;
     const int count = static_cast<int>(sheet.size());
     platform::Lines pages;
     int first = 0;
     do {
-        if (beforePage)
-            beforePage();
+        if (beforePage) beforePage();
         int last = LayoutPage(canvas, sheet, page, first, count - 1);
         // A block taller than the page still takes the page: the next one starts after it.
-        if (last < first && first < count)
-            last = first;
+        if (last < first && first < count) last = first;
         pages.push_back(PageEntry(first, last));
         first = last + 1;
     } while (first < count);
     return pages;
 }
 
-std::string PageEntry(int first, int last)
-{
-    return IntToStr(first) + FieldSeparator + IntToStr(last);
-}
+std::string PageEntry(int first, int last) { return IntToStr(first) + FieldSeparator + IntToStr(last); }
 
 void ReadPageEntry(const std::string& entry, int& first, int& last)
 {

@@ -28,7 +28,7 @@ int LayoutPage(platform::Canvas& canvas, const platform::Lines& sheet, const Pag
 
 // An underlined label, one space, then the value, both wrapped between the margins from (x, y).
 void WriteLabelledText(platform::Canvas& canvas, const PageSize& page, int& x, int& y, unsigned style,
-                       const std::string& label, const std::string& value);
+    const std::string& label, const std::string& value);
 
 // The treasure after its label: coins with their words, gems, art objects, magic items; empty
 // when there is none (a field of spaces is none). Hard spaces ('~') tie each count to its words.
@@ -38,7 +38,7 @@ std::string TreasureText(const std::string& line);
 // one ("0" ESC "-1" for an empty sheet). A page always takes at least one block, so a block
 // taller than a page gets a page of its own. beforePage runs before each page is measured.
 platform::Lines Paginate(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page,
-                         const std::function<void()>& beforePage = {});
+    const std::function<void()>& beforePage = {});
 
 // A page list entry and back; reading throws EConvertError on a bound that is not a number.
 std::string PageEntry(int first, int last);

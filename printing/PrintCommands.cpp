@@ -24,15 +24,17 @@ class JobGuard {
 public:
     ~JobGuard()
     {
-        if (platform::Printer().printing())
-            platform::Printer().abort();
+        if (platform::Printer().printing()) platform::Printer().abort();
     }
 };
 
 // However the run ends, its progress leaves the panel; what was printed stays there.
 class StatusAtEnd {
 public:
-    explicit StatusAtEnd(const StatusPanel& status) : status_(status) {}
+    explicit StatusAtEnd(const StatusPanel& status)
+        : status_(status)
+    {
+    }
     ~StatusAtEnd() { status_.set(text); }
     StatusAtEnd(const StatusAtEnd&) = delete;
     StatusAtEnd& operator=(const StatusAtEnd&) = delete;
@@ -47,23 +49,21 @@ std::string EmptyRangeReason(int first, int last, int count)
 {
     const std::string nothing = platform::Ansi("Rien n'a été imprimé : ");
     if (first > last)
-        return nothing + platform::Ansi("la première page demandée (") + IntToStr(first) +
-               platform::Ansi(") vient après la dernière (") + IntToStr(last) + ").";
+        return nothing + platform::Ansi("la première page demandée (") + IntToStr(first)
+            + platform::Ansi(") vient après la dernière (") + IntToStr(last) + ").";
     if (first > count)
-        return nothing + "la page " + IntToStr(first) + " n'existe pas, la feuille n'a " +
-               (count == 1 ? std::string("qu'une page.") : "que " + IntToStr(count) + " pages.");
+        return nothing + "la page " + IntToStr(first) + " n'existe pas, la feuille n'a "
+            + (count == 1 ? std::string("qu'une page.") : "que " + IntToStr(count) + " pages.");
     if (last < 1)
         return nothing + platform::Ansi("la dernière page demandée (") + IntToStr(last) + ") vient avant la page 1.";
     return {};
 }
 
 void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const StatusPanel& status,
-              const std::function<void()>& repaintSheet)
+    const std::function<void()>& repaintSheet)
 {
-    if (dialog.ShowModal() != platform::ModalResult::OK)
-        return;
-    if (repaintSheet)
-        repaintSheet();
+    if (dialog.ShowModal() != platform::ModalResult::OK) return;
+    if (repaintSheet) repaintSheet();
     StatusAtEnd done(status);
 
     platform::PrinterService& printer = platform::Printer();
@@ -102,8 +102,7 @@ void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const St
 
     const bool pdf = printer.isPdfPrinter();
     const std::string printerName = printer.printerName();
-    if (!printer.beginDoc())
-        return;
+    if (!printer.beginDoc()) return;
     JobGuard guard;
     {
         HourGlass wait;
@@ -116,19 +115,18 @@ void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const St
                 LayoutPage(canvas, sheet, page, firstMonster, lastMonster);
             }
             printer.draw(picture);
-            if (n < last)
-                printer.newPage();
+            if (n < last) printer.newPage();
         }
         printer.endDoc();
     }
     done.text = PrintedSentence(last - first + 1, dialog.NbCopies(), pdf ? std::string() : printerName,
-                                pdf ? printer.pdfFileName() : std::string());
+        pdf ? printer.pdfFileName() : std::string());
 }
 
 } // namespace
 
 void ShowPrintPreview(const platform::Lines& sheet, TFormPreview& preview, TFormDlgImprimante& dialog,
-                      const StatusPanel& status, const std::function<void()>& repaintSheet)
+    const StatusPanel& status, const std::function<void()>& repaintSheet)
 {
     bool print = false;
     platform::Guarded([&] {
@@ -136,12 +134,11 @@ void ShowPrintPreview(const platform::Lines& sheet, TFormPreview& preview, TForm
         preview.Status = status;
         print = preview.ShowModal() == platform::ModalResult::OK;
     });
-    if (print)
-        PrintSheet(sheet, dialog, status, repaintSheet);
+    if (print) PrintSheet(sheet, dialog, status, repaintSheet);
 }
 
 void PrintSheet(const platform::Lines& sheet, TFormDlgImprimante& dialog, const StatusPanel& status,
-                const std::function<void()>& repaintSheet)
+    const std::function<void()>& repaintSheet)
 {
     platform::Guarded([&] { RunPrint(sheet, dialog, status, repaintSheet); });
 }
@@ -149,10 +146,8 @@ void PrintSheet(const platform::Lines& sheet, TFormDlgImprimante& dialog, const 
 std::string PrintedSentence(int pages, int copies, const std::string& printerName, const std::string& pdfFile)
 {
     std::string text = IntToStr(pages) + platform::Ansi(pages == 1 ? " page imprimée" : " pages imprimées");
-    if (copies > 1)
-        text += " en " + IntToStr(copies) + " exemplaires";
-    if (pdfFile.empty())
-        return text + " sur " + printerName;
+    if (copies > 1) text += " en " + IntToStr(copies) + " exemplaires";
+    if (pdfFile.empty()) return text + " sur " + printerName;
     const std::size_t slash = pdfFile.rfind(platform::PathSeparator);
     return text + " dans " + pdfFile.substr(slash == std::string::npos ? 0 : slash + 1);
 }
@@ -173,8 +168,8 @@ StatusPanel LabelStatusPanel(QLabel& label)
         const bool appended = next.startsWith(guarded->text());
         guarded->setText(next);
         if (appended && *full) return;
-        *full = (guarded->alignment() & Qt::AlignLeft) && !guarded->wordWrap() &&
-                guarded->fontMetrics().horizontalAdvance(next) > guarded->contentsRect().width();
+        *full = (guarded->alignment() & Qt::AlignLeft) && !guarded->wordWrap()
+            && guarded->fontMetrics().horizontalAdvance(next) > guarded->contentsRect().width();
         guarded->repaint();
     };
     return panel;

@@ -14,7 +14,7 @@ extern const char* const PrintDocumentTitle;
 
 // The preview; when it closes with "Imprimer", the print command.
 void ShowPrintPreview(const platform::Lines& sheet, TFormPreview& preview, TFormDlgImprimante& dialog,
-                      const StatusPanel& status, const std::function<void()>& repaintSheet = {});
+    const StatusPanel& status, const std::function<void()>& repaintSheet = {});
 
 // The print dialog, then the chosen pages on the chosen printer. A range that holds no page of
 // the sheet is refused with its reason before anything is asked or begun. The status panel shows
@@ -22,7 +22,7 @@ void ShowPrintPreview(const platform::Lines& sheet, TFormPreview& preview, TForm
 // printed (PrintedSentence), and is emptied when nothing was. repaintSheet redraws the cards once
 // the dialog has closed.
 void PrintSheet(const platform::Lines& sheet, TFormDlgImprimante& dialog, const StatusPanel& status,
-                const std::function<void()>& repaintSheet = {});
+    const std::function<void()>& repaintSheet = {});
 
 // "12 pages imprimées dans crypte.pdf" (the file's name without its folder) when pdfFile is
 // given, else "12 pages imprimées sur <printer>"; "en 2 exemplaires" after the pages for copies.

@@ -33,14 +33,12 @@ QLabel* MakeLabel(QWidget* parent, const char* caption, QWidget* buddy = nullptr
 }
 
 // A print job of this program in progress makes the printer busy for it.
-QString PrinterState()
-{
-    return platform::Printer().printing() ? Q("Non prêt") : Q("Prêt");
-}
+QString PrinterState() { return platform::Printer().printing() ? Q("Non prêt") : Q("Prêt"); }
 
 } // namespace
 
-TFormDlgImprimante::TFormDlgImprimante(QWidget* parent) : platform::Form(parent)
+TFormDlgImprimante::TFormDlgImprimante(QWidget* parent)
+    : platform::Form(parent)
 {
     FormCreate();
 }
@@ -121,8 +119,8 @@ void TFormDlgImprimante::FormCreate()
     middle->setSpacing(10);
     middle->addWidget(GroupBoxEtendue, 3);
     middle->addWidget(GroupBoxCopies, 2);
-    QBoxLayout* buttons =
-        platform::ButtonRow({ButtonOk, ButtonAnnuler}, platform::ButtonPlace::Right, platform::StyleSpacing);
+    QBoxLayout* buttons
+        = platform::ButtonRow({ButtonOk, ButtonAnnuler}, platform::ButtonPlace::Right, platform::StyleSpacing);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(10);
@@ -162,64 +160,41 @@ void TFormDlgImprimante::showEvent(QShowEvent* event)
 void TFormDlgImprimante::FormActivate()
 {
     ComboBoxImprimante->clear();
-    for (const std::string& name : platform::Printer().printers())
-        ComboBoxImprimante->addItem(ToQ(name));
+    for (const std::string& name : platform::Printer().printers()) ComboBoxImprimante->addItem(ToQ(name));
     SelectCurrentPrinter();
 }
 
 void TFormDlgImprimante::SelectCurrentPrinter()
 {
-    ComboBoxImprimante->setCurrentIndex(ComboBoxImprimante->findText(ToQ(platform::Printer().printerName()),
-                                                                      Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ComboBoxImprimante->setCurrentIndex(ComboBoxImprimante->findText(
+        ToQ(platform::Printer().printerName()), Qt::MatchExactly | Qt::MatchCaseSensitive));
     LabelEtat->setText(PrinterState());
 }
 
 void TFormDlgImprimante::ButtonProprietesClick()
 {
     platform::Guarded([this] {
-        if (platform::Printer().setup())
-            SelectCurrentPrinter();
+        if (platform::Printer().setup()) SelectCurrentPrinter();
     });
 }
 
 void TFormDlgImprimante::EnableRange(bool enabled)
 {
     for (QWidget* w : {static_cast<QWidget*>(LabelFrom), static_cast<QWidget*>(EditFrom),
-                       static_cast<QWidget*>(LabelTo), static_cast<QWidget*>(EditTo)})
+             static_cast<QWidget*>(LabelTo), static_cast<QWidget*>(EditTo)})
         w->setEnabled(enabled);
 }
 
-void TFormDlgImprimante::RadioButtonToutesLesPagesClick()
-{
-    EnableRange(false);
-}
+void TFormDlgImprimante::RadioButtonToutesLesPagesClick() { EnableRange(false); }
 
-void TFormDlgImprimante::RadioButtonFromToClick()
-{
-    EnableRange(true);
-}
+void TFormDlgImprimante::RadioButtonFromToClick() { EnableRange(true); }
 
-std::string TFormDlgImprimante::ChosenPrinter() const
-{
-    return FromQ(ComboBoxImprimante->currentText());
-}
+std::string TFormDlgImprimante::ChosenPrinter() const { return FromQ(ComboBoxImprimante->currentText()); }
 
-bool TFormDlgImprimante::AllPages() const
-{
-    return RadioButtonToutesLesPages->isChecked();
-}
+bool TFormDlgImprimante::AllPages() const { return RadioButtonToutesLesPages->isChecked(); }
 
-int TFormDlgImprimante::FirstPage() const
-{
-    return AllPages() ? 1 : StrToInt(FromQ(EditFrom->text()));
-}
+int TFormDlgImprimante::FirstPage() const { return AllPages() ? 1 : StrToInt(FromQ(EditFrom->text())); }
 
-int TFormDlgImprimante::LastPage() const
-{
-    return AllPages() ? -1 : StrToInt(FromQ(EditTo->text()));
-}
+int TFormDlgImprimante::LastPage() const { return AllPages() ? -1 : StrToInt(FromQ(EditTo->text())); }
 
-int TFormDlgImprimante::NbCopies() const
-{
-    return SpinEditNbCopies->value();
-}
+int TFormDlgImprimante::NbCopies() const { return SpinEditNbCopies->value(); }

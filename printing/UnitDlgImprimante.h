@@ -46,7 +46,7 @@ public:
     std::string ChosenPrinter() const; // the combo box's text
     bool AllPages() const;
     int FirstPage() const; // 1 for every page; else "de :" (throws EConvertError)
-    int LastPage() const;  // -1 for every page; else "à :" (throws EConvertError)
+    int LastPage() const; // -1 for every page; else "à :" (throws EConvertError)
     int NbCopies() const;
 
 protected:

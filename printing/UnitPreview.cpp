@@ -29,18 +29,14 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
 
 } // namespace
 
-HourGlass::HourGlass()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
+HourGlass::HourGlass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
-HourGlass::~HourGlass()
-{
-    QApplication::restoreOverrideCursor();
-}
+HourGlass::~HourGlass() { QApplication::restoreOverrideCursor(); }
 
 // ---------------------------------------------------------------------------------------------
-TPaintBoxPreview::TPaintBoxPreview(TFormPreview& owner, QWidget* parent) : QWidget(parent), owner_(owner)
+TPaintBoxPreview::TPaintBoxPreview(TFormPreview& owner, QWidget* parent)
+    : QWidget(parent)
+    , owner_(owner)
 {
     setObjectName("PaintBoxPreview");
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -53,7 +49,8 @@ void TPaintBoxPreview::paintEvent(QPaintEvent*)
 }
 
 // ---------------------------------------------------------------------------------------------
-TFormPreview::TFormPreview(QWidget* parent) : platform::Form(parent)
+TFormPreview::TFormPreview(QWidget* parent)
+    : platform::Form(parent)
 {
     FormCreate();
 }
@@ -69,22 +66,22 @@ void TFormPreview::FormCreate()
     QStyle* s = style();
     PanelTop = new QWidget(this);
     PanelTop->setObjectName("PanelTop");
-    BitBtnPagePrecedente = MakeButton(PanelTop, "BitBtnPagePrecedente", "Page précédente",
-                                      s->standardIcon(QStyle::SP_ArrowBack));
+    BitBtnPagePrecedente
+        = MakeButton(PanelTop, "BitBtnPagePrecedente", "Page précédente", s->standardIcon(QStyle::SP_ArrowBack));
     BitBtnFirst = MakeButton(PanelTop, "BitBtnFirst", "Première Page", s->standardIcon(QStyle::SP_MediaSkipBackward));
     BitBtnImprimer = MakeButton(PanelTop, "BitBtnImprimer", "Imprimer",
-                                QIcon::fromTheme(QStringLiteral("document-print"), s->standardIcon(QStyle::SP_DialogOkButton)));
+        QIcon::fromTheme(QStringLiteral("document-print"), s->standardIcon(QStyle::SP_DialogOkButton)));
     BitBtnAnnuler = MakeButton(PanelTop, "BitBtnAnnuler", "Annuler", s->standardIcon(QStyle::SP_DialogCancelButton));
     BitBtnLast = MakeButton(PanelTop, "BitBtnLast", "Dernière Page", s->standardIcon(QStyle::SP_MediaSkipForward));
-    BitBtnPageSuivante = MakeButton(PanelTop, "BitBtnPageSuivante", "Page Suivante",
-                                    s->standardIcon(QStyle::SP_ArrowForward));
+    BitBtnPageSuivante
+        = MakeButton(PanelTop, "BitBtnPageSuivante", "Page Suivante", s->standardIcon(QStyle::SP_ArrowForward));
     BitBtnImprimer->setDefault(true);
 
     auto* row = new QHBoxLayout(PanelTop);
     row->setContentsMargins(6, 6, 6, 6);
     row->setSpacing(6);
-    for (QPushButton* b : {BitBtnPagePrecedente, BitBtnFirst, BitBtnImprimer, BitBtnAnnuler, BitBtnLast,
-                           BitBtnPageSuivante})
+    for (QPushButton* b :
+        {BitBtnPagePrecedente, BitBtnFirst, BitBtnImprimer, BitBtnAnnuler, BitBtnLast, BitBtnPageSuivante})
         row->addWidget(b);
     row->addStretch(1);
 
@@ -137,13 +134,13 @@ void TFormPreview::Paginate()
     Ratio = screen > 0 ? static_cast<double>(platform::Printer().pixelsPerInch()) / screen : 1.0;
     if (Ratio <= 0) Ratio = 1.0;
     PaintBoxPreview->setFixedSize(static_cast<int>(std::lround(PageMetafile.width() / Ratio)),
-                                  static_cast<int>(std::lround(PageMetafile.height() / Ratio)));
+        static_cast<int>(std::lround(PageMetafile.height() / Ratio)));
     // The dots show the pagination going on; once it is done the panel holds what it held.
     const std::string before = Status.text ? Status.text() : std::string();
     {
         platform::PageMetafileCanvas canvas(PageMetafile);
-        PageList = ::Paginate(canvas, Sheet, PageSize{PageMetafile.width(), PageMetafile.height()},
-                              [this] { Status.append("."); });
+        PageList = ::Paginate(
+            canvas, Sheet, PageSize{PageMetafile.width(), PageMetafile.height()}, [this] { Status.append("."); });
     }
     Status.set(before);
 }
@@ -192,8 +189,7 @@ void TFormPreview::PaintBoxPreviewPaint(QPainter& painter)
 {
     const QRect box(0, 0, PaintBoxPreview->width(), PaintBoxPreview->height());
     painter.fillRect(box, Qt::white);
-    if (CurrentPage < 0 || CurrentPage >= PageCount())
-        return;
+    if (CurrentPage < 0 || CurrentPage >= PageCount()) return;
     int first = 0, last = -1;
     // Entries are the pagination's own; one that does not read leaves the page blank, since an
     // error box must not open inside a paint.

@@ -21,10 +21,7 @@ void SetTitleFont(platform::Canvas& canvas)
     SetCanvasFont(canvas, "Arial", 12, platform::fsBold | platform::fsUnderline);
 }
 
-void SetBodyFont(platform::Canvas& canvas)
-{
-    SetCanvasFont(canvas, "Times New Roman", 10, 0);
-}
+void SetBodyFont(platform::Canvas& canvas) { SetCanvasFont(canvas, "Times New Roman", 10, 0); }
 
 int TitleLineHeight(platform::Canvas& canvas)
 {
@@ -44,8 +41,8 @@ constexpr int TreasureFieldCount = field::Art - field::Copper + 1;
 // The text written after each treasure field, fields 29 to 34 in order.
 const std::array<std::string, TreasureFieldCount>& TreasureSuffixes()
 {
-    static const std::array<std::string, TreasureFieldCount> suffixes = {
-        " PC ", " PA ", " PO ", " PP/PE ", platform::Ansi(" Pierres précieuses "), " objets d'art "};
+    static const std::array<std::string, TreasureFieldCount> suffixes
+        = {" PC ", " PA ", " PO ", " PP/PE ", platform::Ansi(" Pierres précieuses "), " objets d'art "};
     return suffixes;
 }
 
@@ -59,23 +56,20 @@ struct CardFields {
     {
         name = FieldView(line, field::Name);
         const int tailStart = FindSeparator(FieldSeparator, line, field::Ready);
-        if (tailStart <= 0)
-            return; // the line ends before field 26
+        if (tailStart <= 0) return; // the line ends before field 26
         const std::string_view tail = line.substr(static_cast<std::size_t>(tailStart));
         auto at = [&](int index) { return FieldView(tail, index - field::Ready); };
         ready = at(field::Ready);
         number = at(field::Number);
         hitPoints = at(field::HitPoints);
-        for (int i = 0; i < TreasureFieldCount; ++i)
-            treasure[static_cast<std::size_t>(i)] = at(field::Copper + i);
+        for (int i = 0; i < TreasureFieldCount; ++i) treasure[static_cast<std::size_t>(i)] = at(field::Copper + i);
         magic = at(field::MagicItems);
         time = at(field::EncounterTime);
     }
 
     std::string title() const
     {
-        if (time.empty())
-            return name.empty() ? std::string(UnnamedTitle) : std::string(name);
+        if (time.empty()) return name.empty() ? std::string(UnnamedTitle) : std::string(name);
         std::string text;
         text.reserve(time.size() + 3 + name.size());
         text.append(time).append(" - ").append(name);
@@ -98,8 +92,7 @@ struct CardExtent {
 
 // One card from its top edge; moves y down by one line height. The layout pass runs it with
 // DrawingEnabled off, so what it measures is what the painting draws.
-CardExtent PaintCard(platform::Canvas& canvas, const CardFields& card, const std::string& title, int& y,
-                     int lineHeight)
+CardExtent PaintCard(platform::Canvas& canvas, const CardFields& card, const std::string& title, int& y, int lineHeight)
 {
     CardExtent extent;
 
@@ -123,20 +116,15 @@ CardExtent PaintCard(platform::Canvas& canvas, const CardFields& card, const std
     TextOutAdvance(canvas, x, y, TreasureLabel());
     const auto& suffixes = TreasureSuffixes();
     for (std::size_t i = 0; i < suffixes.size(); ++i)
-        if (!card.treasure[i].empty())
-            TextOutAdvance(canvas, x, y, Joined(card.treasure[i], suffixes[i]));
-    if (!card.magic.empty())
-        TextOutAdvance(canvas, x, y, Joined("Objets magiques : ", card.magic));
+        if (!card.treasure[i].empty()) TextOutAdvance(canvas, x, y, Joined(card.treasure[i], suffixes[i]));
+    if (!card.magic.empty()) TextOutAdvance(canvas, x, y, Joined("Objets magiques : ", card.magic));
     extent.secondLineX = x;
     return extent;
 }
 
 } // namespace
 
-std::string CardTitle(const std::string& line)
-{
-    return CardFields(line).title();
-}
+std::string CardTitle(const std::string& line) { return CardFields(line).title(); }
 
 bool LooksLikeSheet(const platform::Lines& lines)
 {
@@ -219,13 +207,11 @@ int CardAtPoint(const platform::Lines& sheet, int x, int y)
         const std::string& line = sheet[i];
         int left, top, right, bottom;
         // A line never laid out has no title box.
-        if (!TryStrToInt(FieldView(line, field::CardLeft), left) ||
-            !TryStrToInt(FieldView(line, field::CardTop), top) ||
-            !TryStrToInt(FieldView(line, field::CardRight), right) ||
-            !TryStrToInt(FieldView(line, field::CardBottom), bottom))
+        if (!TryStrToInt(FieldView(line, field::CardLeft), left) || !TryStrToInt(FieldView(line, field::CardTop), top)
+            || !TryStrToInt(FieldView(line, field::CardRight), right)
+            || !TryStrToInt(FieldView(line, field::CardBottom), bottom))
             continue;
-        if (IsInsideRect(x, y, left, top, right, bottom))
-            return static_cast<int>(i);
+        if (IsInsideRect(x, y, left, top, right, bottom)) return static_cast<int>(i);
     }
     return -1;
 }

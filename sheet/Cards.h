@@ -11,7 +11,7 @@
 constexpr std::size_t MaxSheetCards = 100'000;
 
 struct CardArea {
-    int height = 0;          // paint area height and vertical scroll range
+    int height = 0; // paint area height and vertical scroll range
     int horizontalRange = 0; // widest line + 10
 };
 

@@ -27,10 +27,7 @@ constexpr qreal LineWidth = 1.5;
 
 using DrawFunction = void (*)(QPainter&);
 
-QPen OutlinePen(qreal width = LineWidth)
-{
-    return QPen(Outline, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
+QPen OutlinePen(qreal width = LineWidth) { return QPen(Outline, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 
 void Shape(QPainter& p, const QPainterPath& path, const QColor& fill)
 {
@@ -56,8 +53,7 @@ void Stroke(QPainter& p, QPointF a, QPointF b, const QColor& colour, qreal width
 // A sheet of paper with its top right corner folded over.
 void Page(QPainter& p, qreal left, qreal top, qreal right, qreal bottom, qreal fold)
 {
-    Polygon(p, {{left, top}, {right - fold, top}, {right, top + fold}, {right, bottom}, {left, bottom}},
-            Paper);
+    Polygon(p, {{left, top}, {right - fold, top}, {right, top + fold}, {right, bottom}, {left, bottom}}, Paper);
     Polygon(p, {{right - fold, top}, {right - fold, top + fold}, {right, top + fold}}, PaperShade);
 }
 
@@ -269,8 +265,8 @@ void DrawApp(QPainter& p)
         font.setPixelSize(7);
         p.setFont(font);
         p.setPen(Outline);
-        p.drawText(QRectF(left.x(), top.y() + 3.5, right.x() - left.x(), left.y() - top.y() - 3.5),
-                   Qt::AlignCenter, QStringLiteral("20"));
+        p.drawText(QRectF(left.x(), top.y() + 3.5, right.x() - left.x(), left.y() - top.y() - 3.5), Qt::AlignCenter,
+            QStringLiteral("20"));
     }
 }
 
@@ -302,9 +298,14 @@ QIcon ToolIcon(const QString& name)
         const char* name;
         DrawFunction draw;
     } pictures[] = {
-        {"nouveau", DrawNouveau},   {"ouvrir", DrawOuvrir},     {"sauver", DrawSauver},
-        {"quitter", DrawQuitter},   {"imprimer", DrawImprimer}, {"apercu", DrawApercu},
-        {"choisir", DrawChoisir},   {"quelor", DrawQuelor},
+        {"nouveau", DrawNouveau},
+        {"ouvrir", DrawOuvrir},
+        {"sauver", DrawSauver},
+        {"quitter", DrawQuitter},
+        {"imprimer", DrawImprimer},
+        {"apercu", DrawApercu},
+        {"choisir", DrawChoisir},
+        {"quelor", DrawQuelor},
     };
     for (const auto& picture : pictures)
         if (name == QLatin1String(picture.name))
@@ -313,7 +314,4 @@ QIcon ToolIcon(const QString& name)
     return QIcon();
 }
 
-QIcon AppIcon()
-{
-    return MakeIcon(DrawApp, {16, 24, 32, 48, 64, 128, 256});
-}
+QIcon AppIcon() { return MakeIcon(DrawApp, {16, 24, 32, 48, 64, 128, 256}); }

@@ -41,13 +41,12 @@ using platform::Ansi;
 using platform::Q;
 using platform::ToQ;
 
-std::string JoinCommandLine(const QStringList& arguments)
-{
-    return platform::FromQ(arguments.join(QLatin1Char(' ')));
-}
+std::string JoinCommandLine(const QStringList& arguments) { return platform::FromQ(arguments.join(QLatin1Char(' '))); }
 
 // ---------------------------------------------------------------------------------------------
-TPaintBoxMonstres::TPaintBoxMonstres(TFormQuelor& owner, QWidget* parent) : QWidget(parent), owner_(owner)
+TPaintBoxMonstres::TPaintBoxMonstres(TFormQuelor& owner, QWidget* parent)
+    : QWidget(parent)
+    , owner_(owner)
 {
     setObjectName("PaintBoxMonstres");
     setMouseTracking(true);
@@ -86,7 +85,8 @@ void TPaintBoxMonstres::mouseReleaseEvent(QMouseEvent* event)
 
 // ---------------------------------------------------------------------------------------------
 TFormQuelor::TFormQuelor(const std::string& executablePath, const QStringList& arguments, QWidget* parent)
-    : QMainWindow(parent), commandLineFile_(arguments.isEmpty() ? std::string() : JoinCommandLine(arguments))
+    : QMainWindow(parent)
+    , commandLineFile_(arguments.isEmpty() ? std::string() : JoinCommandLine(arguments))
 {
     setObjectName("FormQuelor");
     setWindowTitle(Q("Feuille de Monstres"));
@@ -164,7 +164,7 @@ void TFormQuelor::CreateDialogs()
 void TFormQuelor::ReportMissingFile(const std::string& name)
 {
     platform::MessageDlg("Impossible de trouver le fichier " + platform::JoinPath(ProgramDirectory(), name),
-                         platform::MsgKind::Error, platform::mbOK);
+        platform::MsgKind::Error, platform::mbOK);
 }
 
 void TFormQuelor::LoadHandCursor()
@@ -182,7 +182,7 @@ void TFormQuelor::LoadHandCursor()
 
 // ---------------------------------------------------------------------------------------------
 QAction* TFormQuelor::AddAction(QMenu* menu, const char* objectName, const char* caption,
-                                void (TFormQuelor::*handler)(), const QKeySequence& shortcut)
+    void (TFormQuelor::*handler)(), const QKeySequence& shortcut)
 {
     auto* action = menu->addAction(Q(caption));
     action->setObjectName(objectName);
@@ -356,7 +356,7 @@ bool TFormQuelor::SaveQuestion()
 {
     if (!Modified) return true;
     const auto answer = platform::MessageDlg(Ansi("Le fichier a été modifié, désirez-vous le sauver ?"),
-                                             platform::MsgKind::Warning, platform::mbYesNoCancel);
+        platform::MsgKind::Warning, platform::mbYesNoCancel);
     if (answer == platform::ModalResult::No) return true;
     if (answer != platform::ModalResult::Yes) return false;
     if (!platform::Dialogs().saveFile(SaveDialog)) return false;
@@ -419,8 +419,8 @@ void TFormQuelor::Quitter1Click() { close(); }
 void TFormQuelor::Aperuavantimpression1Click()
 {
     if (!FormPreview || !FormDlgImprimante) return;
-    ShowPrintPreview(Sheet, *FormPreview, *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]),
-                     [this] { RepaintCards(); });
+    ShowPrintPreview(
+        Sheet, *FormPreview, *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); });
 }
 
 void TFormQuelor::Imprimer1Click()
@@ -437,8 +437,9 @@ void TFormQuelor::Aide2Click()
 bool TFormQuelor::SheetHasRoom()
 {
     if (Sheet.size() < MaxSheetCards) return true;
-    platform::MessageDlg("La feuille est pleine : elle tient au plus " + platform::GroupedNumber(MaxSheetCards) + " monstres.",
-                         platform::MsgKind::Warning, platform::mbOK);
+    platform::MessageDlg(
+        "La feuille est pleine : elle tient au plus " + platform::GroupedNumber(MaxSheetCards) + " monstres.",
+        platform::MsgKind::Warning, platform::mbOK);
     return false;
 }
 
@@ -460,7 +461,8 @@ void TFormQuelor::Quelor1Click()
     platform::Guarded([this] {
         // Errors inside the draw are shown there; what was appended stays and is laid out.
         std::string said;
-        if (FormTable && RunEncounterDraw(*FormTable, EncounterTables, MonsterDatabase, Sheet, Modified, MaxSheetCards, &said)) {
+        if (FormTable
+            && RunEncounterDraw(*FormTable, EncounterTables, MonsterDatabase, Sheet, Modified, MaxSheetCards, &said)) {
             statusPanels_[1]->setText(ToQ(said));
             LayoutCards();
             RepaintCards();
@@ -529,9 +531,10 @@ void TFormQuelor::Supprimer1Click()
 {
     platform::Guarded([this] {
         if (PopupIndex < 0 || PopupIndex >= static_cast<int>(Sheet.size())) return;
-        const std::string question = "Supprimer le monstre " + CardLabel(Sheet, static_cast<std::size_t>(PopupIndex)) + " ?";
-        if (platform::MessageDlg(question, platform::MsgKind::Confirmation, platform::mbYesNoCancel) !=
-            platform::ModalResult::Yes)
+        const std::string question
+            = "Supprimer le monstre " + CardLabel(Sheet, static_cast<std::size_t>(PopupIndex)) + " ?";
+        if (platform::MessageDlg(question, platform::MsgKind::Confirmation, platform::mbYesNoCancel)
+            != platform::ModalResult::Yes)
             return;
         Sheet.erase(Sheet.begin() + PopupIndex);
         Modified = true;

@@ -131,7 +131,7 @@ private:
     void BuildStatusBar();
     void SizePaintBox();
     QAction* AddAction(QMenu* menu, const char* objectName, const char* caption, void (TFormQuelor::*handler)(),
-                       const QKeySequence& shortcut = {});
+        const QKeySequence& shortcut = {});
 
     std::string commandLineFile_;
     bool activated_ = false;

@@ -22,9 +22,9 @@ struct Section {
 struct File {
     std::string bytes;
     bool wide = true, bigEndian = false;
-    std::uint64_t tableOffset = 0;                // of the section header table
-    std::uint64_t padding = 0;                    // bytes after each section header
-    std::vector<std::uint64_t> dataOffsets;       // of each given section's bytes
+    std::uint64_t tableOffset = 0; // of the section header table
+    std::uint64_t padding = 0; // bytes after each section header
+    std::vector<std::uint64_t> dataOffsets; // of each given section's bytes
     std::uint64_t entrySize() const { return (wide ? sizeof(Elf64_Shdr) : sizeof(Elf32_Shdr)) + padding; }
     // Offset of a field of section header i (0 is the null section, given sections from 1).
     std::uint64_t entry(std::size_t i, std::uint64_t field) const { return tableOffset + i * entrySize() + field; }
@@ -35,17 +35,27 @@ struct File {
     }
     // Header fields.
     std::uint64_t shoffAt() const { return wide ? offsetof(Elf64_Ehdr, e_shoff) : offsetof(Elf32_Ehdr, e_shoff); }
-    std::uint64_t shentsizeAt() const { return wide ? offsetof(Elf64_Ehdr, e_shentsize) : offsetof(Elf32_Ehdr, e_shentsize); }
+    std::uint64_t shentsizeAt() const
+    {
+        return wide ? offsetof(Elf64_Ehdr, e_shentsize) : offsetof(Elf32_Ehdr, e_shentsize);
+    }
     std::uint64_t shnumAt() const { return wide ? offsetof(Elf64_Ehdr, e_shnum) : offsetof(Elf32_Ehdr, e_shnum); }
-    std::uint64_t shstrndxAt() const { return wide ? offsetof(Elf64_Ehdr, e_shstrndx) : offsetof(Elf32_Ehdr, e_shstrndx); }
+    std::uint64_t shstrndxAt() const
+    {
+        return wide ? offsetof(Elf64_Ehdr, e_shstrndx) : offsetof(Elf32_Ehdr, e_shstrndx);
+    }
     // Section header fields.
-    std::uint64_t offsetField() const { return wide ? offsetof(Elf64_Shdr, sh_offset) : offsetof(Elf32_Shdr, sh_offset); }
+    std::uint64_t offsetField() const
+    {
+        return wide ? offsetof(Elf64_Shdr, sh_offset) : offsetof(Elf32_Shdr, sh_offset);
+    }
     std::uint64_t sizeField() const { return wide ? offsetof(Elf64_Shdr, sh_size) : offsetof(Elf32_Shdr, sh_size); }
     std::uint64_t linkField() const { return wide ? offsetof(Elf64_Shdr, sh_link) : offsetof(Elf32_Shdr, sh_link); }
     unsigned wordWidth() const { return wide ? sizeof(Elf64_Xword) : sizeof(Elf32_Word); }
 };
 
-inline File Make(const std::vector<Section>& sections, bool wide = true, bool bigEndian = false, std::uint64_t padding = 0)
+inline File Make(
+    const std::vector<Section>& sections, bool wide = true, bool bigEndian = false, std::uint64_t padding = 0)
 {
     File f;
     f.wide = wide;
@@ -102,17 +112,22 @@ inline File Make(const std::vector<Section>& sections, bool wide = true, bool bi
 inline std::vector<platform::VersionString> Strings(std::string_view fileVersion)
 {
     return {
-        {"CompanyName", "Atelier d'essai"},     {"FileDescription", "Un programme d'essai"},
-        {"FileVersion", fileVersion},           {"InternalName", "Essai"},
-        {"LegalCopyright", "© 2024 Essais"},    {"LegalTradeMarks", ""},
-        {"OriginalFilename", "Essai.exe"},      {"ProductName", "Essai 24"},
-        {"ProductVersion", "2.0"},              {"Comments", "Rien à signaler"},
+        {"CompanyName", "Atelier d'essai"},
+        {"FileDescription", "Un programme d'essai"},
+        {"FileVersion", fileVersion},
+        {"InternalName", "Essai"},
+        {"LegalCopyright", "© 2024 Essais"},
+        {"LegalTradeMarks", ""},
+        {"OriginalFilename", "Essai.exe"},
+        {"ProductName", "Essai 24"},
+        {"ProductVersion", "2.0"},
+        {"Comments", "Rien à signaler"},
     };
 }
 
-inline std::string Block(const std::vector<platform::VersionString>& strings, platform::FixedVersion fixed = {2, 0, 1, 17, false},
-                         std::uint16_t language = platform::LanguageFrench,
-                         std::uint16_t codePage = platform::CodePageWindows1252)
+inline std::string Block(const std::vector<platform::VersionString>& strings,
+    platform::FixedVersion fixed = {2, 0, 1, 17, false}, std::uint16_t language = platform::LanguageFrench,
+    std::uint16_t codePage = platform::CodePageWindows1252)
 {
     const std::vector<unsigned char> block = platform::BuildVersionBlock(fixed, strings, language, codePage);
     return std::string(block.begin(), block.end());
@@ -121,8 +136,9 @@ inline std::string Block(const std::vector<platform::VersionString>& strings, pl
 // An executable holding that block in the version section, between two other sections.
 inline File WithBlock(const std::string& block, bool wide = true, bool bigEndian = false, std::uint64_t padding = 0)
 {
-    return Make({{".text", std::string(40, '\x90')}, {std::string(platform::VersionSectionName), block}, {".data", "abcd"}},
-                wide, bigEndian, padding);
+    return Make(
+        {{".text", std::string(40, '\x90')}, {std::string(platform::VersionSectionName), block}, {".data", "abcd"}},
+        wide, bigEndian, padding);
 }
 
 } // namespace elf_test

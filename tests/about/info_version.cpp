@@ -35,15 +35,19 @@ protected:
 
 TEST_F(InfoVersion, VersionAndBuildOfTheFileVersion)
 {
-    struct Case { const char* fileVersion; const char* version; const char* build; };
+    struct Case {
+        const char* fileVersion;
+        const char* version;
+        const char* build;
+    };
     const Case cases[] = {
         {"0.1.0.628", "0.1.0", "628"},
         {"2.0.1.17", "2.0.1", "17"},
-        {"1.2.3", "1.2.", "3"},          // a missing part is empty
+        {"1.2.3", "1.2.", "3"}, // a missing part is empty
         {"1.2", "1..", "2"},
-        {"628", "..", "628"},            // no dot: two dots, and the whole text
+        {"628", "..", "628"}, // no dot: two dots, and the whole text
         {"", "..", ""},
-        {"1.2.3.4.5", "1.2.3", "5"},     // the build is after the last dot
+        {"1.2.3.4.5", "1.2.3", "5"}, // the build is after the last dot
         {"1.2.3.", "1.2.3", ""},
         {".1.2.3", ".1.2", "3"},
         {"a b.c.d e.f", "a b.c.d e", "f"},
@@ -109,8 +113,7 @@ TEST_F(InfoVersion, PropertiesAreReadOnlyTextsInTheirOrder)
 {
     const QMetaObject* meta = info.metaObject();
     const char* names[] = {"Organisation", "DescriptionDuFichier", "VersionDuFichier", "NomInterne", "Copyright",
-                           "MarqueLegale", "NomDOrigineDuFichier", "NomDuProduit", "VersionDuProduit",
-                           "Commentaires", "Build", "Version"};
+        "MarqueLegale", "NomDOrigineDuFichier", "NomDuProduit", "VersionDuProduit", "Commentaires", "Build", "Version"};
     ASSERT_EQ(meta->propertyCount() - meta->propertyOffset(), 12);
     for (int i = 0; i < 12; ++i) {
         const QMetaProperty p = meta->property(meta->propertyOffset() + i);
@@ -135,10 +138,11 @@ TEST(BuiltProgram, QuelorCarriesItsVersionBlock)
     ASSERT_TRUE(platform::VerQueryValue(block.data(), size, "\\", fixed));
     ASSERT_EQ(fixed.size(), 52u);
     auto dword = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(fixed[at])) | static_cast<unsigned char>(fixed[at + 1]) << 8
-               | static_cast<unsigned char>(fixed[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<unsigned char>(fixed[at + 3])) << 24;
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(fixed[at]))
+            | static_cast<unsigned char>(fixed[at + 1]) << 8 | static_cast<unsigned char>(fixed[at + 2]) << 16
+            | static_cast<std::uint32_t>(static_cast<unsigned char>(fixed[at + 3])) << 24;
     };
-    EXPECT_EQ(dword(8), 0x00000001u);  // 0.1
+    EXPECT_EQ(dword(8), 0x00000001u); // 0.1
     EXPECT_EQ(dword(12), 0x00000274u); // 0.628
     EXPECT_EQ(dword(16), 0x00000001u);
     EXPECT_EQ(dword(20), 0x00000274u);
@@ -158,12 +162,15 @@ TEST(BuiltProgram, QuelorCarriesItsVersionBlock)
     EXPECT_EQ(info.MarqueLegale(), "");
     EXPECT_EQ(info.Version(), "0.1.0");
     EXPECT_EQ(info.Build(), "628");
-    for (const std::string* text : {&info.Organisation(), &info.DescriptionDuFichier(), &info.Copyright(), &info.Commentaires()})
+    for (const std::string* text :
+        {&info.Organisation(), &info.DescriptionDuFichier(), &info.Copyright(), &info.Commentaires()})
         EXPECT_FALSE(text->empty());
     // Every one of the ten keys is in the table, the empty trade marks included.
     for (const char* key : TInfoVersion::Keys()) {
         std::string value;
-        EXPECT_TRUE(platform::VerQueryValue(block.data(), size, std::string("\\StringFileInfo\\040C04E4\\") + key, value)) << key;
+        EXPECT_TRUE(
+            platform::VerQueryValue(block.data(), size, std::string("\\StringFileInfo\\040C04E4\\") + key, value))
+            << key;
     }
 }
 

@@ -95,7 +95,8 @@ TEST_F(VersionFile, LongerEntriesAndExtendedNumberingInEveryClassAndByteOrder)
     for (bool wide : {true, false})
         for (bool bigEndian : {false, true})
             for (const Case& c : cases) {
-                SCOPED_TRACE(testing::Message() << (wide ? "64" : "32") << (bigEndian ? " big, " : " little, ") << c.what);
+                SCOPED_TRACE(
+                    testing::Message() << (wide ? "64" : "32") << (bigEndian ? " big, " : " little, ") << c.what);
                 File f = elf_test::WithBlock(block, wide, bigEndian, c.padding);
                 if (c.extendedCount) {
                     f.put(f.shnumAt(), 2, 0);
@@ -134,10 +135,23 @@ TEST_F(VersionFile, AbsentOrMalformedGivesSizeZero)
     const Case cases[] = {
         {"empty file", [] { return std::string(); }},
         {"text file", [] { return std::string("Gobelin\r\nOrque\r\n"); }},
-        {"ELF magic alone", [] { return std::string("\x7f" "ELF"); }},
-        {"no version section", [] { return elf_test::Make({{".text", "abc"}, {".data", "de"}}).bytes; }},
-        {"longer name", [&] { return elf_test::Make({{std::string(platform::VersionSectionName) + "x", block}}).bytes; }},
-        {"shorter name", [&] { return elf_test::Make({{".quelor_versio", block}}).bytes; }},
+        {"ELF magic alone",
+            [] {
+                return std::string("\x7f"
+                                   "ELF");
+            }},
+        {"no version section",
+            [] {
+                return elf_test::Make({{".text", "abc"}, {".data", "de"}}).bytes;
+            }},
+        {"longer name",
+            [&] {
+                return elf_test::Make({{std::string(platform::VersionSectionName) + "x", block}}).bytes;
+            }},
+        {"shorter name",
+            [&] {
+                return elf_test::Make({{".quelor_versio", block}}).bytes;
+            }},
         {"bad class", changed([](File& f) { f.bytes[4] = 3; })},
         {"bad byte order", changed([](File& f) { f.bytes[5] = 0; })},
         {"table beyond the end", changed([](File& f) { f.put(f.shoffAt(), 8, f.bytes.size()); })},
@@ -146,13 +160,22 @@ TEST_F(VersionFile, AbsentOrMalformedGivesSizeZero)
         {"huge count", changed([](File& f) { f.put(f.shnumAt(), 2, 0xFFF0); })},
         {"entries too small", changed([](File& f) { f.put(f.shentsizeAt(), 2, 16); })},
         {"names index outside", changed([](File& f) { f.put(f.shstrndxAt(), 2, 9); })},
-        {"section beyond the end", changed([&](File& f) { f.put(f.entry(version, f.offsetField()), 8, f.bytes.size() + 1); })},
-        {"section size beyond the end", changed([&](File& f) { f.put(f.entry(version, f.sizeField()), 8, f.bytes.size()); })},
-        {"offset + size wraps", changed([&](File& f) { f.put(f.entry(version, f.sizeField()), 8, ~std::uint64_t{0} - 8); })},
+        {"section beyond the end",
+            changed([&](File& f) { f.put(f.entry(version, f.offsetField()), 8, f.bytes.size() + 1); })},
+        {"section size beyond the end",
+            changed([&](File& f) { f.put(f.entry(version, f.sizeField()), 8, f.bytes.size()); })},
+        {"offset + size wraps",
+            changed([&](File& f) { f.put(f.entry(version, f.sizeField()), 8, ~std::uint64_t{0} - 8); })},
         {"name outside the names", changed([&](File& f) { f.put(f.entry(version, 0), 4, 0x7FFFFFFF); })},
         {"section without bytes", changed([&](File& f) { f.put(f.entry(version, 4), 4, 8); })},
-        {"block longer than section", changed([&](File& f) { f.bytes[f.dataOffsets[1]] = '\xFF'; f.bytes[f.dataOffsets[1] + 1] = '\xFF'; })},
-        {"block shorter than a node", changed([&](File& f) { f.bytes[f.dataOffsets[1]] = 4; f.bytes[f.dataOffsets[1] + 1] = 0; })},
+        {"block longer than section", changed([&](File& f) {
+             f.bytes[f.dataOffsets[1]] = '\xFF';
+             f.bytes[f.dataOffsets[1] + 1] = '\xFF';
+         })},
+        {"block shorter than a node", changed([&](File& f) {
+             f.bytes[f.dataOffsets[1]] = 4;
+             f.bytes[f.dataOffsets[1] + 1] = 0;
+         })},
         {"another root key", changed([&](File& f) { f.bytes[f.dataOffsets[1] + 6] = 'W'; })},
         {"section of 3 bytes", [&] { return elf_test::WithBlock(block.substr(0, 3)).bytes; }},
     };
@@ -226,7 +249,7 @@ TEST(VersionQuery, FixedPartAndTranslation)
     ASSERT_TRUE(Query(block, "\\", fixed));
     ASSERT_EQ(fixed.size(), 52u);
     EXPECT_EQ(Word32(fixed, 0), 0xFEEF04BDu);
-    EXPECT_EQ(Word32(fixed, 8), 0x00000001u);  // file version 0.1
+    EXPECT_EQ(Word32(fixed, 8), 0x00000001u); // file version 0.1
     EXPECT_EQ(Word32(fixed, 12), 0x00000274u); // .0.628
     EXPECT_EQ(Word32(fixed, 16), 0x00000001u); // product version alike
     EXPECT_EQ(Word32(fixed, 20), 0x00000274u);
@@ -243,14 +266,16 @@ TEST(VersionQuery, TooLongStringsMakeNoBlock)
 {
     const std::string huge(40000, 'a');
     EXPECT_TRUE(platform::BuildVersionBlock({}, std::vector<platform::VersionString>{{"Comments", huge}}).empty());
-    EXPECT_FALSE(platform::BuildVersionBlock({}, std::vector<platform::VersionString>{{"Comments", huge.substr(0, 30000)}}).empty());
+    EXPECT_FALSE(
+        platform::BuildVersionBlock({}, std::vector<platform::VersionString>{{"Comments", huge.substr(0, 30000)}})
+            .empty());
 }
 
 TEST(VersionQuery, CutOrDamagedBlocksNeverReadOutside)
 {
     const std::string block = elf_test::Block(elf_test::Strings("2.0.1.17"));
     const std::string paths[] = {"\\", "\\VarFileInfo\\Translation", "\\StringFileInfo\\040C04E4\\Comments",
-                                 "\\StringFileInfo\\040C04E4\\CompanyName"};
+        "\\StringFileInfo\\040C04E4\\CompanyName"};
     std::string value;
     for (std::size_t n = 0; n < block.size(); ++n)
         for (const std::string& p : paths) {

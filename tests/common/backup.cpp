@@ -28,8 +28,8 @@ std::string BackupNotice(const std::string& path, const std::string& backup)
     return Ansi("Sauvegarde du fichier ") + path + " en " + backup;
 }
 
-void ExpectNotice(const platform::ScriptedDialogService::Shown& shown, const std::string& path,
-                  const std::string& backup)
+void ExpectNotice(
+    const platform::ScriptedDialogService::Shown& shown, const std::string& path, const std::string& backup)
 {
     EXPECT_EQ(shown.kind, MsgKind::Plain);
     EXPECT_EQ(shown.title, "Quelor 98");
@@ -41,7 +41,10 @@ void ExpectNotice(const platform::ScriptedDialogService::Shown& shown, const std
 
 TEST(BackupPathOf, ReplacesTheExtensionOfTheFileName)
 {
-    struct Case { const char* path; const char* backup; };
+    struct Case {
+        const char* path;
+        const char* backup;
+    };
     const Case cases[] = {
         {"/opt/quelor/Monstres.Dat", "/opt/quelor/Monstres.BAK"},
         {"/opt/quelor/Quelor.Dat", "/opt/quelor/Quelor.BAK"},
@@ -123,7 +126,8 @@ TEST(BackupDataFile, AFailedCopyIsReportedAndNothingIsLost)
 {
     TempDir dir;
     const std::string path = dir.file("Monstres.Dat"), backup = dir.file("Monstres.BAK");
-    const std::string old = "Orc\x1b" "Collines\r\n";
+    const std::string old = "Orc\x1b"
+                            "Collines\r\n";
     WriteBytes(path, old);
     fs::create_directory(backup);
     WriteBytes(backup + "/occupied", "");
@@ -143,8 +147,7 @@ TEST(BackupDataFile, AFailedCopyIsReportedAndNothingIsLost)
 
     {
         FileSizeLimit limit(1024);
-        EXPECT_THROW(platform::WriteLines(path, platform::Lines(200, std::string(80, 'n'))),
-                     platform::EFCreateError);
+        EXPECT_THROW(platform::WriteLines(path, platform::Lines(200, std::string(80, 'n'))), platform::EFCreateError);
     }
     EXPECT_EQ(ReadBytes(path), old) << "a failed save after a failed backup keeps the data file";
 

@@ -27,7 +27,10 @@ using testing_support::WriteBytes;
 
 namespace {
 
-const std::string Previous = "Orc\x1b" "Collines\x1b" "Commune\r\nKobold\x1b" "Souterrains\r\n";
+const std::string Previous = "Orc\x1b"
+                             "Collines\x1b"
+                             "Commune\r\nKobold\x1b"
+                             "Souterrains\r\n";
 const std::string OldBackup = "Orc\r\n";
 constexpr int SmallKib = 64;
 const platform::Lines Edited(1000, "Gobelin\x1b" + std::string(92, 'g')); // more than the tmpfs holds
@@ -35,7 +38,7 @@ const platform::Lines Edited(1000, "Gobelin\x1b" + std::string(92, 'g')); // mor
 struct Fault {
     const char* name;
     bool smallFileSystem; // a tmpfs of SmallKib KiB, in a child process
-    bool sizeLimit;       // the save runs under a file-size limit of 4 KiB
+    bool sizeLimit; // the save runs under a file-size limit of 4 KiB
     // Brings the fault in once the data file and an old backup are there; "" or a reason to skip.
     std::function<std::string(const std::string& folder)> arrange;
 };
@@ -58,24 +61,24 @@ auto Nothing = [](const std::string&) { return std::string(); };
 const Fault Faults[] = {
     // The new file cannot be written: no room, a size limit, no right to write.
     {"FullFileSystem", true, false,
-     [](const std::string& folder) {
-         return testing_support::FillUp(folder + "/remplissage") ? std::string()
-                                                                 : std::string("the tmpfs did not fill up");
-     }},
+        [](const std::string& folder) {
+            return testing_support::FillUp(folder + "/remplissage") ? std::string()
+                                                                    : std::string("the tmpfs did not fill up");
+        }},
     {"NoRoomForTheWholeFile", true, false, Nothing},
     {"FileSizeLimit", false, true, Nothing},
     {"ReadOnlyFileSystem", true, false,
-     [](const std::string& folder) {
-         return testing_support::MakeReadOnly(folder, SmallKib) ? std::string()
-                                                                : std::string("the tmpfs cannot be made read-only");
-     }},
+        [](const std::string& folder) {
+            return testing_support::MakeReadOnly(folder, SmallKib) ? std::string()
+                                                                   : std::string("the tmpfs cannot be made read-only");
+        }},
     {"ReadOnlyFolder", false, false,
-     [](const std::string& folder) {
-         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-         if (FolderRightsApply(folder)) return std::string();
-         return std::string("the rights of a folder do not stop this user (root): ReadOnlyFileSystem "
-                            "stands for this case");
-     }},
+        [](const std::string& folder) {
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+            if (FolderRightsApply(folder)) return std::string();
+            return std::string("the rights of a folder do not stop this user (root): ReadOnlyFileSystem "
+                               "stands for this case");
+        }},
 };
 
 // The backup and the save in the folder, then what is left; "" or a reason to skip.
@@ -109,7 +112,7 @@ std::string RewriteUnderFault(const Fault& fault, const std::string& folder)
     return {};
 }
 
-class BackupFaults : public ::testing::TestWithParam<Fault> {};
+class BackupFaults : public ::testing::TestWithParam<Fault> { };
 
 TEST_P(BackupFaults, ThePreviousDatabaseIsNeverLost)
 {
@@ -125,7 +128,7 @@ TEST_P(BackupFaults, ThePreviousDatabaseIsNeverLost)
     if (const std::string skip = scenario(folder); !skip.empty()) GTEST_SKIP() << skip;
 }
 
-INSTANTIATE_TEST_SUITE_P(, BackupFaults, ::testing::ValuesIn(Faults),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , BackupFaults, ::testing::ValuesIn(Faults), [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -14,10 +14,20 @@ std::string T(std::string s)
 
 TEST(FieldStrings, FindSeparator)
 {
-    struct Case { std::string text; int count; int position; };
+    struct Case {
+        std::string text;
+        int count;
+        int position;
+    };
     const Case cases[] = {
-        {T("abEc"), 1, 3}, {T("abEc"), 0, 0}, {T("abEc"), -2, 0}, {T("abEc"), 2, -1},
-        {T("EE"), 2, 2},   {"", 1, -1},       {"", 0, 0},         {T("aEbEc"), 2, 4},
+        {T("abEc"), 1, 3},
+        {T("abEc"), 0, 0},
+        {T("abEc"), -2, 0},
+        {T("abEc"), 2, -1},
+        {T("EE"), 2, 2},
+        {"", 1, -1},
+        {"", 0, 0},
+        {T("aEbEc"), 2, 4},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindSeparator(FieldSeparator, c.text, c.count), c.position) << c.text << " " << c.count;
@@ -25,7 +35,10 @@ TEST(FieldStrings, FindSeparator)
 
 TEST(FieldStrings, FieldCount)
 {
-    struct Case { std::string text; int count; };
+    struct Case {
+        std::string text;
+        int count;
+    };
     const Case cases[] = {{"", 1}, {T("E"), 2}, {T("aEEc"), 3}, {"abc", 1}, {T("aEbE"), 3}};
     for (const auto& c : cases) EXPECT_EQ(FieldCount(c.text), c.count) << c.text;
     EXPECT_EQ(FieldCount("3-5-9", '-'), 3);
@@ -34,11 +47,24 @@ TEST(FieldStrings, FieldCount)
 
 TEST(FieldStrings, GetFieldAndFieldView)
 {
-    struct Case { std::string text; int index; std::string field; };
+    struct Case {
+        std::string text;
+        int index;
+        std::string field;
+    };
     const Case cases[] = {
-        {T("aEb"), 0, "a"},  {T("aEb"), 1, "b"},  {T("aEb"), 2, ""},  {T("aEb"), 5, ""},
-        {T("aEb"), -1, ""},  {"", 0, ""},         {"", 3, ""},        {"", -1, ""},
-        {T("aEEc"), 1, ""},  {T("aEEc"), 2, "c"}, {T("aEbE"), 2, ""}, {T("EaE"), 1, "a"},
+        {T("aEb"), 0, "a"},
+        {T("aEb"), 1, "b"},
+        {T("aEb"), 2, ""},
+        {T("aEb"), 5, ""},
+        {T("aEb"), -1, ""},
+        {"", 0, ""},
+        {"", 3, ""},
+        {"", -1, ""},
+        {T("aEEc"), 1, ""},
+        {T("aEEc"), 2, "c"},
+        {T("aEbE"), 2, ""},
+        {T("EaE"), 1, "a"},
         {"abc", 0, "abc"},
     };
     for (const auto& c : cases) {
@@ -58,7 +84,12 @@ TEST(FieldStrings, GetFieldAndFieldView)
 
 TEST(FieldStrings, SetField)
 {
-    struct Case { std::string text; int index; std::string value; std::string result; };
+    struct Case {
+        std::string text;
+        int index;
+        std::string value;
+        std::string result;
+    };
     const Case cases[] = {
         {"", 0, "v", "v"},
         {"", 2, "v", T("EEv")},
@@ -81,7 +112,11 @@ TEST(FieldStrings, SetField)
 
 TEST(FieldStrings, DeleteField)
 {
-    struct Case { std::string text; int index; std::string result; };
+    struct Case {
+        std::string text;
+        int index;
+        std::string result;
+    };
     const Case cases[] = {
         {T("aEEc"), 0, T("Ec")},
         {T("aEEc"), 1, T("aEc")},

@@ -19,7 +19,7 @@ namespace {
 std::string Toad()
 {
     return JoinFields({"Crapaud des cavernes", "Souterrains", "Rare", "Solitaire", "Nuit", "Carnivore", "Animal", "C",
-                   "Neutre", "2d4", "7", "6", "2", "19", "1", "1d8", "Aucune", "Aucune", "Nulle", "M", "9", "65"});
+        "Neutre", "2d4", "7", "6", "2", "19", "1", "1d8", "Aucune", "Aucune", "Nulle", "M", "9", "65"});
 }
 
 std::string Named(const std::string& name, const std::string& climate)
@@ -76,8 +76,8 @@ TEST(MonsterRecord, WidthsOfTheLinesThatOccur)
 
 TEST(MonsterDatabase, MonsterIndexFindsTheLastExactName)
 {
-    MonsterDatabase db({Named("Orc", "Collines"), Named("Gobelin", "Forêt"), "", Named("Orc", "Montagnes"),
-                        Named("Orc ", "Marais")});
+    MonsterDatabase db(
+        {Named("Orc", "Collines"), Named("Gobelin", "Forêt"), "", Named("Orc", "Montagnes"), Named("Orc ", "Marais")});
     EXPECT_EQ(db.size(), 5u);
     EXPECT_EQ(db.MonsterIndex("Orc"), 3);
     EXPECT_EQ(GetField(db[db.MonsterIndex("Orc")], 1), "Montagnes");

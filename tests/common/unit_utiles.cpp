@@ -15,7 +15,11 @@ using testing_support::ScopedRandom;
 
 TEST(IntegerConversion, Table)
 {
-    struct Case { const char* text; bool ok; int value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+    };
     const Case cases[] = {
         {"0", true, 0},
         {"42", true, 42},
@@ -133,7 +137,12 @@ TEST(Random, UniformBelowNAndTheSeam)
 
 TEST(RollDice, FedSequencesGiveExactTotals)
 {
-    struct Case { const char* expression; std::vector<int> fed; const char* total; std::vector<int> asked; };
+    struct Case {
+        const char* expression;
+        std::vector<int> fed;
+        const char* total;
+        std::vector<int> asked;
+    };
     const Case cases[] = {
         {"4d8+1", {0, 7, 3, 5}, "20", {8, 8, 8, 8}},
         {"4d8+1", {0, 0, 0, 0}, "5", {8, 8, 8, 8}},
@@ -224,9 +233,12 @@ TEST(RollDice, HugeDieCountsAnswerBeforeAnyDraw)
         }
         return std::string("rolled");
     };
-    struct Case { const char* expression; std::string answer; };
+    struct Case {
+        const char* expression;
+        std::string answer;
+    };
     const Case cases[] = {
-        {"2147483647d6+1", "overflow"},    // even all ones leave 32 bits
+        {"2147483647d6+1", "overflow"}, // even all ones leave 32 bits
         {"1073741824d8+1073741824", "overflow"},
         {"2000000000d6", tooMany},
         {"2000000000d2-2000000000", tooMany}, // a total that fits, out of reach all the same
@@ -271,10 +283,22 @@ TEST(RollBetween, Bounds)
 
 TEST(RollMatchesKey, Table)
 {
-    struct Case { int value; const char* key; bool match; };
+    struct Case {
+        int value;
+        const char* key;
+        bool match;
+    };
     const Case cases[] = {
-        {4, "3-5", true}, {3, "3-5", true}, {5, "3-5", true}, {6, "3-5", false}, {2, "3-5", false},
-        {5, "5", true},   {4, "5", false},  {3, "3-5-9", true}, {9, "3-5-9", false}, {7, " 7", true},
+        {4, "3-5", true},
+        {3, "3-5", true},
+        {5, "3-5", true},
+        {6, "3-5", false},
+        {2, "3-5", false},
+        {5, "5", true},
+        {4, "5", false},
+        {3, "3-5-9", true},
+        {9, "3-5-9", false},
+        {7, " 7", true},
     };
     for (const auto& c : cases) EXPECT_EQ(RollMatchesKey(c.value, c.key), c.match) << c.value << " " << c.key;
     for (const char* key : {"x", "-2", "3-", "", "3 - 5"}) EXPECT_THROW(RollMatchesKey(1, key), EConvertError) << key;
@@ -282,7 +306,12 @@ TEST(RollMatchesKey, Table)
 
 TEST(DieTypes, BoundsAndValidity)
 {
-    struct Case { const char* dieType; int minimum; int maximum; bool valid; };
+    struct Case {
+        const char* dieType;
+        int minimum;
+        int maximum;
+        bool valid;
+    };
     const Case cases[] = {
         {"3d6", 3, 18, true},
         {"1d20", 1, 20, true},
@@ -311,9 +340,12 @@ TEST(SmallHelpers, RemoveSpacesAndIsInsideRect)
     EXPECT_EQ(RemoveSpaces("a\tb c"), "a\tbc");
     EXPECT_EQ(RemoveSpaces(""), "");
 
-    struct Case { int x, y; bool inside; };
-    const Case cases[] = {{10, 10, false}, {11, 1, true}, {19, 19, true}, {20, 10, false},
-                          {15, 0, false},  {15, 20, false}, {5, 5, false}};
+    struct Case {
+        int x, y;
+        bool inside;
+    };
+    const Case cases[] = {{10, 10, false}, {11, 1, true}, {19, 19, true}, {20, 10, false}, {15, 0, false},
+        {15, 20, false}, {5, 5, false}};
     for (const auto& c : cases) EXPECT_EQ(IsInsideRect(c.x, c.y, 10, 0, 20, 20), c.inside) << c.x << "," << c.y;
 }
 

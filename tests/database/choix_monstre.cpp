@@ -37,8 +37,7 @@ std::string Line(const char* utf8Name, const std::string& hitDice = "1", int fie
 {
     const std::string name = Ansi(utf8Name);
     std::string line = name;
-    for (int n = 1; n < fields; ++n)
-        line += E + (n == 12 ? hitDice : name.substr(0, 1) + std::to_string(n));
+    for (int n = 1; n < fields; ++n) line += E + (n == 12 ? hitDice : name.substr(0, 1) + std::to_string(n));
     return line;
 }
 
@@ -79,11 +78,10 @@ protected:
 // Hit dice of every kind, and the levels they stand for.
 platform::Lines LevelDatabase()
 {
-    return {Line("Trois", "3"),          Line("Trois espaces", "  3"), Line("Trois suivi", "3 "),
-            Line("Trois plus", "3+1"),   Line("Cinq", "5"),            Line("Zéro", "0"),
-            Line("Vide", ""),            Line("Demi", "1/2"),          Line("Quatre-vingt-dix-neuf", "99"),
-            Line("Douze", "12"),         Line("Cent", "100"),          Line("Moins", "-1"),
-            Line("Ours", "4+4"),         Line("Un moins", "1-1")};
+    return {Line("Trois", "3"), Line("Trois espaces", "  3"), Line("Trois suivi", "3 "), Line("Trois plus", "3+1"),
+        Line("Cinq", "5"), Line("Zéro", "0"), Line("Vide", ""), Line("Demi", "1/2"),
+        Line("Quatre-vingt-dix-neuf", "99"), Line("Douze", "12"), Line("Cent", "100"), Line("Moins", "-1"),
+        Line("Ours", "4+4"), Line("Un moins", "1-1")};
 }
 
 void ExpectBoxesEmpty(const TFormChoixMonstre& form)
@@ -125,9 +123,10 @@ TEST_F(Chooser, CaptionBoundsAndLabels)
 TEST_F(Chooser, OpeningShowsEveryMonsterByNameWithNoneSelected)
 {
     Open({Line("Zombie"), Line("élémentaire"), Line("Orc", "1"), Line("aigle"), Line("Éléphant"), Line("Basilic"),
-          Line("Orc", "2"), Line("Âne"), Line("Zèbre")});
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"aigle", "Âne", "Basilic", "élémentaire", "Éléphant", "Orc", "Orc",
-                                                 "Zèbre", "Zombie"}));
+        Line("Orc", "2"), Line("Âne"), Line("Zèbre")});
+    EXPECT_EQ(Shown(),
+        (std::vector<std::string>{
+            "aigle", "Âne", "Basilic", "élémentaire", "Éléphant", "Orc", "Orc", "Zèbre", "Zombie"}));
     // Both monsters of one name, in database order.
     EXPECT_EQ(GetField(form.ShownLine(5), 12), "1");
     EXPECT_EQ(GetField(form.ShownLine(6), 12), "2");
@@ -155,15 +154,20 @@ TEST_F(Chooser, OpeningIgnoresTheBoundsAndShowsNoMonster)
 
 TEST_F(Chooser, LevelFilter)
 {
-    struct Case { const char* low; const char* high; std::vector<std::string> names; };
+    struct Case {
+        const char* low;
+        const char* high;
+        std::vector<std::string> names;
+    };
     const Case cases[] = {
-        {"0", "99", {"Cinq", "Demi", "Douze", "Ours", "Quatre-vingt-dix-neuf", "Trois", "Trois espaces",
-                     "Trois plus", "Trois suivi", "Un moins", "Vide", "Zéro"}},
+        {"0", "99",
+            {"Cinq", "Demi", "Douze", "Ours", "Quatre-vingt-dix-neuf", "Trois", "Trois espaces", "Trois plus",
+                "Trois suivi", "Un moins", "Vide", "Zéro"}},
         // The bound is inclusive; "3+1" is level 3 like a plain 3.
         {"3", "3", {"Trois", "Trois espaces", "Trois plus"}},
         {"5", "2", {}},
-        {"1", "99", {"Cinq", "Douze", "Ours", "Quatre-vingt-dix-neuf", "Trois", "Trois espaces", "Trois plus",
-                     "Un moins"}},
+        {"1", "99",
+            {"Cinq", "Douze", "Ours", "Quatre-vingt-dix-neuf", "Trois", "Trois espaces", "Trois plus", "Un moins"}},
         {"0", "0", {"Demi", "Trois suivi", "Vide", "Zéro"}},
         {"4", "4", {"Ours"}},
         {"1", "1", {"Un moins"}},
@@ -282,11 +286,10 @@ TEST_F(Chooser, ClickingTheSelectedRowAgainRestoresItsData)
     form.SelectRow(0);
     form.Edit7->setText("Z");
     const QRect row = form.ListBoxMonstres->visualRect(form.ListBoxMonstres->model()->index(0, 0));
-    QMouseEvent press(QEvent::MouseButtonPress, row.center(), form.ListBoxMonstres->viewport()->mapToGlobal(row.center()),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, row.center(),
+        form.ListBoxMonstres->viewport()->mapToGlobal(row.center()), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, row.center(),
-                        form.ListBoxMonstres->viewport()->mapToGlobal(row.center()), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+        form.ListBoxMonstres->viewport()->mapToGlobal(row.center()), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(form.ListBoxMonstres->viewport(), &press);
     QApplication::sendEvent(form.ListBoxMonstres->viewport(), &release);
     EXPECT_EQ(form.Edit7->text(), "O7");
@@ -348,7 +351,7 @@ TEST_F(Chooser, DoubleClickAnywhereConfirmsASelectedMonster)
             if (selected) c.SelectRow(0);
             const QPoint empty(10, 5 * TListBoxMonstres::RowHeight);
             QMouseEvent dbl(QEvent::MouseButtonDblClick, empty, c.ListBoxMonstres->viewport()->mapToGlobal(empty),
-                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(c.ListBoxMonstres->viewport(), &dbl);
             return c.modalResult();
         });

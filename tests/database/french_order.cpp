@@ -15,7 +15,7 @@ std::vector<std::string> Sorted(std::vector<const char*> utf8)
     std::vector<std::string> texts;
     for (const char* t : utf8) texts.push_back(Ansi(t));
     std::stable_sort(texts.begin(), texts.end(),
-                     [](const std::string& a, const std::string& b) { return FrenchSortKey(a) < FrenchSortKey(b); });
+        [](const std::string& a, const std::string& b) { return FrenchSortKey(a) < FrenchSortKey(b); });
     std::vector<std::string> out;
     for (const auto& t : texts) out.push_back(platform::Cp1252ToUtf8(t));
     return out;
@@ -27,19 +27,19 @@ TEST(FrenchOrder, PairsInOrder)
 {
     // Each first text sorts strictly before the second.
     const std::pair<const char*, const char*> pairs[] = {
-        {"aigle", "Basilic"},     // case does not put capitals first
-        {"Zèbre", "Zombie"},      // an accented letter sorts with its letter
-        {"Âne", "Basilic"},       // ... even at the start
-        {"Éléphant", "Elfe"},     // the letters decide before the accents
-        {"Élan", "Zombie"},       // not after z
-        {"cote", "coté"},         // then unaccented first
-        {"coté", "côte"},         // accents from the left
-        {"orc", "Orc"},           // then lower case first
-        {"Orc", "Orcs"},          // a prefix first
+        {"aigle", "Basilic"}, // case does not put capitals first
+        {"Zèbre", "Zombie"}, // an accented letter sorts with its letter
+        {"Âne", "Basilic"}, // ... even at the start
+        {"Éléphant", "Elfe"}, // the letters decide before the accents
+        {"Élan", "Zombie"}, // not after z
+        {"cote", "coté"}, // then unaccented first
+        {"coté", "côte"}, // accents from the left
+        {"orc", "Orc"}, // then lower case first
+        {"Orc", "Orcs"}, // a prefix first
         {"Orc", "Orc chef"},
-        {"Orc chef", "Orcade"},   // a space before letters
-        {"2 têtes", "Abeille"},   // digits before letters
-        {"Oeuf", "Œuf"},          // a ligature reads as its two letters, then after them
+        {"Orc chef", "Orcade"}, // a space before letters
+        {"2 têtes", "Abeille"}, // digits before letters
+        {"Oeuf", "Œuf"}, // a ligature reads as its two letters, then after them
         {"Œuf", "Ogre"},
         {"Çà", "Cafard"},
         {"Ça", "Cb"},
@@ -57,10 +57,10 @@ TEST(FrenchOrder, PairsInOrder)
 
 TEST(FrenchOrder, AShuffledBestiary)
 {
-    EXPECT_EQ(Sorted({"Zombie", "élémentaire", "Elfe", "Orque", "Éléphant", "ours", "Ogre", "basilic", "Âne",
-                      "Aigle", "Œil flottant", "Écorcheur", "Zèbre"}),
-              (std::vector<std::string>{"Aigle", "Âne", "basilic", "Écorcheur", "élémentaire", "Éléphant", "Elfe",
-                                        "Œil flottant", "Ogre", "Orque", "ours", "Zèbre", "Zombie"}));
+    EXPECT_EQ(Sorted({"Zombie", "élémentaire", "Elfe", "Orque", "Éléphant", "ours", "Ogre", "basilic", "Âne", "Aigle",
+                  "Œil flottant", "Écorcheur", "Zèbre"}),
+        (std::vector<std::string>{"Aigle", "Âne", "basilic", "Écorcheur", "élémentaire", "Éléphant", "Elfe",
+            "Œil flottant", "Ogre", "Orque", "ours", "Zèbre", "Zombie"}));
 }
 
 TEST(FrenchOrder, SearchKeyIsAPrefixOfEveryMatchingName)

@@ -38,7 +38,7 @@ std::vector<std::string> Names(const platform::Lines& sheet)
 
 // A one-terrain region "Test"/"T": die type, "key=text" entries, hour cells.
 std::string TestLine(const std::string& die, std::vector<std::pair<std::string, std::string>> entries,
-                     std::vector<std::string> hours = {"1d6", "6", "6", "6", "6", "6", "6"})
+    std::vector<std::string> hours = {"1d6", "6", "6", "6", "6", "6", "6"})
 {
     std::string table, row;
     for (std::size_t i = 0; i < entries.size(); ++i) table += (i ? N : "") + entries[i].first + K + entries[i].second;
@@ -52,7 +52,7 @@ protected:
     {
         tables = platform::ReadLines(std::string(QUELOR_FIXTURES) + "/Plaine.Dat");
         database.assign({NamedRecord("Orque"), NamedRecord("Gobelin"), NamedRecord("Hobgobelin"), NamedRecord("Loup"),
-                         NamedRecord("Sangsue"), NamedRecord("Crocodile")});
+            NamedRecord("Sangsue"), NamedRecord("Crocodile")});
     }
 
     void Count(const std::string& region, const std::string& terrain, const std::string& count)
@@ -118,7 +118,8 @@ TEST_F(Draw, TimedDrawHoursFallInTheirPeriods)
         ASSERT_EQ(sheet.size(), 6u);
         for (int p = 1; p <= 6; ++p)
             EXPECT_EQ(GetField(sheet[p - 1], field::EncounterTime),
-                      Ansi("Jour 4 à ") + std::to_string((first[p] + u) % 24) + " h") << p << " " << u;
+                Ansi("Jour 4 à ") + std::to_string((first[p] + u) % 24) + " h")
+                << p << " " << u;
     }
     // Period 5 reaches midnight.
     EXPECT_EQ((first[5] + 1) % 24, 0);
@@ -166,7 +167,7 @@ TEST_F(Draw, NothingToDraw)
     for (const char* count : {"0", "-3"}) Count("Plaine", "Herbes", count);
     Timed("Plaine", "Herbes", "3", "2");
     Timed("Plaine", "", "3", "2"); // a region without terrain, but no day to draw
-    Count("", "", "0");            // nothing selected, but no encounter
+    Count("", "", "0"); // nothing selected, but no encounter
     EXPECT_TRUE(sheet.empty());
     EXPECT_FALSE(modified);
     EXPECT_TRUE(dialogs->shown().empty());
@@ -180,7 +181,8 @@ TEST_F(Draw, TableReferenceReadsUpToTheSecondHash)
     EXPECT_EQ(ReadTableReference("#Plaine@Marais@Sud").terrain, "Marais");
     EXPECT_EQ(ReadTableReference("#Plaine").terrain, "");
 
-    tables[0] = SetField(tables[0], 1, SetField(GetField(tables[0], 1), 2, "1-6" + K + "#Plaine@Marais#suite", TerrainPartSeparator));
+    tables[0] = SetField(
+        tables[0], 1, SetField(GetField(tables[0], 1), 2, "1-6" + K + "#Plaine@Marais#suite", TerrainPartSeparator));
     FedDice dice({D(6, 3), D(4, 4)});
     EXPECT_EQ(DrawEncounter(tables, "Plaine", "Herbes"), "Crocodile");
 }
@@ -211,10 +213,10 @@ TEST_F(Draw, InlineTables)
     };
     const Case cases[] = {
         {"$1d4$Gobelin[1-3]$Hobgobelin[4]", {D(4, 4)}, "Hobgobelin"},
-        {"$1d4+1$Gobelin[2]$Loup[3-5-9]", {D(4, 4)}, "Loup"},          // "3-5-9" is 3 to 5
-        {"$2d2$Loup[2]x$Orque[3]reste", {D(2, 1), D(2, 2)}, "Orque"},  // after "]" nothing is read
-        {"$1d2$#Plaine@Marais[1-2]", {D(2, 1)}, "#Plaine@Marais"},      // not followed
-        {"$ 1d2$[1]$Loup[2]", {D(2, 1)}, ""},                           // dice as written, leading space
+        {"$1d4+1$Gobelin[2]$Loup[3-5-9]", {D(4, 4)}, "Loup"}, // "3-5-9" is 3 to 5
+        {"$2d2$Loup[2]x$Orque[3]reste", {D(2, 1), D(2, 2)}, "Orque"}, // after "]" nothing is read
+        {"$1d2$#Plaine@Marais[1-2]", {D(2, 1)}, "#Plaine@Marais"}, // not followed
+        {"$ 1d2$[1]$Loup[2]", {D(2, 1)}, ""}, // dice as written, leading space
     };
     for (const Case& c : cases) {
         tables = {TestLine("1d1  ", {{"1", c.text}})};
@@ -231,7 +233,7 @@ TEST_F(Draw, FailuresStopTheDrawAndKeepWhatWasAppended)
     struct Case {
         std::vector<std::pair<std::string, std::string>> entries;
         std::vector<Die> afterFault; // dice the fault still asks for
-        std::string message;         // as UTF-8
+        std::string message; // as UTF-8
     };
     const Case cases[] = {
         {{{"1", "Orque"}, {"2", "#Nulle@Part"}}, {}, "Index de liste hors limites (-1)"},
@@ -286,7 +288,8 @@ TEST_F(Draw, FailuresOfTheInputsAndTheSelection)
         // Marais's hour row: its hour die is empty.
         {true, "Plaine", "Marais", "1", "1", "'' n'est pas une valeur entière correcte"},
         {false, "Plaine", "Herbes", "1000001", "", "Nombre de rencontres trop grand : 1000001 (au plus 1000000)"},
-        {true, "Plaine", "Herbes", "-2147483648", "2147483647", "Période de tirage trop longue : 4294967296 jours (au plus 100000)"},
+        {true, "Plaine", "Herbes", "-2147483648", "2147483647",
+            "Période de tirage trop longue : 4294967296 jours (au plus 100000)"},
         {true, "Plaine", "Herbes", "1", "100001", "Période de tirage trop longue : 100001 jours (au plus 100000)"},
     };
     FedDice none({});
@@ -350,15 +353,15 @@ TEST_F(Draw, SameMonsterTwiceGivesTwoCardsFromTheLaterRecord)
 TEST_F(Draw, ReferencesThatNeverLeaveAreStopped)
 {
     // Every total leads back: the draw stops with its message instead of running for ever.
-    tables = {"Test" + E + "T" + S + "1d2  " + S + "1" + K + "#Test@T" + N + "2" + K + "#Test@U"  //
-              + E + "U" + S + "1d1  " + S + "1" + K + "#Test@T"};
+    tables = {"Test" + E + "T" + S + "1d2  " + S + "1" + K + "#Test@T" + N + "2" + K + "#Test@U" //
+        + E + "U" + S + "1d1  " + S + "1" + K + "#Test@T"};
     try {
         DrawEncounter(tables, "Test", "T");
         ADD_FAILURE() << "no error";
     } catch (const ETableLoop& e) {
         EXPECT_EQ(platform::Cp1252ToUtf8(e.message()),
-                  "Le tirage dans la table Test@T a suivi plus de 1000 renvois de table sans aboutir à un monstre : "
-                  "vérifiez les renvois (#région@terrain) de ces tables");
+            "Le tirage dans la table Test@T a suivi plus de 1000 renvois de table sans aboutir à un monstre : "
+            "vérifiez les renvois (#région@terrain) de ces tables");
     }
     // A loop that a roll leaves ends normally.
     tables = {TestLine("1d2  ", {{"1", "#Test@T"}, {"2", "Loup"}})};
@@ -384,7 +387,8 @@ TEST_F(Draw, AFullSheetStopsTheDrawAndKeepsWhatWasAppended)
                 CountDraw(tables, database, "Test", "T", "10", target);
             ADD_FAILURE() << "the draw went on";
         } catch (const EDrawTooLarge& e) {
-            EXPECT_EQ(e.message(), Ansi("La feuille est pleine : elle tient au plus 4 monstres. Le tirage s'arrête là."));
+            EXPECT_EQ(
+                e.message(), Ansi("La feuille est pleine : elle tient au plus 4 monstres. Le tirage s'arrête là."));
         }
         EXPECT_EQ(Names(sheet), (std::vector<std::string>{"Loup", "Orque", "Orque", "Orque"}));
     }
@@ -394,8 +398,8 @@ TEST_F(Draw, AFullSheetStopsTheDrawAndKeepsWhatWasAppended)
 TEST_F(Draw, WithAReportUnknownNamesAreGatheredWithTheirTables)
 {
     // 1 Dahu; 2 refers to U, which gives "Rat geant"; 3 Loup.
-    tables = {TestLine("1d3  ", {{"1", "Dahu"}, {"2", "#Test@U"}, {"3", "Loup"}}, {"1d6", "6", "6", "", "", "", ""})
-              + E + "U" + S + "1d1" + S + "1" + K + "$1d1$Rat geant[1]"};
+    tables = {TestLine("1d3  ", {{"1", "Dahu"}, {"2", "#Test@U"}, {"3", "Loup"}}, {"1d6", "6", "6", "", "", "", ""}) + E
+        + "U" + S + "1d1" + S + "1" + K + "$1d1$Rat geant[1]"};
     for (bool timed : {false, true}) {
         SCOPED_TRACE(timed ? "horaire" : "nombre");
         sheet.clear();
@@ -455,9 +459,8 @@ TEST_F(Draw, ADrawThatMeetsNothingSaysSo)
 
 TEST(DrawTexts, StatusSentence)
 {
-    const std::pair<std::size_t, const char*> cases[] = {
-        {0, "Aucune rencontre ajoutée"}, {1, "1 rencontre ajoutée"}, {4, "4 rencontres ajoutées"},
-        {12345, "12 345 rencontres ajoutées"}};
+    const std::pair<std::size_t, const char*> cases[] = {{0, "Aucune rencontre ajoutée"}, {1, "1 rencontre ajoutée"},
+        {4, "4 rencontres ajoutées"}, {12345, "12 345 rencontres ajoutées"}};
     for (const auto& [added, said] : cases) {
         DrawReport report;
         report.added = added;
@@ -471,13 +474,13 @@ TEST(DrawTexts, UnknownMonstersBox)
     EXPECT_EQ(UnknownMonstersText(report), "");
     report.NoteUnknown({"Rat geant", "Plaine", "Herbes"});
     EXPECT_EQ(platform::Cp1252ToUtf8(UnknownMonstersText(report)),
-              "Monstre inconnu de la base des monstres, non ajouté à la feuille :\nRat geant (table Plaine@Herbes)");
+        "Monstre inconnu de la base des monstres, non ajouté à la feuille :\nRat geant (table Plaine@Herbes)");
     report.NoteUnknown({"", "Plaine", "Marais"});
     report.NoteUnknown({"Rat geant", "Plaine", "Herbes"});
     report.NoteUnknown({"Rat geant", "Plaine", "Marais"}); // another table: its own line
     EXPECT_EQ(platform::Cp1252ToUtf8(UnknownMonstersText(report)),
-              "Monstres inconnus de la base des monstres, non ajoutés à la feuille :\n"
-              "Rat geant (table Plaine@Herbes, 2 fois)\n(nom vide) (table Plaine@Marais)\nRat geant (table Plaine@Marais)");
+        "Monstres inconnus de la base des monstres, non ajoutés à la feuille :\n"
+        "Rat geant (table Plaine@Herbes, 2 fois)\n(nom vide) (table Plaine@Marais)\nRat geant (table Plaine@Marais)");
 
     // A table of misspelt names gives a box of twenty lines and the number of the others.
     DrawReport many;
@@ -490,12 +493,10 @@ TEST(DrawTexts, UnknownMonstersBox)
 TEST(DrawTexts, MonsterNamesOfAnEntry)
 {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
-        {"Orque", {"Orque"}},
-        {"", {}},
-        {"#Plaine@Marais", {}},
+        {"Orque", {"Orque"}}, {"", {}}, {"#Plaine@Marais", {}},
         {"$1d4$Gobelin[1-3]$Hobgobelin[4]", {"Gobelin", "Hobgobelin"}},
         {"$1d4$Gobelin[1-3]$[4]$sans clef$", {"Gobelin"}}, // an item without name or key gives none
-        {"$1d2$#Plaine@Marais[1-2]", {"#Plaine@Marais"}},  // a draw returns it as a name
+        {"$1d2$#Plaine@Marais[1-2]", {"#Plaine@Marais"}}, // a draw returns it as a name
     };
     for (const auto& [entry, names] : cases) EXPECT_EQ(EntryMonsterNames(entry), names) << entry;
 }

@@ -139,7 +139,8 @@ TEST_F(ShippedTables, EveryTotalOfEveryTerrainYieldsAKnownMonster)
             ASSERT_TRUE(IsValidDieType(die)) << where;
             for (int total = DiceMinimum(die); total <= DiceMaximum(die); ++total) {
                 std::string text;
-                ASSERT_NO_THROW(text = MatchTableEntry(TerrainPart(field, terrain_part::Table), total)) << where << " " << total;
+                ASSERT_NO_THROW(text = MatchTableEntry(TerrainPart(field, terrain_part::Table), total))
+                    << where << " " << total;
                 CheckText(where + " " + std::to_string(total), text);
             }
         }
@@ -159,7 +160,8 @@ TEST_F(ShippedTables, NoChainOfReferencesComesBack)
                 auto [r, t] = todo.back();
                 todo.pop_back();
                 const std::string& regionLine = tables[RegionIndex(tables, r)];
-                const std::string table = TerrainPart(GetField(regionLine, TerrainIndex(regionLine, t)), terrain_part::Table);
+                const std::string table
+                    = TerrainPart(GetField(regionLine, TerrainIndex(regionLine, t)), terrain_part::Table);
                 for (int n = 0; n < FieldCount(table, EntrySeparator); ++n) {
                     const std::string text = EntryText(TableEntry(table, n));
                     if (text.empty() || text[0] != '#') continue;

@@ -42,7 +42,7 @@ TEST(ShippedNames, OnlyExactCopiesOfANameCount)
     const std::string skeleton = platform::Ansi("Squelette") + E + "Ruines";
     const Case cases[] = {
         {"the same name, other data", {skeleton, "Zombi", platform::Ansi("Squelette") + E + "Catacombes"},
-         {"Squelette"}},
+            {"Squelette"}},
         {"a name alone on its line", {"Squelette", skeleton}, {"Squelette"}},
         {"three times is listed once", {"Orque", "Orque", "Orque"}, {"Orque"}},
         {"two empty lines", {"", "Orque", ""}, {""}},
@@ -56,8 +56,7 @@ TEST(ShippedNames, OnlyExactCopiesOfANameCount)
 
 TEST(ShippedNames, EveryShippedMonsterHasANameOfItsOwn)
 {
-    const platform::Lines database =
-        platform::ReadLines(std::string(QUELOR_SOURCE_DIR) + "/data/Monstres.Dat");
+    const platform::Lines database = platform::ReadLines(std::string(QUELOR_SOURCE_DIR) + "/data/Monstres.Dat");
     ASSERT_FALSE(database.empty());
     EXPECT_TRUE(NamesTwice(database).empty()) << "twice in Monstres.Dat: " << Listed(NamesTwice(database));
 }

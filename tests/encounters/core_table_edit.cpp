@@ -23,8 +23,8 @@ std::string Table(const std::vector<std::pair<std::string, std::string>>& entrie
 }
 
 const std::string NoHours = std::string(6, HourSeparator);
-const std::string Herbes = "Herbes" + S + "1d4  " + S + Table({{"1-2", "Orque"}, {"3", "Loup"}, {"4", "#Plaine@Marais"}}) + S +
-                           "1d6" + H + "2" + H + H + H + H + H + "1";
+const std::string Herbes = "Herbes" + S + "1d4  " + S
+    + Table({{"1-2", "Orque"}, {"3", "Loup"}, {"4", "#Plaine@Marais"}}) + S + "1d6" + H + "2" + H + H + H + H + H + "1";
 const std::string Marais = "Marais" + S + "1d2  " + S + Table({{"1", "Sangsue"}, {"2", "Crocodile"}}) + S + NoHours;
 const std::string Plaine = "Plaine" + E + Herbes + E + Marais;
 const std::string Montagnes = "Montagnes" + E + "Cols"; // a terrain that is its name alone
@@ -99,22 +99,22 @@ TEST_F(TableEdit, ATerrainOnlyLookedAtKeepsEveryByte)
     const std::string lande = "Lande" + S + "1d6" + S + Table({{"1", "Loup"}, {"2", "Ours"}});
     const Case cases[] = {
         {"a short table, a die type without its spaces", lande, [](TableEditModel&) {}},
-        {"entries beyond its die type", "Lande" + S + "1d2  " + S + Table({{"1", "Loup"}, {"2", "Ours"}, {"3", "Lynx"}}),
-         [](TableEditModel&) {}},
+        {"entries beyond its die type",
+            "Lande" + S + "1d2  " + S + Table({{"1", "Loup"}, {"2", "Ours"}, {"3", "Lynx"}}), [](TableEditModel&) {}},
         {"a fifth part", lande + S + NoHours + S + "note", [](TableEditModel&) {}},
         {"its name alone", "Lande", [](TableEditModel&) {}},
         {"a die type no field shows", "Lande" + S + "10d6" + S + Table({{"10-60", "Ogre"}}), [](TableEditModel&) {}},
         {"a cell typed, then typed back", lande,
-         [](TableEditModel& m) {
-             m.SetCell(0, 1, "Troll");
-             m.SetCell(0, 1, "Loup");
-         }},
+            [](TableEditModel& m) {
+                m.SetCell(0, 1, "Troll");
+                m.SetCell(0, 1, "Loup");
+            }},
         {"empty rows typed after the entries", lande, [](TableEditModel& m) { m.SetCell(4, 1, ""); }},
         {"the die type changed, then changed back", lande,
-         [](TableEditModel& m) {
-             m.SetDieType("1d1  ");
-             m.SetDieType("1d6");
-         }},
+            [](TableEditModel& m) {
+                m.SetDieType("1d1  ");
+                m.SetDieType("1d6");
+            }},
         // The field pads the die type with spaces: no edit for all that.
         {"the die type as the field shows it", lande, [](TableEditModel& m) { m.DieTypeShownAs("1d6  "); }},
     };
@@ -146,8 +146,16 @@ TEST_F(TableEdit, TheDieTypeGivesTheRowsShown)
         int rows;
     };
     const Case cases[] = {
-        {"1d6  ", 6},   {"2d6  ", 11}, {"1d20 ", 20}, {"1d100", 100}, {"10d6", 51},
-        {" d   ", 1},   {"1d   ", 1},  {"0d6  ", 1},  {"2d6+1", 1},   {"1d100000", TableEditModel::MaxTableRows},
+        {"1d6  ", 6},
+        {"2d6  ", 11},
+        {"1d20 ", 20},
+        {"1d100", 100},
+        {"10d6", 51},
+        {" d   ", 1},
+        {"1d   ", 1},
+        {"0d6  ", 1},
+        {"2d6+1", 1},
+        {"1d100000", TableEditModel::MaxTableRows},
     };
     model.SelectTerrain("Plaine", "Herbes");
     for (const Case& c : cases) {
@@ -158,8 +166,10 @@ TEST_F(TableEdit, TheDieTypeGivesTheRowsShown)
 
     // Kept as stored, a die type of more totals than are shown says so.
     const std::string kept = "Type de dé conservé tel quel : la case ne peut pas le modifier.";
-    EXPECT_EQ(Utf8(model.KeptDieTypeNote()), kept + " Seules les 10000 premières lignes de la table sont affichées ; les "
-                                                     "autres sont conservées.");
+    EXPECT_EQ(Utf8(model.KeptDieTypeNote()),
+        kept
+            + " Seules les 10000 premières lignes de la table sont affichées ; les "
+              "autres sont conservées.");
     model.SetDieType("10d6");
     EXPECT_EQ(Utf8(model.KeptDieTypeNote()), kept);
 }
@@ -167,18 +177,17 @@ TEST_F(TableEdit, TheDieTypeGivesTheRowsShown)
 TEST_F(TableEdit, EntriesBeyondTheDieTypeAreKeptUntilOk)
 {
     const std::vector<std::pair<std::string, std::string>> eight = {{"1", "Orque"}, {"2", "Gobelin"}, {"3", "Loup"},
-                                                                    {"4", "Ours"},  {"5", "Troll"},   {"6", "Ogre"},
-                                                                    {"7", "Aigle"}, {"8", "Dragon"}};
+        {"4", "Ours"}, {"5", "Troll"}, {"6", "Ogre"}, {"7", "Aigle"}, {"8", "Dragon"}};
     const std::string bruyeres = "Bruyeres" + S + "1d8  " + S + Table(eight) + S + NoHours;
     struct Case {
         const char* dieType; // typed before the selection leaves the terrain
-        std::size_t left;    // entries once it is left
-        std::size_t ok;      // entries after OK
+        std::size_t left; // entries once it is left
+        std::size_t ok; // entries after OK
     };
     const Case cases[] = {
-        {"1d3  ", 8, 3},  // the five beyond stay in the list until OK
+        {"1d3  ", 8, 3}, // the five beyond stay in the list until OK
         {"1d12 ", 12, 12}, // one empty entry for each row of the die type
-        {"1d   ", 8, 1},  // not a die type: one row
+        {"1d   ", 8, 1}, // not a die type: one row
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dieType);
@@ -250,8 +259,8 @@ TEST_F(TableEdit, NewNamesAreCheckedBeforeAnythingIsMade)
         {"the first forbidden one", true, "Plaine", "a]b[c", forbidden, 1, {Plaine, Montagnes}},
         {"an empty name", true, "Plaine", "", "Le nom ne doit pas être vide", -1, {Plaine, Montagnes}},
         {"a region the list has", false, "", "Plaine", "La région Plaine existe déjà !", -1, {Plaine, Montagnes}},
-        {"a terrain the region has", true, "Plaine", "Marais", "Le terrain Marais existe déjà pour la région Plaine", -1,
-         {Plaine, Montagnes}},
+        {"a terrain the region has", true, "Plaine", "Marais", "Le terrain Marais existe déjà pour la région Plaine",
+            -1, {Plaine, Montagnes}},
         {"another case", false, "", "plaine", "", -1, {Plaine, Montagnes, "plaine"}},
         {"a terrain of another region", true, "Plaine", "Cols", "", -1, {Plaine + E + "Cols", Montagnes}},
         {"a region without a line", true, "Collines", "Tertre", "", -1, {Plaine, Montagnes, "Collines" + E + "Tertre"}},
@@ -280,21 +289,22 @@ TEST_F(TableEdit, RenamingChangesOnlyTheName)
         {"a terrain", "Plaine", "Herbes", "Prairie", "", {"Plaine" + E + "Prairie" + herbes + E + Marais, Montagnes}},
         {"a region", "Plaine", "", Ansi("Prés"), "", {Ansi("Prés") + E + Herbes + E + Marais, Montagnes}},
         {"to its own name", "Plaine", "Herbes", "Herbes", "", {Plaine, Montagnes}},
-        {"to a terrain of another region", "Plaine", "Herbes", "Cols", "", {"Plaine" + E + "Cols" + herbes + E + Marais, Montagnes}},
+        {"to a terrain of another region", "Plaine", "Herbes", "Cols", "",
+            {"Plaine" + E + "Cols" + herbes + E + Marais, Montagnes}},
         // The lookups would only find the later of two of one name.
         {"to another region", "Montagnes", "", "Plaine", "La région Plaine existe déjà !", {Plaine, Montagnes}},
-        {"to a terrain of the region", "Plaine", "Herbes", "Marais", "Le terrain Marais existe déjà pour la région Plaine",
-         {Plaine, Montagnes}},
+        {"to a terrain of the region", "Plaine", "Herbes", "Marais",
+            "Le terrain Marais existe déjà pour la région Plaine", {Plaine, Montagnes}},
         {"a forbidden character", "Plaine", "", "Plaine#2",
-         "Vous ne devez pas utiliser les caractères [, ], $, # et @ dans le nom", {Plaine, Montagnes}},
+            "Vous ne devez pas utiliser les caractères [, ], $, # et @ dans le nom", {Plaine, Montagnes}},
         // An empty terrain field reads as no terrain at all.
         {"to nothing", "Plaine", "Marais", "", "Le nom ne doit pas être vide", {Plaine, Montagnes}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        const NameRefusal refused =
-            c.terrain.empty() ? model.RenameRegion(c.region, c.name) : model.RenameTerrain(c.region, c.terrain, c.name);
+        const NameRefusal refused = c.terrain.empty() ? model.RenameRegion(c.region, c.name)
+                                                      : model.RenameTerrain(c.region, c.terrain, c.name);
         EXPECT_EQ(Utf8(refused.message), c.message);
         EXPECT_EQ(model.Tables, c.after);
     }
@@ -303,7 +313,8 @@ TEST_F(TableEdit, RenamingChangesOnlyTheName)
 // The edited terrain and the terrains to cut at OK go by their names: a rename must carry them.
 TEST_F(TableEdit, EditsFollowARenameOfTheirTerrainOrRegion)
 {
-    model.Tables[0] = SetField(Plaine, 2, "Marais" + S + "1d2  " + S + Table({{"1", "Sangsue"}, {"2", "Crocodile"}, {"3", "Hydre"}}));
+    model.Tables[0] = SetField(
+        Plaine, 2, "Marais" + S + "1d2  " + S + Table({{"1", "Sangsue"}, {"2", "Crocodile"}, {"3", "Hydre"}}));
     model.SelectTerrain("Plaine", "Marais");
     model.SetCell(0, 1, "Ver");
     model.SelectTerrain("Plaine", "Herbes"); // Marais stored with its entry beyond the die type
@@ -325,14 +336,14 @@ TEST_F(TableEdit, DeletingTheSelection)
 {
     struct Case {
         std::string region, terrain; // no terrain: the region is selected
-        const char* question;        // UTF-8
+        const char* question; // UTF-8
         platform::Lines after;
     };
     const Case cases[] = {
         {"Plaine", "Herbes", "Souhaitez-vous vraiment effacer le terrain Herbes de la région Plaine ?",
-         {"Plaine" + E + Marais, Montagnes}},
+            {"Plaine" + E + Marais, Montagnes}},
         {"Plaine", "Marais", "Souhaitez-vous vraiment effacer le terrain Marais de la région Plaine ?",
-         {"Plaine" + E + Herbes, Montagnes}},
+            {"Plaine" + E + Herbes, Montagnes}},
         {"Plaine", "", "Souhaitez-vous vraiment effacer la région Plaine ?", {Montagnes}},
     };
     for (const Case& c : cases) {
@@ -354,7 +365,8 @@ TEST_F(TableEdit, DeletingTheSelection)
 
     // Two lines of one name: the later goes with the terrain stored in it, and OK leaves the
     // earlier one's table, longer than its die type, as it was.
-    const std::string earlier = "Plaine" + E + "Herbes" + S + "1d2  " + S + Table({{"1", "Orque"}, {"2", "Loup"}, {"3", "Ours"}});
+    const std::string earlier
+        = "Plaine" + E + "Herbes" + S + "1d2  " + S + Table({{"1", "Orque"}, {"2", "Loup"}, {"3", "Ours"}});
     model.Tables = {earlier, Plaine};
     model.Begin();
     model.SelectTerrain("Plaine", "Herbes");
@@ -368,8 +380,9 @@ TEST_F(TableEdit, DeletingTheSelection)
 TEST_F(TableEdit, StoringWarnsOfTheMonstersTheDatabaseLacks)
 {
     const TMonsterDatabase database(platform::Lines{"Orque", "Loup", "Sangsue", "Crocodile", "Gobelin"});
-    const std::string several = "Ces monstres de la table Plaine@Herbes ne sont pas dans la base des monstres : un tirage qui "
-                                "les rencontre ne les ajoutera pas à la feuille.";
+    const std::string several
+        = "Ces monstres de la table Plaine@Herbes ne sont pas dans la base des monstres : un tirage qui "
+          "les rencontre ne les ajoutera pas à la feuille.";
     std::vector<std::string> many;
     std::string twenty = several;
     for (int i = 1; i <= 23; ++i) {
@@ -380,13 +393,14 @@ TEST_F(TableEdit, StoringWarnsOfTheMonstersTheDatabaseLacks)
         const char* what;
         std::string dieType;
         std::vector<std::string> encounters; // typed from the first row on
-        std::string warning;                 // UTF-8
+        std::string warning; // UTF-8
     };
     const Case cases[] = {
         {"known names, a reference left", "1d4  ", {"Gobelin"}, ""},
         {"one name", "1d4  ", {"Orque", "Troll"},
-         "Le monstre Troll de la table Plaine@Herbes n'est pas dans la base des monstres : un tirage qui le rencontre ne "
-         "l'ajoutera pas à la feuille."},
+            "Le monstre Troll de la table Plaine@Herbes n'est pas dans la base des monstres : un tirage qui le "
+            "rencontre ne "
+            "l'ajoutera pas à la feuille."},
         {"an inline table, a name twice", "1d4  ", {"$1d3$Rat[1]$Orque[2]$Ogre[3]", "Ogre"}, several + "\nRat\nOgre"},
         {"past the rows shown: not told", "1d2  ", {"Orque", "Loup", "Loup", "Troll"}, ""},
         {"more than a box shows", "1d30 ", many, twenty + "\n... et 3 autres"},
@@ -408,8 +422,9 @@ TEST_F(TableEdit, StoringWarnsOfTheMonstersTheDatabaseLacks)
     model.SetCell(0, 1, "Troll");
     EXPECT_NE(model.SelectTerrain("Plaine", "Herbes").warning, "");
     model.SetCell(1, 1, "Ogre");
-    EXPECT_EQ(Utf8(model.Finish()), "Le monstre Ogre de la table Plaine@Herbes n'est pas dans la base des monstres : un "
-                                    "tirage qui le rencontre ne l'ajoutera pas à la feuille.");
+    EXPECT_EQ(Utf8(model.Finish()),
+        "Le monstre Ogre de la table Plaine@Herbes n'est pas dans la base des monstres : un "
+        "tirage qui le rencontre ne l'ajoutera pas à la feuille.");
     model.Begin();
     model.SelectTerrain("Plaine", "Herbes");
     model.SetHour(2, "3");

@@ -14,8 +14,8 @@ namespace {
 
 // A terrain field: name, die type, "key=text" entries, hour cells.
 std::string Terrain(const std::string& name, const std::string& die = "1d2  ",
-                    std::vector<std::pair<std::string, std::string>> entries = {{"1", "Orque"}, {"2", "Loup"}},
-                    std::vector<std::string> hours = {"1d6", "1", "", "", "", "", ""})
+    std::vector<std::pair<std::string, std::string>> entries = {{"1", "Orque"}, {"2", "Loup"}},
+    std::vector<std::string> hours = {"1d6", "1", "", "", "", "", ""})
 {
     std::string table;
     for (std::size_t i = 0; i < entries.size(); ++i) table += (i ? N : "") + entries[i].first + K + entries[i].second;
@@ -112,10 +112,11 @@ TEST(EncounterWriting, TerrainFieldHoldsEveryRowAndSevenHourCells)
     EXPECT_EQ(TerrainPart(field, terrain_part::Table), table);
 
     // A new terrain stored at once: empty die type, one empty row, seven empty cells.
-    EXPECT_EQ(BuildTerrainField("Neuf", " d   ", {TableRow{}}, {}), "Neuf" + S + " d   " + S + K + S + std::string(6, HourSeparator));
+    EXPECT_EQ(BuildTerrainField("Neuf", " d   ", {TableRow{}}, {}),
+        "Neuf" + S + " d   " + S + K + S + std::string(6, HourSeparator));
 
     EXPECT_EQ(BuildTerrainField("Herbes", "1d2  ", {{"1", "Orque"}, {"2", "Loup"}}, {"1d6", "1", "", "", "", "", ""}),
-              Terrain("Herbes"));
+        Terrain("Herbes"));
 }
 
 TEST(EncounterWriting, TableRowsAndTheRowsOfADieType)
@@ -123,7 +124,7 @@ TEST(EncounterWriting, TableRowsAndTheRowsOfADieType)
     // Every entry is a row, an empty one included; an empty table is one empty row.
     EXPECT_EQ(TableRows(""), (std::vector<TableRow>{{}}));
     EXPECT_EQ(TableRows("1" + K + "Orque" + N + N + K + N + "3" + K + "Loup"),
-              (std::vector<TableRow>{{"1", "Orque"}, {}, {}, {"3", "Loup"}}));
+        (std::vector<TableRow>{{"1", "Orque"}, {}, {}, {"3", "Loup"}}));
     EXPECT_EQ(TableRows("1-3" + K + "Orque" + K + "reste"), (std::vector<TableRow>{{"1-3", "Orque"}}));
 
     struct Case {
@@ -131,14 +132,14 @@ TEST(EncounterWriting, TableRowsAndTheRowsOfADieType)
         int rows;
     };
     const Case cases[] = {{"1d6  ", 6}, {"2d6  ", 11}, {"1d20 ", 20}, {"1d1  ", 1}, {"10d6", 51}, {"1d1000", 1000},
-                          {" d   ", 1}, {"", 1},        {"0d6  ", 1},  {"2d6+1", 1}, {"abc", 1},  {"99999d99999", 1}};
+        {" d   ", 1}, {"", 1}, {"0d6  ", 1}, {"2d6+1", 1}, {"abc", 1}, {"99999d99999", 1}};
     for (const Case& c : cases) EXPECT_EQ(TableRowCount(c.dieType), c.rows) << c.dieType;
 }
 
 TEST(EncounterWriting, FitTableToDieTypeCutsOnlyTheEntriesBeyondIt)
 {
-    const std::vector<std::pair<std::string, std::string>> six = {{"1", "a"}, {"2", "b"}, {"3", "c"},
-                                                                  {"4", "d"}, {"5", "e"}, {"6", "f"}};
+    const std::vector<std::pair<std::string, std::string>> six
+        = {{"1", "a"}, {"2", "b"}, {"3", "c"}, {"4", "d"}, {"5", "e"}, {"6", "f"}};
     struct Case {
         std::string field, fitted;
     };
@@ -184,8 +185,10 @@ TEST(EncounterWriting, StoreTerrainReplacesAppendsOrAddsTheRegion)
 
 TEST(EncounterNames, ForbiddenCharacters)
 {
-    for (const char* name : {"Plaine@Nord", "#Plaine", "Pl$aine", "[x", "x]"}) EXPECT_FALSE(IsValidTableName(name)) << name;
-    for (std::string name : {std::string(), std::string("Plaine du Nord"), Ansi("Forêt d'Ébène"), std::string("a-b (c)")})
+    for (const char* name : {"Plaine@Nord", "#Plaine", "Pl$aine", "[x", "x]"})
+        EXPECT_FALSE(IsValidTableName(name)) << name;
+    for (std::string name :
+        {std::string(), std::string("Plaine du Nord"), Ansi("Forêt d'Ébène"), std::string("a-b (c)")})
         EXPECT_TRUE(IsValidTableName(name)) << name;
 }
 
@@ -197,8 +200,8 @@ TEST(EncounterNames, LabelsCompareByUnsignedCodes)
     };
     const Case cases[] = {
         {"Plaine", "Plaine", 0},
-        {"A", "a", -1},                  // upper case first
-        {"z", Ansi("é"), -1},            // accented letters after z
+        {"A", "a", -1}, // upper case first
+        {"z", Ansi("é"), -1}, // accented letters after z
         {Ansi("Éboulis"), "Zone", 1},
         {"Plaine", "Plaine du Nord", -1}, // a prefix first
         {"Plaine du Nord", "Plaine", 1},

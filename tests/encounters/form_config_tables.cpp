@@ -58,8 +58,8 @@ protected:
     void SetUp() override
     {
         plaine = platform::ReadLines(std::string(QUELOR_FIXTURES) + "/Plaine.Dat")[0];
-        montagnes = "Montagnes" + E + "Sommets" + S + "1d2  " + S + "1" + K + "Yeti" + N + "2" + K + "Aigle" + S + "1d6" +
-                    std::string(6, HourSeparator) + E + "Cols" + S + "1d20 ";
+        montagnes = "Montagnes" + E + "Sommets" + S + "1d2  " + S + "1" + K + "Yeti" + N + "2" + K + "Aigle" + S + "1d6"
+            + std::string(6, HourSeparator) + E + "Cols" + S + "1d20 ";
         form.Tables = {plaine, montagnes};
         form.FormActivate();
     }
@@ -122,12 +122,13 @@ TEST_F(Editor, ControlsAtCreation)
         EXPECT_GE(hours.ColWidth(c), 64);
         EXPECT_EQ(hours.ColWidth(c), hours.ColWidth(0));
         EXPECT_LT(QFontMetrics(hours.horizontalHeader()->font()).horizontalAdvance(QString::fromUtf8(titles[c])),
-                  hours.ColWidth(c) - 8);
+            hours.ColWidth(c) - 8);
     }
 
     QStringList items;
     for (QAction* a : fresh.PopupMenu->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(items, (QStringList{QString::fromUtf8("Nouvelle &Région"), "Nouveau &Terrain", "-", "&Supprimer", "-", "&Annuler"}));
+    EXPECT_EQ(items,
+        (QStringList{QString::fromUtf8("Nouvelle &Région"), "Nouveau &Terrain", "-", "&Supprimer", "-", "&Annuler"}));
 
     fresh.BitBtnHelpClick();
     ASSERT_EQ(dialogs->shown().size(), 1u);
@@ -136,10 +137,12 @@ TEST_F(Editor, ControlsAtCreation)
 
 TEST_F(Editor, TreeIsSortedByCharacterCodesWithNothingSelected)
 {
-    form.Tables = {"plaine" + E + "b" + E + "B" + E + Ansi("é") + E + "a", "Zone", Ansi("Éboulis"), plaine, "Plaine du Nord"};
+    form.Tables
+        = {"plaine" + E + "b" + E + "B" + E + Ansi("é") + E + "a", "Zone", Ansi("Éboulis"), plaine, "Plaine du Nord"};
     form.FormActivate();
     EXPECT_EQ(Tree(*form.TreeView),
-              (std::vector<std::string>{"Plaine[Herbes,Marais]", "Plaine du Nord[]", "Zone[]", "plaine[B,a,b,é]", "Éboulis[]"}));
+        (std::vector<std::string>{
+            "Plaine[Herbes,Marais]", "Plaine du Nord[]", "Zone[]", "plaine[B,a,b,é]", "Éboulis[]"}));
     EXPECT_EQ(form.Selected(), nullptr);
     EXPECT_TRUE(form.TreeView->selectedItems().isEmpty());
     EXPECT_TRUE(dialogs->shown().empty());
@@ -200,22 +203,22 @@ TEST_F(Editor, LeavingATerrainStoresItWhateverComesNext)
         {"its region", [this] { Select("Plaine"); }},
         {"another region", [this] { Select("Montagnes"); }},
         {"a new region",
-         [this] {
-             dialogs->answerInput(Ansi("Vallée"));
-             form.NouvelleRgion1Click();
-         }},
+            [this] {
+                dialogs->answerInput(Ansi("Vallée"));
+                form.NouvelleRgion1Click();
+            }},
         {"its region by a right click, then a new terrain",
-         [this] {
-             form.resize(800, 600);
-             const QRect r = form.TreeView->visualItemRect(Node("Plaine"));
-             form.TreeViewMouseUp(Qt::RightButton, r.center().x(), r.center().y());
-             form.PopupMenu->hide();
-             dialogs->answerForm([](Form& f) {
-                 dynamic_cast<TFormInput&>(f).EditEntree->setText("Tourbe");
-                 return ModalResult::OK;
-             });
-             form.NouveauTerrain1Click();
-         }},
+            [this] {
+                form.resize(800, 600);
+                const QRect r = form.TreeView->visualItemRect(Node("Plaine"));
+                form.TreeViewMouseUp(Qt::RightButton, r.center().x(), r.center().y());
+                form.PopupMenu->hide();
+                dialogs->answerForm([](Form& f) {
+                    dynamic_cast<TFormInput&>(f).EditEntree->setText("Tourbe");
+                    return ModalResult::OK;
+                });
+                form.NouveauTerrain1Click();
+            }},
         {"OK", [this] { form.BitBtnOkClick(); }},
     };
     for (const Case& c : cases) {
@@ -251,8 +254,9 @@ TEST_F(Editor, OkStoresTheSelectedTerrain)
     Table().SetCell(0, 3, "3");
     Table().SetCell(1, 3, "Ours");
     form.BitBtnOkClick();
-    EXPECT_EQ(Field("Montagnes", "Sommets"), "Sommets" + S + "1d3  " + S + "1" + K + "Yeti" + N + "2" + K + "Griffon" + N +
-                                                 "3" + K + "Ours" + S + "1d6" + std::string(6, HourSeparator));
+    EXPECT_EQ(Field("Montagnes", "Sommets"),
+        "Sommets" + S + "1d3  " + S + "1" + K + "Yeti" + N + "2" + K + "Griffon" + N + "3" + K + "Ours" + S + "1d6"
+            + std::string(6, HourSeparator));
     EXPECT_EQ(form.Tables[0], plaine);
 }
 
@@ -318,7 +322,8 @@ TEST_F(Editor, NewRegion)
     EXPECT_EQ(form.Tables[2], Ansi("Vallée"));
     ASSERT_NE(form.Selected(), nullptr);
     EXPECT_EQ(Utf8(NodeName(form.Selected())), "Vallée");
-    EXPECT_EQ(Tree(*form.TreeView), (std::vector<std::string>{"Montagnes[Cols,Sommets]", "Plaine[Herbes,Marais]", "Vallée[]"}));
+    EXPECT_EQ(Tree(*form.TreeView),
+        (std::vector<std::string>{"Montagnes[Cols,Sommets]", "Plaine[Herbes,Marais]", "Vallée[]"}));
 }
 
 TEST_F(Editor, NewTerrain)
@@ -332,7 +337,8 @@ TEST_F(Editor, NewTerrain)
         dialogs->answerForm([=](Form& f) {
             auto& input = dynamic_cast<TFormInput&>(f);
             EXPECT_EQ(input.windowTitle(), "Nouveau Terrain");
-            EXPECT_EQ(Utf8(platform::FromQ(input.LabelTexte->text())), "Entrez le nom du nouveau terrain pour la région Plaine");
+            EXPECT_EQ(Utf8(platform::FromQ(input.LabelTexte->text())),
+                "Entrez le nom du nouveau terrain pour la région Plaine");
             EXPECT_EQ(platform::FromQ(input.EditEntree->text()), shown);
             input.EditEntree->setText(ToQ(name));
             if (cancel) input.ButtonAnnulerClick();
@@ -370,7 +376,8 @@ TEST_F(Editor, NewTerrain)
     EXPECT_EQ(Table().RowCount(), 2);
     EXPECT_EQ(Table().Cell(1, 1), "");
     for (int c = 0; c < 7; ++c) EXPECT_EQ(Hours().Cell(c, 1), "");
-    EXPECT_EQ(Tree(*form.TreeView), (std::vector<std::string>{"Montagnes[Cols,Sommets]", "Plaine[Cols,Herbes,Marais]"}));
+    EXPECT_EQ(
+        Tree(*form.TreeView), (std::vector<std::string>{"Montagnes[Cols,Sommets]", "Plaine[Cols,Herbes,Marais]"}));
 
     // OK at once stores it with the empty die type, one empty entry and seven empty cells.
     form.BitBtnOkClick();
@@ -385,19 +392,19 @@ TEST_F(Editor, ARefusedTerrainNameIsAskedAgainAsTyped)
         const char* what;
         std::string typed;
         const char* message; // UTF-8
-        const char* marked;  // selected when asked again
+        const char* marked; // selected when asked again
         std::function<void(QLineEdit&)> fix;
         std::string made;
     };
     const Case cases[] = {
-        {"a forbidden character", "Tou#rbe", "Vous ne devez pas utiliser les caractères [, ], $, # et @ dans le nom", "#",
-         [](QLineEdit& e) { e.del(); }, "Tourbe"},
+        {"a forbidden character", "Tou#rbe", "Vous ne devez pas utiliser les caractères [, ], $, # et @ dans le nom",
+            "#", [](QLineEdit& e) { e.del(); }, "Tourbe"},
         {"a name the region has", "Marais", "Le terrain Marais existe déjà pour la région Plaine", "Marais",
-         [](QLineEdit& e) {
-             e.end(false);
-             e.insert(" Sud");
-         },
-         "Marais Sud"},
+            [](QLineEdit& e) {
+                e.end(false);
+                e.insert(" Sud");
+            },
+            "Marais Sud"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -445,11 +452,12 @@ TEST_F(Editor, ARefusedTerrainNameIsAskedAgainAsTyped)
 // Nothing told the user that a name typed into a table would never reach the sheet.
 TEST_F(Editor, StoringATableWarnsOfTheMonstersTheDatabaseLacks)
 {
-    const TMonsterDatabase database(platform::Lines{"Orque", "Gobelin", "Hobgobelin", "Loup", "Sangsue", "Crocodile",
-                                                    "Yeti", "Aigle"});
+    const TMonsterDatabase database(
+        platform::Lines{"Orque", "Gobelin", "Hobgobelin", "Loup", "Sangsue", "Crocodile", "Yeti", "Aigle"});
     form.Monsters = &database;
-    const std::string several = "Ces monstres de la table Plaine@Herbes ne sont pas dans la base des monstres : un tirage "
-                                "qui les rencontre ne les ajoutera pas à la feuille.";
+    const std::string several
+        = "Ces monstres de la table Plaine@Herbes ne sont pas dans la base des monstres : un tirage "
+          "qui les rencontre ne les ajoutera pas à la feuille.";
     Select("Plaine", "Herbes");
     Table().SetCell(1, 2, "$1d3$Rat geant[1]$Orque[2]$Troll[3]");
     Table().SetCell(1, 6, "Troll");
@@ -470,8 +478,9 @@ TEST_F(Editor, StoringATableWarnsOfTheMonstersTheDatabaseLacks)
     form.BitBtnOkClick();
     shown = dialogs->messages();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(Utf8(shown[1].text), "Le monstre Dahu de la table Plaine@Herbes n'est pas dans la base des monstres : un "
-                                   "tirage qui le rencontre ne l'ajoutera pas à la feuille.");
+    EXPECT_EQ(Utf8(shown[1].text),
+        "Le monstre Dahu de la table Plaine@Herbes n'est pas dans la base des monstres : un "
+        "tirage qui le rencontre ne l'ajoutera pas à la feuille.");
 
     // Next showing: a table only looked at says nothing; edited, it names all its unknown monsters.
     dialogs->clear();
@@ -502,7 +511,8 @@ TEST_F(Editor, RenamingInPlace)
     form.TreeViewEdited(Node("Plaine"), s);
     EXPECT_EQ(s, "Plaine");
     EXPECT_EQ(Node("Plaine")->text(0), "Plaine");
-    EXPECT_EQ(Utf8(dialogs->messages().at(0).text), "Vous ne devez pas utiliser les caractères [, ], $, # et @ dans le nom");
+    EXPECT_EQ(
+        Utf8(dialogs->messages().at(0).text), "Vous ne devez pas utiliser les caractères [, ], $, # et @ dans le nom");
     EXPECT_EQ(form.Tables[0], plaine);
 
     // A terrain: its name in its field, nothing else.
@@ -669,8 +679,9 @@ TEST_F(EditCycle, TheEditorChecksTheNamesAgainstTheDatabaseItIsGiven)
     const auto shown = dialogs->messages();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].kind, MsgKind::Warning);
-    EXPECT_EQ(Utf8(shown[0].text), "Ces monstres de la table Montagnes@Sommets ne sont pas dans la base des monstres : un "
-                                   "tirage qui les rencontre ne les ajoutera pas à la feuille.\nTroll\nAigle");
+    EXPECT_EQ(Utf8(shown[0].text),
+        "Ces monstres de la table Montagnes@Sommets ne sont pas dans la base des monstres : un "
+        "tirage qui les rencontre ne les ajoutera pas à la feuille.\nTroll\nAigle");
     EXPECT_EQ(EntryText(TableEntry(TerrainPart(GetField(tables[1], 1), terrain_part::Table), 0)), "Troll");
 }
 
@@ -719,7 +730,8 @@ TEST_F(Editor, TypingTheDieTypeResizesTheTableAtEachKeystroke)
     };
     const Step steps[] = {{"2", "2d   ", 2}, {"1", "2d1  ", 2}, {"2", "2d12 ", 24}};
     for (const Step& step : steps) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (step.key[0] - '0'), Qt::NoModifier, QString::fromLatin1(step.key));
+        QKeyEvent press(
+            QEvent::KeyPress, Qt::Key_0 + (step.key[0] - '0'), Qt::NoModifier, QString::fromLatin1(step.key));
         QApplication::sendEvent(form.MaskEditTypeDe, &press);
         EXPECT_EQ(form.DieTypeText(), step.text);
         EXPECT_EQ(Table().RowCount(), step.rows) << step.text;
@@ -775,8 +787,7 @@ std::string Entries(const std::vector<std::pair<std::string, std::string>>& entr
 }
 
 const std::vector<std::pair<std::string, std::string>> EightEntries = {{"1", "Orque"}, {"2", "Gobelin"}, {"3", "Loup"},
-                                                                       {"4", "Ours"},  {"5", "Troll"},   {"6", "Ogre"},
-                                                                       {"7", "Aigle"}, {"8", "Dragon"}};
+    {"4", "Ours"}, {"5", "Troll"}, {"6", "Ogre"}, {"7", "Aigle"}, {"8", "Dragon"}};
 
 } // namespace
 
@@ -805,7 +816,7 @@ TEST_F(Editor, TypingADieTypeKeepsTheEntriesOutOfRange)
         int rows;
     };
     const Step steps[] = {{"1d8", "1d8  ", 8}, {"1d1", "1d1  ", 1}, {"1d8", "1d8  ", 8}, {"1", "1d   ", 1},
-                          {"1d100", "1d100", 100}, {"1d8", "1d8  ", 8}};
+        {"1d100", "1d100", 100}, {"1d8", "1d8  ", 8}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.typed);
         TypeOver(box, step.typed);
@@ -862,7 +873,7 @@ TEST_F(Editor, DieTypesTheBoxCannotShowAreKeptAsStored)
         EXPECT_TRUE(form.MaskEditTypeDe->isReadOnly());
         EXPECT_TRUE(form.LabelNoteTypeDe->isVisibleTo(&form));
         EXPECT_EQ(Utf8(platform::FromQ(form.LabelNoteTypeDe->text())),
-                  "Type de dé conservé tel quel : la case ne peut pas le modifier.");
+            "Type de dé conservé tel quel : la case ne peut pas le modifier.");
         ASSERT_EQ(Table().RowCount(), c.rows + 1);
         for (std::size_t r = 0; r < c.keys.size(); ++r)
             EXPECT_EQ(Table().Cell(0, static_cast<int>(r) + 1), c.keys[r]) << r;
@@ -893,8 +904,8 @@ TEST_F(Editor, DieTypesTheBoxCannotShowAreKeptAsStored)
     EXPECT_EQ(Table().RowCount(), TFormConfigTables::MaxTableRows + 1);
     EXPECT_EQ(Table().Cell(1, 2), "Dragon");
     EXPECT_EQ(Utf8(platform::FromQ(form.LabelNoteTypeDe->text())),
-              "Type de dé conservé tel quel : la case ne peut pas le modifier. Seules les 10000 premières lignes de la "
-              "table sont affichées ; les autres sont conservées.");
+        "Type de dé conservé tel quel : la case ne peut pas le modifier. Seules les 10000 premières lignes de la "
+        "table sont affichées ; les autres sont conservées.");
 }
 
 TEST_F(Editor, ReopenedNoTerrainIsShownAndNothingCanBeTyped)
@@ -914,7 +925,7 @@ TEST_F(Editor, ReopenedNoTerrainIsShownAndNothingCanBeTyped)
     EXPECT_EQ(Table().Cell(1, 1), "");
     for (int c = 0; c < 7; ++c) EXPECT_EQ(Hours().Cell(c, 1), "") << c;
     for (QWidget* w : {static_cast<QWidget*>(form.MaskEditTypeDe), static_cast<QWidget*>(form.StringGridTable),
-                       static_cast<QWidget*>(form.StringGridHoraires)})
+             static_cast<QWidget*>(form.StringGridHoraires)})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
 
     // Keys sent to the disabled box change nothing.
@@ -928,11 +939,11 @@ TEST_F(Editor, EveryNamedTerrainIsReachable)
 {
     // An empty field before Herbes and Marais; another region carries two lines of one name.
     form.Tables = {"Plaine" + E + E + plaine.substr(plaine.find(FieldSeparator) + 1),
-                   "Montagnes" + E + "Cols" + S + "1d2  " + S + "1" + K + "Yeti", montagnes};
+        "Montagnes" + E + "Cols" + S + "1d2  " + S + "1" + K + "Yeti", montagnes};
     const platform::Lines original = form.Tables;
     form.FormActivate();
     EXPECT_EQ(Tree(*form.TreeView),
-              (std::vector<std::string>{"Montagnes[Cols,Sommets]", "Montagnes[Cols,Sommets]", "Plaine[Herbes,Marais]"}));
+        (std::vector<std::string>{"Montagnes[Cols,Sommets]", "Montagnes[Cols,Sommets]", "Plaine[Herbes,Marais]"}));
     Select("Plaine", "Marais");
     EXPECT_EQ(form.DieTypeText(), "1d4  ");
     EXPECT_EQ(Table().Cell(1, 2), "Crocodile");
@@ -948,7 +959,8 @@ TEST_F(Editor, EveryNamedTerrainIsReachable)
     Select("Plaine", "Tourbe");
     EXPECT_EQ(Table().Cell(1, 1), "Sangsue");
     form.BitBtnOkClick();
-    EXPECT_EQ(form.Tables[0], original[0] + E + "Tourbe" + S + " d   " + S + K + "Sangsue" + S + std::string(6, HourSeparator));
+    EXPECT_EQ(form.Tables[0],
+        original[0] + E + "Tourbe" + S + " d   " + S + K + "Sangsue" + S + std::string(6, HourSeparator));
 
     // Renaming, creating and deleting under either node of the two lines keeps every node
     // tied to a terrain the list holds.
@@ -956,7 +968,7 @@ TEST_F(Editor, EveryNamedTerrainIsReachable)
     std::string s = "Pics";
     form.TreeViewEdited(first->child(1), s); // Sommets, of the later line
     EXPECT_EQ(Tree(*form.TreeView),
-              (std::vector<std::string>{"Montagnes[Cols,Pics]", "Montagnes[Cols,Pics]", "Plaine[Herbes,Marais,Tourbe]"}));
+        (std::vector<std::string>{"Montagnes[Cols,Pics]", "Montagnes[Cols,Pics]", "Plaine[Herbes,Marais,Tourbe]"}));
     for (int i = 0; i < 2; ++i)
         for (int k = 0; k < 2; ++k) form.Select(form.TreeView->topLevelItem(i)->child(k));
     form.Select(form.TreeView->topLevelItem(0));
@@ -1006,15 +1018,20 @@ TEST_F(Editor, ControlCharactersTypedBecomeSpaces)
         EXPECT_EQ(grid.Cell(column, row), clean);
         EXPECT_EQ(platform::FromQ(grid.item(row - 1, column)->text()), clean); // shown as stored
     };
-    const QString separators = QString::fromLatin1("a\x1b" "b\x01\x02\x03\x04" "c");
+    const QString separators = QString::fromLatin1("a\x1b"
+                                                   "b\x01\x02\x03\x04"
+                                                   "c");
     const std::string clean = "a b    c";
     paste(Table(), 1, 1, separators, clean);
     paste(Table(), 0, 2, separators, clean);
     paste(Hours(), 2, 1, separators, clean);
     form.MaskEditTypeDe->selectAll();
-    form.MaskEditTypeDe->insert(QString::fromLatin1("1d\x1b" "3\n"));
+    form.MaskEditTypeDe->insert(QString::fromLatin1("1d\x1b"
+                                                    "3\n"));
     EXPECT_EQ(form.DieTypeText(), "1d3  ");
-    Table().SetCell(1, 3, "a\nb\x1b" "c\r");
+    Table().SetCell(1, 3,
+        "a\nb\x1b"
+        "c\r");
     EXPECT_EQ(Table().Cell(1, 3), "a b c ");
     EXPECT_EQ(platform::FromQ(Table().item(2, 1)->text()), "a b c ");
     Select("Montagnes", "Cols");
@@ -1056,7 +1073,8 @@ TEST_F(EditCycle, TablesOnlyLookedAtAreWrittenBackByteForByte)
     // The shipped tables, the fixtures (a table shorter than its die type, odd die types, an
     // empty field, entries beyond the die type, a fifth part, an empty entry).
     std::string bytes = ReadBytes(std::string(QUELOR_SOURCE_DIR) + "/data/Quelor.Dat");
-    for (const char* fixture : {"/Plaine.Dat", "/Collines.Dat"}) bytes += ReadBytes(std::string(QUELOR_FIXTURES) + fixture);
+    for (const char* fixture : {"/Plaine.Dat", "/Collines.Dat"})
+        bytes += ReadBytes(std::string(QUELOR_FIXTURES) + fixture);
     WriteBytes(dir.file("Quelor.Dat"), bytes);
     tables = platform::ReadLines(dir.file("Quelor.Dat"));
     dialogs->answerForm([](Form& f) {

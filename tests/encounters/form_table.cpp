@@ -55,7 +55,7 @@ protected:
     {
         tables = platform::ReadLines(std::string(QUELOR_FIXTURES) + "/Plaine.Dat");
         database.assign({NamedRecord("Orque"), NamedRecord("Gobelin"), NamedRecord("Hobgobelin"), NamedRecord("Loup"),
-                         NamedRecord("Sangsue"), NamedRecord("Crocodile")});
+            NamedRecord("Sangsue"), NamedRecord("Crocodile")});
     }
 
     // Selects the node of that region (and terrain) in the form's tree.
@@ -131,9 +131,10 @@ TEST_F(DrawDialog, RadioGroupSwitchesTheEdits)
 TEST_F(DrawDialog, TreeInListOrderUnsortedAndRebuiltAtEachShowing)
 {
     form.Tables = {"Zone" + E + "Nord" + S + "1d6" + E + "Est", tables[0], Ansi("Éboulis"),
-                   "Trou" + E + E + "Cache"}; // an empty field hides no terrain
+        "Trou" + E + E + "Cache"}; // an empty field hides no terrain
     form.FormActivate();
-    EXPECT_EQ(Tree(*form.TreeView), (std::vector<std::string>{"Zone[Nord,Est]", "Plaine[Herbes,Marais]", "Éboulis[]", "Trou[Cache]"}));
+    EXPECT_EQ(Tree(*form.TreeView),
+        (std::vector<std::string>{"Zone[Nord,Est]", "Plaine[Herbes,Marais]", "Éboulis[]", "Trou[Cache]"}));
     EXPECT_TRUE(form.TreeView->selectedItems().isEmpty());
     EXPECT_EQ(form.SelectedRegion(), "");
     EXPECT_EQ(form.SelectedTerrain(), "");
@@ -280,24 +281,28 @@ TEST_F(DrawDialog, OkSaysWhatIsWrongAndStaysOpenWithTheChoicesMade)
         {"Plaine", "Herbes", false, "", "", "Le nombre de rencontres doit être un entier", &TFormTable::EditNb},
         {"Plaine", "Herbes", false, "0", "", "Le nombre de rencontres doit être au moins 1", &TFormTable::EditNb},
         {"Plaine", "Herbes", false, "1000001", "", "Le nombre de rencontres doit être au plus 1 000 000",
-         &TFormTable::EditNb},
+            &TFormTable::EditNb},
         {"Plaine", "Herbes", true, "un", "2", "Le jour de début doit être un entier", &TFormTable::EditDebut},
         {"Plaine", "Herbes", true, "1", "", "Le jour de fin doit être un entier", &TFormTable::EditFin},
-        {"Plaine", "Herbes", true, "5", "2", "Aucune rencontre du jour 5 au jour 2 : le jour de fin précède le jour de début",
-         &TFormTable::EditFin},
+        {"Plaine", "Herbes", true, "5", "2",
+            "Aucune rencontre du jour 5 au jour 2 : le jour de fin précède le jour de début", &TFormTable::EditFin},
         {"Plaine", "Herbes", true, "1", "100001", "La période de tirage doit tenir en au plus 100 000 jours",
-         &TFormTable::EditFin},
+            &TFormTable::EditFin},
         {"Vide", "Rien", false, "3", "",
-         "Il manque le type de dé du terrain Rien de la région Vide : donnez-le dans Configuration, Tables.", nullptr},
+            "Il manque le type de dé du terrain Rien de la région Vide : donnez-le dans Configuration, Tables.",
+            nullptr},
         {"Vide", "Rien", true, "1", "1",
-         "Il manque le dé des horaires du terrain Rien de la région Vide : donnez-le dans Configuration, Tables.", nullptr},
+            "Il manque le dé des horaires du terrain Rien de la région Vide : donnez-le dans Configuration, Tables.",
+            nullptr},
         {"Vide", "Faux", false, "3", "",
-         "Le type de dé « 1dx » du terrain Faux de la région Vide ne se tire pas : corrigez-le dans Configuration, Tables.",
-         nullptr},
+            "Le type de dé « 1dx » du terrain Faux de la région Vide ne se tire pas : corrigez-le dans Configuration, "
+            "Tables.",
+            nullptr},
         {"Vide", "Faux", true, "1", "1",
-         "Le dé des horaires « un » du terrain Faux de la région Vide ne se tire pas : corrigez-le dans Configuration, "
-         "Tables.",
-         nullptr},
+            "Le dé des horaires « un » du terrain Faux de la région Vide ne se tire pas : corrigez-le dans "
+            "Configuration, "
+            "Tables.",
+            nullptr},
     };
     dialogs->answerForm([&](Form& f) -> ModalResult {
         auto& t = dynamic_cast<TFormTable&>(f);
@@ -343,8 +348,8 @@ TEST_F(DrawDialog, OkSaysWhatIsWrongAndStaysOpenWithTheChoicesMade)
 TEST_F(DrawDialog, OneBoxNamesTheUnknownMonstersAndTheStatusBarIsTold)
 {
     // 1 Dahu; 2 refers to U, which gives "Rat geant"; 3 Loup; 4 a region that has no line.
-    tables.push_back("Test" + E + "T" + S + "1d4" + S + "1" + K + "Dahu" + "\x04" + "2" + K + "#Test@U" + "\x04" + "3" + K +
-                     "Loup" + "\x04" + "4" + K + "#Nulle@Part" + E + "U" + S + "1d1" + S + "1" + K + "Rat geant");
+    tables.push_back("Test" + E + "T" + S + "1d4" + S + "1" + K + "Dahu" + "\x04" + "2" + K + "#Test@U" + "\x04" + "3"
+        + K + "Loup" + "\x04" + "4" + K + "#Nulle@Part" + E + "U" + S + "1d1" + S + "1" + K + "Rat geant");
     auto draw = [this](const char* count) {
         dialogs->answerForm([count](Form& f) {
             auto& t = dynamic_cast<TFormTable&>(f);
@@ -367,8 +372,8 @@ TEST_F(DrawDialog, OneBoxNamesTheUnknownMonstersAndTheStatusBarIsTold)
     EXPECT_EQ(shown[0].text, "Index de liste hors limites (-1)");
     EXPECT_EQ(shown[1].kind, MsgKind::Plain);
     EXPECT_EQ(platform::Cp1252ToUtf8(shown[1].text),
-              "Monstres inconnus de la base des monstres, non ajoutés à la feuille :\n"
-              "Dahu (table Test@T, 2 fois)\nRat geant (table Test@U)");
+        "Monstres inconnus de la base des monstres, non ajoutés à la feuille :\n"
+        "Dahu (table Test@T, 2 fois)\nRat geant (table Test@U)");
     EXPECT_EQ(platform::Cp1252ToUtf8(status), "1 rencontre ajoutée, tirage interrompu");
 
     // Every name known: no box.

@@ -14,13 +14,15 @@ namespace install_tests {
 // Sets an environment variable for the scope and puts back what was there.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name)
+    ScopedEnv(const char* name, const std::string& value)
+        : name_(name)
     {
         had_ = qEnvironmentVariableIsSet(name);
         old_ = qgetenv(name);
         qputenv(name, QByteArray::fromStdString(value));
     }
-    ScopedEnv(const char* name, std::nullptr_t) : name_(name)
+    ScopedEnv(const char* name, std::nullptr_t)
+        : name_(name)
     {
         had_ = qEnvironmentVariableIsSet(name);
         old_ = qgetenv(name);
@@ -28,8 +30,10 @@ public:
     }
     ~ScopedEnv()
     {
-        if (had_) qputenv(name_, old_);
-        else qunsetenv(name_);
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -44,8 +48,12 @@ private:
 class DesktopSandbox {
 public:
     DesktopSandbox()
-        : home_(dir_.path() + "/home"), data_(dir_.path() + "/data"), config_(dir_.path() + "/config"),
-          homeEnv_("HOME", home_), dataEnv_("XDG_DATA_HOME", data_), configEnv_("XDG_CONFIG_HOME", config_)
+        : home_(dir_.path() + "/home")
+        , data_(dir_.path() + "/data")
+        , config_(dir_.path() + "/config")
+        , homeEnv_("HOME", home_)
+        , dataEnv_("XDG_DATA_HOME", data_)
+        , configEnv_("XDG_CONFIG_HOME", config_)
     {
         std::filesystem::create_directories(home_);
     }
@@ -62,7 +70,8 @@ private:
 
 class ScopedCurrentFolder {
 public:
-    explicit ScopedCurrentFolder(const std::string& folder) : old_(std::filesystem::current_path())
+    explicit ScopedCurrentFolder(const std::string& folder)
+        : old_(std::filesystem::current_path())
     {
         std::filesystem::current_path(folder);
     }
@@ -84,15 +93,12 @@ inline void WriteFile(const std::string& path, const std::string& bytes, mode_t 
 
 inline mode_t ModeOf(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(path.c_str(), &st) != 0) return 0;
     return st.st_mode & 07777;
 }
 
-inline bool Exists(const std::string& path)
-{
-    return std::filesystem::exists(path);
-}
+inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 // The lines as a file of the installer: Windows-1252, CR LF.
 inline std::string CrLf(const std::vector<std::string>& lines)

@@ -74,7 +74,8 @@ TEST(CopyFileByBlocks, ErrorsNameThePath)
         {dir.file("missing"), dir.file("t"), "Ne peut ouvrir le fichier " + dir.file("missing")},
         {dir.file("folder"), dir.file("t"), "Ne peut ouvrir le fichier " + dir.file("folder")},
         {accented, dir.file("t"), "Ne peut ouvrir le fichier " + accented},
-        {dir.file("source"), dir.file("nowhere/t"), platform::Ansi("Ne peut créer le fichier ") + dir.file("nowhere/t")},
+        {dir.file("source"), dir.file("nowhere/t"),
+            platform::Ansi("Ne peut créer le fichier ") + dir.file("nowhere/t")},
         {dir.file("source"), dir.file("folder"), platform::Ansi("Ne peut créer le fichier ") + dir.file("folder")},
     };
     for (const Case& c : cases) {

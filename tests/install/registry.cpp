@@ -46,11 +46,10 @@ TEST(Registry, OpenOrCreateWriteAndReadBackFromTheFile)
     EXPECT_FALSE(other.keyExists("SOFTWARE"));
 
     EXPECT_EQ(ReadBytes(sandbox.registryFile()),
-              platform::Ansi("; Registre des programmes installés\r\n") +
-                  "[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\n"
-                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quelor]\r\n" +
-                  platform::Ansi("@=\"par défaut\"\r\n") +
-                  "\"Path\"=\"/autre\"\r\n");
+        platform::Ansi("; Registre des programmes installés\r\n")
+            + "[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\n"
+              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quelor]\r\n"
+            + platform::Ansi("@=\"par défaut\"\r\n") + "\"Path\"=\"/autre\"\r\n");
 }
 
 TEST(Registry, ValuesSurviveAnyByte)
@@ -111,7 +110,8 @@ TEST(Registry, WritingWithoutAnOpenKeyOrPlaceFails)
         reg.writeString("DisplayName", "x");
         ADD_FAILURE() << "written without a key";
     } catch (const platform::ERegistryException& e) {
-        EXPECT_EQ(e.message(), platform::Ansi("Impossible d'écrire la valeur 'DisplayName' : aucune clé n'est ouverte"));
+        EXPECT_EQ(
+            e.message(), platform::Ansi("Impossible d'écrire la valeur 'DisplayName' : aucune clé n'est ouverte"));
     }
 
     // The file's folder is a file: the key opens for reading only, and a write fails.
@@ -206,23 +206,25 @@ TEST(Registry, ADamagedStoreLosesNothingAndSaysWhichLines)
         std::string file;
         std::string damage; // StoreDamage() after the path
         std::vector<std::pair<std::string, std::string>> reads; // key "\" value name -> value
-        std::vector<std::string> keptLines;                     // found again after a change
+        std::vector<std::string> keptLines; // found again after a change
     } cases[] = {
         {"truncated", "[HKEY_LOCAL_MACHINE\\A]\r\n\"Path\"=\"/opt/a\"\r\n[HKEY_LOCAL_MACHINE\\B]\r\n\"Display",
-         platform::Ansi(" est endommagé : la ligne 4 ne peut être lue, elle est gardée telle quelle"),
-         {{"A|Path", "/opt/a"}}, {"\"Display"}},
-        {"binary bytes",
-         "[HKEY_LOCAL_MACHINE\\A]\r\n\x00\xff\xfe\x1b\r\n\"v\"=\"w\xe9\x00x\"\r\n\x89PNG\n\x1a\n"s,
-         platform::Ansi(" est endommagé : les lignes 2, 4 et 5 ne peuvent être lues, elles sont gardées telles quelles"),
-         {{"A|v", "w\xe9\x00x"s}}, {"\x00\xff\xfe\x1b"s, "\x89PNG", "\x1a"}},
+            platform::Ansi(" est endommagé : la ligne 4 ne peut être lue, elle est gardée telle quelle"),
+            {{"A|Path", "/opt/a"}}, {"\"Display"}},
+        {"binary bytes", "[HKEY_LOCAL_MACHINE\\A]\r\n\x00\xff\xfe\x1b\r\n\"v\"=\"w\xe9\x00x\"\r\n\x89PNG\n\x1a\n"s,
+            platform::Ansi(
+                " est endommagé : les lignes 2, 4 et 5 ne peuvent être lues, elles sont gardées telles quelles"),
+            {{"A|v", "w\xe9\x00x"s}}, {"\x00\xff\xfe\x1b"s, "\x89PNG", "\x1a"}},
         {"duplicate keys and values: the last value wins, the sections make one key",
-         "[HKEY_LOCAL_MACHINE\\K]\n\"v\"=\"1\"\n@=\"d\"\n[HKEY_LOCAL_MACHINE\\L]\n\"x\"=\"y\"\n[hkey_local_machine\\k]\n"
-         "\"V\"=\"3\"\n; un commentaire\n",
-         "", {{"K|v", "3"}, {"k|", "d"}, {"L|x", "y"}}, {"; un commentaire"}},
+            "[HKEY_LOCAL_MACHINE\\K]\n\"v\"=\"1\"\n@=\"d\"\n[HKEY_LOCAL_MACHINE\\L]\n\"x\"=\"y\"\n[hkey_local_"
+            "machine\\k]\n"
+            "\"V\"=\"3\"\n; un commentaire\n",
+            "", {{"K|v", "3"}, {"k|", "d"}, {"L|x", "y"}}, {"; un commentaire"}},
         {"a header that does not close keeps its values from the key before",
-         "[HKEY_LOCAL_MACHINE\\A]\r\n\"v\"=\"a\"\r\n[HKEY_LOCAL_MACHINE\\B\r\n\"v\"=\"b\"\r\n",
-         platform::Ansi(" est endommagé : les lignes 3 et 4 ne peuvent être lues, elles sont gardées telles quelles"),
-         {{"A|v", "a"}}, {"[HKEY_LOCAL_MACHINE\\B", "\"v\"=\"b\""}},
+            "[HKEY_LOCAL_MACHINE\\A]\r\n\"v\"=\"a\"\r\n[HKEY_LOCAL_MACHINE\\B\r\n\"v\"=\"b\"\r\n",
+            platform::Ansi(
+                " est endommagé : les lignes 3 et 4 ne peuvent être lues, elles sont gardées telles quelles"),
+            {{"A|v", "a"}}, {"[HKEY_LOCAL_MACHINE\\B", "\"v\"=\"b\""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,22 +293,25 @@ TEST(RegistryDesktop, TheAssociationMakesTheDesktopEntryTypeAndDefault)
     EXPECT_FALSE(Exists(desktop)) << "no command yet";
 
     Associate("\"/home/u/Mes $Jeux/Quelor 98/Quelor\" \"%1\"");
-    EXPECT_EQ(ReadBytes(desktop), "[Desktop Entry]\n"
-                                  "Type=Application\n"
-                                  "Name=Quelor\n"
-                                  "Comment=Ouvre les documents .mst\n"
-                                  "Exec=\"/home/u/Mes \\\\$Jeux/Quelor 98/Quelor\" %f\n"
-                                  "MimeType=application/x-quelor-assoc-mst;\n"
-                                  "NoDisplay=true\n"
-                                  "Terminal=false\n");
+    EXPECT_EQ(ReadBytes(desktop),
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=Quelor\n"
+        "Comment=Ouvre les documents .mst\n"
+        "Exec=\"/home/u/Mes \\\\$Jeux/Quelor 98/Quelor\" %f\n"
+        "MimeType=application/x-quelor-assoc-mst;\n"
+        "NoDisplay=true\n"
+        "Terminal=false\n");
     const std::string xml = ReadBytes(package);
     EXPECT_NE(xml.find("<mime-type type=\"application/x-quelor-assoc-mst\">"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<glob pattern=\"*.mst\" weight=\"60\"/>"), std::string::npos) << xml;
     const std::string apps = ReadBytes(mimeapps);
     EXPECT_NE(apps.find("[Default Applications]\napplication/x-quelor-assoc-mst=quelor-assoc-mst.desktop\n"),
-              std::string::npos) << apps;
+        std::string::npos)
+        << apps;
     EXPECT_NE(apps.find("[Added Associations]\napplication/x-quelor-assoc-mst=quelor-assoc-mst.desktop;\n"),
-              std::string::npos) << apps;
+        std::string::npos)
+        << apps;
     if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
         EXPECT_TRUE(Exists(sandbox.data() + "/mime/mime.cache")) << "the MIME database is refreshed";
 
@@ -349,12 +354,12 @@ TEST(RegistryDesktop, TheUsersMimeappsComesBackByteForByte)
         std::string after; // when not the same
     } cases[] = {
         {"empty sections and blank lines",
-         "[Default Applications]\n\n\n[Added Associations]\n\n[Removed Associations]\n", {}},
+            "[Default Applications]\n\n\n[Added Associations]\n\n[Removed Associations]\n", {}},
         {"other sections only", "[Removed Associations]\ntext/x-foo=bar.desktop;\n\n", {}},
         {"comments", "# mes choix\n[Default Applications]\n# rien encore\n", {}},
         {"CR LF line ends", "[Default Applications]\r\ntext/plain=editor.desktop\r\n\r\n", {}},
         {"no line end at the end", "[Default Applications]\ntext/plain=editor.desktop",
-         "[Default Applications]\ntext/plain=editor.desktop\n"},
+            "[Default Applications]\ntext/plain=editor.desktop\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -42,8 +42,8 @@ using Lines = std::vector<std::string>;
 Lines Script(const std::string& folder, const Lines& programs, const Lines& examples)
 {
     Lines lines = {Ansi("[Répertoire d'installation par défaut]"), folder, "[Nom du programme]", "Quelor 98",
-                   Ansi("[Extension des fichiers associés]"), "mst", "[Icone]", "Quelor",
-                   "[Fichier Executable principal]", "Quelor", "[Fichiers Programme]"};
+        Ansi("[Extension des fichiers associés]"), "mst", "[Icone]", "Quelor", "[Fichier Executable principal]",
+        "Quelor", "[Fichiers Programme]"};
     lines.insert(lines.end(), programs.begin(), programs.end());
     lines.push_back("[Fichiers Exemples]");
     lines.insert(lines.end(), examples.begin(), examples.end());
@@ -150,10 +150,10 @@ protected:
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            struct sigaction killed {};
+            struct sigaction killed { };
             killed.sa_handler = [](int) { ::kill(::getpid(), SIGKILL); };
             ::sigaction(SIGXFSZ, &killed, nullptr);
-            rlimit limit {};
+            rlimit limit{};
             ::getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = 10000;
             ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -249,29 +249,30 @@ TEST_F(InstallRun, CompleteRunWritesTheRecordRegistryAndDesktop)
     EXPECT_TRUE(Exists(target + "/Autre.mst"));
 
     EXPECT_EQ(ReadBytes(target + "/UnInstall.Dat"),
-              CrLf(Script(target, {"Quelor", "Monstres.Dat", "Quelor.Dat"}, {"Exemple.mst", "Autre.mst"})));
+        CrLf(Script(target, {"Quelor", "Monstres.Dat", "Quelor.Dat"}, {"Exemple.mst", "Autre.mst"})));
 
-    EXPECT_EQ(Value(RegistryRoot::ClassesRoot, "mstfile\\Shell\\Open\\command", ""),
-              "\"" + target + "/Quelor\" \"%1\"");
+    EXPECT_EQ(
+        Value(RegistryRoot::ClassesRoot, "mstfile\\Shell\\Open\\command", ""), "\"" + target + "/Quelor\" \"%1\"");
     EXPECT_EQ(Value(RegistryRoot::ClassesRoot, ".mst", ""), "mstfile");
     EXPECT_EQ(Value(RegistryRoot::ClassesRoot, "mstfile\\DefaultIcon", ""), target + "/Quelor");
     EXPECT_EQ(Value(RegistryRoot::LocalMachine, UninstallKey, "DisplayName"), "Quelor 98");
     EXPECT_EQ(Value(RegistryRoot::LocalMachine, UninstallKey, "UninstallString"),
-              "\"" + target + "/Install\" /s \"" + target + "\"");
+        "\"" + target + "/Install\" /s \"" + target + "\"");
     EXPECT_EQ(Value(RegistryRoot::LocalMachine, AppPathKey, ""), target + "/Quelor");
     EXPECT_EQ(Value(RegistryRoot::LocalMachine, AppPathKey, "Path"), target);
     const std::string store = ReadBytes(sandbox.registryFile());
     EXPECT_NE(store.find("[HKEY_CLASSES_ROOT\\.mst]\r\n@=\"mstfile\"\r\n"), std::string::npos) << store;
     EXPECT_NE(store.find("[HKEY_LOCAL_MACHINE\\" + UninstallKey + "]\r\n\"DisplayName\"=\"Quelor 98\"\r\n"),
-              std::string::npos) << store;
+        std::string::npos)
+        << store;
 
     const std::string desktop = ReadBytes(sandbox.data() + "/applications/quelor-assoc-mst.desktop");
     EXPECT_NE(desktop.find("Exec=\"" + target + "/Quelor\" %f\n"), std::string::npos) << desktop;
     EXPECT_NE(desktop.find("MimeType=application/x-quelor-assoc-mst;\n"), std::string::npos) << desktop;
     EXPECT_NE(ReadBytes(sandbox.data() + "/mime/packages/quelor-assoc-mst.xml").find("*.mst"), std::string::npos);
-    EXPECT_NE(ReadBytes(sandbox.config() + "/mimeapps.list")
-                  .find("application/x-quelor-assoc-mst=quelor-assoc-mst.desktop"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadBytes(sandbox.config() + "/mimeapps.list").find("application/x-quelor-assoc-mst=quelor-assoc-mst.desktop"),
+        std::string::npos);
 }
 
 TEST_F(InstallRun, MinimalInstallationCopiesNoExampleButRecordsThemAll)
@@ -283,7 +284,7 @@ TEST_F(InstallRun, MinimalInstallationCopiesNoExampleButRecordsThemAll)
     EXPECT_TRUE(Exists(target + "/Quelor"));
     EXPECT_FALSE(Exists(target + "/Exemple.mst"));
     EXPECT_EQ(ReadBytes(target + "/UnInstall.Dat"),
-              CrLf(Script(target, {"Quelor", "Monstres.Dat", "Quelor.Dat"}, {"Exemple.mst", "Autre.mst"})));
+        CrLf(Script(target, {"Quelor", "Monstres.Dat", "Quelor.Dat"}, {"Exemple.mst", "Autre.mst"})));
 }
 
 TEST_F(InstallRun, CancellingTheOptionsTouchesNothing)
@@ -361,8 +362,8 @@ TEST_F(InstallRun, RegistryValueThatCannotBeWrittenStopsBeforeTheRecord)
     ASSERT_EQ(dialogs->messages().size(), 1u);
     EXPECT_EQ(dialogs->messages()[0].kind, platform::MsgKind::Error);
     EXPECT_EQ(dialogs->messages()[0].text,
-              Ansi("Impossible d'écrire la valeur par défaut de la clé "
-                   "HKEY_CLASSES_ROOT\\mstfile\\Shell\\Open\\command dans le registre."));
+        Ansi("Impossible d'écrire la valeur par défaut de la clé "
+             "HKEY_CLASSES_ROOT\\mstfile\\Shell\\Open\\command dans le registre."));
     EXPECT_EQ(lastJob, "Ecriture des informations dans le registre");
     EXPECT_TRUE(Exists(target + "/Quelor.Dat"));
     EXPECT_FALSE(Exists(target + "/UnInstall.Dat"));
@@ -373,7 +374,8 @@ TEST_F(InstallRun, RegistryValueThatCannotBeWrittenStopsBeforeTheRecord)
 TEST_F(InstallRun, MissingScriptIsTheOpenError)
 {
     std::filesystem::remove(work + "/Install.Dat");
-    testing_support::WriteBytes(source + "/Install.Dat", CrLf(Script("/x", {}, {}))); // not read: not the current folder
+    testing_support::WriteBytes(
+        source + "/Install.Dat", CrLf(Script("/x", {}, {}))); // not read: not the current folder
     ScriptedDialogs dialogs;
     dialogs->answerMessage(ModalResult::OK);
     {
@@ -403,8 +405,8 @@ TEST_F(InstallRun, ShortScriptNamesTheFileAndTheMissingLine)
     form.FormActivate(); // no options form: the script is refused first
     ASSERT_EQ(dialogs->messages().size(), 1u);
     EXPECT_EQ(dialogs->messages()[0].text,
-              Ansi("Le fichier Install.Dat s'arrête à la ligne 12 : il y manque la ligne \u00AB\u00A0[Fichiers "
-                   "Exemples]\u00A0\u00BB qui clôt la liste des fichiers programme. Rien n'a été installé."));
+        Ansi("Le fichier Install.Dat s'arrête à la ligne 12 : il y manque la ligne \u00AB\u00A0[Fichiers "
+             "Exemples]\u00A0\u00BB qui clôt la liste des fichiers programme. Rien n'a été installé."));
     EXPECT_FALSE(Exists(sandbox.registryFile()));
 }
 
@@ -423,8 +425,10 @@ TEST_F(InstallRun, EscapingNameRefusesTheRunBeforeAnything)
     }
     ASSERT_EQ(dialogs->messages().size(), 1u);
     const std::string text = dialogs->messages()[0].text;
-    EXPECT_NE(text.find(Ansi("Nom refusé dans le fichier Install.Dat, ligne 13 : \u00AB\u00A0../Mes Jeux/evade\u00A0\u00BB")),
-              std::string::npos) << text;
+    EXPECT_NE(
+        text.find(Ansi("Nom refusé dans le fichier Install.Dat, ligne 13 : \u00AB\u00A0../Mes Jeux/evade\u00A0\u00BB")),
+        std::string::npos)
+        << text;
     EXPECT_NE(text.find(Ansi("Rien n'a été installé.")), std::string::npos) << text;
     EXPECT_FALSE(Exists(target));
     EXPECT_FALSE(Exists(sandbox.registryFile()));
@@ -463,8 +467,9 @@ TEST_F(InstallRun, RegisteredUninstallCommandRemovesWhatWasInstalled)
     EXPECT_EQ(box.kind, platform::MsgKind::Plain);
     EXPECT_EQ(box.title, "Installation");
     EXPECT_EQ(box.buttons, unsigned(platform::mbOK));
-    EXPECT_EQ(box.text, Ansi("Il vous reste à détruire le fichier Install dans le dossier ") + target +
-                            Ansi(" ainsi que le répertoire ") + target + Ansi(" pour terminer la désinstallation"));
+    EXPECT_EQ(box.text,
+        Ansi("Il vous reste à détruire le fichier Install dans le dossier ") + target
+            + Ansi(" ainsi que le répertoire ") + target + Ansi(" pour terminer la désinstallation"));
     EXPECT_EQ(lastJob, Ansi("Désinstallation terminée avec succès"));
 
     for (const char* name : {"Quelor", "Monstres.Dat", "Quelor.Dat", "Exemple.mst", "Autre.mst", "UnInstall.Dat"})
@@ -538,8 +543,9 @@ TEST_F(InstallRun, UninstallRecordWithAnEscapingNameDeletesNothing)
     dialogs->answerMessage(ModalResult::OK);
     uninstall({"/s", target}, work);
     ASSERT_EQ(dialogs->messages().size(), 1u);
-    EXPECT_NE(dialogs->messages()[0].text.find(Ansi("Nom refusé dans le fichier UnInstall.Dat, ligne 13")),
-              std::string::npos) << dialogs->messages()[0].text;
+    EXPECT_NE(
+        dialogs->messages()[0].text.find(Ansi("Nom refusé dans le fichier UnInstall.Dat, ligne 13")), std::string::npos)
+        << dialogs->messages()[0].text;
     EXPECT_NE(dialogs->messages()[0].text.find(Ansi("Rien n'a été effacé.")), std::string::npos);
     EXPECT_TRUE(Exists(dir.path() + "/Mes  Jeux/victime"));
     EXPECT_TRUE(Exists(target + "/Quelor"));
@@ -570,11 +576,11 @@ TEST_F(InstallRun, UninstallingARenamedInstallationLeavesTheNewOneWhole)
     uninstall({"/s", renamed}, work);
     ASSERT_EQ(dialogs->messages().size(), 1u);
     EXPECT_EQ(dialogs->messages()[0].text,
-              Ansi("Il vous reste à détruire le fichier Install dans le dossier ") + renamed
-                  + Ansi(" ainsi que le répertoire ") + renamed + Ansi(" pour terminer la désinstallation\n\n")
-                  + Ansi("Les inscriptions du registre n'ont pas été retirées : le fichier UnInstall.Dat a été "
-                         "écrit pour le dossier ")
-                  + target);
+        Ansi("Il vous reste à détruire le fichier Install dans le dossier ") + renamed
+            + Ansi(" ainsi que le répertoire ") + renamed + Ansi(" pour terminer la désinstallation\n\n")
+            + Ansi("Les inscriptions du registre n'ont pas été retirées : le fichier UnInstall.Dat a été "
+                   "écrit pour le dossier ")
+            + target);
     EXPECT_EQ(lastJob, Ansi("Désinstallation terminée avec succès"));
     for (const char* name : {"Quelor", "Monstres.Dat", "Quelor.Dat", "Exemple.mst", "Autre.mst", "UnInstall.Dat"}) {
         EXPECT_FALSE(Exists(renamed + "/" + name)) << name;
@@ -604,8 +610,8 @@ TEST_F(InstallRun, RecordWithoutItsFolderDeletesOnlyWhereItWasFound)
         ScriptedDialogs dialogs;
         install(dialogs, target, false);
     }
-    testing_support::WriteBytes(target + "/UnInstall.Dat",
-                                CrLf(Script("", {"Quelor", "Monstres.Dat", "Quelor.Dat"}, {"Exemple.mst"})));
+    testing_support::WriteBytes(
+        target + "/UnInstall.Dat", CrLf(Script("", {"Quelor", "Monstres.Dat", "Quelor.Dat"}, {"Exemple.mst"})));
     WriteFile(work + "/Monstres.Dat", "du MJ");
     ScriptedDialogs dialogs;
     dialogs->answerMessage(ModalResult::OK);
@@ -614,7 +620,8 @@ TEST_F(InstallRun, RecordWithoutItsFolderDeletesOnlyWhereItWasFound)
     const std::string text = dialogs->messages()[0].text;
     EXPECT_NE(text.find(Ansi("pour terminer la désinstallation\n\nLes inscriptions du registre n'ont pas été "
                              "retirées : le fichier UnInstall.Dat ne nomme aucun dossier")),
-              std::string::npos) << text;
+        std::string::npos)
+        << text;
     EXPECT_EQ(ReadBytes(work + "/Quelor"), "decoy");
     EXPECT_EQ(ReadBytes(work + "/Monstres.Dat"), "du MJ");
     EXPECT_FALSE(Exists(target + "/Quelor"));
@@ -641,7 +648,7 @@ TEST_F(InstallRun, UninstallKeepsTheRegistryEntriesThatAnotherInstallationTookOv
     EXPECT_EQ(Value(RegistryRoot::ClassesRoot, "mstfile\\Shell\\Open\\command", ""), "\"" + other + "/Quelor\" \"%1\"");
     EXPECT_EQ(Value(RegistryRoot::ClassesRoot, ".mst", ""), "mstfile");
     EXPECT_EQ(Value(RegistryRoot::LocalMachine, UninstallKey, "UninstallString"),
-              "\"" + other + "/Install\" /s \"" + other + "\"");
+        "\"" + other + "/Install\" /s \"" + other + "\"");
     EXPECT_EQ(Value(RegistryRoot::LocalMachine, AppPathKey, "Path"), other);
     EXPECT_TRUE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
 }
@@ -656,8 +663,10 @@ TEST_F(InstallRun, TheRecordReplacesALinkInItsPlaceAndWritesNothingThroughIt)
         std::filesystem::remove_all(target);
         std::filesystem::create_directories(target);
         WriteFile(outside, "à garder");
-        if (symbolic) std::filesystem::create_symlink(outside, record);
-        else std::filesystem::create_hard_link(outside, record);
+        if (symbolic)
+            std::filesystem::create_symlink(outside, record);
+        else
+            std::filesystem::create_hard_link(outside, record);
         ScriptedDialogs dialogs;
         install(dialogs, target, false);
         EXPECT_TRUE(dialogs->messages().empty());
@@ -666,7 +675,7 @@ TEST_F(InstallRun, TheRecordReplacesALinkInItsPlaceAndWritesNothingThroughIt)
         EXPECT_FALSE(std::filesystem::is_symlink(record));
         EXPECT_EQ(std::filesystem::hard_link_count(record), 1u);
         EXPECT_EQ(ReadBytes(record),
-                  CrLf(Script(target, {"Quelor", "Monstres.Dat", "Quelor.Dat"}, {"Exemple.mst", "Autre.mst"})));
+            CrLf(Script(target, {"Quelor", "Monstres.Dat", "Quelor.Dat"}, {"Exemple.mst", "Autre.mst"})));
     }
 }
 
@@ -712,9 +721,9 @@ TEST_F(InstallRun, RegistryFileThatIsNotAFileIsReportedAndLeftAsItIs)
         ASSERT_EQ(dialogs->messages().size(), 1u);
         EXPECT_EQ(dialogs->messages()[0].kind, platform::MsgKind::Error);
         EXPECT_EQ(dialogs->messages()[0].text,
-                  Ansi("Impossible d'inscrire la clé HKEY_CLASSES_ROOT\\mstfile\\Shell\\Open\\command dans le "
-                       "registre : le registre ")
-                      + store + Ansi(" n'est pas un fichier ordinaire."));
+            Ansi("Impossible d'inscrire la clé HKEY_CLASSES_ROOT\\mstfile\\Shell\\Open\\command dans le "
+                 "registre : le registre ")
+                + store + Ansi(" n'est pas un fichier ordinaire."));
         EXPECT_EQ(lastJob, "Ecriture des informations dans le registre");
         EXPECT_FALSE(Exists(target + "/UnInstall.Dat"));
         EXPECT_EQ(std::filesystem::is_fifo(store), pipe);
@@ -733,8 +742,9 @@ TEST_F(InstallRun, RegistryFileThatIsNotAFileIsReportedAndLeftAsItIs)
     dialogs->answerMessage(ModalResult::OK);
     uninstall({"/s", target}, work);
     ASSERT_EQ(dialogs->messages().size(), 1u);
-    EXPECT_EQ(dialogs->messages()[0].text, Ansi("Impossible de retirer les inscriptions du registre : le registre ")
-                                               + store + Ansi(" n'est pas un fichier ordinaire."));
+    EXPECT_EQ(dialogs->messages()[0].text,
+        Ansi("Impossible de retirer les inscriptions du registre : le registre ") + store
+            + Ansi(" n'est pas un fichier ordinaire."));
     EXPECT_EQ(lastJob, Ansi("Désinscription dans le registre..."));
     EXPECT_TRUE(std::filesystem::is_fifo(store));
 }
@@ -769,9 +779,12 @@ TEST_F(InstallRun, DamagedRecordIsNamedAndNothingIsDeleted)
     } cases[] = {
         {"empty", "", " est vide : il y manque le répertoire d'installation (ligne 2)"},
         {"cut short", CrLf({"[R]", target, "[N]", "Quelor 98", "[E]", "mst", "[I]", "Quelor", "[X]"}),
-         " s'arrête à la ligne 9 : il y manque le fichier exécutable principal (ligne 10)"},
-        {"binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01", 20),
-         " s'arrête à la ligne 1 : il y manque le répertoire d'installation (ligne 2)"},
+            " s'arrête à la ligne 9 : il y manque le fichier exécutable principal (ligne 10)"},
+        {"binary",
+            std::string("\x7F"
+                        "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01",
+                20),
+            " s'arrête à la ligne 1 : il y manque le répertoire d'installation (ligne 2)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -780,8 +793,8 @@ TEST_F(InstallRun, DamagedRecordIsNamedAndNothingIsDeleted)
         dialogs->answerMessage(ModalResult::OK);
         uninstall({"/s", target}, work);
         ASSERT_EQ(dialogs->messages().size(), 1u);
-        EXPECT_EQ(dialogs->messages()[0].text,
-                  "Le fichier " + record + Ansi(c.message) + Ansi(". Rien n'a été effacé."));
+        EXPECT_EQ(
+            dialogs->messages()[0].text, "Le fichier " + record + Ansi(c.message) + Ansi(". Rien n'a été effacé."));
         EXPECT_TRUE(Exists(target + "/Quelor"));
         EXPECT_TRUE(Exists(record));
     }
@@ -797,8 +810,8 @@ TEST_F(InstallRun, UninstallFolderFromTheCommandLine)
     uninstall({"/s", dir.path() + "/Mes", "Jeux/Quelor", "98"}, work);
     ASSERT_EQ(dialogs->messages().size(), 2u);
     EXPECT_EQ(dialogs->messages()[0].text, "Ne peut ouvrir le fichier /UnInstall.Dat.");
-    EXPECT_EQ(dialogs->messages()[1].text,
-              "Ne peut ouvrir le fichier " + dir.path() + "/Mes Jeux/Quelor 98/UnInstall.Dat.");
+    EXPECT_EQ(
+        dialogs->messages()[1].text, "Ne peut ouvrir le fichier " + dir.path() + "/Mes Jeux/Quelor 98/UnInstall.Dat.");
 }
 
 } // namespace

@@ -16,8 +16,8 @@ namespace {
 Lines Header(const std::string& folder = "/jeux/Quelor")
 {
     return {Ansi("[Répertoire d'installation par défaut]"), folder, "[Nom du programme]", "Quelor 98",
-            Ansi("[Extension des fichiers associés]"), "mst", "[Icone]", "Quelor.png",
-            "[Fichier Executable principal]", "Quelor", "[Fichiers Programme]"};
+        Ansi("[Extension des fichiers associés]"), "mst", "[Icone]", "Quelor.png", "[Fichier Executable principal]",
+        "Quelor", "[Fichiers Programme]"};
 }
 
 Lines With(Lines lines, const Lines& more)
@@ -60,10 +60,10 @@ TEST(ScriptReader, FileListsAtTheirEdges)
         {"no program file", {"[Fichiers Exemples]", "Exemple.mst"}, {}, {"Exemple.mst"}},
         {"no example file", {"Quelor", "[Fichiers Exemples]"}, {"Quelor"}, {}},
         {"both empty", {"[Fichiers Exemples]"}, {}, {}},
-        {"lower-case heading is a file name",
-         {"[fichiers exemples]", "[Fichiers Exemples]", "Exemple.mst"}, {"[fichiers exemples]"}, {"Exemple.mst"}},
-        {"a second heading is an example file",
-         {"[Fichiers Exemples]", "[Fichiers Exemples]"}, {}, {"[Fichiers Exemples]"}},
+        {"lower-case heading is a file name", {"[fichiers exemples]", "[Fichiers Exemples]", "Exemple.mst"},
+            {"[fichiers exemples]"}, {"Exemple.mst"}},
+        {"a second heading is an example file", {"[Fichiers Exemples]", "[Fichiers Exemples]"}, {},
+            {"[Fichiers Exemples]"}},
         {"an empty line is a name", {"", "[Fichiers Exemples]", ""}, {""}, {""}},
     };
     for (const Case& c : cases) {
@@ -86,14 +86,18 @@ TEST(ScriptReader, AFileThatStopsShortNamesItselfTheLineAndWhatIsMissing)
         {0, {}, "Le fichier Install.Dat est vide : il y manque le répertoire d'installation (ligne 2)"},
         {1, {}, "Le fichier Install.Dat s'arrête à la ligne 1 : il y manque le répertoire d'installation (ligne 2)"},
         {3, {}, "Le fichier Install.Dat s'arrête à la ligne 3 : il y manque le nom du programme (ligne 4)"},
-        {5, {}, "Le fichier Install.Dat s'arrête à la ligne 5 : il y manque l'extension des fichiers associés (ligne 6)"},
+        {5, {},
+            "Le fichier Install.Dat s'arrête à la ligne 5 : il y manque l'extension des fichiers associés (ligne 6)"},
         {7, {}, "Le fichier Install.Dat s'arrête à la ligne 7 : il y manque l'icône (ligne 8)"},
-        {9, {}, "Le fichier Install.Dat s'arrête à la ligne 9 : il y manque le fichier exécutable principal (ligne 10)"},
-        {10, {}, "Le fichier Install.Dat s'arrête à la ligne 10 : il y manque la ligne \u00AB\u00A0[Fichiers "
-                 "Exemples]\u00A0\u00BB qui clôt la liste des fichiers programme"},
-        {11, {"Quelor", "Monstres.Dat"}, "Le fichier Install.Dat s'arrête à la ligne 13 : il y manque la ligne "
-                                         "\u00AB\u00A0[Fichiers Exemples]\u00A0\u00BB qui clôt la liste des "
-                                         "fichiers programme"},
+        {9, {},
+            "Le fichier Install.Dat s'arrête à la ligne 9 : il y manque le fichier exécutable principal (ligne 10)"},
+        {10, {},
+            "Le fichier Install.Dat s'arrête à la ligne 10 : il y manque la ligne \u00AB\u00A0[Fichiers "
+            "Exemples]\u00A0\u00BB qui clôt la liste des fichiers programme"},
+        {11, {"Quelor", "Monstres.Dat"},
+            "Le fichier Install.Dat s'arrête à la ligne 13 : il y manque la ligne "
+            "\u00AB\u00A0[Fichiers Exemples]\u00A0\u00BB qui clôt la liste des "
+            "fichiers programme"},
     };
     for (const Case& c : cases) {
         Lines lines = Header();
@@ -118,9 +122,9 @@ TEST(ScriptReader, ADamagedRecordOnDiskIsNamedByItsPath)
     } cases[] = {
         {"empty", "", " est vide : il y manque le répertoire d'installation (ligne 2)"},
         {"cut in the middle", install_tests::CrLf({Header()[0], Header()[1], Header()[2]}) + "Quel",
-         " s'arrête à la ligne 4 : il y manque l'extension des fichiers associés (ligne 6)"},
+            " s'arrête à la ligne 4 : il y manque l'extension des fichiers associés (ligne 6)"},
         {"binary", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 20),
-         " s'arrête à la ligne 4 : il y manque l'extension des fichiers associés (ligne 6)"},
+            " s'arrête à la ligne 4 : il y manque l'extension des fichiers associés (ligne 6)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,10 +166,22 @@ TEST(ScriptNames, BareNames)
         std::string name;
         bool bare;
     } cases[] = {
-        {"Quelor", true},       {"Monstres.Dat", true}, {"Quelor 98", true}, {"..x", true},
-        {Ansi("Trésor.Dat"), true}, {"", false},         {".", false},        {"..", false},
-        {"../x", false},        {"a/b", false},         {"/etc", false},     {"a\\b", false},
-        {"..\\x", false},       {std::string("a\0b", 3), false}, {"a\tb", false}, {"\x1B", false},
+        {"Quelor", true},
+        {"Monstres.Dat", true},
+        {"Quelor 98", true},
+        {"..x", true},
+        {Ansi("Trésor.Dat"), true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../x", false},
+        {"a/b", false},
+        {"/etc", false},
+        {"a\\b", false},
+        {"..\\x", false},
+        {std::string("a\0b", 3), false},
+        {"a\tb", false},
+        {"\x1B", false},
         {"a\x7F", false},
     };
     for (const auto& c : cases) EXPECT_EQ(install::IsBareName(c.name), c.bare) << c.name;
@@ -173,8 +189,8 @@ TEST(ScriptNames, BareNames)
 
 TEST(ScriptNames, AnEscapingNameRefusesTheWholeScriptNamingItsLine)
 {
-    const InstallScript good = install::ParseScript(
-        With(Header(), {"Quelor", "Monstres.Dat", "[Fichiers Exemples]", "Exemple.mst"}));
+    const InstallScript good
+        = install::ParseScript(With(Header(), {"Quelor", "Monstres.Dat", "[Fichiers Exemples]", "Exemple.mst"}));
     EXPECT_NO_THROW(install::CheckNames(good, "Install.Dat", true));
 
     struct Case {
@@ -281,8 +297,8 @@ TEST(Folders, HomeAndCurrentFolder)
 TEST(Folders, CommandsQuoteThePaths)
 {
     EXPECT_EQ(install::OpenCommand("/home/u/Quelor  98", "Quelor"), "\"/home/u/Quelor  98/Quelor\" \"%1\"");
-    EXPECT_EQ(install::UninstallCommand("/home/u/Quelor  98"),
-              "\"/home/u/Quelor  98/Install\" /s \"/home/u/Quelor  98\"");
+    EXPECT_EQ(
+        install::UninstallCommand("/home/u/Quelor  98"), "\"/home/u/Quelor  98/Install\" /s \"/home/u/Quelor  98\"");
     EXPECT_EQ(install::UninstallCommand("/"), "\"/Install\" /s \"/\"");
 }
 

@@ -24,12 +24,28 @@ TEST(Cp1252, EveryByteSurvivesTheRoundTrip)
 
 TEST(Cp1252, TableOfTheHighBytes)
 {
-    struct Case { unsigned char byte; char32_t unicode; };
+    struct Case {
+        unsigned char byte;
+        char32_t unicode;
+    };
     const Case cases[] = {
-        {0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160}, {0x8C, 0x0152}, {0x8D, 0x008D},
-        {0x8F, 0x008F}, {0x90, 0x0090}, {0x92, 0x2019}, {0x96, 0x2013}, {0x9C, 0x0153},
-        {0x9D, 0x009D}, {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xE0, 0x00E0}, {0xE9, 0x00E9},
-        {0xFF, 0x00FF}, {0x1B, 0x001B},
+        {0x80, 0x20AC},
+        {0x81, 0x0081},
+        {0x8A, 0x0160},
+        {0x8C, 0x0152},
+        {0x8D, 0x008D},
+        {0x8F, 0x008F},
+        {0x90, 0x0090},
+        {0x92, 0x2019},
+        {0x96, 0x2013},
+        {0x9C, 0x0153},
+        {0x9D, 0x009D},
+        {0x9F, 0x0178},
+        {0xA0, 0x00A0},
+        {0xE0, 0x00E0},
+        {0xE9, 0x00E9},
+        {0xFF, 0x00FF},
+        {0x1B, 0x001B},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::Cp1252ToUnicode(c.byte), c.unicode) << int(c.byte);
@@ -54,18 +70,21 @@ TEST(Cp1252, AccentedLiteralsBecomeSingleBytes)
 
 TEST(Cp1252, WhatTheCodePageCannotHoldBecomesAQuestionMark)
 {
-    struct Case { const char* utf8; const char* cp1252; };
+    struct Case {
+        const char* utf8;
+        const char* cp1252;
+    };
     const Case cases[] = {
-        {"日本", "??"},
-        {"a😀b", "a?b"},
-        {"\xC2\x80", "?"},          // U+0080: no byte in the code page
-        {"\xC3", "?"},              // cut short at the end
-        {"\xE2\x82" "a", "?a"},     // cut short before an ASCII letter
-        {"\xE9t\xE9", "?t?"},       // Windows-1252 bytes given as UTF-8
-        {"\xC0\xAF", "??"},         // overlong form
-        {"\xED\xA0\x80", "???"},    // a surrogate
+        {"日本", "??"}, {"a😀b", "a?b"}, {"\xC2\x80", "?"}, // U+0080: no byte in the code page
+        {"\xC3", "?"}, // cut short at the end
+        {"\xE2\x82"
+         "a",
+            "?a"}, // cut short before an ASCII letter
+        {"\xE9t\xE9", "?t?"}, // Windows-1252 bytes given as UTF-8
+        {"\xC0\xAF", "??"}, // overlong form
+        {"\xED\xA0\x80", "???"}, // a surrogate
         {"\xF4\x90\x80\x80", "????"}, // above U+10FFFF
-        {"\x80x", "?x"},            // a lone continuation byte
+        {"\x80x", "?x"}, // a lone continuation byte
     };
     for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
 }

@@ -32,16 +32,19 @@ private:
 
 TEST(UncaughtErrorText, DotRule)
 {
-    struct Case { std::string message; std::string shown; };
+    struct Case {
+        std::string message;
+        std::string shown;
+    };
     const Case cases[] = {
         {"abc", "abc."},
         {"abc.", "abc."},
-        {"Fin !", "Fin !"},                 // '!' is below '.'
+        {"Fin !", "Fin !"}, // '!' is below '.'
         {"(5)", "(5)"},
-        {"5", "5."},                        // digits are above '.'
-        {"a-", "a-"},                       // '-' is just below '.'
-        {"a/", "a/."},                      // '/' is just above
-        {"\xE9", "\xE9."},                  // compared as an unsigned byte
+        {"5", "5."}, // digits are above '.'
+        {"a-", "a-"}, // '-' is just below '.'
+        {"a/", "a/."}, // '/' is just above
+        {"\xE9", "\xE9."}, // compared as an unsigned byte
         {"", ""},
         {Ansi("Débordement d'entier"), Ansi("Débordement d'entier.")},
     };
@@ -50,10 +53,13 @@ TEST(UncaughtErrorText, DotRule)
 
 TEST(Guarded, ShowsTheErrorOfTheCommandAndKeepsWhatWasDone)
 {
-    struct Case { std::string name; std::function<void()> thrower; std::string shown; };
+    struct Case {
+        std::string name;
+        std::function<void()> thrower;
+        std::string shown;
+    };
     const Case cases[] = {
-        {"program error", [] { throw EConvertError("x"); },
-         Ansi("'x' n'est pas une valeur entière correcte.")},
+        {"program error", [] { throw EConvertError("x"); }, Ansi("'x' n'est pas une valeur entière correcte.")},
         {"list index", [] { throw EListError(7); }, "Index de liste hors limites (7)"},
         {"no memory", [] { throw std::bad_alloc(); }, Ansi("Mémoire insuffisante.")},
         {"standard error", [] { throw std::runtime_error("boom"); }, "boom."},
@@ -63,7 +69,11 @@ TEST(Guarded, ShowsTheErrorOfTheCommandAndKeepsWhatWasDone)
         ScriptedDialogs dialogs;
         dialogs->answerMessage(ModalResult::OK);
         int done = 0;
-        EXPECT_FALSE(platform::Guarded([&] { ++done; c.thrower(); ++done; })) << c.name;
+        EXPECT_FALSE(platform::Guarded([&] {
+            ++done;
+            c.thrower();
+            ++done;
+        })) << c.name;
         EXPECT_EQ(done, 1) << c.name;
         auto shown = dialogs->messages();
         ASSERT_EQ(shown.size(), 1u) << c.name;
@@ -95,7 +105,7 @@ TEST(DialogHelpers, BoxesCarryTheTitleOfTheirKind)
     dialogs->answerMessage(ModalResult::OK).answerMessage(ModalResult::No);
     platform::ShowMessage("Bonjour");
     EXPECT_EQ(platform::MessageDlg("Sauver ?", MsgKind::Confirmation, platform::mbYesNoCancel, "IDH_Quelor"),
-              ModalResult::No);
+        ModalResult::No);
     auto shown = dialogs->messages();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].kind, MsgKind::Plain);
@@ -138,8 +148,10 @@ TEST(DialogHelpers, WithoutAServiceEveryPromptIsDeclined)
 TEST(ScriptedDialogService, AnswersInOrderAndRecordsWhatWasAsked)
 {
     ScriptedDialogs dialogs;
-    dialogs->answerOpen("/tmp/a.mst").answerSave(std::nullopt).answerInput(std::string("Plaine")).answerMessage(
-        ModalResult::Yes);
+    dialogs->answerOpen("/tmp/a.mst")
+        .answerSave(std::nullopt)
+        .answerInput(std::string("Plaine"))
+        .answerMessage(ModalResult::Yes);
 
     platform::FileDialogRequest open;
     open.title = "Ouvrir";
@@ -180,8 +192,7 @@ TEST(ScriptedDialogService, FlagsPromptsNobodyScripted)
     service.onUnexpected = [&](const std::string& what) { reported.push_back(what); };
 
     // Nothing scripted: a message is declined.
-    EXPECT_EQ(platform::MessageDlg("Vraiment ?", MsgKind::Confirmation, platform::mbYesNoCancel),
-              ModalResult::Cancel);
+    EXPECT_EQ(platform::MessageDlg("Vraiment ?", MsgKind::Confirmation, platform::mbYesNoCancel), ModalResult::Cancel);
     ASSERT_EQ(service.unexpected().size(), 1u);
     EXPECT_NE(service.unexpected()[0].find("Vraiment ?"), std::string::npos);
 
@@ -191,8 +202,8 @@ TEST(ScriptedDialogService, FlagsPromptsNobodyScripted)
     EXPECT_FALSE(platform::Dialogs().openFile(request));
     EXPECT_EQ(service.unexpected().size(), 2u);
     EXPECT_EQ(service.pending(), 1u);
-    EXPECT_EQ(platform::MessageDlg("Et maintenant ?", MsgKind::Confirmation, platform::mbYesNoCancel),
-              ModalResult::Yes);
+    EXPECT_EQ(
+        platform::MessageDlg("Et maintenant ?", MsgKind::Confirmation, platform::mbYesNoCancel), ModalResult::Yes);
     EXPECT_EQ(service.pending(), 0u);
 
     // Help needs no step.

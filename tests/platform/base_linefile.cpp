@@ -39,7 +39,10 @@ bool FolderRightsApply(const std::string& folder)
 // The umask for the scope.
 class ScopedUmask {
 public:
-    explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
+    explicit ScopedUmask(mode_t mask)
+        : old_(::umask(mask))
+    {
+    }
     ~ScopedUmask() { ::umask(old_); }
 
 private:
@@ -58,7 +61,11 @@ std::vector<std::string> Entries(const std::string& folder)
 
 TEST(SplitLines, LineEndsOfEveryKind)
 {
-    struct Case { std::string name; std::string content; Lines lines; };
+    struct Case {
+        std::string name;
+        std::string content;
+        Lines lines;
+    };
     const Case cases[] = {
         {"empty file", "", {}},
         {"one line without end", "abc", {"abc"}},
@@ -72,7 +79,11 @@ TEST(SplitLines, LineEndsOfEveryKind)
         {"two line ends", "\r\n\r\n", {"", ""}},
         {"final line end makes no extra line", "a\r\nb", {"a", "b"}},
         {"NUL bytes are ordinary", std::string("a\0b\r\n\0", 6), {std::string("a\0b", 3), std::string("\0", 1)}},
-        {"ESC stays inside a line", "a\x1b" "b\r\n", {"a\x1b" "b"}},
+        {"ESC stays inside a line",
+            "a\x1b"
+            "b\r\n",
+            {"a\x1b"
+             "b"}},
         {"CR CR LF is two ends", "a\r\r\nb", {"a", "", "b"}},
         {"lone CRs only", "\r\r\r", {"", "", ""}},
         {"a far CR after near LFs", "a\nb\nc\nd\re", {"a", "b", "c", "d", "e"}},
@@ -85,9 +96,17 @@ TEST(LineFile, WritesCrLfAfterEveryLineAndReadsItBack)
 {
     TempDir dir;
     std::string path = dir.file("Monstres.Dat");
-    platform::WriteLines(path, {"a\x1b" "b", "", "\xE9t\xE9"});
-    EXPECT_EQ(ReadBytes(path), "a\x1b" "b\r\n\r\n\xE9t\xE9\r\n");
-    EXPECT_EQ(platform::ReadLines(path), (Lines{"a\x1b" "b", "", "\xE9t\xE9"}));
+    platform::WriteLines(path,
+        {"a\x1b"
+         "b",
+            "", "\xE9t\xE9"});
+    EXPECT_EQ(ReadBytes(path),
+        "a\x1b"
+        "b\r\n\r\n\xE9t\xE9\r\n");
+    EXPECT_EQ(platform::ReadLines(path),
+        (Lines{"a\x1b"
+               "b",
+            "", "\xE9t\xE9"}));
 
     platform::WriteLines(path, {});
     EXPECT_EQ(ReadBytes(path), "");
@@ -209,7 +228,8 @@ TEST(LineFile, AFailedWriteLeavesTheOldFileByteForByte)
 {
     TempDir dir;
     std::string path = dir.file("Monstres.Dat");
-    const std::string old = "Orc\x1b" "Collines\r\nGobelin\r\n";
+    const std::string old = "Orc\x1b"
+                            "Collines\r\nGobelin\r\n";
     WriteBytes(path, old);
     {
         FileSizeLimit limit(4096);
@@ -241,7 +261,7 @@ TEST(LineFile, ReplacingKeepsTheRightsOfTheOldFileAndWritesThroughALink)
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     platform::WriteLines(path, {"new"});
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
     std::string link = dir.file("link.mst");
     fs::create_symlink(path, link);
@@ -292,15 +312,17 @@ TEST(Writer, TheRuleDecidesWhatHappensToWhatHoldsTheName)
     };
     const Case cases[] = {
         {"symbolic link",
-         [](const std::string& path, const std::string& outside) { fs::create_symlink(outside, path); }, false, false},
+            [](const std::string& path, const std::string& outside) { fs::create_symlink(outside, path); }, false,
+            false},
         {"second hard link",
-         [](const std::string& path, const std::string& outside) { fs::create_hard_link(outside, path); }, true, false},
+            [](const std::string& path, const std::string& outside) { fs::create_hard_link(outside, path); }, true,
+            false},
         {"no write bit",
-         [](const std::string& path, const std::string&) {
-             WriteBytes(path, "ancien");
-             fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
-         },
-         true, false},
+            [](const std::string& path, const std::string&) {
+                WriteBytes(path, "ancien");
+                fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+            },
+            true, false},
         {"folder", [](const std::string& path, const std::string&) { fs::create_directory(path); }, true, true},
     };
     ScopedUmask mask(022);
@@ -358,14 +380,14 @@ TEST(Writer, TheTemporaryFileIsOwnerOnlyUntilItTakesItsRights)
         mode_t result;
     };
     const Case cases[] = {
-        {existing, {}, 0640},                                    // the replaced file's rights
-        {fresh, {}, 0644},                                       // a new file's: 0666 & ~umask
-        {copy, {platform::TargetRule::OwnFile, 0755}, 0755},     // as the caller says
+        {existing, {}, 0640}, // the replaced file's rights
+        {fresh, {}, 0644}, // a new file's: 0666 & ~umask
+        {copy, {platform::TargetRule::OwnFile, 0755}, 0755}, // as the caller says
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         platform::StagedFile staged(platform::NativeTarget{c.path, {}}, c.options);
-        struct stat st {};
+        struct stat st { };
         ASSERT_EQ(::stat(staged.temporaryPath().c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0600u);
         ASSERT_TRUE(staged.write("nouveau"));
@@ -431,7 +453,7 @@ TEST(LineFile, ReplacingKeepsTheOwnerAndGroupWhereTheProcessMaySetThem)
     ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
     ::chmod(path.c_str(), 0664);
     platform::WriteLines(path, {"new"});
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_gid, 65534u);

@@ -29,7 +29,10 @@ using testing_support::WriteBytes;
 
 namespace {
 
-const std::string Previous = "Gobelin\x1b" "Tout / Collines\x1b" "Commune\r\nOgre\x1b" "Collines\r\n";
+const std::string Previous = "Gobelin\x1b"
+                             "Tout / Collines\x1b"
+                             "Commune\r\nOgre\x1b"
+                             "Collines\r\n";
 constexpr int SmallKib = 64;
 const Lines Bigger(1000, std::string(100, 'n')); // more than the small file system holds
 
@@ -41,8 +44,12 @@ void Save(Writer writer, const std::string& path, const Lines& lines)
 {
     const std::string content = platform::JoinLinesCrLf(lines);
     switch (writer) {
-    case Writer::Lines: platform::WriteLines(path, lines); return;
-    case Writer::WholeFile: platform::WriteWholeFile(path, content); return;
+    case Writer::Lines:
+        platform::WriteLines(path, lines);
+        return;
+    case Writer::WholeFile:
+        platform::WriteWholeFile(path, content);
+        return;
     case Writer::NativeOwnFile:
         platform::WriteNativeFile({path, {}}, content, {platform::TargetRule::OwnFile, -1});
         return;
@@ -59,10 +66,14 @@ void Save(Writer writer, const std::string& path, const Lines& lines)
 const char* WriterName(Writer writer)
 {
     switch (writer) {
-    case Writer::Lines: return "WriteLines";
-    case Writer::WholeFile: return "WriteWholeFile";
-    case Writer::NativeOwnFile: return "WriteNativeFile";
-    case Writer::InPieces: return "InPieces";
+    case Writer::Lines:
+        return "WriteLines";
+    case Writer::WholeFile:
+        return "WriteWholeFile";
+    case Writer::NativeOwnFile:
+        return "WriteNativeFile";
+    case Writer::InPieces:
+        return "InPieces";
     }
     return "";
 }
@@ -89,7 +100,7 @@ bool FolderRightsApply(const std::string& folder)
 struct Fault {
     const char* name;
     bool smallFileSystem; // a tmpfs of SmallKib KiB, in a child process
-    bool sizeLimit;       // the save runs under a file-size limit of 4 KiB
+    bool sizeLimit; // the save runs under a file-size limit of 4 KiB
     // Brings the fault in once the previous file is there; "" or a reason to skip.
     std::function<std::string(const std::string& folder, const std::string& path)> arrange;
     // Takes it away again.
@@ -104,38 +115,38 @@ auto NothingToUndo = [](const std::string&, const std::string&) {};
 
 const Fault Faults[] = {
     {"ReadOnlyFolder", false, false,
-     [](const std::string& folder, const std::string&) {
-         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-         if (FolderRightsApply(folder)) return std::string();
-         return std::string("the rights of a folder do not stop this user (root): ReadOnlyFileSystem "
-                            "stands for this case");
-     },
-     [](const std::string& folder, const std::string&) { fs::permissions(folder, fs::perms::owner_all); }},
+        [](const std::string& folder, const std::string&) {
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+            if (FolderRightsApply(folder)) return std::string();
+            return std::string("the rights of a folder do not stop this user (root): ReadOnlyFileSystem "
+                               "stands for this case");
+        },
+        [](const std::string& folder, const std::string&) { fs::permissions(folder, fs::perms::owner_all); }},
     {"ReadOnlyFileSystem", true, false,
-     [](const std::string& folder, const std::string&) {
-         return testing_support::MakeReadOnly(folder, SmallKib) ? std::string()
-                                                                : std::string("the tmpfs cannot be made read-only");
-     },
-     [](const std::string& folder, const std::string&) {
-         const std::string options = "size=" + std::to_string(SmallKib) + "k";
-         ASSERT_EQ(::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT, options.c_str()), 0);
-     }},
+        [](const std::string& folder, const std::string&) {
+            return testing_support::MakeReadOnly(folder, SmallKib) ? std::string()
+                                                                   : std::string("the tmpfs cannot be made read-only");
+        },
+        [](const std::string& folder, const std::string&) {
+            const std::string options = "size=" + std::to_string(SmallKib) + "k";
+            ASSERT_EQ(::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT, options.c_str()), 0);
+        }},
     {"FullFileSystem", true, false,
-     [](const std::string& folder, const std::string&) {
-         return testing_support::FillUp(folder + "/remplissage") ? std::string()
-                                                                 : std::string("the tmpfs did not fill up");
-     },
-     [](const std::string& folder, const std::string&) { fs::remove(folder + "/remplissage"); }},
+        [](const std::string& folder, const std::string&) {
+            return testing_support::FillUp(folder + "/remplissage") ? std::string()
+                                                                    : std::string("the tmpfs did not fill up");
+        },
+        [](const std::string& folder, const std::string&) { fs::remove(folder + "/remplissage"); }},
     {"NoRoomForTheWholeFile", true, false, Nothing, NothingToUndo},
     {"FileSizeLimit", false, true, Nothing, NothingToUndo},
     {"FolderInPlaceOfTheFile", false, false,
-     [](const std::string&, const std::string& path) {
-         fs::remove(path);
-         fs::create_directory(path);
-         WriteBytes(path + "/dedans", Previous);
-         return std::string();
-     },
-     [](const std::string&, const std::string& path) { fs::remove_all(path); }},
+        [](const std::string&, const std::string& path) {
+            fs::remove(path);
+            fs::create_directory(path);
+            WriteBytes(path + "/dedans", Previous);
+            return std::string();
+        },
+        [](const std::string&, const std::string& path) { fs::remove_all(path); }},
 };
 
 // The whole scenario in the folder; "" or a reason to skip.
@@ -169,7 +180,7 @@ std::string SaveUnderFault(const Fault& fault, Writer writer, const std::string&
     return {};
 }
 
-class SaveFaults : public ::testing::TestWithParam<std::tuple<Fault, Writer>> {};
+class SaveFaults : public ::testing::TestWithParam<std::tuple<Fault, Writer>> { };
 
 TEST_P(SaveFaults, ReportTheFileAndKeepThePreviousOne)
 {
@@ -177,9 +188,8 @@ TEST_P(SaveFaults, ReportTheFileAndKeepThePreviousOne)
     TempDir dir;
     const std::string folder = dir.file("dossier");
     fs::create_directory(folder);
-    auto scenario = [&, &fault = fault, writer = writer](const std::string& where) {
-        return SaveUnderFault(fault, writer, where);
-    };
+    auto scenario = [&, &fault = fault, writer = writer](
+                        const std::string& where) { return SaveUnderFault(fault, writer, where); };
     if (fault.smallFileSystem) {
         testing_support::OnSmallFileSystem(folder, SmallKib, scenario);
         return;
@@ -188,12 +198,10 @@ TEST_P(SaveFaults, ReportTheFileAndKeepThePreviousOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(, SaveFaults,
-                         ::testing::Combine(::testing::ValuesIn(Faults),
-                                            ::testing::Values(Writer::Lines, Writer::WholeFile,
-                                                              Writer::NativeOwnFile, Writer::InPieces)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_"
-                                    + WriterName(std::get<1>(info.param));
-                         });
+    ::testing::Combine(::testing::ValuesIn(Faults),
+        ::testing::Values(Writer::Lines, Writer::WholeFile, Writer::NativeOwnFile, Writer::InPieces)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + WriterName(std::get<1>(info.param));
+    });
 
 } // namespace

@@ -31,15 +31,11 @@ QRect Ink(const QImage& image)
     QRect box;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
-                box = box.united(QRect(x, y, 1, 1));
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) box = box.united(QRect(x, y, 1, 1));
     return box;
 }
 
-int ScreenDpi()
-{
-    return static_cast<int>(std::lround(QGuiApplication::primaryScreen()->logicalDotsPerInchY()));
-}
+int ScreenDpi() { return static_cast<int>(std::lround(QGuiApplication::primaryScreen()->logicalDotsPerInchY())); }
 
 struct FontCase {
     const char* name;
@@ -54,7 +50,12 @@ const FontCase Fonts[] = {
     {"Times New Roman", 14, fsBold},
 };
 
-const char* const Texts[] = {"Orque g\xE9" "ant", "PV : 12 (3d8+2)", "\xC9" "l\xE9mentaire de terre", "Tr\xE9sor"};
+const char* const Texts[] = {"Orque g\xE9"
+                             "ant",
+    "PV : 12 (3d8+2)",
+    "\xC9"
+    "l\xE9mentaire de terre",
+    "Tr\xE9sor"};
 
 } // namespace
 
@@ -82,8 +83,8 @@ TEST(PainterCanvas, WhatIsDrawnLiesInsideWhatIsMeasured)
     for (int dpi : {96, 300}) {
         for (const FontCase& f : Fonts) {
             for (const char* text : Texts) {
-                SCOPED_TRACE(::testing::Message() << dpi << " dpi, " << f.name << " " << f.points << " "
-                                                  << f.style << ", " << Cp1252ToUtf8(text));
+                SCOPED_TRACE(::testing::Message()
+                    << dpi << " dpi, " << f.name << " " << f.points << " " << f.style << ", " << Cp1252ToUtf8(text));
                 QImage image = Page(dpi * 5, dpi, dpi);
                 int width = 0, height = 0;
                 const int x = 17, y = 11;
@@ -131,8 +132,7 @@ TEST(PainterCanvas, ColoursLinesAndFills)
     }
     bool red = false;
     for (int y = 0; y < 60 && !red; ++y)
-        for (int x = 0; x < 100 && !red; ++x)
-            red = image.pixel(x, y) == qRgb(255, 0, 0);
+        for (int x = 0; x < 100 && !red; ++x) red = image.pixel(x, y) == qRgb(255, 0, 0);
     EXPECT_TRUE(red) << "text not drawn in the font colour";
     EXPECT_EQ(image.pixel(10, 100), qRgb(0, 0, 255));
     EXPECT_EQ(image.pixel(35, 100), qRgb(0, 0, 255));
@@ -150,7 +150,8 @@ TEST(PainterCanvas, ColoursLinesAndFills)
 TEST(PainterCanvas, MeasuresInTheDevicesOwnPixels)
 {
     // A printer page at 600 dpi measures six and a quarter times a screen at 96.
-    const std::string text = "Orque g\xE9" "ant des collines";
+    const std::string text = "Orque g\xE9"
+                             "ant des collines";
     int width96 = 0, height96 = 0, width600 = 0, height600 = 0;
     for (int dpi : {96, 600}) {
         QImage image = Page(10, 10, dpi);
@@ -178,8 +179,8 @@ TEST(MeasuringCanvas, AgreesWithAPainterOnTheScreensResolution)
             c->setFontStyle(f.style);
         }
         for (const char* text : Texts) {
-            SCOPED_TRACE(::testing::Message() << f.name << " " << f.points << " " << f.style << ", "
-                                              << Cp1252ToUtf8(text));
+            SCOPED_TRACE(
+                ::testing::Message() << f.name << " " << f.points << " " << f.style << ", " << Cp1252ToUtf8(text));
             EXPECT_EQ(measured.textWidth(text), drawn.textWidth(text));
             EXPECT_EQ(measured.textHeight(text), drawn.textHeight(text));
         }
@@ -189,14 +190,16 @@ TEST(MeasuringCanvas, AgreesWithAPainterOnTheScreensResolution)
 TEST(MeasuringCanvas, EachSetterKeepsTheOtherFontSettings)
 {
     // Style, then name, then size, in any order, give the font made in one go.
-    const std::string text = "Gob\xE9" "lin arm\xE9";
+    const std::string text = "Gob\xE9"
+                             "lin arm\xE9";
     MeasuringCanvas canvas;
     canvas.setFontStyle(fsBold);
     canvas.setFontSize(14);
     canvas.setFontName("Times New Roman");
     const int width = canvas.textWidth(text);
     auto measure = [&](const char* name, unsigned style) {
-        return static_cast<int>(std::ceil(QFontMetricsF(MakeFont(name, 14, style)).horizontalAdvance(QString::fromLatin1(text))));
+        return static_cast<int>(
+            std::ceil(QFontMetricsF(MakeFont(name, 14, style)).horizontalAdvance(QString::fromLatin1(text))));
     };
     EXPECT_EQ(width, measure("Times New Roman", fsBold));
     canvas.setFontStyle(0);

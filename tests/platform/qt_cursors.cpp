@@ -13,8 +13,8 @@
 #include <vector>
 
 // The address sanitizer's allocation hooks, absent from a build without it.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
-                                                          void (*)(const volatile void*)) __attribute__((weak));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*)(const volatile void*, std::size_t), void (*)(const volatile void*)) __attribute__((weak));
 
 using namespace platform;
 using testing_support::TempDir;
@@ -77,12 +77,17 @@ std::string Dib(const DibLayout& d)
         for (int x = 0; x < d.width; ++x) {
             const std::uint32_t p = d.pixel(x, y);
             switch (d.bits) {
-            case 1: row[x / 8] = static_cast<char>(row[x / 8] | (p & 1) << (7 - x % 8)); break;
-            case 4: row[x / 2] = static_cast<char>(row[x / 2] | (p & 15) << (x % 2 ? 0 : 4)); break;
-            case 8: row[x] = static_cast<char>(p); break;
+            case 1:
+                row[x / 8] = static_cast<char>(row[x / 8] | (p & 1) << (7 - x % 8));
+                break;
+            case 4:
+                row[x / 2] = static_cast<char>(row[x / 2] | (p & 15) << (x % 2 ? 0 : 4));
+                break;
+            case 8:
+                row[x] = static_cast<char>(p);
+                break;
             default:
-                for (int k = 0; k < d.bits / 8; ++k)
-                    row[x * (d.bits / 8) + k] = static_cast<char>(p >> (8 * k) & 0xFF);
+                for (int k = 0; k < d.bits / 8; ++k) row[x * (d.bits / 8) + k] = static_cast<char>(p >> (8 * k) & 0xFF);
             }
         }
         s += row;
@@ -91,8 +96,7 @@ std::string Dib(const DibLayout& d)
     for (int y = d.height - 1; y >= 0; --y) {
         std::string row(maskStride, '\0');
         for (int x = 0; x < d.width; ++x)
-            if (d.masked(x, y))
-                row[x / 8] = static_cast<char>(row[x / 8] | 0x80 >> (x % 8));
+            if (d.masked(x, y)) row[x / 8] = static_cast<char>(row[x / 8] | 0x80 >> (x % 8));
         s += row;
     }
     return s;
@@ -122,8 +126,7 @@ std::string Cur(const std::vector<Image>& images, unsigned type = 2)
         Put32(s, offset);
         offset += static_cast<std::uint32_t>(i.payload.size());
     }
-    for (const Image& i : images)
-        s += i.payload;
+    for (const Image& i : images) s += i.payload;
     return s;
 }
 
@@ -141,8 +144,7 @@ std::uint32_t Crc32(std::string_view bytes)
     std::uint32_t crc = 0xFFFFFFFFu;
     for (unsigned char b : bytes) {
         crc ^= b;
-        for (int k = 0; k < 8; ++k)
-            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+        for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
     }
     return ~crc;
 }
@@ -150,7 +152,7 @@ std::uint32_t Crc32(std::string_view bytes)
 std::string Be32(std::uint32_t v)
 {
     return {static_cast<char>(v >> 24), static_cast<char>(v >> 16 & 0xFF), static_cast<char>(v >> 8 & 0xFF),
-            static_cast<char>(v & 0xFF)};
+        static_cast<char>(v & 0xFF)};
 }
 
 // A chunk with its CRC; `claimed` replaces the true length when given.
@@ -172,22 +174,19 @@ std::atomic<std::size_t> largestAllocation{0};
 
 void OnMalloc(const volatile void*, std::size_t size)
 {
-    if (!watchingAllocations)
-        return;
+    if (!watchingAllocations) return;
     std::size_t seen = largestAllocation;
-    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
-    }
+    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) { }
 }
 
-void OnFree(const volatile void*) {}
+void OnFree(const volatile void*) { }
 
 // The largest single allocation made while `run` runs; nullopt without the sanitizer's hooks.
 std::optional<std::size_t> LargestAllocation(const std::function<void()>& run)
 {
-    static const bool hooked = __sanitizer_install_malloc_and_free_hooks
-                               && __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
-    if (!hooked)
-        return std::nullopt;
+    static const bool hooked
+        = __sanitizer_install_malloc_and_free_hooks && __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+    if (!hooked) return std::nullopt;
     largestAllocation = 0;
     watchingAllocations = true;
     run();
@@ -195,20 +194,11 @@ std::optional<std::size_t> LargestAllocation(const std::function<void()>& run)
     return largestAllocation.load();
 }
 
-QImage ImageOf(const QCursor& cursor)
-{
-    return cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
-}
+QImage ImageOf(const QCursor& cursor) { return cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32); }
 
-std::string MainCurPath()
-{
-    return std::string(QUELOR_SOURCE_DIR) + "/data/Main.cur";
-}
+std::string MainCurPath() { return std::string(QUELOR_SOURCE_DIR) + "/data/Main.cur"; }
 
-std::string MainCur()
-{
-    return testing_support::ReadBytes(MainCurPath());
-}
+std::string MainCur() { return testing_support::ReadBytes(MainCurPath()); }
 
 } // namespace
 
@@ -234,9 +224,8 @@ TEST(CursorFile, PaletteImagesAreReadTopDownWithTheirMask)
 {
     // Index 1 on the top row only: a reader that forgets rows are stored bottom-up paints it at
     // the bottom. The right column is masked out.
-    const std::vector<std::uint32_t> sixteen = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x808080,
-                                                0x101010, 0x202020, 0x303030, 0x404040, 0x505050, 0x606060,
-                                                0x707070, 0x909090, 0xA0A0A0, 0xB0B0B0};
+    const std::vector<std::uint32_t> sixteen = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x808080, 0x101010,
+        0x202020, 0x303030, 0x404040, 0x505050, 0x606060, 0x707070, 0x909090, 0xA0A0A0, 0xB0B0B0};
     for (int bits : {1, 4, 8}) {
         SCOPED_TRACE(bits);
         DibLayout d;
@@ -244,8 +233,7 @@ TEST(CursorFile, PaletteImagesAreReadTopDownWithTheirMask)
         d.height = 3;
         d.bits = bits;
         d.palette.assign(sixteen.begin(), sixteen.begin() + (bits == 1 ? 2 : 16));
-        if (bits == 8)
-            d.palette.resize(256, 0x000000);
+        if (bits == 8) d.palette.resize(256, 0x000000);
         d.pixel = [bits](int x, int y) { return y == 0 ? 1u : bits > 1 && x == 4 ? 2u : 0u; };
         d.masked = [](int x, int) { return x == 8; };
         const std::optional<QCursor> cursor = ParseCursorFile(Cur({{9, 3, 2, 1, Dib(d)}}));
@@ -367,8 +355,7 @@ TEST(CursorFile, PngChunksCannotMakeTheReaderAllocateMuch)
         {"length past the end", Cur({{16, 16, 0, 0, lying}}), false},
         {"text inflating to 6 MB", Cur({{16, 16, 0, 0, WithChunkAfterHeader(png, Chunk("zTXt", inflating))}}), true},
     };
-    if (!LargestAllocation([] {}))
-        GTEST_SKIP() << "no allocation hooks in this build (it needs the address sanitizer)";
+    if (!LargestAllocation([] {})) GTEST_SKIP() << "no allocation hooks in this build (it needs the address sanitizer)";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<QCursor> cursor;
@@ -391,8 +378,7 @@ TEST(CursorFile, TheLargestImageIsTaken)
     for (bool largeFirst : {false, true}) {
         SCOPED_TRACE(largeFirst);
         std::vector<Image> images = {{16, 16, 1, 1, Dib(small)}, {32, 32, 2, 3, Dib(large)}};
-        if (largeFirst)
-            std::swap(images[0], images[1]);
+        if (largeFirst) std::swap(images[0], images[1]);
         const std::optional<QCursor> cursor = ParseCursorFile(Cur(images));
         ASSERT_TRUE(cursor);
         EXPECT_EQ(cursor->hotSpot(), QPoint(2, 3));
@@ -495,7 +481,7 @@ TEST(CursorFile, LoadingSetsTheLastError)
     QImage picture(16, 16, QImage::Format_ARGB32);
     picture.fill(Qt::black);
     WriteBytes(dir.file("menteur.cur"),
-               Cur({{16, 16, 0, 0, WithChunkAfterHeader(Png(picture), Chunk("tEXt", "Title", 0x60000000u))}}));
+        Cur({{16, 16, 0, 0, WithChunkAfterHeader(Png(picture), Chunk("tEXt", "Title", 0x60000000u))}}));
     const std::vector<std::pair<std::string, unsigned>> cases = {
         {dir.file("Main.cur"), ERROR_FILE_NOT_FOUND},
         {dir.file("absent/Main.cur"), ERROR_FILE_NOT_FOUND},

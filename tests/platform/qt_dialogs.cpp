@@ -25,19 +25,16 @@ using namespace platform;
 
 namespace {
 
-const std::vector<FileFilter> SheetTypes = {{"Fichier Monstres (*.mst)", "*.mst"},
-                                            {"Tous fichiers (*.*)", "*.*"}};
+const std::vector<FileFilter> SheetTypes = {{"Fichier Monstres (*.mst)", "*.mst"}, {"Tous fichiers (*.*)", "*.*"}};
 
 // The buttons' captions from left to right, as laid out on screen.
 QStringList CaptionsLeftToRight(QMessageBox& box)
 {
     box.show();
     QList<QAbstractButton*> buttons = box.buttons();
-    std::sort(buttons.begin(), buttons.end(),
-              [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+    std::sort(buttons.begin(), buttons.end(), [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
     QStringList captions;
-    for (QAbstractButton* b : buttons)
-        captions << b->text();
+    for (QAbstractButton* b : buttons) captions << b->text();
     box.hide();
     return captions;
 }
@@ -54,7 +51,10 @@ TEST(FileTypes, NameFiltersShowTheDescriptionAndMatchAsWindowsDoes)
     EXPECT_EQ(NameFilters(SheetTypes), QStringLiteral("Fichier Monstres (*.mst) (*.mst);;Tous fichiers (*.*) (*)"));
     EXPECT_EQ(NameFilters({{"Textes", "*.txt;*.dat"}}), QStringLiteral("Textes (*.txt *.dat)"));
     EXPECT_EQ(NameFilters({{"Rien", ""}}), QStringLiteral("Rien (*)"));
-    EXPECT_EQ(NameFilters({{"Donn\xE9" "es", "*.dat"}}), QStringLiteral(u"Données (*.dat)"));
+    EXPECT_EQ(NameFilters({{"Donn\xE9"
+                            "es",
+                  "*.dat"}}),
+        QStringLiteral(u"Données (*.dat)"));
     EXPECT_EQ(NameFilters({}), QString());
 }
 
@@ -93,7 +93,8 @@ TEST(FileDialogs, BuiltWithTitleTypesAndProposedName)
         EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite)); // asked in French instead
         EXPECT_EQ(dialog->labelText(QFileDialog::Reject), QStringLiteral("Annuler"));
-        EXPECT_EQ(dialog->labelText(QFileDialog::Accept), save ? QStringLiteral("Enregistrer") : QStringLiteral("Ouvrir"));
+        EXPECT_EQ(
+            dialog->labelText(QFileDialog::Accept), save ? QStringLiteral("Enregistrer") : QStringLiteral("Ouvrir"));
         EXPECT_EQ(dialog->directory().absolutePath(), QString::fromStdString(dir.path()));
         // The types read as given; "Tous fichiers" shows files without an extension too.
         auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
@@ -122,12 +123,13 @@ TEST(FileDialogs, SizesAndDatesFollowTheProgramsFrenchLocale)
     std::unique_ptr<QFileDialog> dialog = BuildFileDialog(request, false);
     auto* files = dialog->findChild<QFileSystemModel*>();
     ASSERT_TRUE(files && dialog->proxyModel());
-    const QModelIndex file = dialog->proxyModel()->mapFromSource(files->index(QString::fromStdString(dir.file("donjon.mst"))));
+    const QModelIndex file
+        = dialog->proxyModel()->mapFromSource(files->index(QString::fromStdString(dir.file("donjon.mst"))));
     ASSERT_TRUE(file.isValid());
     EXPECT_EQ(file.siblingAtColumn(1).data().toString(), QStringLiteral("12 octets"));
     const QDateTime modified = QFileInfo(QString::fromStdString(dir.file("donjon.mst"))).lastModified();
     EXPECT_EQ(file.siblingAtColumn(3).data().toString(),
-              QLocale(QLocale::French, QLocale::France).toString(modified, QLocale::ShortFormat));
+        QLocale(QLocale::French, QLocale::France).toString(modified, QLocale::ShortFormat));
     QLocale::setDefault(previous);
 }
 
@@ -147,21 +149,23 @@ TEST(FileDialogs, CreateAndOverwriteQuestionsComeBeforeTheDialogCloses)
     const std::string fresh = dir.file("nouveau.mst");
     const std::vector<Case> cases = {
         // The default extension is added before the file is looked for.
-        {false, "nouveau", ModalResult::No, "Le fichier " + fresh + Ansi(" n'existe pas.\nVoulez-vous le créer ?"), false},
-        {false, "nouveau", ModalResult::Yes, "Le fichier " + fresh + Ansi(" n'existe pas.\nVoulez-vous le créer ?"), true},
+        {false, "nouveau", ModalResult::No, "Le fichier " + fresh + Ansi(" n'existe pas.\nVoulez-vous le créer ?"),
+            false},
+        {false, "nouveau", ModalResult::Yes, "Le fichier " + fresh + Ansi(" n'existe pas.\nVoulez-vous le créer ?"),
+            true},
         {false, "donjon", std::nullopt, "", true},
         {true, "donjon", ModalResult::No, existing + Ansi(" existe déjà.\nVoulez-vous le remplacer ?"), false},
         {true, "donjon.mst", ModalResult::Yes, existing + Ansi(" existe déjà.\nVoulez-vous le remplacer ?"), true},
         {true, "nouveau", std::nullopt, "", true},
         // A file without an extension that exists is used under its own name.
         {false, "feuille", std::nullopt, "", true},
-        {true, "feuille", ModalResult::Yes, dir.file("feuille") + Ansi(" existe déjà.\nVoulez-vous le remplacer ?"), true},
+        {true, "feuille", ModalResult::Yes, dir.file("feuille") + Ansi(" existe déjà.\nVoulez-vous le remplacer ?"),
+            true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.save ? "save " : "open ") + c.typed);
         testing_support::ScriptedDialogs dialogs;
-        if (c.answer)
-            dialogs->answerMessage(*c.answer);
+        if (c.answer) dialogs->answerMessage(*c.answer);
         FileDialogRequest request;
         request.title = c.save ? "Sauvegarde d'un fichier Monstres" : "Ouverture d'un fichier Monstres";
         request.filters = SheetTypes;
@@ -194,13 +198,15 @@ TEST(MessageBoxes, KindsButtonsEscapeAndDefault)
     };
     const std::vector<Case> cases = {
         {MsgKind::Plain, mbOK, QMessageBox::NoIcon, {"OK"}, ModalResult::OK, "OK"},
-        {MsgKind::Warning, mbYesNoCancel, QMessageBox::Warning, {"&Oui", "&Non", "Annuler"}, ModalResult::Cancel, "&Oui"},
+        {MsgKind::Warning, mbYesNoCancel, QMessageBox::Warning, {"&Oui", "&Non", "Annuler"}, ModalResult::Cancel,
+            "&Oui"},
         {MsgKind::Error, mbOK, QMessageBox::Critical, {"OK"}, ModalResult::OK, "OK"},
         {MsgKind::Information, mbOKCancel, QMessageBox::Information, {"OK", "Annuler"}, ModalResult::Cancel, "OK"},
         {MsgKind::Confirmation, mbYes | mbNo, QMessageBox::Question, {"&Oui", "&Non"}, ModalResult::No, "&Oui"},
-        {MsgKind::Confirmation, mbYes | mbNo | mbHelp, QMessageBox::Question, {"&Oui", "&Non", "&Aide"}, ModalResult::No, "&Oui"},
+        {MsgKind::Confirmation, mbYes | mbNo | mbHelp, QMessageBox::Question, {"&Oui", "&Non", "&Aide"},
+            ModalResult::No, "&Oui"},
         {MsgKind::Warning, mbYes | mbNo | mbOK | mbCancel | mbHelp, QMessageBox::Warning,
-         {"&Oui", "&Non", "OK", "Annuler", "&Aide"}, ModalResult::Cancel, "&Oui"},
+            {"&Oui", "&Non", "OK", "Annuler", "&Aide"}, ModalResult::Cancel, "&Oui"},
         {MsgKind::Plain, mbNo | mbCancel, QMessageBox::NoIcon, {"&Non", "Annuler"}, ModalResult::Cancel, ""},
         // A box without any answer still gets a way out.
         {MsgKind::Plain, 0, QMessageBox::NoIcon, {"OK"}, ModalResult::OK, "OK"},
@@ -208,8 +214,8 @@ TEST(MessageBoxes, KindsButtonsEscapeAndDefault)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.captions.join(QLatin1Char(' ')).toStdString());
-        MessageRequest request{c.kind, "Avertissement", "Le fichier a \xE9t\xE9 modifi\xE9, d\xE9sirez-vous le sauver ?",
-                               c.buttons, "IDH_Preparer"};
+        MessageRequest request{c.kind, "Avertissement",
+            "Le fichier a \xE9t\xE9 modifi\xE9, d\xE9sirez-vous le sauver ?", c.buttons, "IDH_Preparer"};
         std::unique_ptr<QMessageBox> box = BuildMessageBox(request);
         EXPECT_EQ(box->icon(), c.icon);
         EXPECT_EQ(box->windowTitle(), QStringLiteral("Avertissement"));
@@ -222,21 +228,19 @@ TEST(MessageBoxes, KindsButtonsEscapeAndDefault)
 
 TEST(MessageBoxes, EachAnswerButtonCarriesItsResult)
 {
-    std::unique_ptr<QMessageBox> box =
-        BuildMessageBox({MsgKind::Warning, "t", "x", mbYes | mbNo | mbOK | mbCancel, {}});
+    std::unique_ptr<QMessageBox> box
+        = BuildMessageBox({MsgKind::Warning, "t", "x", mbYes | mbNo | mbOK | mbCancel, {}});
     std::map<QString, ModalResult> results;
-    for (QAbstractButton* b : box->buttons())
-        results[b->text()] = ResultOf(b);
-    const std::map<QString, ModalResult> expected = {{"&Oui", ModalResult::Yes},
-                                                     {"&Non", ModalResult::No},
-                                                     {"OK", ModalResult::OK},
-                                                     {"Annuler", ModalResult::Cancel}};
+    for (QAbstractButton* b : box->buttons()) results[b->text()] = ResultOf(b);
+    const std::map<QString, ModalResult> expected = {{"&Oui", ModalResult::Yes}, {"&Non", ModalResult::No},
+        {"OK", ModalResult::OK}, {"Annuler", ModalResult::Cancel}};
     EXPECT_EQ(results, expected);
 }
 
 TEST(MessageBoxes, TextIsNeverReadAsMarkup)
 {
-    std::unique_ptr<QMessageBox> box = BuildMessageBox({MsgKind::Error, "Erreur", "Ne peut ouvrir le fichier <b>x</b>", mbOK, {}});
+    std::unique_ptr<QMessageBox> box
+        = BuildMessageBox({MsgKind::Error, "Erreur", "Ne peut ouvrir le fichier <b>x</b>", mbOK, {}});
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
 }
 
@@ -244,20 +248,19 @@ TEST(MessageBoxes, HelpButtonOpensTheHelpAndKeepsTheBoxOpen)
 {
     const std::string previous = ApplicationHelpFile();
     SetApplicationHelpFile(std::string(QUELOR_SOURCE_DIR) + "/tests/platform/fixtures/qt_help.html");
-    std::unique_ptr<QMessageBox> box = BuildMessageBox({MsgKind::Confirmation, "t", "x", mbOK | mbHelp, "IDH_Preparer"});
+    std::unique_ptr<QMessageBox> box
+        = BuildMessageBox({MsgKind::Confirmation, "t", "x", mbOK | mbHelp, "IDH_Preparer"});
     box->show();
     QAbstractButton* help = nullptr;
     for (QAbstractButton* b : box->buttons())
-        if (b->text() == QStringLiteral("&Aide"))
-            help = b;
+        if (b->text() == QStringLiteral("&Aide")) help = b;
     ASSERT_TRUE(help);
     help->click();
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->clickedButton(), nullptr);
     QWidget* viewer = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QStringLiteral("HelpViewer"))
-            viewer = w;
+        if (w->objectName() == QStringLiteral("HelpViewer")) viewer = w;
     ASSERT_TRUE(viewer);
     EXPECT_TRUE(viewer->isVisible());
     box->hide();

@@ -27,8 +27,7 @@ public:
     void FormActivate() override
     {
         ++activations;
-        if (answerOnActivate != ModalResult::None)
-            setModalResult(answerOnActivate);
+        if (answerOnActivate != ModalResult::None) setModalResult(answerOnActivate);
     }
 };
 
@@ -36,8 +35,8 @@ public:
 
 TEST(Form, ModalResultEndsTheShowingAndIsRecorded)
 {
-    const std::vector<ModalResult> results = {ModalResult::OK, ModalResult::Cancel, ModalResult::Yes,
-                                              ModalResult::No, ModalResult::Abort};
+    const std::vector<ModalResult> results
+        = {ModalResult::OK, ModalResult::Cancel, ModalResult::Yes, ModalResult::No, ModalResult::Abort};
     for (ModalResult r : results) {
         SCOPED_TRACE(static_cast<int>(r));
         TFormEssai form;
@@ -172,28 +171,29 @@ const std::vector<Box>& Boxes()
 {
     static const std::vector<Box> boxes = {
         {"line", [](TFormClavier& f) { return f.Line; }, [](TFormClavier& f) { f.Line->setText("13"); },
-         [](TFormClavier& f) { return f.Line->text().toStdString(); }},
+            [](TFormClavier& f) { return f.Line->text().toStdString(); }},
         {"text", [](TFormClavier& f) { return f.Text; },
-         [](TFormClavier& f) {
-             f.Text->setPlainText("13");
-             f.Text->moveCursor(QTextCursor::End);
-         },
-         [](TFormClavier& f) { return f.Text->toPlainText().toStdString(); }},
+            [](TFormClavier& f) {
+                f.Text->setPlainText("13");
+                f.Text->moveCursor(QTextCursor::End);
+            },
+            [](TFormClavier& f) { return f.Text->toPlainText().toStdString(); }},
         {"plain", [](TFormClavier& f) { return f.Plain; },
-         [](TFormClavier& f) {
-             f.Plain->setPlainText("13");
-             f.Plain->moveCursor(QTextCursor::End);
-         },
-         [](TFormClavier& f) { return f.Plain->toPlainText().toStdString(); }},
-        {"spin", [](TFormClavier& f) { return f.Spin; }, [](TFormClavier& f) {
-             f.Spin->setValue(13);
-             f.Spin->findChild<QLineEdit*>()->end(false);
-         },
-         [](TFormClavier& f) { return f.Spin->text().toStdString(); }},
+            [](TFormClavier& f) {
+                f.Plain->setPlainText("13");
+                f.Plain->moveCursor(QTextCursor::End);
+            },
+            [](TFormClavier& f) { return f.Plain->toPlainText().toStdString(); }},
+        {"spin", [](TFormClavier& f) { return f.Spin; },
+            [](TFormClavier& f) {
+                f.Spin->setValue(13);
+                f.Spin->findChild<QLineEdit*>()->end(false);
+            },
+            [](TFormClavier& f) { return f.Spin->text().toStdString(); }},
         {"combo", [](TFormClavier& f) { return f.Combo; }, [](TFormClavier& f) { f.Combo->setEditText("13"); },
-         [](TFormClavier& f) { return f.Combo->currentText().toStdString(); }},
+            [](TFormClavier& f) { return f.Combo->currentText().toStdString(); }},
         {"list", [](TFormClavier& f) { return f.List; }, [](TFormClavier& f) { f.List->setCurrentIndex(0); },
-         [](TFormClavier& f) { return f.List->currentText().toStdString(); }, Qt::Key_T, "Troll"},
+            [](TFormClavier& f) { return f.List->currentText().toStdString(); }, Qt::Key_T, "Troll"},
     };
     return boxes;
 }
@@ -202,11 +202,14 @@ const std::vector<Box>& Boxes()
 
 TEST(FormKeys, AnAltLetterNeverTypesIntoATextBox)
 {
-    struct Key { Qt::Key key; Qt::KeyboardModifiers modifiers; const char* what; };
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* what;
+    };
     const Key keys[] = {{Qt::Key_T, Qt::AltModifier, "Alt+T, the accelerator of a disabled button"},
-                        {Qt::Key_Z, Qt::AltModifier, "Alt+Z, nobody's accelerator"},
-                        {Qt::Key_T, Qt::AltModifier | Qt::ShiftModifier, "Alt+Shift+T"},
-                        {Qt::Key_5, Qt::AltModifier, "Alt+5"}};
+        {Qt::Key_Z, Qt::AltModifier, "Alt+Z, nobody's accelerator"},
+        {Qt::Key_T, Qt::AltModifier | Qt::ShiftModifier, "Alt+Shift+T"}, {Qt::Key_5, Qt::AltModifier, "Alt+5"}};
     TFormClavier form;
     ShowActive(form);
     for (const Box& box : Boxes()) {
@@ -240,11 +243,16 @@ TEST(FormKeys, TheAcceleratorOfAnEnabledButtonPressesItAndTypesNothing)
 
 TEST(FormKeys, EnterConfirmsWhicheverButtonWasClickedBefore)
 {
-    struct Case { const char* what; Qt::Key key; bool focusBackToTheBox; bool buttonAddedLater; };
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        bool focusBackToTheBox;
+        bool buttonAddedLater;
+    };
     for (const Case& c : {Case{"Return on the clicked button", Qt::Key_Return, false, false},
-                          Case{"Enter on the clicked button", Qt::Key_Enter, false, false},
-                          Case{"Return in the box", Qt::Key_Return, true, false},
-                          Case{"Return on a button made once the form was shown", Qt::Key_Return, false, true}}) {
+             Case{"Enter on the clicked button", Qt::Key_Enter, false, false},
+             Case{"Return in the box", Qt::Key_Return, true, false},
+             Case{"Return on a button made once the form was shown", Qt::Key_Return, false, true}}) {
         SCOPED_TRACE(c.what);
         TFormClavier form;
         ShowActive(form);
@@ -288,9 +296,9 @@ TEST(FormKeys, EscapePressesTheEscapeButtonOrCancels)
         bool open;
     };
     for (const Case& c : {Case{"no escape button", false, true, Qt::NoModifier, 0, ModalResult::Cancel, false},
-                          Case{"escape button", true, true, Qt::NoModifier, 1, ModalResult::Abort, false},
-                          Case{"disabled escape button", true, false, Qt::NoModifier, 0, ModalResult::None, true},
-                          Case{"Shift+Escape", true, true, Qt::ShiftModifier, 0, ModalResult::None, true}}) {
+             Case{"escape button", true, true, Qt::NoModifier, 1, ModalResult::Abort, false},
+             Case{"disabled escape button", true, false, Qt::NoModifier, 0, ModalResult::None, true},
+             Case{"Shift+Escape", true, true, Qt::ShiftModifier, 0, ModalResult::None, true}}) {
         SCOPED_TRACE(c.what);
         TFormClavier form;
         auto* abandon = new QPushButton("Abandon", &form);

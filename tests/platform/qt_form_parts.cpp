@@ -15,12 +15,15 @@ using namespace platform;
 TEST(FormButton, KeepsItsNameCaptionIconAndWidth)
 {
     // The style's icon of that kind (a style may have none for some kinds).
-    struct Case { ButtonIcon icon; std::optional<QStyle::StandardPixmap> pixmap; };
+    struct Case {
+        ButtonIcon icon;
+        std::optional<QStyle::StandardPixmap> pixmap;
+    };
     QWidget parent;
     for (const Case& c : {Case{ButtonIcon::None, std::nullopt}, Case{ButtonIcon::Ok, QStyle::SP_DialogOkButton},
-                          Case{ButtonIcon::Cancel, QStyle::SP_DialogCancelButton},
-                          Case{ButtonIcon::Abort, QStyle::SP_DialogAbortButton},
-                          Case{ButtonIcon::Help, QStyle::SP_DialogHelpButton}}) {
+             Case{ButtonIcon::Cancel, QStyle::SP_DialogCancelButton},
+             Case{ButtonIcon::Abort, QStyle::SP_DialogAbortButton},
+             Case{ButtonIcon::Help, QStyle::SP_DialogHelpButton}}) {
         SCOPED_TRACE(static_cast<int>(c.icon));
         QPushButton* b = MakeFormButton(&parent, "BitBtnAide", QStringLiteral("&Aide"), c.icon);
         EXPECT_EQ(b->parent(), &parent);
@@ -31,16 +34,20 @@ TEST(FormButton, KeepsItsNameCaptionIconAndWidth)
         EXPECT_EQ(b->icon().pixmap(16).toImage(), expected.pixmap(16).toImage());
         EXPECT_EQ(b->minimumWidth(), 90);
     }
-    QPushButton* narrow = MakeFormButton(&parent, "ButtonAbandonner", QStringLiteral("&Abandonner"), ButtonIcon::None, 0);
+    QPushButton* narrow
+        = MakeFormButton(&parent, "ButtonAbandonner", QStringLiteral("&Abandonner"), ButtonIcon::None, 0);
     EXPECT_EQ(narrow->minimumWidth(), 0);
 }
 
 TEST(ButtonRow, KeepsTheOrderGivenAndItsPlace)
 {
     // Whatever the desktop's convention for dialog buttons, Help stays last and OK first.
-    struct Case { ButtonPlace place; const char* what; };
+    struct Case {
+        ButtonPlace place;
+        const char* what;
+    };
     for (const Case& c : {Case{ButtonPlace::Right, "right"}, Case{ButtonPlace::BottomRight, "bottom right"},
-                          Case{ButtonPlace::Centre, "centre"}, Case{ButtonPlace::Top, "top"}}) {
+             Case{ButtonPlace::Centre, "centre"}, Case{ButtonPlace::Top, "top"}}) {
         SCOPED_TRACE(c.what);
         QWidget form;
         QPushButton* ok = MakeFormButton(&form, "BitBtnOk", QStringLiteral("OK"), ButtonIcon::Ok);

@@ -25,12 +25,10 @@ const std::string HelpFile = std::string(QUELOR_SOURCE_DIR) + "/tests/platform/f
 QWidget* Viewer()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QStringLiteral("HelpViewer"))
-            return w;
+        if (w->objectName() == QStringLiteral("HelpViewer")) return w;
     // It may hang on a modal window for the moment.
     for (QWidget* w : QApplication::allWidgets())
-        if (w->objectName() == QStringLiteral("HelpViewer"))
-            return w;
+        if (w->objectName() == QStringLiteral("HelpViewer")) return w;
     return nullptr;
 }
 
@@ -52,10 +50,8 @@ bool HeadingInView(QTextBrowser& browser, const QString& heading)
 {
     QTextBlock found;
     for (QTextBlock b = browser.document()->begin(); b.isValid(); b = b.next())
-        if (b.text().trimmed() == heading)
-            found = b;
-    if (!found.isValid())
-        return false;
+        if (b.text().trimmed() == heading) found = b;
+    if (!found.isValid()) return false;
     const QRect r = browser.cursorRect(QTextCursor(found));
     return r.top() >= 0 && r.bottom() <= browser.viewport()->height();
 }
@@ -70,8 +66,7 @@ std::string Repeat(std::string_view text, std::size_t times)
 {
     std::string out;
     out.reserve(text.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        out += text;
+    for (std::size_t i = 0; i < times; ++i) out += text;
     return out;
 }
 
@@ -201,20 +196,20 @@ TEST(HelpViewer, FilesThatWouldCrashOrFreezeTheViewerAreRefused)
         {"65 nested blocks", content(Repeat("<div>", MaxHelpNesting + 1) + "x"), tooDeep},
         {"65 formats left open", content(Repeat("<b>", MaxHelpNesting + 1) + "x"), tooDeep},
         {"65 elements the viewer knows not", content(Repeat("<cadre>", MaxHelpNesting + 1) + "x"), tooDeep},
-        {"a quote inside a value hides no tags",
-         content("<p title=a\"" + Repeat("<div>", MaxHelpNesting + 1) + "\">x"), tooDeep},
+        {"a quote inside a value hides no tags", content("<p title=a\"" + Repeat("<div>", MaxHelpNesting + 1) + "\">x"),
+            tooDeep},
         {"a declaration hides no tags", content("<!DOCTYPE " + Repeat("<div>", MaxHelpNesting + 1) + ">x"), tooDeep},
         {"4 tables nested", content(Repeat("<table><tr><td>", MaxHelpTableNesting + 1) + "x"),
-         "imbriqu\xE9 trop profond\xE9ment (plus de 3 tableaux l'un dans l'autre)"},
+            "imbriqu\xE9 trop profond\xE9ment (plus de 3 tableaux l'un dans l'autre)"},
         {"4 001 tags", content(Repeat("<b>x</b>", MaxHelpTags + 1)), "trop grand (plus de 4 000 balises)"},
         {"201 images", content(Repeat("<img src=\"absente.png\">", MaxHelpImages + 1)),
-         "trop grand (plus de 200 images)"},
+            "trop grand (plus de 200 images)"},
         {"2 KB of styles and one byte", content("<style>" + std::string(MaxHelpStyleBytes + 1, ' ') + "</style>x"),
-         "trop grand (plus de 2 Ko de styles)"},
+            "trop grand (plus de 2 Ko de styles)"},
         {"two style sheets",
-         content("<style>" + std::string(1024, ' ') + "</style><STYLE>" + std::string(MaxHelpStyleBytes - 1023, ' ')
-                 + "</Style>x"),
-         "trop grand (plus de 2 Ko de styles)"},
+            content("<style>" + std::string(1024, ' ') + "</style><STYLE>" + std::string(MaxHelpStyleBytes - 1023, ' ')
+                + "</Style>x"),
+            "trop grand (plus de 2 Ko de styles)"},
     };
 
     // A refusal leaves the help window as it was, and it shows a good file afterwards.
@@ -254,13 +249,13 @@ TEST(HelpViewer, FilesWithinTheLimitsAreShown)
         {"4 000 tags", Repeat("<b>x</b>", MaxHelpTags - 1) + "<p>FIN"},
         {"200 images", Repeat("<img src=\"absente.png\">", MaxHelpImages) + "FIN"},
         {"2 KB of styles", "<style>" + std::string(MaxHelpStyleBytes, ' ') + "</style>FIN"},
-        {"paragraphs, items and rows left open", Repeat("<p>a", 300) + "<ul>" + Repeat("<li>b", 300) + "</ul><dl>"
-                                                      + Repeat("<dt>c<dd>d", 300) + "</dl><table>"
-                                                      + Repeat("<tr><td>e<th>f", 300) + "</table>FIN"},
+        {"paragraphs, items and rows left open",
+            Repeat("<p>a", 300) + "<ul>" + Repeat("<li>b", 300) + "</ul><dl>" + Repeat("<dt>c<dd>d", 300)
+                + "</dl><table>" + Repeat("<tr><td>e<th>f", 300) + "</table>FIN"},
         {"end tags close what they name, and what it holds", Repeat("<div><b><i>a</div>", 300) + "FIN"},
         {"empty elements", Repeat("<br><hr><meta><div/>", 300) + "FIN"},
-        {"tags inside a comment or a quoted value", "<!-- " + Repeat("<div>", 300) + " -->" + "<p title=\""
-                                                          + Repeat("<div>", 300) + "\">FIN"},
+        {"tags inside a comment or a quoted value",
+            "<!-- " + Repeat("<div>", 300) + " -->" + "<p title=\"" + Repeat("<div>", 300) + "\">FIN"},
     };
     testing_support::ScriptedDialogs dialogs; // no message expected
     for (const auto& [name, text] : cases) {
@@ -286,12 +281,12 @@ TEST(HelpViewer, PicturesAndStyleSheetsAreReadWithinBounds)
     QImage large(2000, 2000, QImage::Format_ARGB32);
     large.fill(Qt::blue);
     const std::string largePng = PngOf(large);
-    const std::string inText =
-        "data:image/png;base64," + QByteArray::fromStdString(PngOf(small)).toBase64().toStdString();
+    const std::string inText
+        = "data:image/png;base64," + QByteArray::fromStdString(PngOf(small)).toBase64().toStdString();
     std::string html = "<html><head><link rel=\"stylesheet\" href=\"/dev/zero\">"
                        "<link rel=\"stylesheet\" href=\"style.css\"></head><body><p>Texte autour des images</p>"
                        "<img src=\"petite.png\"><img src=\"/dev/zero\"><img src=\"enorme.png\"><img src=\""
-                       + inText + "\">";
+        + inText + "\">";
     for (int i = 1; i <= 5; ++i) {
         testing_support::WriteBytes(dir.file("grande" + std::to_string(i) + ".png"), largePng);
         html += "<img src=\"grande" + std::to_string(i) + ".png\">";
@@ -316,9 +311,8 @@ TEST(HelpViewer, PicturesAndStyleSheetsAreReadWithinBounds)
     for (const char* name : {"grande1.png", "grande2.png", "grande3.png", "grande4.png", "grande5.png"})
         read += image(name) == QSize(2000, 2000);
     EXPECT_EQ(read, 4);
-    auto style = [&](const char* name) {
-        return document.resource(QTextDocument::StyleSheetResource, QUrl(name)).toString();
-    };
+    auto style
+        = [&](const char* name) { return document.resource(QTextDocument::StyleSheetResource, QUrl(name)).toString(); };
     EXPECT_EQ(style("style.css"), QStringLiteral("p { color: blue; }"));
     EXPECT_EQ(style("/dev/zero"), QString());
     Viewer()->close();

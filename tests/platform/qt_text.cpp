@@ -25,8 +25,7 @@ TEST(QtText, AccentsAndTheWindowsOnlyCharactersCrossBothWays)
 TEST(QtText, EveryByteSurvivesARoundTrip)
 {
     std::string all;
-    for (int b = 0; b < 256; ++b)
-        all.push_back(static_cast<char>(b));
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
     EXPECT_EQ(ToQ(all).size(), 256);
     EXPECT_EQ(FromQ(ToQ(all)), all);
 }

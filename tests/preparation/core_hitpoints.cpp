@@ -18,12 +18,18 @@ namespace {
 const char* FormName(HitDiceForm form)
 {
     switch (form) {
-    case HitDiceForm::Unrecognised: return "Unrecognised";
-    case HitDiceForm::DiceCount: return "DiceCount";
-    case HitDiceForm::HitPointRange: return "HitPointRange";
-    case HitDiceForm::DiceCountRange: return "DiceCountRange";
-    case HitDiceForm::DicePlusHitPoints: return "DicePlusHitPoints";
-    case HitDiceForm::FixedHitPoints: return "FixedHitPoints";
+    case HitDiceForm::Unrecognised:
+        return "Unrecognised";
+    case HitDiceForm::DiceCount:
+        return "DiceCount";
+    case HitDiceForm::HitPointRange:
+        return "HitPointRange";
+    case HitDiceForm::DiceCountRange:
+        return "DiceCountRange";
+    case HitDiceForm::DicePlusHitPoints:
+        return "DicePlusHitPoints";
+    case HitDiceForm::FixedHitPoints:
+        return "FixedHitPoints";
     }
     return "?";
 }
@@ -52,14 +58,14 @@ struct Row {
     const char* modifier;
     const char* low;
     const char* high;
-    std::vector<int> fed;   // the draws of one monster
+    std::vector<int> fed; // the draws of one monster
     std::vector<int> asked; // the n of each draw
-    const char* value;      // one monster's hit points; nullptr: conversion error
+    const char* value; // one monster's hit points; nullptr: conversion error
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.text; }
 
-class HitDiceTable : public FedRandom, public ::testing::WithParamInterface<Row> {};
+class HitDiceTable : public FedRandom, public ::testing::WithParamInterface<Row> { };
 
 } // namespace
 
@@ -89,8 +95,7 @@ TEST_P(HitDiceTable, ClassifiesAndRollsOneMonster)
 }
 
 using F = HitDiceForm;
-INSTANTIATE_TEST_SUITE_P(
-    EveryRow, HitDiceTable,
+INSTANTIATE_TEST_SUITE_P(EveryRow, HitDiceTable,
     ::testing::Values(
         // Whole number: that many d8.
         Row{"4", F::DiceCount, "4", "0", "", "", {0, 1, 2, 3}, {8, 8, 8, 8}, "10"},

@@ -28,8 +28,6 @@ using testing_support::ScopedRandom;
 
 namespace {
 
-
-
 const std::string Esc = "\x1b";
 
 // The small example file, line by line.
@@ -79,13 +77,13 @@ struct Case {
     const char* table; // nullptr: DrawMagicItem over low..high
     int low, high;
     std::vector<Die> fed;
-    std::string expected;           // when it does not fail
+    std::string expected; // when it does not fail
     const char* failure = nullptr; // the message of the failure
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
-class MagicDraw : public ::testing::TestWithParam<Case> {};
+class MagicDraw : public ::testing::TestWithParam<Case> { };
 
 TEST_P(MagicDraw, GivesTheItemOrFails)
 {
@@ -109,103 +107,98 @@ TEST_P(MagicDraw, GivesTheItemOrFails)
 }
 
 // The example file as it is.
-INSTANTIATE_TEST_SUITE_P(
-    ExampleFile, MagicDraw,
+INSTANTIATE_TEST_SUITE_P(ExampleFile, MagicDraw,
     ::testing::Values(
         Case{"roll 1, die 1: potion table", Example(), nullptr, 1, 100, {D100(1), D20(1)}, "Potion de soins"},
         Case{"roll 60, die 15", Example(), nullptr, 1, 100, {D100(60), D20(15)}, "Potion de soins"},
-        Case{"die 16 follows the reference", Example(), nullptr, 1, 100, {D100(60), D20(16), D20(7)},
-             "Potion de force"},
+        Case{
+            "die 16 follows the reference", Example(), nullptr, 1, 100, {D100(60), D20(16), D20(7)}, "Potion de force"},
         Case{"roll 61, block 1, die 10", Example(), nullptr, 1, 100, {D100(61), D20(10), Pick(1, 2, 1)},
-             "Anneau de protection"},
+            "Anneau de protection"},
         Case{"block 1, die 11: prefix and a draw", Example(), nullptr, 1, 100,
-             {D100(100), D20(11), Pick(1, 2, 1), D20(20)}, "Anneau et Potion de force"},
+            {D100(100), D20(11), Pick(1, 2, 1), D20(20)}, "Anneau et Potion de force"},
         Case{"block 2 skips block 1 to its ***", Example(), nullptr, 1, 100, {D100(61), D20(1), Pick(1, 2, 2)},
-             "Anneau de chaleur"},
+            "Anneau de chaleur"},
         Case{"a narrower main roll", Example(), nullptr, 61, 100, {Pick(61, 100, 61), D20(20), Pick(1, 2, 2)},
-             "Anneau de chaleur"},
+            "Anneau de chaleur"},
         Case{"a table drawn by name", Example(), "Potions rares", 0, 0, {D20(20)}, "Potion de force"}));
 
 // The example file changed one line at a time.
-INSTANTIATE_TEST_SUITE_P(
-    Variants, MagicDraw,
-    ::testing::Values(
-        Case{"the first of two same-named tables",
-             Plus(Example(), {"Potions", "Table des fausses potions", "1-20 Potion fausse"}), "Potions", 0, 0,
-             {D20(1)}, "Potion de soins"},
+INSTANTIATE_TEST_SUITE_P(Variants, MagicDraw,
+    ::testing::Values(Case{"the first of two same-named tables",
+                          Plus(Example(), {"Potions", "Table des fausses potions", "1-20 Potion fausse"}), "Potions", 0,
+                          0, {D20(1)}, "Potion de soins"},
         Case{"the first matching main-table line", With(Example(), 1, "1-100 Anneaux"), nullptr, 1, 100,
-             {D100(30), D20(1)}, "Potion de soins"},
-        Case{"prefix joined with no space", With(Example(), 13, "11-20 " + Esc + "Anneau+Potions rares"),
-             "Anneaux", 0, 0, {D20(11), Pick(1, 2, 1), D20(1)}, "AnneauPotion de force"},
-        Case{"prefixed reference without +", With(Example(), 13, "11-20 " + Esc + "Potions rares"), "Anneaux",
-             0, 0, {D20(11), Pick(1, 2, 1), D20(1)}, "Potion de force"},
-        Case{"text before sous-table is a title", With(Example(), 10, "Table des anneaux, sous-table 1-2"),
-             "Anneaux", 0, 0, {D20(5), Pick(1, 2, 2)}, "Anneau de chaleur"},
+            {D100(30), D20(1)}, "Potion de soins"},
+        Case{"prefix joined with no space", With(Example(), 13, "11-20 " + Esc + "Anneau+Potions rares"), "Anneaux", 0,
+            0, {D20(11), Pick(1, 2, 1), D20(1)}, "AnneauPotion de force"},
+        Case{"prefixed reference without +", With(Example(), 13, "11-20 " + Esc + "Potions rares"), "Anneaux", 0, 0,
+            {D20(11), Pick(1, 2, 1), D20(1)}, "Potion de force"},
+        Case{"text before sous-table is a title", With(Example(), 10, "Table des anneaux, sous-table 1-2"), "Anneaux",
+            0, 0, {D20(5), Pick(1, 2, 2)}, "Anneau de chaleur"},
         Case{"prefixes add up along the chain",
-             Plus(Example(), {"Grand", "t", "1-20 " + Esc + "Grand +Petit", "Petit", "t",
-                              "1-20 " + Esc + "anneau +Feu", "Feu", "t", "1-20 de feu"}),
-             "Grand", 0, 0, {D20(1), D20(2), D20(3)}, "Grand anneau de feu"},
-        Case{"an entry text keeps its inner spaces", With(Example(), 8, "1-20 Potion  de   force "),
-             "Potions rares", 0, 0, {D20(3)}, "Potion  de   force "},
-        Case{"...but it answers on 15", Plus(Example(), {"Bottes", "Table", "1-15 Bottes de course"}),
-             "Bottes", 0, 0, {D20(15)}, "Bottes de course"}));
+            Plus(Example(),
+                {"Grand", "t", "1-20 " + Esc + "Grand +Petit", "Petit", "t", "1-20 " + Esc + "anneau +Feu", "Feu", "t",
+                    "1-20 de feu"}),
+            "Grand", 0, 0, {D20(1), D20(2), D20(3)}, "Grand anneau de feu"},
+        Case{"an entry text keeps its inner spaces", With(Example(), 8, "1-20 Potion  de   force "), "Potions rares", 0,
+            0, {D20(3)}, "Potion  de   force "},
+        Case{"...but it answers on 15", Plus(Example(), {"Bottes", "Table", "1-15 Bottes de course"}), "Bottes", 0, 0,
+            {D20(15)}, "Bottes de course"}));
 
 // The example file broken one way at a time: each failure names the table or the line.
-INSTANTIATE_TEST_SUITE_P(
-    Faults, MagicDraw,
+INSTANTIATE_TEST_SUITE_P(Faults, MagicDraw,
     ::testing::Values(
         // The scan reaches a line that is not a key line, or the end of the lines.
         Case{"a table covering 1 to 15 fails on 16", Without(Example(), 5), "Potions", 0, 0, {D20(16)}, "",
-             "Magie.Dat, table « Potions » : aucune entrée pour le dé 16 "
-             "(la ligne 6, « Potions rares », n'est pas une ligne de tirage)"},
+            "Magie.Dat, table « Potions » : aucune entrée pour le dé 16 "
+            "(la ligne 6, « Potions rares », n'est pas une ligne de tirage)"},
         Case{"the same, at the end of the file", Plus(Example(), {"Bottes", "Table", "1-15 Bottes de course"}),
-             "Bottes", 0, 0, {D20(16)}, "",
-             "Magie.Dat, table « Bottes » : aucune entrée pour le dé 16 avant la fin du fichier"},
+            "Bottes", 0, 0, {D20(16)}, "",
+            "Magie.Dat, table « Bottes » : aucune entrée pour le dé 16 avant la fin du fichier"},
         Case{"a key that is not a number", With(Example(), 4, "1-x5 Potion de soins"), "Potions", 0, 0, {D20(1)}, "",
-             "Magie.Dat, table « Potions » : aucune entrée pour le dé 1 "
-             "(la ligne 5, « 1-x5 Potion de soins », n'est pas une ligne de tirage)"},
-        Case{"a block covering 1 to 15 runs into ***", With(Example(), 16, "1-15 Anneau de chaleur"), "Anneaux",
-             0, 0, {D20(16), Pick(1, 2, 2)}, "",
-             "Magie.Dat, table « Anneaux », sous-table de la ligne 16 : aucune entrée pour le dé 16 "
-             "(la ligne 18, « *** », n'est pas une ligne de tirage)"},
+            "Magie.Dat, table « Potions » : aucune entrée pour le dé 1 "
+            "(la ligne 5, « 1-x5 Potion de soins », n'est pas une ligne de tirage)"},
+        Case{"a block covering 1 to 15 runs into ***", With(Example(), 16, "1-15 Anneau de chaleur"), "Anneaux", 0, 0,
+            {D20(16), Pick(1, 2, 2)}, "",
+            "Magie.Dat, table « Anneaux », sous-table de la ligne 16 : aucune entrée pour le dé 16 "
+            "(la ligne 18, « *** », n'est pas une ligne de tirage)"},
         Case{"a sub-table roll with no block", With(Example(), 10, "sous-table 1-3"), "Anneaux", 0, 0,
-             {D20(1), Pick(1, 3, 3)}, "",
-             "Magie.Dat, table « Anneaux » : aucune sous-table pour le tirage 3 avant la fin du fichier"},
+            {D20(1), Pick(1, 3, 3)}, "",
+            "Magie.Dat, table « Anneaux » : aucune sous-table pour le tirage 3 avant la fin du fichier"},
         Case{"a block line that is not a key", With(Example(), 15, "Sous-table B"), "Anneaux", 0, 0,
-             {D20(1), Pick(1, 2, 2)}, "",
-             "Magie.Dat, table « Anneaux » : aucune sous-table pour le tirage 2 "
-             "(la ligne 16, « Sous-table B », n'est pas une ligne de sous-table)"},
+            {D20(1), Pick(1, 2, 2)}, "",
+            "Magie.Dat, table « Anneaux » : aucune sous-table pour le tirage 2 "
+            "(la ligne 16, « Sous-table B », n'est pas une ligne de sous-table)"},
         Case{"a block without its ***", Without(With(Example(), 10, "sous-table 1-3"), 17), "Anneaux", 0, 0,
-             {D20(1), Pick(1, 3, 3)}, "",
-             "Magie.Dat, table « Anneaux » : la sous-table de la ligne 16 ne finit pas par « *** »"},
-        Case{"a sub-table range that is not a number", With(Example(), 10, "sous-table 1-x"), "Anneaux", 0, 0,
-             {D20(1)}, "",
-             "Magie.Dat, table « Anneaux » : 'x' n'est pas une valeur entière correcte "
-             "dans la plage de sous-tables « 1-x » (ligne 11)"},
+            {D20(1), Pick(1, 3, 3)}, "",
+            "Magie.Dat, table « Anneaux » : la sous-table de la ligne 16 ne finit pas par « *** »"},
+        Case{"a sub-table range that is not a number", With(Example(), 10, "sous-table 1-x"), "Anneaux", 0, 0, {D20(1)},
+            "",
+            "Magie.Dat, table « Anneaux » : 'x' n'est pas une valeur entière correcte "
+            "dans la plage de sous-tables « 1-x » (ligne 11)"},
         Case{"a sub-table range without -", With(Example(), 10, "sous-table 2"), "Anneaux", 0, 0, {D20(1)}, "",
-             "Magie.Dat, table « Anneaux » : « - » absent de la plage de sous-tables « 2 » (ligne 11)"},
+            "Magie.Dat, table « Anneaux » : « - » absent de la plage de sous-tables « 2 » (ligne 11)"},
         Case{"a table that no line names", Example(), "Baguettes", 0, 0, {D20(1)}, "",
-             "Magie.Dat : la table « Baguettes » n'existe pas"},
+            "Magie.Dat : la table « Baguettes » n'existe pas"},
         Case{"a reference to no table", With(Example(), 5, "16-20 /Potions royales"), "Potions", 0, 0,
-             {D20(20), D20(1)}, "",
-             "Magie.Dat, ligne 6 (table « Potions ») : la table « Potions royales » n'existe pas"},
+            {D20(20), D20(1)}, "",
+            "Magie.Dat, ligne 6 (table « Potions ») : la table « Potions royales » n'existe pas"},
         Case{"a prefixed reference to no table", With(Example(), 13, "11-20 " + Esc + "Anneau et +Potions royales"),
-             "Anneaux", 0, 0, {D20(11), Pick(1, 2, 1), D20(1)}, "",
-             "Magie.Dat, ligne 14 (table « Anneaux ») : la table « Potions royales » n'existe pas"},
+            "Anneaux", 0, 0, {D20(11), Pick(1, 2, 1), D20(1)}, "",
+            "Magie.Dat, ligne 14 (table « Anneaux ») : la table « Potions royales » n'existe pas"},
         Case{"a main-table line naming no table", With(Example(), 1, "61-100 Bagues"), nullptr, 1, 100,
-             {D100(61), D20(1)}, "", "Magie.Dat, ligne 2 (table principale) : la table « Bagues » n'existe pas"},
+            {D100(61), D20(1)}, "", "Magie.Dat, ligne 2 (table principale) : la table « Bagues » n'existe pas"},
         Case{"a table name on the last line", Plus(Example(), {"Bottes"}), "Bottes", 0, 0, {D20(1)}, "",
-             "Magie.Dat, table « Bottes » : le fichier finit à son nom (ligne 19), sans en-tête ni entrées"},
-        Case{"a main table that does not cover the roll", Example(), nullptr, 101, 101, {Pick(101, 101, 101)},
-             "",
-             "Magie.Dat, table principale : aucune ligne pour le tirage 101 "
-             "(la ligne 3, « Potions », n'est pas une ligne de tirage)"},
+            "Magie.Dat, table « Bottes » : le fichier finit à son nom (ligne 19), sans en-tête ni entrées"},
+        Case{"a main table that does not cover the roll", Example(), nullptr, 101, 101, {Pick(101, 101, 101)}, "",
+            "Magie.Dat, table principale : aucune ligne pour le tirage 101 "
+            "(la ligne 3, « Potions », n'est pas une ligne de tirage)"},
         Case{"a main table that ends the file", {"1-50 Potions"}, nullptr, 51, 51, {Pick(51, 51, 51)}, "",
-             "Magie.Dat, table principale : aucune ligne pour le tirage 51 avant la fin du fichier"},
-        Case{"no tables at all", Lines{}, nullptr, 1, 100, {D100(1)}, "",
-             "Magie.Dat : le fichier est vide ou absent"},
+            "Magie.Dat, table principale : aucune ligne pour le tirage 51 avant la fin du fichier"},
+        Case{"no tables at all", Lines{}, nullptr, 1, 100, {D100(1)}, "", "Magie.Dat : le fichier est vide ou absent"},
         Case{"no tables, a table by name", Lines{}, "Potions", 0, 0, {D20(1)}, "",
-             "Magie.Dat : le fichier est vide ou absent"}));
+            "Magie.Dat : le fichier est vide ou absent"}));
 
 TEST(MagicRange, ANonNumberFailsBeforeAnyRoll)
 {
@@ -271,7 +264,7 @@ struct Circle {
 
 void PrintTo(const Circle& c, std::ostream* os) { *os << c.what; }
 
-class MagicCircle : public ::testing::TestWithParam<Circle> {};
+class MagicCircle : public ::testing::TestWithParam<Circle> { };
 
 TEST_P(MagicCircle, StopsAndNamesTheCircle)
 {
@@ -284,14 +277,12 @@ TEST_P(MagicCircle, StopsAndNamesTheCircle)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Circles, MagicCircle,
+INSTANTIATE_TEST_SUITE_P(Circles, MagicCircle,
     ::testing::Values(Circle{"two tables", {"A", "t", "1-20 /B", "B", "t", "1-20 /A"}, "A > B > A"},
-                      Circle{"itself", {"A", "t", "1-20 /A"}, "A > A"},
-                      // Each turn adds to the prefix: the bound also keeps it short.
-                      Circle{"prefixed", {"A", "t", "1-20 " + Esc + "encore +B", "B", "t", "1-20 /C", "C", "t",
-                                          "1-20 " + Esc + "A"},
-                             "A > B > C > A"}));
+        Circle{"itself", {"A", "t", "1-20 /A"}, "A > A"},
+        // Each turn adds to the prefix: the bound also keeps it short.
+        Circle{"prefixed", {"A", "t", "1-20 " + Esc + "encore +B", "B", "t", "1-20 /C", "C", "t", "1-20 " + Esc + "A"},
+            "A > B > C > A"}));
 
 // ---- The button: up to 100 attempts ------------------------------------------------------------
 
@@ -302,8 +293,8 @@ Lines Treasures()
         for (int kind = 1; kind <= 6; ++kind) l += Esc + "100% 1-1";
         return l + Esc + magic;
     };
-    return {line("A", "100% 1 1-100"), line("B", "50% 1 1-100"),  line("N", "0%"),
-            line("Z", "100% 0 1-100"), line("X", "50% 1 101-101"), line("C", "100% 1 1-20")};
+    return {line("A", "100% 1 1-100"), line("B", "50% 1 1-100"), line("N", "0%"), line("Z", "100% 0 1-100"),
+        line("X", "50% 1 101-101"), line("C", "100% 1 1-20")};
 }
 
 struct Attempts {
@@ -326,7 +317,7 @@ std::vector<Die> Then(std::vector<Die> a, const std::vector<Die>& b)
 }
 
 const std::string Apology = "Désolé, mais même après 100 tirages je ne trouve pas d'objets magiques !";
-class MagicButton : public ::testing::TestWithParam<Attempts> {};
+class MagicButton : public ::testing::TestWithParam<Attempts> { };
 
 TEST_P(MagicButton, DrawsUntilItemsComeOut)
 {
@@ -337,38 +328,43 @@ TEST_P(MagicButton, DrawsUntilItemsComeOut)
     EXPECT_EQ(search.items, a.items);
     EXPECT_EQ(search.attempts, a.attempts);
     switch (a.outcome) {
-    case MagicOutcome::Found: EXPECT_EQ(search.message, ""); break;
-    case MagicOutcome::NotFound: EXPECT_EQ(search.message, Ansi(Apology)); break;
-    case MagicOutcome::Failed: EXPECT_EQ(search.message, Ansi(a.failure)); break;
+    case MagicOutcome::Found:
+        EXPECT_EQ(search.message, "");
+        break;
+    case MagicOutcome::NotFound:
+        EXPECT_EQ(search.message, Ansi(Apology));
+        break;
+    case MagicOutcome::Failed:
+        EXPECT_EQ(search.message, Ansi(a.failure));
+        break;
     }
     EXPECT_EQ(fed.left(), 0u) << "rolls fed but not asked";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Attempts, MagicButton,
+INSTANTIATE_TEST_SUITE_P(Attempts, MagicButton,
     ::testing::Values(
         Attempts{"A", Example(), {D100(100), D100(1), D20(1)}, MagicOutcome::Found, " Potion de soins ", 1},
-        Attempts{"B", Example(), {D100(51), D100(51), D100(50), D100(61), D20(1), Pick(1, 2, 2)},
-                 MagicOutcome::Found, " Anneau de chaleur ", 3},
+        Attempts{"B", Example(), {D100(51), D100(51), D100(50), D100(61), D20(1), Pick(1, 2, 2)}, MagicOutcome::Found,
+            " Anneau de chaleur ", 3},
         Attempts{"A+Bx2", Example(), {D100(1), D100(1), D20(1), D100(51), D100(1), D100(1), D20(1)},
-                 MagicOutcome::Found, " Potion de soins  Potion de soins ", 1},
+            MagicOutcome::Found, " Potion de soins  Potion de soins ", 1},
         // Every chance fails, or every item count is 0: a hundred empty attempts.
         Attempts{"N", Example(), Times(100, D100(1)), MagicOutcome::NotFound, "", 100},
         Attempts{"Z", Example(), Times(100, D100(1)), MagicOutcome::NotFound, "", 100},
         Attempts{"B", Example(), Then(Times(99, D100(51)), {D100(50), D100(1), D20(1)}), MagicOutcome::Found,
-                 " Potion de soins ", 100},
+            " Potion de soins ", 100},
         // A failure at the first attempt leaves the box; a later one leaves the empty attempt before.
         // An unknown code names the whole field, any other failure its own place.
         Attempts{"Q", Example(), {}, MagicOutcome::Failed, "ancien", 0, "lettre code trésor non reconnue : Q"},
         Attempts{"A+Q", Example(), {D100(1), D100(1), D20(1)}, MagicOutcome::Failed, "ancien", 0,
-                 "lettre code trésor non reconnue : A+Q"},
+            "lettre code trésor non reconnue : A+Q"},
         Attempts{"X", Example(), {D100(51), D100(1), {1, 0}}, MagicOutcome::Failed, "", 1,
-                 "Magie.Dat, table principale : aucune ligne pour le tirage 101 "
-                 "(la ligne 3, « Potions », n'est pas une ligne de tirage)"},
+            "Magie.Dat, table principale : aucune ligne pour le tirage 101 "
+            "(la ligne 3, « Potions », n'est pas une ligne de tirage)"},
         Attempts{"A", Lines{}, {D100(1), D100(1)}, MagicOutcome::Failed, "ancien", 0,
-                 "Magie.Dat : le fichier est vide ou absent"},
+            "Magie.Dat : le fichier est vide ou absent"},
         Attempts{"C", {"1-20 A", "A", "t", "1-20 /B", "B", "t", "1-20 /A"},
-                 Then({D100(1), Pick(1, 20, 1)}, Times(MaxMagicReferences + 1, D20(1))), MagicOutcome::Failed,
-                 "ancien", 0, "Magie.Dat : renvois sans fin entre les tables : A > B > A"}));
+            Then({D100(1), Pick(1, 20, 1)}, Times(MaxMagicReferences + 1, D20(1))), MagicOutcome::Failed, "ancien", 0,
+            "Magie.Dat : renvois sans fin entre les tables : A > B > A"}));
 
 } // namespace

@@ -46,43 +46,31 @@ std::string Magic(const std::string& code, const std::string& entry)
 }
 
 const Lines Treasures = {
-    Code("A", {"100% 5-5"}),
-    Code("B", {"100% 1-1"}),
-    Code("T", {"100% 10-10"}),
-    Code("C", {"30% 2-7"}),
-    Code("N", {"0%"}),
-    Code("O", {"50%"}),
-    Code("E", {""}),
-    Code("P", {"50"}),
-    Code("R", {"100%"}),
-    Code("S", {"100% 5"}),
-    Code("V", {"100% 2000000000-2000000000"}),
+    Code("A", {"100% 5-5"}), Code("B", {"100% 1-1"}), Code("T", {"100% 10-10"}), Code("C", {"30% 2-7"}),
+    Code("N", {"0%"}), Code("O", {"50%"}), Code("E", {""}), Code("P", {"50"}), Code("R", {"100%"}),
+    Code("S", {"100% 5"}), Code("V", {"100% 2000000000-2000000000"}),
     Code("A ", {"100% 7-7"}), // only a treasure field with a space finds it
     Code("F", {"100% 1-1", "100% 2-2", "100% 3-3", "100% 4-4", "100% 5-5", "100% 6-6", "100% 1 1-50"}),
     Code("G", {"100% 1-1", "100% 2-2", "", "100% 4-4"}),
     Code("H", {"100% 1-1", "100% 2-2", "100% 3-3", "100% 4-4", "100% 5-5", "100% 6-6", "100% 1 101-101"}),
-    Magic("M", "100% 2 1-100"),
-    Magic("L", "100% 1 1-50"),
-    Magic("K", "100% 1 1-50 + 1 51-100"),
-    Magic("J", "100% 1-3 51-100"),
-    Magic("U", "100% 0 1-100"),
-    Magic("Y", "100% 1000000 1-100"),
-    Magic("X", "100% 1 101-101"),
-    Magic("W", "100%"),
-    Code("A", {"100% 99-99"}), // the first line of a code is used
-    Code("Ch", {"x% 1-2"}),
-    Code("Mt", {"100% 1-x"}),
-    Code("Wd", {"100% 0-2147483647"}),
-    Magic("Nb", "100% x 1-100"),
-    Magic("Pl", "100% 2"),
-    Magic("Tr", "100% 1 100"),
-    Magic("Rg", "100% 1 1-x"),
+    Magic("M", "100% 2 1-100"), Magic("L", "100% 1 1-50"), Magic("K", "100% 1 1-50 + 1 51-100"),
+    Magic("J", "100% 1-3 51-100"), Magic("U", "100% 0 1-100"), Magic("Y", "100% 1000000 1-100"),
+    Magic("X", "100% 1 101-101"), Magic("W", "100%"), Code("A", {"100% 99-99"}), // the first line of a code is used
+    Code("Ch", {"x% 1-2"}), Code("Mt", {"100% 1-x"}), Code("Wd", {"100% 0-2147483647"}), Magic("Nb", "100% x 1-100"),
+    Magic("Pl", "100% 2"), Magic("Tr", "100% 1 100"), Magic("Rg", "100% 1 1-x"),
     Magic("Nul", "100% 0 x"), // a group of no item reads no range
 };
 
 const Lines MagicTables = {
-    "1-50 Petits", "51-100 Grands", "Petits", "Objets petits", "1-10 Bague", "11-20 Dague",
-    "Grands",      "Objets grands", "1-20 Bouclier",
+    "1-50 Petits",
+    "51-100 Grands",
+    "Petits",
+    "Objets petits",
+    "1-10 Bague",
+    "11-20 Dague",
+    "Grands",
+    "Objets grands",
+    "1-20 Bouclier",
 };
 
 struct KindCase {
@@ -95,7 +83,7 @@ struct KindCase {
 
 void PrintTo(const KindCase& c, std::ostream* os) { *os << c.field << " kind " << c.kind; }
 
-class TreasureKind : public ::testing::TestWithParam<KindCase> {};
+class TreasureKind : public ::testing::TestWithParam<KindCase> { };
 
 TEST_P(TreasureKind, DrawsOneKindOverTheField)
 {
@@ -114,87 +102,75 @@ TEST_P(TreasureKind, DrawsOneKindOverTheField)
     EXPECT_EQ(fed.left(), 0u) << "rolls fed but not asked";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Amounts, TreasureKind,
-    ::testing::Values(
-        KindCase{"A", 1, {D100(100), Fixed}, "5"},
+INSTANTIATE_TEST_SUITE_P(Amounts, TreasureKind,
+    ::testing::Values(KindCase{"A", 1, {D100(100), Fixed}, "5"},
         KindCase{"Ax3", 1, {D100(1), Fixed, D100(2), Fixed, D100(3), Fixed}, "15"},
         KindCase{"T+B", 1, {D100(1), Fixed, D100(1), Fixed}, "11"},
         KindCase{"C", 1, {D100(30), Pick(2, 7, 5)}, "5"}, // the chance is "at most P"
-        KindCase{"C", 1, {D100(31)}, ""},
-        KindCase{"N", 1, {D100(1)}, ""},          // "0%" is never there, and valid
-        KindCase{"O", 1, {D100(51)}, ""},         // an absent kind reads nothing after the chance
+        KindCase{"C", 1, {D100(31)}, ""}, KindCase{"N", 1, {D100(1)}, ""}, // "0%" is never there, and valid
+        KindCase{"O", 1, {D100(51)}, ""}, // an absent kind reads nothing after the chance
         KindCase{"A+N", 1, {D100(1), Fixed, D100(1)}, "5"},
         KindCase{"N+Nx2", 1, {D100(1), D100(1), D100(1)}, ""}, // empty, not "0"
-        KindCase{"Ax0", 1, {}, ""},
-        KindCase{"Ax-2+B", 1, {D100(1), Fixed}, "1"},
-        KindCase{"", 1, {}, ""},
+        KindCase{"Ax0", 1, {}, ""}, KindCase{"Ax-2+B", 1, {D100(1), Fixed}, "1"}, KindCase{"", 1, {}, ""},
         KindCase{"A+", 1, {D100(1), Fixed}, "5"},
         KindCase{"A + B", 1, {D100(1), Fixed}, "", "lettre code trésor non reconnue :  B"}, // "A " is a code
-        KindCase{"F", 4, {D100(1), Fixed}, "4"},
-        KindCase{"F", 6, {D100(1), Fixed}, "6"}));
+        KindCase{"F", 4, {D100(1), Fixed}, "4"}, KindCase{"F", 6, {D100(1), Fixed}, "6"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    MagicItems, TreasureKind,
+INSTANTIATE_TEST_SUITE_P(MagicItems, TreasureKind,
     ::testing::Values(
         // Each item is followed by a space, and each code's items by one more before them.
         KindCase{"M", 7, {D100(1), D100(1), D20(1), D100(100), D20(20)}, " Bague Bouclier "},
-        KindCase{"L+L", 7, {D100(1), Pick(1, 50, 1), D20(11), D100(1), Pick(1, 50, 50), D20(10)},
-                 " Dague  Bague "},
+        KindCase{"L+L", 7, {D100(1), Pick(1, 50, 1), D20(11), D100(1), Pick(1, 50, 50), D20(10)}, " Dague  Bague "},
         KindCase{"K", 7, {D100(1), Pick(1, 50, 50), D20(20), Pick(51, 100, 51), D20(1)}, " Dague Bouclier "},
         KindCase{"J", 7, {D100(1), Pick(1, 3, 2), Pick(51, 100, 60), D20(1), Pick(51, 100, 99), D20(5)},
-                 " Bouclier Bouclier "},
-        KindCase{"U", 7, {D100(1)}, ""},
-        KindCase{"N", 7, {D100(1)}, ""},
-        KindCase{"M", 1, {D100(1)}, ""},
+            " Bouclier Bouclier "},
+        KindCase{"U", 7, {D100(1)}, ""}, KindCase{"N", 7, {D100(1)}, ""}, KindCase{"M", 1, {D100(1)}, ""},
         KindCase{"Nul", 7, {D100(1)}, ""}));
 
 // An unknown code is named as it is; a line of Tresor.Dat by its number, code and kind; a fault of
 // the treasure field by the field; a fault of Magie.Dat by that file.
-INSTANTIATE_TEST_SUITE_P(
-    Failures, TreasureKind,
-    ::testing::Values(
-        KindCase{"Q", 1, {}, "", "lettre code trésor non reconnue : Q"},
+INSTANTIATE_TEST_SUITE_P(Failures, TreasureKind,
+    ::testing::Values(KindCase{"Q", 1, {}, "", "lettre code trésor non reconnue : Q"},
         KindCase{"A+Q", 1, {D100(1), Fixed}, "", "lettre code trésor non reconnue : Q"},
         KindCase{"E", 1, {D100(1)}, "", "Tresor.Dat, ligne 7 (code « E »), Cuivre : entrée vide"},
         KindCase{"E", 1, {D100(100)}, "", "Tresor.Dat, ligne 7 (code « E »), Cuivre : entrée vide"}, // any roll
         KindCase{"G", 3, {D100(1)}, "", "Tresor.Dat, ligne 14 (code « G »), Or : entrée vide"},
         KindCase{"P", 1, {D100(1)}, "", "Tresor.Dat, ligne 8 (code « P »), Cuivre : « % » absent de l'entrée « 50 »"},
         KindCase{"Ch", 1, {D100(1)}, "",
-                 "Tresor.Dat, ligne 25 (code « Ch »), Cuivre : 'x' n'est pas une valeur entière correcte "
-                 "dans la chance de l'entrée « x% 1-2 »"},
+            "Tresor.Dat, ligne 25 (code « Ch »), Cuivre : 'x' n'est pas une valeur entière correcte "
+            "dans la chance de l'entrée « x% 1-2 »"},
         KindCase{"R", 1, {D100(1)}, "",
-                 "Tresor.Dat, ligne 9 (code « R »), Cuivre : pas de montant après la chance dans l'entrée « 100% »"},
+            "Tresor.Dat, ligne 9 (code « R »), Cuivre : pas de montant après la chance dans l'entrée « 100% »"},
         KindCase{"O", 1, {D100(50)}, "", // the same, when it is there
-                 "Tresor.Dat, ligne 6 (code « O »), Cuivre : pas de montant après la chance dans l'entrée « 50% »"},
+            "Tresor.Dat, ligne 6 (code « O »), Cuivre : pas de montant après la chance dans l'entrée « 50% »"},
         KindCase{"S", 1, {D100(1)}, "", "Tresor.Dat, ligne 10 (code « S »), Cuivre : « - » absent du montant « 5 »"},
         KindCase{"Mt", 1, {D100(1)}, "",
-                 "Tresor.Dat, ligne 26 (code « Mt »), Cuivre : 'x' n'est pas une valeur entière correcte "
-                 "dans le montant « 1-x »"},
+            "Tresor.Dat, ligne 26 (code « Mt »), Cuivre : 'x' n'est pas une valeur entière correcte "
+            "dans le montant « 1-x »"},
         KindCase{"Wd", 1, {D100(1)}, "",
-                 "Tresor.Dat, ligne 27 (code « Wd »), Cuivre : Débordement d'entier dans le montant « 0-2147483647 »"},
+            "Tresor.Dat, ligne 27 (code « Wd »), Cuivre : Débordement d'entier dans le montant « 0-2147483647 »"},
         KindCase{"Nb", 7, {D100(1)}, "",
-                 "Tresor.Dat, ligne 28 (code « Nb »), Objets magiques : 'x' n'est pas une valeur entière correcte "
-                 "dans le nombre d'objets « x »"},
+            "Tresor.Dat, ligne 28 (code « Nb »), Objets magiques : 'x' n'est pas une valeur entière correcte "
+            "dans le nombre d'objets « x »"},
         KindCase{"Pl", 7, {D100(1)}, "",
-                 "Tresor.Dat, ligne 29 (code « Pl »), Objets magiques : plage de tirage absente du groupe « 2 »"},
+            "Tresor.Dat, ligne 29 (code « Pl »), Objets magiques : plage de tirage absente du groupe « 2 »"},
         KindCase{"Tr", 7, {D100(1)}, "",
-                 "Tresor.Dat, ligne 30 (code « Tr »), Objets magiques : « - » absent de la plage de tirage « 100 »"},
+            "Tresor.Dat, ligne 30 (code « Tr »), Objets magiques : « - » absent de la plage de tirage « 100 »"},
         KindCase{"Rg", 7, {D100(1)}, "",
-                 "Tresor.Dat, ligne 31 (code « Rg »), Objets magiques : 'x' n'est pas une valeur entière correcte "
-                 "dans la plage de tirage « 1-x »"},
+            "Tresor.Dat, ligne 31 (code « Rg »), Objets magiques : 'x' n'est pas une valeur entière correcte "
+            "dans la plage de tirage « 1-x »"},
         KindCase{"W", 7, {D100(1)}, "",
-                 "Tresor.Dat, ligne 23 (code « W »), Objets magiques : groupe d'objets vide dans l'entrée « 100% »"},
+            "Tresor.Dat, ligne 23 (code « W »), Objets magiques : groupe d'objets vide dans l'entrée « 100% »"},
         KindCase{"Axy", 1, {}, "",
-                 "Trésor « Axy » : 'y' n'est pas une valeur entière correcte dans le nombre de répétitions de « Axy »"},
+            "Trésor « Axy » : 'y' n'est pas une valeur entière correcte dans le nombre de répétitions de « Axy »"},
         KindCase{"Vx2", 1, {D100(1), Fixed, D100(1), Fixed}, "",
-                 "Trésor « Vx2 », Cuivre : Débordement d'entier dans la somme des montants"},
+            "Trésor « Vx2 », Cuivre : Débordement d'entier dans la somme des montants"},
         KindCase{"Ax10001", 1, {}, "", // refused before anything is drawn
-                 "Trésor « Ax10001 » : trop de tirages demandés (10000 au plus)"},
+            "Trésor « Ax10001 » : trop de tirages demandés (10000 au plus)"},
         KindCase{"Y", 7, {D100(1)}, "", "Trésor « Y » : trop d'objets magiques demandés (1000 au plus)"},
         KindCase{"X", 7, {D100(1), Fixed}, "", // the main table does not cover 101
-                 "Magie.Dat, table principale : aucune ligne pour le tirage 101 "
-                 "(la ligne 3, « Petits », n'est pas une ligne de tirage)"}));
+            "Magie.Dat, table principale : aucune ligne pour le tirage 101 "
+            "(la ligne 3, « Petits », n'est pas une ligne de tirage)"}));
 
 TEST(TreasureEntry, AnUnknownCodeIsNamed)
 {
@@ -259,7 +235,7 @@ struct BoxCase {
 
 void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.field; }
 
-class TreasureButton : public ::testing::TestWithParam<BoxCase> {};
+class TreasureButton : public ::testing::TestWithParam<BoxCase> { };
 
 TEST_P(TreasureButton, FillsTheBoxesInOrderUntilAKindFails)
 {
@@ -288,23 +264,21 @@ std::vector<Die> Then(std::vector<Die> a, const std::vector<Die>& b)
     return a;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, TreasureButton,
-    ::testing::Values(
-        BoxCase{"F", Treasures, Then(SixFixed(), {D100(1), Pick(1, 50, 20), D20(1)}),
-                {"1", "2", "3", "4", "5", "6", " Bague "}, 7},
+INSTANTIATE_TEST_SUITE_P(Boxes, TreasureButton,
+    ::testing::Values(BoxCase{"F", Treasures, Then(SixFixed(), {D100(1), Pick(1, 50, 20), D20(1)}),
+                          {"1", "2", "3", "4", "5", "6", " Bague "}, 7},
         BoxCase{"Ax0", Treasures, {}, {"", "", "", "", "", "", ""}, 7},
         BoxCase{"A", Treasures, {D100(1), Fixed, D100(1), D100(1), D100(1), D100(1), D100(1), D100(1)},
-                {"5", "", "", "", "", "", ""}, 7},
+            {"5", "", "", "", "", "", ""}, 7},
         // A's copper is drawn, then Z fails before the copper box is written: an unknown code
         // names the whole field.
         BoxCase{"A+Z+B", Treasures, {D100(1), Fixed}, Old, 0, "lettre code trésor non reconnue : A+Z+B"},
         BoxCase{"G", Treasures, {D100(1), Fixed, D100(1), Fixed, D100(1)},
-                {"1", "2", "po", "pp", "pierres", "art", "magie"}, 2,
-                "Tresor.Dat, ligne 14 (code « G »), Or : entrée vide"},
+            {"1", "2", "po", "pp", "pierres", "art", "magie"}, 2,
+            "Tresor.Dat, ligne 14 (code « G »), Or : entrée vide"},
         BoxCase{"H", Treasures, Then(SixFixed(), {D100(1), Fixed}), {"1", "2", "3", "4", "5", "6", "magie"}, 6,
-                "Magie.Dat, table principale : aucune ligne pour le tirage 101 "
-                "(la ligne 3, « Petits », n'est pas une ligne de tirage)"},
+            "Magie.Dat, table principale : aucune ligne pour le tirage 101 "
+            "(la ligne 3, « Petits », n'est pas une ligne de tirage)"},
         BoxCase{"A", Lines{}, {}, Old, 0, "lettre code trésor non reconnue : A"}));
 
 } // namespace

@@ -151,8 +151,7 @@ private:
 TEST(ShippedTables, HoldEveryCodeTheMonstersName)
 {
     ASSERT_FALSE(Treasures().empty());
-    for (char letter = 'A'; letter <= 'Z'; ++letter)
-        EXPECT_TRUE(HasCode(std::string(1, letter))) << letter;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) EXPECT_TRUE(HasCode(std::string(1, letter))) << letter;
     for (const std::string& field : MonsterTreasureFields()) {
         std::string rest = field;
         while (!rest.empty()) {

@@ -147,15 +147,13 @@ TEST_F(PreparationForm, WindowPagesBoxesAndButtons)
     EXPECT_EQ(form.PageControl->tabText(1), A("Données particulières"));
     EXPECT_EQ(form.PageControl->currentWidget(), form.TabSheetParticulier);
 
-    const char* standard[21] = {"EditClimat", "EditFrequence", "EditOrganisation", "EditCycleActif",
-                                "EditRegime", "Editintelligence", "EditTresor", "EditAlignement",
-                                "EditNbPresent", "EditAC", "EditDeplacement", "EditDV", "EditTHACO",
-                                "EditAT", "EditDG", "EditAttaquesSpeciales", "EditDefensesSpeciales",
-                                "EditRM", "EditTaille", "EditMoral", "EditXP"};
-    const char* labels[21] = {"Climat", "Fréquence", "Organisation", "Cycle actif", "Régime", "Intelligence",
-                              "Trésor", "Alignement", "Nombre présent", "AC", "Déplacement", "Dés de vie",
-                              "THACO", "Attaques", "Dégâts", "Attaques spéciales", "Défenses spéciales",
-                              "Résistance magique", "Taille", "Moral", "XP"};
+    const char* standard[21] = {"EditClimat", "EditFrequence", "EditOrganisation", "EditCycleActif", "EditRegime",
+        "Editintelligence", "EditTresor", "EditAlignement", "EditNbPresent", "EditAC", "EditDeplacement", "EditDV",
+        "EditTHACO", "EditAT", "EditDG", "EditAttaquesSpeciales", "EditDefensesSpeciales", "EditRM", "EditTaille",
+        "EditMoral", "EditXP"};
+    const char* labels[21] = {"Climat", "Fréquence", "Organisation", "Cycle actif", "Régime", "Intelligence", "Trésor",
+        "Alignement", "Nombre présent", "AC", "Déplacement", "Dés de vie", "THACO", "Attaques", "Dégâts",
+        "Attaques spéciales", "Défenses spéciales", "Résistance magique", "Taille", "Moral", "XP"};
     for (int i = 0; i < 21; ++i) {
         ASSERT_NE(form.FieldEdits[i], nullptr);
         EXPECT_EQ(form.FieldEdits[i]->objectName(), standard[i]);
@@ -167,9 +165,9 @@ TEST_F(PreparationForm, WindowPagesBoxesAndButtons)
     EXPECT_EQ(form.FieldEdits[11], form.EditDV);
 
     const char* particular[9] = {"EditNombre", "EditPV", "EditPC", "EditPA", "EditPO", "EditPP",
-                                 "EditPierresPrecieuses", "EditObjetsDArt", "EditObjetsMagiques"};
+        "EditPierresPrecieuses", "EditObjetsDArt", "EditObjetsMagiques"};
     const char* particularLabels[9] = {"Nombre", "PV", "Cuivre", "Argent", "Or", "Platine/Electrum",
-                                       "Pierres précieuses", "Objets d'art", "Objets magiques"};
+        "Pierres précieuses", "Objets d'art", "Objets magiques"};
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(form.ParticularEdits[i]->objectName(), particular[i]);
         EXPECT_EQ(form.ParticularLabels[i]->text(), QString::fromUtf8(particularLabels[i]));
@@ -177,12 +175,16 @@ TEST_F(PreparationForm, WindowPagesBoxesAndButtons)
     EXPECT_EQ(form.ParticularEdits[0], form.EditNombre);
     EXPECT_EQ(form.ParticularEdits[8], form.EditObjetsMagiques);
 
-    struct Button { QPushButton* button; const char* caption; const char* hint; };
+    struct Button {
+        QPushButton* button;
+        const char* caption;
+        const char* hint;
+    };
     for (const Button& b : {Button{form.BitBtnNombre, "&Nombre", "Tire le nombre de monstres"},
-                            Button{form.BitBtnPV, "&PV", "Tire les points de vie des monstres"},
-                            Button{form.BitBtnTresor, "&Trésor", "Tire le trésor des monstres"},
-                            Button{form.BitBtnMagie, "&Je veux de la Magie !",
-                                   "Effectue des tirages de la magie jusqu'à obtenir des objets magiques"}}) {
+             Button{form.BitBtnPV, "&PV", "Tire les points de vie des monstres"},
+             Button{form.BitBtnTresor, "&Trésor", "Tire le trésor des monstres"},
+             Button{form.BitBtnMagie, "&Je veux de la Magie !",
+                 "Effectue des tirages de la magie jusqu'à obtenir des objets magiques"}}) {
         EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
         EXPECT_EQ(b.button->toolTip(), QString::fromUtf8(b.hint));
     }
@@ -204,7 +206,8 @@ TEST_F(PreparationForm, ColoursOfTheStandardAndParticularBoxes)
             EXPECT_EQ(text(form.FieldEdits[i]), expected) << i + 1;
             EXPECT_EQ(label(form.FieldLabels[i]), expected) << i + 1;
         } else {
-            EXPECT_EQ(text(form.FieldEdits[i]), QApplication::palette().color(QPalette::Active, QPalette::Text)) << i + 1;
+            EXPECT_EQ(text(form.FieldEdits[i]), QApplication::palette().color(QPalette::Active, QPalette::Text))
+                << i + 1;
         }
     }
     const QColor purple(0x80, 0, 0x80), green(0, 0x80, 0);
@@ -220,10 +223,15 @@ TEST_F(PreparationForm, OpeningProposesAFixedNumberAndEnablesPV)
 {
     ScriptedDialogs dialogs;
     TFormMonstre& form = Make();
-    struct Case { const char* present; const char* nombre; const char* nombreAfter; bool pv; };
+    struct Case {
+        const char* present;
+        const char* nombre;
+        const char* nombreAfter;
+        bool pv;
+    };
     for (const Case& c : {Case{"1", "", "1", true}, Case{" 3", "", " 3", true}, Case{"2d6", "", "", false},
-                          Case{"1", "5", "5", true}, Case{"2d6", "x", "x", false}, Case{"abc", "", "", false},
-                          Case{"2", "1d4", "1d4", false}, Case{"", "-2", "-2", true}}) {
+             Case{"1", "5", "5", true}, Case{"2d6", "x", "x", false}, Case{"abc", "", "", false},
+             Case{"2", "1d4", "1d4", false}, Case{"", "-2", "-2", true}}) {
         form.EditNbPresent->setText(c.present);
         form.EditNombre->setText(c.nombre);
         form.FormActivate();
@@ -266,9 +274,12 @@ TEST_F(PreparationForm, NeantTreasureDisablesTreasureAndMagic)
 {
     ScriptedDialogs dialogs;
     TFormMonstre& form = Make();
-    struct Case { const char* treasure; bool enabled; };
+    struct Case {
+        const char* treasure;
+        bool enabled;
+    };
     for (const Case& c : {Case{"Néant", false}, Case{"néant", true}, Case{"Neant", true}, Case{"Néant ", true},
-                          Case{"C", true}, Case{"", true}}) {
+             Case{"C", true}, Case{"", true}}) {
         form.EditTresor->setText(A(c.treasure));
         form.FormActivate();
         EXPECT_EQ(form.BitBtnTresor->isEnabled(), c.enabled) << c.treasure;
@@ -290,12 +301,17 @@ TEST_F(PreparationForm, TypingInNombreEnablesPVExactlyForAWholeNumber)
     AnswerOnScreen(dialogs, [](TFormMonstre& m) {
         ASSERT_FALSE(m.BitBtnPV->isEnabled());
         m.EditNombre->setFocus();
-        struct Case { const char* typed; bool pv; };
+        struct Case {
+            const char* typed;
+            bool pv;
+        };
         for (const Case& c : {Case{"3", true}, Case{"2d6", false}, Case{"-2", true}, Case{"13t", false},
-                              Case{"12", true}, Case{"", false}}) {
+                 Case{"12", true}, Case{"", false}}) {
             Press(Qt::Key_A, Qt::ControlModifier);
-            if (*c.typed) QTest::keyClicks(m.EditNombre, c.typed);
-            else Press(Qt::Key_Backspace);
+            if (*c.typed)
+                QTest::keyClicks(m.EditNombre, c.typed);
+            else
+                Press(Qt::Key_Backspace);
             ASSERT_EQ(m.EditNombre->text(), c.typed);
             EXPECT_EQ(m.BitBtnPV->isEnabled(), c.pv) << c.typed;
         }
@@ -342,8 +358,9 @@ TEST_F(PreparationForm, NombreExplainsWhatItCannotRoll)
         ASSERT_EQ(shown.size(), 1u) << bad;
         EXPECT_EQ(shown[0].kind, MsgKind::Information);
         EXPECT_EQ(shown[0].title, "Information");
-        EXPECT_EQ(shown[0].text, Ansi("Impossible de tirer le nombre de monstres...\r\n\r\nEntrez une valeur du type "
-                                      "4d8+1 ou 2d6 ou 3 dans le champ \"Nombre présent\" des données standard"));
+        EXPECT_EQ(shown[0].text,
+            Ansi("Impossible de tirer le nombre de monstres...\r\n\r\nEntrez une valeur du type "
+                 "4d8+1 ou 2d6 ou 3 dans le champ \"Nombre présent\" des données standard"));
         EXPECT_EQ(shown[0].buttons, platform::mbOK | platform::mbHelp);
         EXPECT_EQ(shown[0].helpContext, "IDH_Preparer");
         EXPECT_EQ(form.EditNombre->text(), "") << bad;
@@ -391,8 +408,9 @@ TEST_F(PreparationForm, PVOfUnrecognisedHitDiceSaysSoAndEmptiesTheBox)
         EXPECT_EQ(shown[0].kind, MsgKind::Plain);
         EXPECT_EQ(shown[0].title, "Quelor 98");
         EXPECT_EQ(shown[0].buttons, platform::mbOK);
-        EXPECT_EQ(shown[0].text, Ansi("Je ne parviens pas à tirer les PV pour ce monstre, veuillez rectifier dans "
-                                      "les données standard"));
+        EXPECT_EQ(shown[0].text,
+            Ansi("Je ne parviens pas à tirer les PV pour ce monstre, veuillez rectifier dans "
+                 "les données standard"));
         EXPECT_EQ(form.EditPV->text(), "") << dv;
     }
 }
@@ -401,11 +419,15 @@ TEST_F(PreparationForm, PVConversionErrorsKeepThePreviousHitPoints)
 {
     ScriptedDialogs dialogs;
     TFormMonstre& form = Make();
-    struct Case { const char* dv; const char* nombre; const char* message; };
+    struct Case {
+        const char* dv;
+        const char* nombre;
+        const char* message;
+    };
     for (const Case& c : {Case{"3+x", "2", "'x' n'est pas une valeur entière correcte."},
-                          Case{"4", "abc", "'abc' n'est pas une valeur entière correcte."},
-                          Case{"4", "", "'' n'est pas une valeur entière correcte."},
-                          Case{"4", "20000", "Trop de monstres pour tirer leurs PV : 10000 au plus."}}) {
+             Case{"4", "abc", "'abc' n'est pas une valeur entière correcte."},
+             Case{"4", "", "'' n'est pas une valeur entière correcte."},
+             Case{"4", "20000", "Trop de monstres pour tirer leurs PV : 10000 au plus."}}) {
         dialogs->clear();
         dialogs->answerMessage(ModalResult::OK);
         form.EditDV->setText(c.dv);
@@ -469,11 +491,17 @@ TEST_F(PreparationForm, AltTOnAMonsterWithoutTreasureLeavesNombreAsItWas)
 
 TEST_F(PreparationForm, ConfirmingANumberThatIsNotWholeAsksBeforeTheValuesAreErased)
 {
-    const std::string question = Ansi("Le nombre n'est pas un entier : les valeurs tirées seront effacées. Continuer ?");
-    struct Case { const char* nombre; const char* pv; const char* gold; bool asks; };
+    const std::string question
+        = Ansi("Le nombre n'est pas un entier : les valeurs tirées seront effacées. Continuer ?");
+    struct Case {
+        const char* nombre;
+        const char* pv;
+        const char* gold;
+        bool asks;
+    };
     for (const Case& c : {Case{"13t", "4  5  6", "", true}, Case{"2d6", "", "", true}, Case{"", "4  5  6", "", true},
-                          Case{"", "", "120", true}, Case{" 3 ", "4  5  6", "", true},
-                          Case{"3", "4  5  6", "120", false}, Case{"", "", "", false}, Case{"", " ", "", false}}) {
+             Case{"", "", "120", true}, Case{" 3 ", "4  5  6", "", true}, Case{"3", "4  5  6", "120", false},
+             Case{"", "", "", false}, Case{"", " ", "", false}}) {
         SCOPED_TRACE(std::string(c.nombre) + " / " + c.pv + " / " + c.gold);
         ScriptedDialogs dialogs;
         TFormMonstre& form = Make();
@@ -517,9 +545,12 @@ TEST_F(PreparationForm, ConfirmingANumberThatIsNotWholeAsksBeforeTheValuesAreEra
 
 TEST_F(PreparationForm, EnterAfterADrawConfirmsInsteadOfDrawingAgain)
 {
-    struct Case { const char* draw; Qt::Key key; };
+    struct Case {
+        const char* draw;
+        Qt::Key key;
+    };
     for (const Case& c : {Case{"BitBtnNombre", Qt::Key_Return}, Case{"BitBtnNombre", Qt::Key_Enter},
-                          Case{"BitBtnPV", Qt::Key_Return}, Case{"BitBtnPV", Qt::Key_Enter}}) {
+             Case{"BitBtnPV", Qt::Key_Return}, Case{"BitBtnPV", Qt::Key_Enter}}) {
         SCOPED_TRACE(c.draw);
         ScriptedDialogs dialogs;
         TFormMonstre& form = Make();
@@ -547,15 +578,20 @@ TEST_F(PreparationForm, ANewNumberDrawsTheHitPointsAgainForIt)
 {
     ScriptedDialogs dialogs;
     TFormMonstre& form = Make();
-    struct Case { const char* dv; const char* present; std::vector<int> feed; const char* pv; const char* nombre;
-                  const char* pvAfter; };
+    struct Case {
+        const char* dv;
+        const char* present;
+        std::vector<int> feed;
+        const char* pv;
+        const char* nombre;
+        const char* pvAfter;
+    };
     for (const Case& c : {Case{"1", "1d6", {4, 0, 1, 2, 3, 4}, "8  8  8", "5", "1  2  3  4  5"},
-                          Case{"1", "1d6", {2}, "8  8  8", "3", "8  8  8"}, // same number: kept
-                          Case{"1", "1d6", {4}, "", "5", ""},               // none drawn yet
-                          Case{"2d8", "1d6", {4}, "8  8  8", "5", ""},      // hit dice not understood
-                          Case{"x+2", "1d6", {4}, "8  8  8", "5", ""},    // a part not whole
-                          Case{"1", "1d4-5", {0}, "8  8  8", "-4", ""},
-                          Case{"1", "20000", {}, "8  8  8", "20000", ""}}) {
+             Case{"1", "1d6", {2}, "8  8  8", "3", "8  8  8"}, // same number: kept
+             Case{"1", "1d6", {4}, "", "5", ""}, // none drawn yet
+             Case{"2d8", "1d6", {4}, "8  8  8", "5", ""}, // hit dice not understood
+             Case{"x+2", "1d6", {4}, "8  8  8", "5", ""}, // a part not whole
+             Case{"1", "1d4-5", {0}, "8  8  8", "-4", ""}, Case{"1", "20000", {}, "8  8  8", "20000", ""}}) {
         SCOPED_TRACE(std::string(c.dv) + " / " + c.present + " / " + c.pv);
         form.EditDV->setText(A(c.dv));
         form.EditNbPresent->setText(c.present);
@@ -582,13 +618,16 @@ TEST_F(PreparationForm, TypingANewNumberDrawsTheHitPointsAgainAndASlipKeepsThem)
     AnswerOnScreen(dialogs, [](TFormMonstre& m) {
         m.EditNombre->setFocus();
         m.EditNombre->end(false);
-        struct Step { Qt::Key key; const char* nombre; const char* pv; bool pvEnabled; };
-        for (const Step& s : {Step{Qt::Key_Backspace, "", "8  8  8", false},
-                              Step{Qt::Key_5, "5", "1  2  3  4  5", true},
-                              Step{Qt::Key_D, "5d", "1  2  3  4  5", false},
-                              Step{Qt::Key_Backspace, "5", "1  2  3  4  5", true},
-                              Step{Qt::Key_Backspace, "", "1  2  3  4  5", false},
-                              Step{Qt::Key_2, "2", "6  7", true}}) {
+        struct Step {
+            Qt::Key key;
+            const char* nombre;
+            const char* pv;
+            bool pvEnabled;
+        };
+        for (const Step& s :
+            {Step{Qt::Key_Backspace, "", "8  8  8", false}, Step{Qt::Key_5, "5", "1  2  3  4  5", true},
+                Step{Qt::Key_D, "5d", "1  2  3  4  5", false}, Step{Qt::Key_Backspace, "5", "1  2  3  4  5", true},
+                Step{Qt::Key_Backspace, "", "1  2  3  4  5", false}, Step{Qt::Key_2, "2", "6  7", true}}) {
             Press(s.key);
             EXPECT_EQ(m.EditNombre->text(), s.nombre);
             EXPECT_EQ(m.EditPV->text(), s.pv) << s.nombre;

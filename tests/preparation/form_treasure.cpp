@@ -59,7 +59,7 @@ TEST_F(TreasureButtons, TreasureFillsTheSevenBoxes)
     form_->BitBtnTresorClick();
     EXPECT_EQ(form_->EditPC->text(), QStringLiteral("10"));
     for (QLineEdit* e : {form_->EditPA, form_->EditPO, form_->EditPP, form_->EditPierresPrecieuses,
-                         form_->EditObjetsDArt, form_->EditObjetsMagiques})
+             form_->EditObjetsDArt, form_->EditObjetsMagiques})
         EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
     EXPECT_EQ(form_->EditNombre->text(), QStringLiteral("ancien"));
     EXPECT_TRUE(dialogs_->messages().empty());
@@ -86,8 +86,8 @@ TEST_F(TreasureButtons, MagicThatNeverComesOutApologises)
     form_->BitBtnMagieClick();
     ASSERT_EQ(dialogs_->messages().size(), 1u);
     EXPECT_EQ(dialogs_->messages()[0].kind, MsgKind::Plain);
-    EXPECT_EQ(dialogs_->messages()[0].text,
-              Ansi("Désolé, mais même après 100 tirages je ne trouve pas d'objets magiques !"));
+    EXPECT_EQ(
+        dialogs_->messages()[0].text, Ansi("Désolé, mais même après 100 tirages je ne trouve pas d'objets magiques !"));
     EXPECT_EQ(form_->EditObjetsMagiques->text(), QString());
     EXPECT_EQ(form_->EditPC->text(), QStringLiteral("ancien"));
 }
@@ -95,7 +95,6 @@ TEST_F(TreasureButtons, MagicThatNeverComesOutApologises)
 // ---- Failures: the message each button shows, and the draw's own error -----------------------
 
 namespace {
-
 
 // A code line of Tresor.Dat: the seven entries, "0%" for those not given.
 std::string Code(const std::string& code, std::vector<std::string> entries)
@@ -132,39 +131,39 @@ struct Failure {
     platform::Lines magic;
     const char* field;
     std::vector<Button> buttons;
-    int kind;           // the kind that fails, for the draw's own error
-    const char* error;  // the draw's error
-    const char* shown;  // the message box of both buttons
+    int kind; // the kind that fails, for the draw's own error
+    const char* error; // the draw's error
+    const char* shown; // the message box of both buttons
 };
 
 const Failure Failures[] = {
-    {"unknown letter", Potions, "A+Z", {Button::Treasure, Button::Magic}, 1,
-     "lettre code trésor non reconnue : Z", "lettre code trésor non reconnue : A+Z"},
+    {"unknown letter", Potions, "A+Z", {Button::Treasure, Button::Magic}, 1, "lettre code trésor non reconnue : Z",
+        "lettre code trésor non reconnue : A+Z"},
     {"malformed Tresor.Dat amount", Potions, "B", {Button::Treasure}, 1,
-     "Tresor.Dat, ligne 2 (code « B »), Cuivre : « - » absent du montant « 5 »",
-     "Tresor.Dat, ligne 2 (code « B »), Cuivre : « - » absent du montant « 5 »"},
+        "Tresor.Dat, ligne 2 (code « B »), Cuivre : « - » absent du montant « 5 »",
+        "Tresor.Dat, ligne 2 (code « B »), Cuivre : « - » absent du montant « 5 »"},
     {"malformed Tresor.Dat magic entry", Potions, "C", {Button::Treasure, Button::Magic}, 7,
-     "Tresor.Dat, ligne 3 (code « C »), Objets magiques : 'x' n'est pas une valeur entière correcte "
-     "dans la plage de tirage « 1-x »",
-     "Tresor.Dat, ligne 3 (code « C »), Objets magiques : 'x' n'est pas une valeur entière correcte "
-     "dans la plage de tirage « 1-x »"},
+        "Tresor.Dat, ligne 3 (code « C »), Objets magiques : 'x' n'est pas une valeur entière correcte "
+        "dans la plage de tirage « 1-x »",
+        "Tresor.Dat, ligne 3 (code « C »), Objets magiques : 'x' n'est pas une valeur entière correcte "
+        "dans la plage de tirage « 1-x »"},
     {"malformed Magie.Dat line", {"1-100 Potions", "Potions", "Table des potions", "1-x Potion de soins"}, "M",
-     {Button::Treasure, Button::Magic}, 7,
-     "Magie.Dat, table « Potions » : aucune entrée pour le dé 1 "
-     "(la ligne 4, « 1-x Potion de soins », n'est pas une ligne de tirage)",
-     "Magie.Dat, table « Potions » : aucune entrée pour le dé 1 "
-     "(la ligne 4, « 1-x Potion de soins », n'est pas une ligne de tirage)"},
+        {Button::Treasure, Button::Magic}, 7,
+        "Magie.Dat, table « Potions » : aucune entrée pour le dé 1 "
+        "(la ligne 4, « 1-x Potion de soins », n'est pas une ligne de tirage)",
+        "Magie.Dat, table « Potions » : aucune entrée pour le dé 1 "
+        "(la ligne 4, « 1-x Potion de soins », n'est pas une ligne de tirage)"},
     {"missing table", {"1-100 Potions", "Potions", "Table des potions", "1-20 /Potions rares"}, "M",
-     {Button::Treasure, Button::Magic}, 7,
-     "Magie.Dat, ligne 4 (table « Potions ») : la table « Potions rares » n'existe pas",
-     "Magie.Dat, ligne 4 (table « Potions ») : la table « Potions rares » n'existe pas"},
-    {"missing sub-table", {"1-100 Anneaux", "Anneaux", "sous-table 1-2", "2 Sous-table B", "1-20 Anneau", "***"},
-     "M", {Button::Treasure, Button::Magic}, 7,
-     "Magie.Dat, table « Anneaux » : aucune sous-table pour le tirage 1 avant la fin du fichier",
-     "Magie.Dat, table « Anneaux » : aucune sous-table pour le tirage 1 avant la fin du fichier"},
-    {"reference loop", {"1-100 A", "A", "t", "1-20 /B", "B", "t", "1-20 /A"}, "M",
-     {Button::Treasure, Button::Magic}, 7, "Magie.Dat : renvois sans fin entre les tables : A > B > A",
-     "Magie.Dat : renvois sans fin entre les tables : A > B > A"},
+        {Button::Treasure, Button::Magic}, 7,
+        "Magie.Dat, ligne 4 (table « Potions ») : la table « Potions rares » n'existe pas",
+        "Magie.Dat, ligne 4 (table « Potions ») : la table « Potions rares » n'existe pas"},
+    {"missing sub-table", {"1-100 Anneaux", "Anneaux", "sous-table 1-2", "2 Sous-table B", "1-20 Anneau", "***"}, "M",
+        {Button::Treasure, Button::Magic}, 7,
+        "Magie.Dat, table « Anneaux » : aucune sous-table pour le tirage 1 avant la fin du fichier",
+        "Magie.Dat, table « Anneaux » : aucune sous-table pour le tirage 1 avant la fin du fichier"},
+    {"reference loop", {"1-100 A", "A", "t", "1-20 /B", "B", "t", "1-20 /A"}, "M", {Button::Treasure, Button::Magic}, 7,
+        "Magie.Dat : renvois sans fin entre les tables : A > B > A",
+        "Magie.Dat : renvois sans fin entre les tables : A > B > A"},
 };
 
 } // namespace
@@ -197,8 +196,10 @@ TEST(TreasureFailures, EachButtonShowsWhereTheDrawFailed)
             for (QLineEdit* e : form.ParticularEdits) e->setText(QStringLiteral("ancien"));
             form.EditTresor->setText(ToQ(c.field));
             dialogs->answerMessage(ModalResult::OK);
-            if (button == Button::Treasure) form.BitBtnTresorClick();
-            else form.BitBtnMagieClick();
+            if (button == Button::Treasure)
+                form.BitBtnTresorClick();
+            else
+                form.BitBtnMagieClick();
 
             const char* which = button == Button::Treasure ? "&Trésor" : "Magie";
             ASSERT_EQ(dialogs->messages().size(), 1u) << which;

@@ -25,8 +25,7 @@ std::vector<Written> TextsOf(const FixedMetricsCanvas& canvas)
 {
     std::vector<Written> texts;
     for (const auto& op : canvas.ops)
-        if (op.kind == FixedMetricsCanvas::Op::Text)
-            texts.push_back({op.x, op.y, op.text});
+        if (op.kind == FixedMetricsCanvas::Op::Text) texts.push_back({op.x, op.y, op.text});
     return texts;
 }
 
@@ -36,8 +35,7 @@ std::vector<Segment> LinesOf(const FixedMetricsCanvas& canvas)
 {
     std::vector<Segment> lines;
     for (const auto& op : canvas.ops)
-        if (op.kind == FixedMetricsCanvas::Op::Line)
-            lines.push_back({op.x, op.y, op.x2, op.y2});
+        if (op.kind == FixedMetricsCanvas::Op::Line) lines.push_back({op.x, op.y, op.x2, op.y2});
     return lines;
 }
 
@@ -59,9 +57,21 @@ protected:
 class FontLogCanvas : public FixedMetricsCanvas {
 public:
     std::vector<std::string> calls;
-    void setFontName(const std::string& name) override { calls.push_back("name " + name); FixedMetricsCanvas::setFontName(name); }
-    void setFontSize(int points) override { calls.push_back("size " + std::to_string(points)); FixedMetricsCanvas::setFontSize(points); }
-    void setFontStyle(unsigned style) override { calls.push_back("style " + std::to_string(style)); FixedMetricsCanvas::setFontStyle(style); }
+    void setFontName(const std::string& name) override
+    {
+        calls.push_back("name " + name);
+        FixedMetricsCanvas::setFontName(name);
+    }
+    void setFontSize(int points) override
+    {
+        calls.push_back("size " + std::to_string(points));
+        FixedMetricsCanvas::setFontSize(points);
+    }
+    void setFontStyle(unsigned style) override
+    {
+        calls.push_back("style " + std::to_string(style));
+        FixedMetricsCanvas::setFontStyle(style);
+    }
 };
 
 TEST(SetCanvasFont, SetsNameThenSizeThenStyleAndDrawsNothing)
@@ -89,10 +99,7 @@ TEST_F(CanvasUtilsTest, MeasuresFollowTheCurrentFont)
     EXPECT_TRUE(canvas.ops.empty());
 }
 
-TEST(DrawingEnabledSwitch, IsOnAtStart)
-{
-    EXPECT_TRUE(DrawingEnabled);
-}
+TEST(DrawingEnabledSwitch, IsOnAtStart) { EXPECT_TRUE(DrawingEnabled); }
 
 TEST(MeasuringPassScope, TurnsDrawingOffForItsLifetime)
 {
@@ -110,8 +117,7 @@ TEST_F(CanvasUtilsTest, DrawFrameOutlinesTheRectangleFromTheFirstCorner)
     canvas.setPenColor(0x00FF00);
     DrawFrame(canvas, 1, 2, 30, 40);
     EXPECT_EQ(LinesOf(canvas), (std::vector<Segment>{{1, 2, 1, 40}, {1, 40, 30, 40}, {30, 40, 30, 2}, {30, 2, 1, 2}}));
-    for (const auto& op : canvas.ops)
-        EXPECT_EQ(op.color, 0x00FF00u);
+    for (const auto& op : canvas.ops) EXPECT_EQ(op.color, 0x00FF00u);
     EXPECT_TRUE(TextsOf(canvas).empty()); // nothing filled, nothing written
     EXPECT_EQ(canvas.ops.size(), 4u);
 }
@@ -121,7 +127,8 @@ TEST_F(CanvasUtilsTest, FramedTextOutWritesTheTextInsideAFrame)
     FramedTextOut(canvas, 20, 30, "abc");
     EXPECT_EQ(TextsOf(canvas), (std::vector<Written>{{20, 30, "abc"}}));
     // 3 to the left and right, line height div 8 = 2 above and below.
-    EXPECT_EQ(LinesOf(canvas), (std::vector<Segment>{{17, 28, 17, 48}, {17, 48, 47, 48}, {47, 48, 47, 28}, {47, 28, 17, 28}}));
+    EXPECT_EQ(LinesOf(canvas),
+        (std::vector<Segment>{{17, 28, 17, 48}, {17, 48, 47, 48}, {47, 48, 47, 28}, {47, 28, 17, 28}}));
 }
 
 TEST_F(CanvasUtilsTest, WithDrawingOffFramesDrawNothing)
@@ -135,10 +142,10 @@ TEST_F(CanvasUtilsTest, WithDrawingOffFramesDrawNothing)
 struct FrameCase {
     int ppi, points;
     int lineHeight; // for the reader: the font's pixel height
-    int margin;     // line height div 8
+    int margin; // line height div 8
 };
 
-class FramedTextMargin : public ::testing::TestWithParam<FrameCase> {};
+class FramedTextMargin : public ::testing::TestWithParam<FrameCase> { };
 
 TEST_P(FramedTextMargin, VerticalMarginIsLineHeightDivEight)
 {
@@ -149,19 +156,15 @@ TEST_P(FramedTextMargin, VerticalMarginIsLineHeightDivEight)
     const int width = CanvasTextWidth(canvas, "ab");
     FramedTextOut(canvas, 10, 50, "ab");
     const int top = 50 - c.margin, bottom = 50 + c.lineHeight + c.margin;
-    EXPECT_EQ(LinesOf(canvas), (std::vector<Segment>{{7, top, 7, bottom},
-                                                     {7, bottom, 10 + width + 3, bottom},
-                                                     {10 + width + 3, bottom, 10 + width + 3, top},
-                                                     {10 + width + 3, top, 7, top}}));
+    EXPECT_EQ(LinesOf(canvas),
+        (std::vector<Segment>{{7, top, 7, bottom}, {7, bottom, 10 + width + 3, bottom},
+            {10 + width + 3, bottom, 10 + width + 3, top}, {10 + width + 3, top, 7, top}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FramedTextMargin,
-                         ::testing::Values(FrameCase{72, 7, 7, 0},   // under 8: touches the text
-                                           FrameCase{72, 1, 1, 0},
-                                           FrameCase{72, 8, 8, 1},
-                                           FrameCase{72, 15, 15, 1},
-                                           FrameCase{72, 16, 16, 2},
-                                           FrameCase{600, 10, 83, 10}));
+    ::testing::Values(FrameCase{72, 7, 7, 0}, // under 8: touches the text
+        FrameCase{72, 1, 1, 0}, FrameCase{72, 8, 8, 1}, FrameCase{72, 15, 15, 1}, FrameCase{72, 16, 16, 2},
+        FrameCase{600, 10, 83, 10}));
 
 // --- TextOutAdvance -------------------------------------------------------------------------
 
@@ -225,10 +228,8 @@ TEST_P(WrappedText, MeasuringEndsWhereDrawingEnds)
 }
 
 // Each character is 8 wide, a line 16 high.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WrappedText,
-    ::testing::Values(
-        WrapCase{"EmptyTextChangesNothing", 0, 30, 5, 100, "", {}, 30, 5},
+INSTANTIATE_TEST_SUITE_P(Cases, WrappedText,
+    ::testing::Values(WrapCase{"EmptyTextChangesNothing", 0, 30, 5, 100, "", {}, 30, 5},
         WrapCase{"OnlySpacesWriteNothing", 0, 30, 5, 100, "   ", {}, 30, 5},
         WrapCase{"WordsOnOneLine", 0, 0, 0, 100, "ab cd ef", {{0, 0, "ab "}, {24, 0, "cd "}, {48, 0, "ef"}}, 64, 0},
         WrapCase{"StartsAtTheGivenX", 0, 40, 5, 200, "ab cd", {{40, 5, "ab "}, {64, 5, "cd"}}, 80, 5},
@@ -236,18 +237,22 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"SeveralSpacesCountAsOne", 0, 0, 0, 200, "ab   cd", {{0, 0, "ab "}, {24, 0, "cd"}}, 40, 0},
         WrapCase{"TrailingSpaceIsWrittenWithTheWord", 0, 0, 0, 200, "ab ", {{0, 0, "ab "}}, 24, 0},
         WrapCase{"HardSpacesMakeOneWord", 0, 0, 0, 200, "Cycle~actif~: Nuit",
-                 {{0, 0, "Cycle actif : "}, {112, 0, "Nuit"}}, 144, 0},
+            {{0, 0, "Cycle actif : "}, {112, 0, "Nuit"}}, 144, 0},
         WrapCase{"HardSpacedWordIsNeverBroken", 0, 50, 0, 100, "Cycle~actif~:", {{0, 16, "Cycle actif :"}}, 104, 16},
         WrapCase{"HardSpacedWordEndingOnRightFits", 0, 0, 0, 104, "Cycle~actif~:", {{0, 0, "Cycle actif :"}}, 104, 0},
-        WrapCase{"WordThatFitsOnlyWithoutItsSpaceEndsTheLine", 5, 5, 0, 21, "ab c", {{5, 0, "ab"}, {5, 16, "c"}}, 13, 16},
+        WrapCase{
+            "WordThatFitsOnlyWithoutItsSpaceEndsTheLine", 5, 5, 0, 21, "ab c", {{5, 0, "ab"}, {5, 16, "c"}}, 13, 16},
         WrapCase{"WordAndSpaceEndingOnRightFits", 0, 0, 0, 24, "ab cd", {{0, 0, "ab "}, {0, 16, "cd"}}, 16, 16},
         WrapCase{"WordAndSpaceOnePastRightLosesItsSpace", 0, 0, 0, 23, "ab cd", {{0, 0, "ab"}, {0, 16, "cd"}}, 16, 16},
         WrapCase{"LastWordEndingOnRightFits", 0, 0, 0, 40, "ab cd", {{0, 0, "ab "}, {24, 0, "cd"}}, 40, 0},
         WrapCase{"LastWordOnePastRightGoesDown", 0, 0, 0, 39, "ab cd", {{0, 0, "ab "}, {0, 16, "cd"}}, 16, 16},
-        WrapCase{"WordTooWideForTheRestGoesDownFirst", 0, 40, 0, 60, "abc de", {{0, 16, "abc "}, {32, 16, "de"}}, 48, 16},
-        WrapCase{"WordWiderThanTheSpanLeavesAnEmptyLine", 0, 0, 0, 20, "abcdef gh", {{0, 16, "abcdef "}, {0, 32, "gh"}}, 16, 32},
+        WrapCase{
+            "WordTooWideForTheRestGoesDownFirst", 0, 40, 0, 60, "abc de", {{0, 16, "abc "}, {32, 16, "de"}}, 48, 16},
+        WrapCase{"WordWiderThanTheSpanLeavesAnEmptyLine", 0, 0, 0, 20, "abcdef gh", {{0, 16, "abcdef "}, {0, 32, "gh"}},
+            16, 32},
         WrapCase{"LastWordWiderThanTheSpanLeavesAnEmptyLine", 0, 0, 0, 10, "abcdef", {{0, 16, "abcdef"}}, 48, 16},
-        WrapCase{"NewLinesStartAtLeft", 10, 50, 100, 66, "ab cd ef", {{50, 100, "ab"}, {10, 116, "cd "}, {34, 116, "ef"}}, 50, 116}),
+        WrapCase{"NewLinesStartAtLeft", 10, 50, 100, 66, "ab cd ef",
+            {{50, 100, "ab"}, {10, 116, "cd "}, {34, 116, "ef"}}, 50, 116}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -17,7 +17,7 @@ struct MetricsCase {
     int height;
 };
 
-class FixedMetrics : public ::testing::TestWithParam<MetricsCase> {};
+class FixedMetrics : public ::testing::TestWithParam<MetricsCase> { };
 
 TEST_P(FixedMetrics, WidthIsBytesTimesCharWidthHeightIsFontPixels)
 {
@@ -29,18 +29,15 @@ TEST_P(FixedMetrics, WidthIsBytesTimesCharWidthHeightIsFontPixels)
     EXPECT_EQ(canvas.textHeight(c.text), c.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FixedMetrics,
-    ::testing::Values(MetricsCase{96, 12, 0, "abc", 24, 16},
-                      MetricsCase{96, 12, platform::fsBold, "abc", 27, 16},
-                      MetricsCase{96, 12, platform::fsItalic | platform::fsUnderline, "abc", 24, 16},
-                      MetricsCase{96, 10, 0, "abc", 18, 13},      // 13.33 rounds down
-                      MetricsCase{96, 11, 0, "abc", 21, 15},      // 14.67 rounds up
-                      MetricsCase{100, 9, 0, "ab", 12, 13},       // 12.5 rounds up
-                      MetricsCase{72, 7, 0, "ab", 6, 7},
-                      MetricsCase{600, 10, platform::fsBold, "a", 42, 83},
-                      MetricsCase{96, 12, 0, "", 0, 16},          // an empty text still has a height
-                      MetricsCase{96, 12, 0, "\xe9t\xe9", 24, 16})); // one byte per character
+INSTANTIATE_TEST_SUITE_P(Cases, FixedMetrics,
+    ::testing::Values(MetricsCase{96, 12, 0, "abc", 24, 16}, MetricsCase{96, 12, platform::fsBold, "abc", 27, 16},
+        MetricsCase{96, 12, platform::fsItalic | platform::fsUnderline, "abc", 24, 16},
+        MetricsCase{96, 10, 0, "abc", 18, 13}, // 13.33 rounds down
+        MetricsCase{96, 11, 0, "abc", 21, 15}, // 14.67 rounds up
+        MetricsCase{100, 9, 0, "ab", 12, 13}, // 12.5 rounds up
+        MetricsCase{72, 7, 0, "ab", 6, 7}, MetricsCase{600, 10, platform::fsBold, "a", 42, 83},
+        MetricsCase{96, 12, 0, "", 0, 16}, // an empty text still has a height
+        MetricsCase{96, 12, 0, "\xe9t\xe9", 24, 16})); // one byte per character
 
 TEST(FixedMetricsCanvasOps, RecordsTextWithFontAndColour)
 {
@@ -71,10 +68,10 @@ TEST(FixedMetricsCanvasOps, LinesRunFromThePenPositionWithThePenColour)
     canvas.lineTo(7, 8);
     ASSERT_EQ(canvas.ops.size(), 2u); // moving draws nothing
     EXPECT_EQ(canvas.ops[0].kind, FixedMetricsCanvas::Op::Line);
-    EXPECT_EQ((std::array{canvas.ops[0].x, canvas.ops[0].y, canvas.ops[0].x2, canvas.ops[0].y2}),
-              (std::array{1, 2, 5, 6}));
-    EXPECT_EQ((std::array{canvas.ops[1].x, canvas.ops[1].y, canvas.ops[1].x2, canvas.ops[1].y2}),
-              (std::array{5, 6, 7, 8}));
+    EXPECT_EQ(
+        (std::array{canvas.ops[0].x, canvas.ops[0].y, canvas.ops[0].x2, canvas.ops[0].y2}), (std::array{1, 2, 5, 6}));
+    EXPECT_EQ(
+        (std::array{canvas.ops[1].x, canvas.ops[1].y, canvas.ops[1].x2, canvas.ops[1].y2}), (std::array{5, 6, 7, 8}));
     EXPECT_EQ(canvas.ops[1].color, 0x123456u);
 }
 

@@ -44,8 +44,7 @@ std::vector<Written> TextsOf(const FixedMetricsCanvas& canvas)
 {
     std::vector<Written> texts;
     for (const auto& op : canvas.ops)
-        if (op.kind == FixedMetricsCanvas::Op::Text)
-            texts.push_back({op.x, op.y, op.text, op.fontStyle});
+        if (op.kind == FixedMetricsCanvas::Op::Text) texts.push_back({op.x, op.y, op.text, op.fontStyle});
     return texts;
 }
 
@@ -60,7 +59,8 @@ std::vector<Written> RowAt(const FixedMetricsCanvas& canvas, int y)
 bool Shows(const FixedMetricsCanvas& canvas, const std::string& part)
 {
     const auto texts = TextsOf(canvas);
-    return std::any_of(texts.begin(), texts.end(), [&](const Written& w) { return w.text.find(part) != std::string::npos; });
+    return std::any_of(
+        texts.begin(), texts.end(), [&](const Written& w) { return w.text.find(part) != std::string::npos; });
 }
 
 // A record from its fields (UTF-8 in the source); the others empty.
@@ -74,11 +74,10 @@ std::string Record(const std::map<int, std::string>& fields)
 // Every printed field set, each value short and distinct.
 std::map<int, std::string> Orc()
 {
-    return {{0, "Orc"},        {1, "Plaine"},  {2, "Rare"},    {3, "Bande"},  {4, "Nuit"},   {5, "Carnivore"},
-            {6, "Faible"},     {7, "TYPE7"},   {8, "Neutre"},  {9, "DES9"},   {10, "6"},     {11, "9"},
-            {12, "1"},         {13, "19"},     {14, "1"},      {15, "1d8"},   {16, "Aucune"}, {17, "Aucune"},
-            {18, "Nulle"},     {19, "M"},      {20, "10"},     {21, "15"},    {22, "BOX22"}, {23, "BOX23"},
-            {24, "BOX24"},     {25, "BOX25"},  {26, "O"},      {27, "3"},     {28, "5  7"}};
+    return {{0, "Orc"}, {1, "Plaine"}, {2, "Rare"}, {3, "Bande"}, {4, "Nuit"}, {5, "Carnivore"}, {6, "Faible"},
+        {7, "TYPE7"}, {8, "Neutre"}, {9, "DES9"}, {10, "6"}, {11, "9"}, {12, "1"}, {13, "19"}, {14, "1"}, {15, "1d8"},
+        {16, "Aucune"}, {17, "Aucune"}, {18, "Nulle"}, {19, "M"}, {20, "10"}, {21, "15"}, {22, "BOX22"}, {23, "BOX23"},
+        {24, "BOX24"}, {25, "BOX25"}, {26, "O"}, {27, "3"}, {28, "5  7"}};
 }
 
 class PageLayoutTest : public ::testing::Test {
@@ -105,7 +104,8 @@ TEST_F(PageLayoutTest, TitleRowIsFramedInBoldWithoutADashWhenThereIsNoTime)
     // Frame: 3 pixels aside, 42 div 8 = 5 above and below; the first op paints the page white.
     std::vector<std::array<int, 4>> lines;
     for (const auto& op : canvas.ops)
-        if (op.kind == FixedMetricsCanvas::Op::Line && op.y == 5 && op.x == 7) lines.push_back({op.x, op.y, op.x2, op.y2});
+        if (op.kind == FixedMetricsCanvas::Op::Line && op.y == 5 && op.x == 7)
+            lines.push_back({op.x, op.y, op.x2, op.y2});
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), (std::array<int, 4>{7, 5, 7, 57}));
     const auto& fill = canvas.ops.front();
@@ -126,12 +126,18 @@ TEST_F(PageLayoutTest, DescriptionRowUnderlinesLabelsOnlyAndFlowsAsOneParagraph)
 {
     Layout({Record(Orc())}, wide, 0, 0);
     const std::vector<Written> expected = {
-        {10, 73, "Climat :", Regular | U},        {199, 73, "Plaine ", Regular},
-        {346, 73, Ansi("Fréquence :"), Regular | U}, {598, 73, "Rare ", Regular},
-        {703, 73, "Organisation :", Regular | U}, {1018, 73, "Bande ", Regular},
-        {1144, 73, "Cycle actif :", Regular | U}, {1438, 73, "Nuit ", Regular},
-        {1543, 73, Ansi("Régime :"), Regular | U},  {1732, 73, "Carnivore ", Regular},
-        {1942, 73, "Intelligence :", Regular | U}, {2257, 73, "Faible ", Regular},
+        {10, 73, "Climat :", Regular | U},
+        {199, 73, "Plaine ", Regular},
+        {346, 73, Ansi("Fréquence :"), Regular | U},
+        {598, 73, "Rare ", Regular},
+        {703, 73, "Organisation :", Regular | U},
+        {1018, 73, "Bande ", Regular},
+        {1144, 73, "Cycle actif :", Regular | U},
+        {1438, 73, "Nuit ", Regular},
+        {1543, 73, Ansi("Régime :"), Regular | U},
+        {1732, 73, "Carnivore ", Regular},
+        {1942, 73, "Intelligence :", Regular | U},
+        {2257, 73, "Faible ", Regular},
     };
     EXPECT_EQ(RowAt(canvas, 73), expected); // no treasure: no treasure label
 }
@@ -139,23 +145,19 @@ TEST_F(PageLayoutTest, DescriptionRowUnderlinesLabelsOnlyAndFlowsAsOneParagraph)
 TEST_F(PageLayoutTest, CombatRowIsFramedBoldItemsOneFrameAndASpaceApart)
 {
     Layout({Record(Orc())}, wide, 0, 0);
-    EXPECT_EQ(RowAt(canvas, 136), (std::vector<Written>{{10, 136, "CA : 6", Bold},
-                                                         {170, 136, "TAC0 : 19", Bold},
-                                                         {396, 136, "AT : 1", Bold},
-                                                         {556, 136, "DG : 1d8", Bold}}));
+    EXPECT_EQ(RowAt(canvas, 136),
+        (std::vector<Written>{{10, 136, "CA : 6", Bold}, {170, 136, "TAC0 : 19", Bold}, {396, 136, "AT : 1", Bold},
+            {556, 136, "DG : 1d8", Bold}}));
 }
 
 TEST_F(PageLayoutTest, FourthRowMixesFramedRegularItemsWithBoldAndRegularLabels)
 {
     Layout({Record(Orc())}, wide, 0, 0);
-    EXPECT_EQ(RowAt(canvas, 199), (std::vector<Written>{{10, 199, "Alignement : Neutre", Regular},
-                                                         {436, 199, Ansi("Nombre Présent : 3"), Regular},
-                                                         {841, 199, "DV :", Bold | U},
-                                                         {951, 199, "1 ", Bold},
-                                                         {995, 199, Ansi("Déplacement :"), Bold | U},
-                                                         {1303, 199, "9 ", Bold},
-                                                         {1347, 199, "Moral :", Regular | U},
-                                                         {1515, 199, "10", Regular}}));
+    EXPECT_EQ(RowAt(canvas, 199),
+        (std::vector<Written>{{10, 199, "Alignement : Neutre", Regular},
+            {436, 199, Ansi("Nombre Présent : 3"), Regular}, {841, 199, "DV :", Bold | U}, {951, 199, "1 ", Bold},
+            {995, 199, Ansi("Déplacement :"), Bold | U}, {1303, 199, "9 ", Bold}, {1347, 199, "Moral :", Regular | U},
+            {1515, 199, "10", Regular}}));
 }
 
 TEST_F(PageLayoutTest, FifthRowEndsWithExperienceInBold)
@@ -174,8 +176,8 @@ TEST_F(PageLayoutTest, FifthRowEndsWithExperienceInBold)
 TEST_F(PageLayoutTest, HitPointsRowPrintsDoubleSpacesAsOne)
 {
     Layout({Record(Orc())}, wide, 0, 0);
-    EXPECT_EQ(RowAt(canvas, 325), (std::vector<Written>{{10, 325, "PV :", Bold | U}, {120, 325, "5 ", Bold},
-                                                         {164, 325, "7", Bold}}));
+    EXPECT_EQ(RowAt(canvas, 325),
+        (std::vector<Written>{{10, 325, "PV :", Bold | U}, {120, 325, "5 ", Bold}, {164, 325, "7", Bold}}));
 }
 
 TEST_F(PageLayoutTest, NextBlockStartsThreeLinesBelowTheLastRow)
@@ -202,10 +204,9 @@ TEST_F(PageLayoutTest, LongValuesWrapAtTheLeftMargin)
     const std::vector<Written> texts = TextsOf(canvas);
     // "Fréquence :" does not fit after "Plaine " before 390: it opens the next line.
     const std::vector<Written> start(texts.begin() + 1, texts.begin() + 5);
-    EXPECT_EQ(start, (std::vector<Written>{{10, 73, "Climat :", Regular | U},
-                                           {199, 73, "Plaine ", Regular},
-                                           {10, 115, Ansi("Fréquence :"), Regular | U},
-                                           {262, 115, "Rare ", Regular}}));
+    EXPECT_EQ(start,
+        (std::vector<Written>{{10, 73, "Climat :", Regular | U}, {199, 73, "Plaine ", Regular},
+            {10, 115, Ansi("Fréquence :"), Regular | U}, {262, 115, "Rare ", Regular}}));
 }
 
 TEST_F(PageLayoutTest, FramedItemsRunPastTheRightMarginInsteadOfWrapping)
@@ -213,8 +214,8 @@ TEST_F(PageLayoutTest, FramedItemsRunPastTheRightMarginInsteadOfWrapping)
     Layout({Record(Orc())}, PageSize{200, 100000}, 0, 0);
     std::vector<Written> framed;
     for (const Written& w : TextsOf(canvas))
-        if (w.text.rfind("CA : ", 0) == 0 || w.text.rfind("TAC0", 0) == 0 || w.text.rfind("AT : ", 0) == 0 ||
-            w.text.rfind("DG : ", 0) == 0)
+        if (w.text.rfind("CA : ", 0) == 0 || w.text.rfind("TAC0", 0) == 0 || w.text.rfind("AT : ", 0) == 0
+            || w.text.rfind("DG : ", 0) == 0)
             framed.push_back(w);
     ASSERT_EQ(framed.size(), 4u);
     for (const Written& w : framed) EXPECT_EQ(w.y, framed.front().y) << w.text;
@@ -255,7 +256,7 @@ struct TreasureCase {
     const char* expected; // UTF-8
 };
 
-class TreasureTextTest : public ::testing::TestWithParam<TreasureCase> {};
+class TreasureTextTest : public ::testing::TestWithParam<TreasureCase> { };
 
 TEST_P(TreasureTextTest, BuildsTheTextFromTheFieldsThatHoldSomething)
 {
@@ -264,19 +265,18 @@ TEST_P(TreasureTextTest, BuildsTheTextFromTheFieldsThatHoldSomething)
     EXPECT_EQ(TreasureText(Record(fields)), Ansi(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TreasureTextTest,
-    ::testing::Values(
-        TreasureCase{"none", {}, ""},
+INSTANTIATE_TEST_SUITE_P(Cases, TreasureTextTest,
+    ::testing::Values(TreasureCase{"none", {}, ""},
         TreasureCase{"copper_and_gold", {{29, "120"}, {31, "35"}}, " 120~pièces de cuivre 35~pièces d'or"},
         TreasureCase{"every_coin", {{29, "1"}, {30, "2"}, {31, "3"}, {32, "4"}},
-                     " 1~pièces de cuivre 2~pièces d'argent 3~pièces d'or 4~pièces de platine ou d'électrum"},
+            " 1~pièces de cuivre 2~pièces d'argent 3~pièces d'or 4~pièces de platine ou d'électrum"},
         TreasureCase{"gems_tied_to_the_coins", {{31, "35"}, {33, "2"}}, " 35~pièces d'or~2 Gemmes"},
         TreasureCase{"art_objects", {{34, "3"}}, " 3~objets~d'art"},
         TreasureCase{"gems_then_art_then_magic", {{33, "2"}, {34, "3"}, {35, "Potion"}},
-                     "~2 Gemmes 3~objets~d'art Objets Magiques~: Potion"},
+            "~2 Gemmes 3~objets~d'art Objets Magiques~: Potion"},
         TreasureCase{"magic_only", {{35, "Potion"}}, " Objets Magiques~: Potion"},
-        TreasureCase{"spaces_are_nothing", {{29, " "}, {30, " "}, {31, " "}, {32, " "}, {33, " "}, {34, " "}, {35, " "}}, ""}),
+        TreasureCase{
+            "spaces_are_nothing", {{29, " "}, {30, " "}, {31, " "}, {32, " "}, {33, " "}, {34, " "}, {35, " "}}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PageLayoutTest, TreasureLabelOnlyWithTreasure)
@@ -378,7 +378,10 @@ TEST(PageEntry, ReadsBackAndRefusesWhatIsNotANumber)
     ReadPageEntry(PageEntry(12, 40), first, last);
     EXPECT_EQ(first, 12);
     EXPECT_EQ(last, 40);
-    EXPECT_THROW(ReadPageEntry("a\x1b" "2", first, last), EConvertError);
+    EXPECT_THROW(ReadPageEntry("a\x1b"
+                               "2",
+                     first, last),
+        EConvertError);
 }
 
 } // namespace

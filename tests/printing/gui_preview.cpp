@@ -62,8 +62,8 @@ protected:
     std::string Buttons() const
     {
         std::string s;
-        for (QPushButton* b : {preview.BitBtnPageSuivante, preview.BitBtnLast, preview.BitBtnPagePrecedente,
-                               preview.BitBtnFirst})
+        for (QPushButton* b :
+            {preview.BitBtnPageSuivante, preview.BitBtnLast, preview.BitBtnPagePrecedente, preview.BitBtnFirst})
             s += b->isEnabled() ? '1' : '0';
         return s;
     }
@@ -85,10 +85,10 @@ TEST_F(PreviewTest, WindowAsDesigned)
 {
     EXPECT_EQ(preview.windowTitle(), QString::fromUtf8("Aperçu avant impression..."));
     EXPECT_EQ(preview.size(), QSize(784, 480));
-    const std::vector<std::pair<QPushButton*, const char*>> buttons = {
-        {preview.BitBtnPagePrecedente, "Page précédente"}, {preview.BitBtnFirst, "Première Page"},
-        {preview.BitBtnImprimer, "Imprimer"},              {preview.BitBtnAnnuler, "Annuler"},
-        {preview.BitBtnLast, "Dernière Page"},             {preview.BitBtnPageSuivante, "Page Suivante"}};
+    const std::vector<std::pair<QPushButton*, const char*>> buttons
+        = {{preview.BitBtnPagePrecedente, "Page précédente"}, {preview.BitBtnFirst, "Première Page"},
+            {preview.BitBtnImprimer, "Imprimer"}, {preview.BitBtnAnnuler, "Annuler"},
+            {preview.BitBtnLast, "Dernière Page"}, {preview.BitBtnPageSuivante, "Page Suivante"}};
     int at = -1;
     for (const auto& [button, caption] : buttons) {
         EXPECT_EQ(button->text(), QString::fromUtf8(caption));
@@ -112,10 +112,11 @@ TEST_F(PreviewTest, HourglassWhilePaginatingOnly)
 {
     std::vector<bool> waiting;
     preview.Sheet = MakeSheet(25);
-    preview.Status = {[] { return std::string(); }, [&](const std::string&) {
-                          const QCursor* cursor = QApplication::overrideCursor();
-                          waiting.push_back(cursor && cursor->shape() == Qt::WaitCursor);
-                      }};
+    preview.Status = {[] { return std::string(); },
+        [&](const std::string&) {
+            const QCursor* cursor = QApplication::overrideCursor();
+            waiting.push_back(cursor && cursor->shape() == Qt::WaitCursor);
+        }};
     preview.FormActivate();
     ASSERT_GE(waiting.size(), 3u);
     EXPECT_EQ(std::count(waiting.begin(), waiting.end(), true), static_cast<long>(waiting.size()));
@@ -199,10 +200,11 @@ TEST_F(PreviewTest, EachOpeningShowsOneDotPerPageWhilePaginatingOnly)
     TFormDlgImprimante dialog;
     status = "x";
     std::vector<std::string> history;
-    const StatusPanel panel{[this] { return status; }, [&](const std::string& t) {
-                                status = t;
-                                history.push_back(t);
-                            }};
+    const StatusPanel panel{[this] { return status; },
+        [&](const std::string& t) {
+            status = t;
+            history.push_back(t);
+        }};
     const platform::Lines sheet = MakeSheet(25);
     int pages = 0;
     std::string shownWith;

@@ -43,9 +43,9 @@ platform::Lines MakeSheet(int count)
         char name[32];
         std::snprintf(name, sizeof name, "Créature %02d", k);
         std::string line = Ansi(name);
-        const char* standard[] = {"Souterrains", "Rare", "Solitaire", "Nuit", "Carnivore", "Animal", "C",
-                                  "Neutre", "2d4", "7", "6", "2", "19", "1", "1d8", "Aucune", "Aucune",
-                                  "Nulle", "M", "9", "65", "10", "0", "100", "20", "O", "3", "9  12  7"};
+        const char* standard[] = {"Souterrains", "Rare", "Solitaire", "Nuit", "Carnivore", "Animal", "C", "Neutre",
+            "2d4", "7", "6", "2", "19", "1", "1d8", "Aucune", "Aucune", "Nulle", "M", "9", "65", "10", "0", "100", "20",
+            "O", "3", "9  12  7"};
         for (const char* value : standard) line += FieldSeparator + Ansi(value);
         if (k % 2) line += FieldSeparator + std::string("120") + FieldSeparator + FieldSeparator + "45";
         sheet.push_back(line);
@@ -59,10 +59,11 @@ struct RecordedStatus {
     std::vector<std::string> history;
     StatusPanel panel()
     {
-        return {[this] { return text; }, [this](const std::string& t) {
-                    text = t;
-                    history.push_back(t);
-                }};
+        return {[this] { return text; },
+            [this](const std::string& t) {
+                text = t;
+                history.push_back(t);
+            }};
     }
 };
 
@@ -113,10 +114,7 @@ std::string PdfPageText(const std::string& path, int page) // UTF-8
     return Run("pdftotext -enc UTF-8 -f " + n + " -l " + n + " " + Quoted(path) + " - 2>/dev/null");
 }
 
-std::string NameOf(const std::string& line)
-{
-    return platform::Cp1252ToUtf8(GetField(line, 0));
-}
+std::string NameOf(const std::string& line) { return platform::Cp1252ToUtf8(GetField(line, 0)); }
 
 // Every printer call of a test starts from the PDF printer alone, in portrait A4.
 class PrinterTest : public ::testing::Test {
@@ -274,8 +272,8 @@ TEST_F(PrinterTest, DialogRangeFollowsItsRadioButtons)
 {
     TFormDlgImprimante dialog;
     EXPECT_TRUE(dialog.RadioButtonToutesLesPages->isChecked());
-    for (QWidget* w : {(QWidget*)dialog.EditFrom, (QWidget*)dialog.EditTo, (QWidget*)dialog.LabelFrom,
-                       (QWidget*)dialog.LabelTo})
+    for (QWidget* w :
+        {(QWidget*)dialog.EditFrom, (QWidget*)dialog.EditTo, (QWidget*)dialog.LabelFrom, (QWidget*)dialog.LabelTo})
         EXPECT_FALSE(w->isEnabled());
     EXPECT_EQ(dialog.NbCopies(), 1);
     dialog.EditFrom->setText("x");
@@ -283,8 +281,8 @@ TEST_F(PrinterTest, DialogRangeFollowsItsRadioButtons)
     EXPECT_EQ(dialog.LastPage(), -1);
 
     dialog.RadioButtonFromTo->setChecked(true);
-    for (QWidget* w : {(QWidget*)dialog.EditFrom, (QWidget*)dialog.EditTo, (QWidget*)dialog.LabelFrom,
-                       (QWidget*)dialog.LabelTo})
+    for (QWidget* w :
+        {(QWidget*)dialog.EditFrom, (QWidget*)dialog.EditTo, (QWidget*)dialog.LabelFrom, (QWidget*)dialog.LabelTo})
         EXPECT_TRUE(w->isEnabled());
     dialog.EditFrom->setText(" 2");
     dialog.EditTo->setText("5");
@@ -404,12 +402,12 @@ TEST_F(PrintRun, BoundsOutsideThePagesAreBroughtBackToThem)
 struct EmptyRangeCase {
     const char* name;
     int monsters;
-    int from, to;       // the pages typed, or their distance past the last page when fromEnd
+    int from, to; // the pages typed, or their distance past the last page when fromEnd
     bool fromEnd;
     const char* reason; // UTF-8; with fromEnd, %d the first page typed then the page count
 };
 
-class EmptyRange : public PrintRun, public ::testing::WithParamInterface<EmptyRangeCase> {};
+class EmptyRange : public PrintRun, public ::testing::WithParamInterface<EmptyRangeCase> { };
 
 TEST_P(EmptyRange, IsRefusedWithItsReasonBeforeAFileIsAsked)
 {
@@ -433,17 +431,15 @@ TEST_P(EmptyRange, IsRefusedWithItsReasonBeforeAFileIsAsked)
     EXPECT_EQ(status.text, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EmptyRange,
-    ::testing::Values(
-        EmptyRangeCase{"first_past_the_pages", 12, 1, 4, true,
-                       "Rien n'a été imprimé : la page %d n'existe pas, la feuille n'a que %d pages."},
+INSTANTIATE_TEST_SUITE_P(Cases, EmptyRange,
+    ::testing::Values(EmptyRangeCase{"first_past_the_pages", 12, 1, 4, true,
+                          "Rien n'a été imprimé : la page %d n'existe pas, la feuille n'a que %d pages."},
         EmptyRangeCase{"past_the_only_page", 2, 2, 2, false,
-                       "Rien n'a été imprimé : la page 2 n'existe pas, la feuille n'a qu'une page."},
+            "Rien n'a été imprimé : la page 2 n'existe pas, la feuille n'a qu'une page."},
         EmptyRangeCase{"first_after_last", 12, 3, 2, false,
-                       "Rien n'a été imprimé : la première page demandée (3) vient après la dernière (2)."},
+            "Rien n'a été imprimé : la première page demandée (3) vient après la dernière (2)."},
         EmptyRangeCase{"before_the_first_page", 12, -2, 0, false,
-                       "Rien n'a été imprimé : la dernière page demandée (0) vient avant la page 1."}),
+            "Rien n'a été imprimé : la dernière page demandée (0) vient avant la page 1."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintRun, TwoCopiesOfAThreePageSheetRepeatThePages)
@@ -551,7 +547,7 @@ protected:
     }
     static mode_t ModeOf(const std::string& path)
     {
-        struct stat st {};
+        struct stat st { };
         return ::stat(platform::NativePath(path).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
     }
     mode_t mask = ::umask(022);

@@ -34,8 +34,8 @@ struct HitDice {
     const char* text;
     int level;
 };
-const HitDice Dice[] = {{"1", 1}, {"3", 3}, {"  3", 3}, {"3 ", 0}, {"4+1", 4}, {"12", 12}, {"1/2", 0},
-                        {"", 0},  {"8", 8}, {"99", 99}, {"0", 0},  {"5", 5},   {"-2", -2}};
+const HitDice Dice[] = {{"1", 1}, {"3", 3}, {"  3", 3}, {"3 ", 0}, {"4+1", 4}, {"12", 12}, {"1/2", 0}, {"", 0},
+    {"8", 8}, {"99", 99}, {"0", 0}, {"5", 5}, {"-2", -2}};
 constexpr int DiceCount = sizeof Dice / sizeof Dice[0];
 
 // Monster i: invented names with accents and capitals, those of the last 3,000 lines taken again

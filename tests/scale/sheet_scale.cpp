@@ -42,7 +42,7 @@ constexpr int EmptyLine = 4321;
 std::string Standard(int k)
 {
     return JoinFields({"Souterrains", "Rare", "Solitaire", "Nuit", "Carnivore", "Animal", "C", "Neutre", "2d4", "7",
-                 "6", "2", "19", "1", "1d8", "Aucune", "Aucune", "Nulle", "M", "9", std::to_string(k)});
+        "6", "2", "19", "1", "1d8", "Aucune", "Aucune", "Nulle", "M", "9", std::to_string(k)});
 }
 
 std::string Prepared(const std::string& ready)
@@ -57,17 +57,23 @@ std::string Prepared(const std::string& ready)
 std::string SheetLine(int k)
 {
     if (k == EmptyLine) return "";
-    const std::string name =
-        (k % 6 == 5 ? Ansi("Élémentaire de feu ") : std::string("Crapaud des cavernes ")) + std::to_string(k);
+    const std::string name
+        = (k % 6 == 5 ? Ansi("Élémentaire de feu ") : std::string("Crapaud des cavernes ")) + std::to_string(k);
     const std::string staleBox = JoinFields({"999", "1", "2", "3"});
     const int kind = k == Count - 1 ? 1 : k % 6;
     switch (kind) {
-    case 0: return name + FieldSeparator + Standard(k);
-    case 1: return JoinFields({name, Standard(k), staleBox, Prepared("O")});
-    case 2: return JoinFields({name, Standard(k), staleBox, Prepared("O"), Ansi("Jour 2 à 15 h")});
-    case 3: return JoinFields({name, Standard(k), staleBox, Prepared("N")});
-    case 4: return JoinFields({name, Standard(k), staleBox, Prepared("O"), "", "en plus", "", "encore"});
-    default: return JoinFields({name, Standard(k), "", "", "", "", ""});
+    case 0:
+        return name + FieldSeparator + Standard(k);
+    case 1:
+        return JoinFields({name, Standard(k), staleBox, Prepared("O")});
+    case 2:
+        return JoinFields({name, Standard(k), staleBox, Prepared("O"), Ansi("Jour 2 à 15 h")});
+    case 3:
+        return JoinFields({name, Standard(k), staleBox, Prepared("N")});
+    case 4:
+        return JoinFields({name, Standard(k), staleBox, Prepared("O"), "", "en plus", "", "encore"});
+    default:
+        return JoinFields({name, Standard(k), "", "", "", "", ""});
     }
 }
 
@@ -241,10 +247,10 @@ TEST_F(LargeSheet, PreviewCutsTheWholeSheetIntoPages)
         int first = 0, last = 0;
         ReadPageEntry(preview.PageList.back(), first, last);
         EXPECT_EQ(preview.windowTitle(),
-                  QString::fromUtf8("Aperçu avant impression -- Page %1/%1 -- Monstres de %2 à %3")
-                      .arg(pages)
-                      .arg(first + 1)
-                      .arg(Count));
+            QString::fromUtf8("Aperçu avant impression -- Page %1/%1 -- Monstres de %2 à %3")
+                .arg(pages)
+                .arg(first + 1)
+                .arg(Count));
         EXPECT_TRUE(HasColour(page.convertToFormat(QImage::Format_RGB32), 0, 60, false));
         return ModalResult::Cancel;
     });

@@ -22,7 +22,7 @@ namespace {
 std::array<std::string, 4> TitleBox(const std::string& line)
 {
     return {GetField(line, field::CardLeft), GetField(line, field::CardTop), GetField(line, field::CardRight),
-            GetField(line, field::CardBottom)};
+        GetField(line, field::CardBottom)};
 }
 
 using Box = std::array<std::string, 4>;
@@ -52,7 +52,7 @@ TEST(CardTitleText, EncounterTimeThenName)
 TEST_F(CardLayout, WritesEachTitleBoxAsDecimalText)
 {
     platform::Lines sheet = {SparseLine({{0, "Crapaud des cavernes"}}), SparseLine({{0, "Orque"}}),
-                             SparseLine({{0, "Kobold"}, {36, TimedTitleTime()}}, 37)};
+        SparseLine({{0, "Kobold"}, {36, TimedTitleTime()}}, 37)};
     const CardArea area = LayoutCards(canvas, sheet);
     EXPECT_EQ(TitleBox(sheet[0]), (Box{"10", "0", "190", "16"}));
     EXPECT_EQ(TitleBox(sheet[1]), (Box{"10", "32", "55", "48"}));
@@ -138,8 +138,8 @@ TEST_F(CardLayout, EmptySheetHasNoHeightAndTheMarginOnly)
 TEST_F(CardLayout, WidestCoversTheTreasureLineWhenItIsLonger)
 {
     const std::string magic(100, 'x');
-    platform::Lines sheet = {SparseLine({{0, "Orque"}, {26, "O"}, {31, "45"}, {35, magic}}, 36),
-                             SparseLine({{0, "Crapaud des cavernes"}})};
+    platform::Lines sheet = {
+        SparseLine({{0, "Orque"}, {26, "O"}, {31, "45"}, {35, magic}}, 36), SparseLine({{0, "Crapaud des cavernes"}})};
     const CardArea area = LayoutCards(canvas, sheet);
     // "Trésor : " (9 bytes), "45 PO " (6), "Objets magiques : " + 100 (118), 6 pixels each.
     EXPECT_EQ(area.horizontalRange, 10 + 6 * (9 + 6 + 118) + 10);
@@ -159,27 +159,25 @@ TEST_F(CardLayout, EncounterTimeWidensTheTitleBoxHitAreaAndRange)
 // The layout measures exactly what the painting draws.
 TEST_F(CardLayout, MeasuredBoxesAndRangeAgreeWithThePaintedTexts)
 {
-    platform::Lines sheet = {
-        SparseLine({{0, "Crapaud des cavernes"}, {26, "O"}, {27, "3"}, {28, "9  12  7"}, {31, "45"}}, 36),
-        SparseLine({{0, "Orque"}, {26, "N"}, {27, " "}, {28, " "}, {29, " "}, {30, " "}, {31, " "}, {32, " "},
-                  {33, " "}, {34, " "}, {35, " "}},
-                 36),
-        SparseLine({{0, "Kobold"}, {36, TimedTitleTime()}}, 37),
-        SparseLine({{0, "Gobelin"}, {29, "12"}, {33, "3"}, {35, std::string(60, 'y')}}, 36)};
+    platform::Lines sheet
+        = {SparseLine({{0, "Crapaud des cavernes"}, {26, "O"}, {27, "3"}, {28, "9  12  7"}, {31, "45"}}, 36),
+            SparseLine({{0, "Orque"}, {26, "N"}, {27, " "}, {28, " "}, {29, " "}, {30, " "}, {31, " "}, {32, " "},
+                           {33, " "}, {34, " "}, {35, " "}},
+                36),
+            SparseLine({{0, "Kobold"}, {36, TimedTitleTime()}}, 37),
+            SparseLine({{0, "Gobelin"}, {29, "12"}, {33, "3"}, {35, std::string(60, 'y')}}, 36)};
     const CardArea area = LayoutCards(canvas, sheet);
     PaintCards(canvas, sheet);
 
     int rightmost = 0;
     std::vector<const FixedMetricsCanvas::Op*> titles;
     for (const auto& op : canvas.ops) {
-        if (op.kind != FixedMetricsCanvas::Op::Text)
-            continue;
+        if (op.kind != FixedMetricsCanvas::Op::Text) continue;
         canvas.setFontName(op.fontName);
         canvas.setFontSize(op.fontSize);
         canvas.setFontStyle(op.fontStyle);
         rightmost = std::max(rightmost, op.x + canvas.textWidth(op.text));
-        if (op.fontName == "Arial")
-            titles.push_back(&op);
+        if (op.fontName == "Arial") titles.push_back(&op);
     }
     EXPECT_EQ(area.horizontalRange, rightmost + 10);
     ASSERT_EQ(titles.size(), sheet.size());
@@ -188,9 +186,9 @@ TEST_F(CardLayout, MeasuredBoxesAndRangeAgreeWithThePaintedTexts)
         canvas.setFontSize(12);
         canvas.setFontStyle(platform::fsBold | platform::fsUnderline);
         const auto& t = *titles[i];
-        EXPECT_EQ(TitleBox(sheet[i]), (Box{std::to_string(t.x), std::to_string(t.y),
-                                           std::to_string(t.x + canvas.textWidth(t.text)),
-                                           std::to_string(t.y + canvas.textHeight(t.text))}))
+        EXPECT_EQ(TitleBox(sheet[i]),
+            (Box{std::to_string(t.x), std::to_string(t.y), std::to_string(t.x + canvas.textWidth(t.text)),
+                std::to_string(t.y + canvas.textHeight(t.text))}))
             << "card " << i;
     }
 }
@@ -214,7 +212,7 @@ struct HitCase {
     int card;
 };
 
-class CardHitPoints : public CardHit, public ::testing::WithParamInterface<HitCase> {};
+class CardHitPoints : public CardHit, public ::testing::WithParamInterface<HitCase> { };
 
 TEST_P(CardHitPoints, OnlyTheInsideOfATitleBoxHits)
 {
@@ -222,18 +220,14 @@ TEST_P(CardHitPoints, OnlyTheInsideOfATitleBoxHits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, CardHitPoints,
-                         ::testing::Values(HitCase{"InsideTopLeft", 11, 33, 1}, HitCase{"InsideBottomRight", 54, 47, 1},
-                                           HitCase{"FirstCard", 100, 8, 0}, HitCase{"LeftEdge", 10, 40, -1},
-                                           HitCase{"RightEdge", 55, 40, -1}, HitCase{"TopEdge", 30, 32, -1},
-                                           HitCase{"BottomEdge", 30, 48, -1}, HitCase{"OnTheCount", 200, 8, -1},
-                                           HitCase{"OnTheTreasureLine", 20, 24, -1},
-                                           HitCase{"LeftMargin", 5, 8, -1}, HitCase{"BelowTheSheet", 20, 200, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(HitCase{"InsideTopLeft", 11, 33, 1}, HitCase{"InsideBottomRight", 54, 47, 1},
+        HitCase{"FirstCard", 100, 8, 0}, HitCase{"LeftEdge", 10, 40, -1}, HitCase{"RightEdge", 55, 40, -1},
+        HitCase{"TopEdge", 30, 32, -1}, HitCase{"BottomEdge", 30, 48, -1}, HitCase{"OnTheCount", 200, 8, -1},
+        HitCase{"OnTheTreasureLine", 20, 24, -1}, HitCase{"LeftMargin", 5, 8, -1},
+        HitCase{"BelowTheSheet", 20, 200, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CardHitSheet, EmptySheetHitsNothing)
-{
-    EXPECT_EQ(CardAtPoint({}, 20, 8), -1);
-}
+TEST(CardHitSheet, EmptySheetHitsNothing) { EXPECT_EQ(CardAtPoint({}, 20, 8), -1); }
 
 TEST(CardHitSheet, LastMatchWins)
 {
@@ -246,11 +240,9 @@ TEST(CardHitSheet, LastMatchWins)
 TEST(CardHitSheet, LinesWithoutWholeNumberBoxesAreNoCard)
 {
     const std::string box = SparseLine({{0, "A"}, {22, "0"}, {23, "0"}, {24, "100"}, {25, "100"}}, 26);
-    const platform::Lines sheet = {box,
-                                   SparseLine({{0, "never laid out"}}),
-                                   "",
-                                   SparseLine({{0, "B"}, {22, "0"}, {23, "0"}, {24, "100x"}, {25, "100"}}, 26),
-                                   SparseLine({{0, "C"}, {22, "0"}, {23, "0"}, {24, "99999999999"}, {25, "100"}}, 26)};
+    const platform::Lines sheet = {box, SparseLine({{0, "never laid out"}}), "",
+        SparseLine({{0, "B"}, {22, "0"}, {23, "0"}, {24, "100x"}, {25, "100"}}, 26),
+        SparseLine({{0, "C"}, {22, "0"}, {23, "0"}, {24, "99999999999"}, {25, "100"}}, 26)};
     EXPECT_EQ(CardAtPoint(sheet, 50, 50), 0);
     EXPECT_EQ(CardAtPoint({sheet[1], sheet[2]}, 50, 50), -1);
 }

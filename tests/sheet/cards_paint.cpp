@@ -34,8 +34,7 @@ std::vector<Written> TextsOf(const std::vector<Op>& ops)
 {
     std::vector<Written> texts;
     for (const auto& op : ops)
-        if (op.kind == Op::Text)
-            texts.push_back({op.x, op.y, op.text});
+        if (op.kind == Op::Text) texts.push_back({op.x, op.y, op.text});
     return texts;
 }
 
@@ -87,14 +86,10 @@ TEST_F(CardPaint, UnpreparedCardShowsEmptyCountHitPointsAndTreasure)
 {
     platform::Lines sheet = {SparseLine({{0, "Crapaud des cavernes"}}, 22), SparseLine({{0, "Orque"}}, 22)};
     const auto ops = Paint(sheet);
-    EXPECT_EQ(TextsOf(ops), (std::vector<Written>{{10, 0, "Crapaud des cavernes"},
-                                                  {199, 0, "nb : "},
-                                                  {235, 0, "PV : "},
-                                                  {10, 16, platform::Ansi("Trésor : ")},
-                                                  {10, 32, "Orque"},
-                                                  {64, 32, "nb : "},
-                                                  {100, 32, "PV : "},
-                                                  {10, 48, platform::Ansi("Trésor : ")}}));
+    EXPECT_EQ(TextsOf(ops),
+        (std::vector<Written>{{10, 0, "Crapaud des cavernes"}, {199, 0, "nb : "}, {235, 0, "PV : "},
+            {10, 16, platform::Ansi("Trésor : ")}, {10, 32, "Orque"}, {64, 32, "nb : "}, {100, 32, "PV : "},
+            {10, 48, platform::Ansi("Trésor : ")}}));
 }
 
 TEST_F(CardPaint, FontsOfTitleAndBody)
@@ -115,51 +110,42 @@ TEST_F(CardPaint, FontsOfTitleAndBody)
 
 TEST_F(CardPaint, PreparedCardShowsItsValues)
 {
-    platform::Lines sheet = {
-        SparseLine({{0, "Crapaud des cavernes"}, {26, "O"}, {27, "3"}, {28, "9  12  7"}, {31, "45"}}, 36)};
-    EXPECT_EQ(TextsOf(Paint(sheet)), (std::vector<Written>{{10, 0, "Crapaud des cavernes"},
-                                                           {199, 0, "nb : 3"},
-                                                           {241, 0, "PV : 9  12  7"},
-                                                           {10, 16, platform::Ansi("Trésor : ")},
-                                                           {64, 16, "45 PO "}}));
+    platform::Lines sheet
+        = {SparseLine({{0, "Crapaud des cavernes"}, {26, "O"}, {27, "3"}, {28, "9  12  7"}, {31, "45"}}, 36)};
+    EXPECT_EQ(TextsOf(Paint(sheet)),
+        (std::vector<Written>{{10, 0, "Crapaud des cavernes"}, {199, 0, "nb : 3"}, {241, 0, "PV : 9  12  7"},
+            {10, 16, platform::Ansi("Trésor : ")}, {64, 16, "45 PO "}}));
 }
 
 TEST_F(CardPaint, TreasurePartsInOrderSkippingEmptyOnes)
 {
     platform::Lines sheet = {SparseLine({{0, "X"}, {29, "1"}, {31, "3"}, {34, "6"}, {35, "Anneau"}}, 36),
-                             SparseLine({{0, "Y"}, {30, "2"}, {32, "4"}, {33, "5"}}, 36)};
+        SparseLine({{0, "Y"}, {30, "2"}, {32, "4"}, {33, "5"}}, 36)};
     const auto texts = TextsOf(Paint(sheet));
     std::vector<std::string> treasure;
     for (const auto& t : texts)
-        if (t.y == 16 || t.y == 48)
-            treasure.push_back(t.text);
-    EXPECT_EQ(treasure, (std::vector<std::string>{platform::Ansi("Trésor : "), "1 PC ", "3 PO ", "6 objets d'art ",
-                                                  "Objets magiques : Anneau", platform::Ansi("Trésor : "), "2 PA ",
-                                                  "4 PP/PE ", platform::Ansi("5 Pierres précieuses ")}));
+        if (t.y == 16 || t.y == 48) treasure.push_back(t.text);
+    EXPECT_EQ(treasure,
+        (std::vector<std::string>{platform::Ansi("Trésor : "), "1 PC ", "3 PO ", "6 objets d'art ",
+            "Objets magiques : Anneau", platform::Ansi("Trésor : "), "2 PA ", "4 PP/PE ",
+            platform::Ansi("5 Pierres précieuses ")}));
 }
 
 TEST_F(CardPaint, CountNotWholeShowsEverySuffix)
 {
     std::map<int, std::string> fields = {{0, "Orque"}, {26, "N"}};
-    for (int f = field::Number; f <= field::MagicItems; ++f)
-        fields[f] = " ";
+    for (int f = field::Number; f <= field::MagicItems; ++f) fields[f] = " ";
     platform::Lines sheet = {SparseLine(fields, 36)};
     const auto ops = Paint(sheet);
-    EXPECT_EQ(TextsOf(ops), (std::vector<Written>{{10, 0, "Orque"},
-                                                  {64, 0, "nb :  "},
-                                                  {106, 0, "PV :  "},
-                                                  {10, 16, platform::Ansi("Trésor : ")},
-                                                  {64, 16, "  PC "},
-                                                  {94, 16, "  PA "},
-                                                  {124, 16, "  PO "},
-                                                  {154, 16, "  PP/PE "},
-                                                  {202, 16, platform::Ansi("  Pierres précieuses ")},
-                                                  {328, 16, "  objets d'art "},
-                                                  {418, 16, "Objets magiques :  "}}));
+    EXPECT_EQ(TextsOf(ops),
+        (std::vector<Written>{{10, 0, "Orque"}, {64, 0, "nb :  "}, {106, 0, "PV :  "},
+            {10, 16, platform::Ansi("Trésor : ")}, {64, 16, "  PC "}, {94, 16, "  PA "}, {124, 16, "  PO "},
+            {154, 16, "  PP/PE "}, {202, 16, platform::Ansi("  Pierres précieuses ")}, {328, 16, "  objets d'art "},
+            {418, 16, "Objets magiques :  "}}));
     EXPECT_EQ(ops[1].color, platform::clBlack);
 }
 
-class TitleColour : public CardPaint, public ::testing::WithParamInterface<std::pair<const char*, platform::Color>> {};
+class TitleColour : public CardPaint, public ::testing::WithParamInterface<std::pair<const char*, platform::Color>> { };
 
 TEST_P(TitleColour, RedOnlyWhenReadyFlagIsExactlyO)
 {
@@ -171,9 +157,9 @@ TEST_P(TitleColour, RedOnlyWhenReadyFlagIsExactlyO)
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, TitleColour,
-                         ::testing::Values(std::pair{"O", platform::clRed}, std::pair{"o", platform::clBlack},
-                                           std::pair{"N", platform::clBlack}, std::pair{"", platform::clBlack},
-                                           std::pair{"O ", platform::clBlack}, std::pair{"OO", platform::clBlack}));
+    ::testing::Values(std::pair{"O", platform::clRed}, std::pair{"o", platform::clBlack},
+        std::pair{"N", platform::clBlack}, std::pair{"", platform::clBlack}, std::pair{"O ", platform::clBlack},
+        std::pair{"OO", platform::clBlack}));
 
 TEST_F(CardPaint, EncounterTimeIsPartOfThePaintedTitle)
 {
@@ -198,8 +184,8 @@ protected:
     {
         for (int k = 0; k < 20; ++k)
             sheet.push_back(SparseLine({{0, "Monstre " + std::to_string(k)}, {26, k % 3 == 0 ? "O" : ""},
-                                      {27, std::to_string(k)}, {31, std::to_string(10 * k)}},
-                                     36));
+                                           {27, std::to_string(k)}, {31, std::to_string(10 * k)}},
+                36));
         full = Paint(sheet);
     }
     platform::Lines sheet;
@@ -220,8 +206,7 @@ TEST_P(ClippedPaint, DrawsExactlyWhatAFullPaintDrawsForTheCardsMeetingTheClip)
     std::vector<Op> expected;
     for (std::size_t i = 1; i < full.size(); ++i) {
         const int card = full[i].y / 32;
-        if (clip.intersectsRows(32 * card, 32 * (card + 1)))
-            expected.push_back(full[i]);
+        if (clip.intersectsRows(32 * card, 32 * (card + 1))) expected.push_back(full[i]);
     }
     ASSERT_EQ(ops.size() - 1, expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
@@ -230,23 +215,17 @@ TEST_P(ClippedPaint, DrawsExactlyWhatAFullPaintDrawsForTheCardsMeetingTheClip)
     // The cards themselves, by their titles.
     std::vector<std::string> titles;
     for (std::size_t i = 1; i < ops.size(); ++i)
-        if (ops[i].fontName == "Arial")
-            titles.push_back(ops[i].text);
+        if (ops[i].fontName == "Arial") titles.push_back(ops[i].text);
     std::vector<std::string> expectedTitles;
-    for (int k = c.first; k <= c.last; ++k)
-        expectedTitles.push_back("Monstre " + std::to_string(k));
+    for (int k = c.first; k <= c.last; ++k) expectedTitles.push_back("Monstre " + std::to_string(k));
     EXPECT_EQ(titles, expectedTitles);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, ClippedPaint,
-                         ::testing::Values(ClipCase{"MiddleCards", 100, 200, 3, 6},
-                                           ClipCase{"ExactlyOneCard", 96, 128, 3, 3},
-                                           ClipCase{"OnePixelIntoNeighbours", 95, 129, 2, 4},
-                                           ClipCase{"AboveTheTop", -50, 10, 0, 0},
-                                           ClipCase{"LastCards", 600, 700, 18, 19},
-                                           ClipCase{"BelowTheSheet", 640, 800, 0, -1},
-                                           ClipCase{"WhollyAbove", -100, 0, 0, -1},
-                                           ClipCase{"WholeSheet", 0, 1000000, 0, 19}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(ClipCase{"MiddleCards", 100, 200, 3, 6}, ClipCase{"ExactlyOneCard", 96, 128, 3, 3},
+        ClipCase{"OnePixelIntoNeighbours", 95, 129, 2, 4}, ClipCase{"AboveTheTop", -50, 10, 0, 0},
+        ClipCase{"LastCards", 600, 700, 18, 19}, ClipCase{"BelowTheSheet", 640, 800, 0, -1},
+        ClipCase{"WhollyAbove", -100, 0, 0, -1}, ClipCase{"WholeSheet", 0, 1000000, 0, 19}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -41,8 +41,8 @@ TEST(Configuration, DatabaseEditorConfirmedBacksUpThenRewritesTheDatabase)
     form.ConfigMonstresClick();
 
     ASSERT_EQ(dialogs->messages().size(), 1u);
-    EXPECT_EQ(dialogs->messages()[0].text, "Sauvegarde du fichier " + dir.file("Monstres.Dat") + " en " +
-                                               dir.file("Monstres.BAK"));
+    EXPECT_EQ(dialogs->messages()[0].text,
+        "Sauvegarde du fichier " + dir.file("Monstres.Dat") + " en " + dir.file("Monstres.BAK"));
     EXPECT_EQ(ReadBytes(dir.file("Monstres.BAK")), before);
     EXPECT_EQ(ReadBytes(dir.file("Monstres.Dat")), before);
     EXPECT_FALSE(form.Modified);

@@ -74,7 +74,7 @@ protected:
     {
         const auto& l = form->Sheet[i];
         return {(std::stoi(GetField(l, 22)) + std::stoi(GetField(l, 24))) / 2,
-                (std::stoi(GetField(l, 23)) + std::stoi(GetField(l, 25))) / 2};
+            (std::stoi(GetField(l, 23)) + std::stoi(GetField(l, 25))) / 2};
     }
 
     void LeftClick(int i)
@@ -241,11 +241,15 @@ TEST_F(Editing, TheFlagIsSetExactlyWhenTheDialogChangedTheLine)
 // Pasted line ends and separators would split the record or shift its fields.
 TEST_F(Editing, ControlCharactersTypedIntoBoxesBecomeSpacesAndTheSheetReadsBack)
 {
-    Choose("Orque", [](TFormChoixMonstre& c) { c.Edit7->setText(QStringLiteral("a\nb\x1b" "c")); });
+    Choose("Orque", [](TFormChoixMonstre& c) {
+        c.Edit7->setText(QStringLiteral("a\nb\x1b"
+                                        "c"));
+    });
     Prepare(ModalResult::OK, [](TFormMonstre& m) {
         m.EditNombre->setText(QStringLiteral("3"));
         m.EditPV->setText(QStringLiteral("9\r\n12\t7"));
-        m.EditAC->setText(QStringLiteral("4\x1b" "5"));
+        m.EditAC->setText(QStringLiteral("4\x1b"
+                                         "5"));
         m.EditObjetsMagiques->setText(QStringLiteral("Epée\x02+1\x04"));
     });
     LeftClick(0);
@@ -308,8 +312,8 @@ TEST_F(Editing, DeletingAsksAndMovesTheNextCardsUp)
     // Cards of the same name are told apart by their title, then by their place.
     form->Sheet.push_back(SetField(Record("Orque"), field::EncounterTime, Ansi("Jour 1 à 15 h")));
     form->LayoutCards();
-    for (const auto& [card, label] : {std::pair{0, std::string("Orque (fiche n° 1)")},
-                                      std::pair{2, std::string("Jour 1 à 15 h - Orque")}}) {
+    for (const auto& [card, label] :
+        {std::pair{0, std::string("Orque (fiche n° 1)")}, std::pair{2, std::string("Jour 1 à 15 h - Orque")}}) {
         RightClick(card);
         dialogs->answerMessage(ModalResult::No);
         form->Supprimer1Click();

@@ -28,7 +28,8 @@ TEST(Encounters, MonstersMetAreAppendedLaidOutAndSetTheFlag)
     for (const char* name : {"Main.cur", "Tresor.Dat", "Magie.Dat"})
         std::filesystem::copy_file(source + "/data/" + name, dir.file(name));
     std::string database;
-    for (const char* name : {"Orque", "Gobelin", "Loup"}) database += std::string(name) + std::string(21, '\x1b') + "\r\n";
+    for (const char* name : {"Orque", "Gobelin", "Loup"})
+        database += std::string(name) + std::string(21, '\x1b') + "\r\n";
     WriteBytes(dir.file("Monstres.Dat"), database);
 
     ScriptedDialogs dialogs;

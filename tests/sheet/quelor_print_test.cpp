@@ -45,8 +45,8 @@ TEST(Printing, TheSheetPrintsToThePdfFilePrinterAndLeavesTheFlag)
     EXPECT_TRUE(form.Modified);
     // Said where the print went; the pages are the ones of the file.
     const QString said = form.StatusText(1);
-    EXPECT_TRUE(said.endsWith(QString::fromUtf8(" imprimées dans feuille.pdf")) ||
-                said == QString::fromUtf8("1 page imprimée dans feuille.pdf"))
+    EXPECT_TRUE(said.endsWith(QString::fromUtf8(" imprimées dans feuille.pdf"))
+        || said == QString::fromUtf8("1 page imprimée dans feuille.pdf"))
         << said.toStdString();
     platform::Printer().setInstalledSource({});
 }

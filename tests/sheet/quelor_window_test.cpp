@@ -166,7 +166,7 @@ TEST(CommandLine, ArgumentsAreJoinedIntoOneFileNameAndOpenedAtFirstActivationOnl
     const std::string sheet = dir.file("ma feuille.mst");
     WriteBytes(sheet, InitialRecord("Gobelin") + "\r\n" + InitialRecord("Orque", 37) + "\r\n");
     for (QStringList args : {QStringList{QString::fromStdString(dir.path() + "/ma"), "feuille.mst"},
-                             QStringList{QString::fromStdString(sheet)}}) {
+             QStringList{QString::fromStdString(sheet)}}) {
         ScriptedDialogs dialogs;
         auto form = MakeWindow(dir, args);
         EXPECT_EQ(form->CommandLineFile(), sheet);
@@ -270,8 +270,7 @@ TEST(Sheets, FilesThatAreNoSheetAreRefusedAndTheSheetIsKept)
         {"dossier.mst", "Ne peut ouvrir le fichier " + dir.file("dossier.mst") + "."},
         {"garbage.mst", "Le fichier " + dir.file("garbage.mst") + " n'est pas une feuille de monstres."},
         {"texte.mst", "Le fichier " + dir.file("texte.mst") + " n'est pas une feuille de monstres."},
-        {"nul.mst", "Le fichier " + dir.file("nul.mst") + " n'est pas une feuille de monstres."},
-        {"long.mst", ""},
+        {"nul.mst", "Le fichier " + dir.file("nul.mst") + " n'est pas une feuille de monstres."}, {"long.mst", ""},
         {"vide.mst", ""}, // an empty sheet saved is an empty sheet opened
     };
     for (const Case& c : cases) {
@@ -315,7 +314,9 @@ TEST(Sheets, FilesBeyondTheLimitsAreRefusedWithTheirLimitAndChangeNothing)
     TempDir dir;
     LayProgramFolder(dir);
     std::string many;
-    for (std::size_t i = 0; i <= MaxSheetCards; ++i) many += "Gobelin\x1b" "1\r\n";
+    for (std::size_t i = 0; i <= MaxSheetCards; ++i)
+        many += "Gobelin\x1b"
+                "1\r\n";
     WriteBytes(dir.file("enorme.mst"), many);
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
@@ -324,7 +325,7 @@ TEST(Sheets, FilesBeyondTheLimitsAreRefusedWithTheirLimitAndChangeNothing)
     dialogs->answerMessage(ModalResult::No).answerOpen(dir.file("enorme.mst")).answerMessage(ModalResult::OK);
     form->Ouvrir1Click();
     EXPECT_EQ(dialogs->messages().back().text,
-              "Le fichier " + dir.file("enorme.mst") + " est trop grand (plus de 100 000 lignes).");
+        "Le fichier " + dir.file("enorme.mst") + " est trop grand (plus de 100 000 lignes).");
     EXPECT_EQ(form->Sheet, platform::Lines{InitialRecord("Orque")});
     EXPECT_TRUE(form->Modified);
 
@@ -332,8 +333,7 @@ TEST(Sheets, FilesBeyondTheLimitsAreRefusedWithTheirLimitAndChangeNothing)
     form->Sheet.assign(MaxSheetCards, InitialRecord("Orque"));
     dialogs->answerMessage(ModalResult::OK);
     form->SpeedButtonChoisirClick();
-    EXPECT_EQ(dialogs->messages().back().text,
-              "La feuille est pleine : elle tient au plus 100 000 monstres.");
+    EXPECT_EQ(dialogs->messages().back().text, "La feuille est pleine : elle tient au plus 100 000 monstres.");
     EXPECT_EQ(form->Sheet.size(), MaxSheetCards);
 
     // At start-up: the file is named with its limit, and the program goes on without it.
@@ -346,7 +346,7 @@ TEST(Sheets, FilesBeyondTheLimitsAreRefusedWithTheirLimitAndChangeNothing)
     auto second = MakeWindow(dir);
     ASSERT_EQ(start->messages().size(), 1u);
     EXPECT_EQ(start->messages()[0].text,
-              "Le fichier " + dir.file("Monstres.Dat") + " est trop grand (plus de 1 000 000 lignes).");
+        "Le fichier " + dir.file("Monstres.Dat") + " est trop grand (plus de 1 000 000 lignes).");
     EXPECT_EQ(second->MonsterDatabase.size(), 0u);
     EXPECT_EQ(second->EncounterTables, platform::Lines{""}); // a run of blank lines is one
 }
@@ -361,7 +361,7 @@ struct QuestionCase {
     bool written;
 };
 
-class SaveQuestion : public ::testing::TestWithParam<QuestionCase> {};
+class SaveQuestion : public ::testing::TestWithParam<QuestionCase> { };
 
 TEST_P(SaveQuestion, NewFollowsTheAnswer)
 {
@@ -373,7 +373,8 @@ TEST_P(SaveQuestion, NewFollowsTheAnswer)
     form->Sheet = {InitialRecord("Gobelin")};
     form->Modified = true;
     dialogs->answerMessage(c.answer);
-    if (c.answer == ModalResult::Yes) dialogs->answerSave(c.saveConfirmed ? std::optional(dir.file("q.mst")) : std::nullopt);
+    if (c.answer == ModalResult::Yes)
+        dialogs->answerSave(c.saveConfirmed ? std::optional(dir.file("q.mst")) : std::nullopt);
     form->Nouveau1Click();
 
     const auto box = dialogs->messages().at(0);
@@ -397,7 +398,8 @@ TEST_P(SaveQuestion, ClosingFollowsTheAnswer)
     form->Sheet = {InitialRecord("Gobelin")};
     form->Modified = true;
     dialogs->answerMessage(c.answer);
-    if (c.answer == ModalResult::Yes) dialogs->answerSave(c.saveConfirmed ? std::optional(dir.file("q.mst")) : std::nullopt);
+    if (c.answer == ModalResult::Yes)
+        dialogs->answerSave(c.saveConfirmed ? std::optional(dir.file("q.mst")) : std::nullopt);
     form->Quitter1Click();
     EXPECT_EQ(form->isVisible(), !c.goesOn);
     EXPECT_EQ(platform::FileExists(dir.file("q.mst")), c.written);
@@ -405,12 +407,12 @@ TEST_P(SaveQuestion, ClosingFollowsTheAnswer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestion,
-                         ::testing::Values(QuestionCase{"Annuler", ModalResult::Cancel, false, false, false},
-                                           QuestionCase{"Ferme", ModalResult::None, false, false, false},
-                                           QuestionCase{"Non", ModalResult::No, false, true, false},
-                                           QuestionCase{"OuiAnnule", ModalResult::Yes, false, false, false},
-                                           QuestionCase{"OuiSauve", ModalResult::Yes, true, true, true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+    ::testing::Values(QuestionCase{"Annuler", ModalResult::Cancel, false, false, false},
+        QuestionCase{"Ferme", ModalResult::None, false, false, false},
+        QuestionCase{"Non", ModalResult::No, false, true, false},
+        QuestionCase{"OuiAnnule", ModalResult::Yes, false, false, false},
+        QuestionCase{"OuiSauve", ModalResult::Yes, true, true, true}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(SaveQuestion, NothingIsAskedWhileTheFlagIsClear)
 {
@@ -516,8 +518,8 @@ TEST(Saving, AWriteProtectedSheetIsRefusedAndStaysAsItWas)
     LayProgramFolder(dir);
     const std::string target = dir.file("protege.mst");
     WriteBytes(target, InitialRecord("Orque") + "\r\n");
-    std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                                             std::filesystem::perms::others_read);
+    std::filesystem::permissions(target,
+        std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
     form->Sheet = {InitialRecord("Gobelin")};
@@ -556,7 +558,7 @@ TEST(Cards, PointerOverATitleShowsTheHandAndWhetherTheMonsterIsReady)
     auto centre = [&](int i) {
         const auto& l = form->Sheet[i];
         return QPoint((std::stoi(GetField(l, 22)) + std::stoi(GetField(l, 24))) / 2,
-                      (std::stoi(GetField(l, 23)) + std::stoi(GetField(l, 25))) / 2);
+            (std::stoi(GetField(l, 23)) + std::stoi(GetField(l, 25))) / 2);
     };
     form->PaintBoxMonstresMouseMove(centre(0).x(), centre(0).y());
     EXPECT_EQ(form->StatusText(0), QString::fromUtf8("Monstre non prêt"));

@@ -48,7 +48,9 @@ public:
     enum class Fit { Exact, Wrap };
 
     FedQueue(std::deque<Die> dice, Fit fit)
-        : dice_(std::move(dice)), fit_(fit), source_([this](int n) { return Answer(n); })
+        : dice_(std::move(dice))
+        , fit_(fit)
+        , source_([this](int n) { return Answer(n); })
     {
     }
 
@@ -71,8 +73,7 @@ private:
             EXPECT_EQ(die.n, n) << "Random asked in another order";
             return die.value < n ? die.value : 0;
         }
-        if (fit_ == Fit::Wrap)
-            return die.value % n;
+        if (fit_ == Fit::Wrap) return die.value % n;
         EXPECT_TRUE(die.value >= 0 && die.value < n) << die.value << " fed to Random(" << n << ")";
         return die.value;
     }
@@ -96,7 +97,10 @@ inline std::deque<Die> AnyN(const std::vector<int>& values)
 // question beyond the sequence or with another n fails the test.
 class FedDice : public detail::FedQueue {
 public:
-    explicit FedDice(std::vector<Die> dice) : FedQueue({dice.begin(), dice.end()}, Fit::Exact) {}
+    explicit FedDice(std::vector<Die> dice)
+        : FedQueue({dice.begin(), dice.end()}, Fit::Exact)
+    {
+    }
 };
 
 // A fed sequence of answers for whatever n is asked; each must lie in 0..n-1 (Exact) or is taken
@@ -104,7 +108,10 @@ public:
 class FedRandom : public detail::FedQueue {
 public:
     using FedQueue::Fit;
-    explicit FedRandom(const std::vector<int>& values, Fit fit = Fit::Exact) : FedQueue(detail::AnyN(values), fit) {}
+    explicit FedRandom(const std::vector<int>& values, Fit fit = Fit::Exact)
+        : FedQueue(detail::AnyN(values), fit)
+    {
+    }
 };
 
 } // namespace testing_support

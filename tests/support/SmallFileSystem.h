@@ -36,8 +36,8 @@ inline std::string MountSmallFileSystem(const std::string& folder, int kib)
 inline bool MakeReadOnly(const std::string& folder, int kib)
 {
     const std::string options = "size=" + std::to_string(kib) + "k";
-    return ::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
-                   options.c_str()) == 0;
+    return ::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, options.c_str())
+        == 0;
 }
 
 // Fills the small file system with one file until no byte is left.
@@ -46,8 +46,7 @@ inline bool FillUp(const std::string& path)
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return false;
     const std::string block(4096, 'r');
-    while (::write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size())) {
-    }
+    while (::write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size())) { }
     while (::write(fd, "r", 1) == 1) { // the last bytes of a page
     }
     const bool full = errno == ENOSPC;
@@ -58,8 +57,8 @@ inline bool FillUp(const std::string& path)
 // Runs the scenario in a child process on a tmpfs of `kib` KiB mounted on the folder. The
 // scenario checks with the usual EXPECT macros (a failure is printed by the child and fails the
 // test) and gives "" or a reason to skip.
-inline void OnSmallFileSystem(const std::string& folder, int kib,
-                              const std::function<std::string(const std::string&)>& scenario)
+inline void OnSmallFileSystem(
+    const std::string& folder, int kib, const std::function<std::string(const std::string&)>& scenario)
 {
     int channel[2];
     ASSERT_EQ(::pipe(channel), 0);
@@ -80,7 +79,8 @@ inline void OnSmallFileSystem(const std::string& folder, int kib,
     ::close(channel[1]);
     std::string reason;
     char buffer[256];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) reason.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        reason.append(buffer, static_cast<std::size_t>(n));
     ::close(channel[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
