@@ -5,6 +5,7 @@
 #include "common/MonsterRecord.h"
 #include "common/UnitUtiles.h"
 #include "platform/LineFile.h"
+#include "bench/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,10 +30,7 @@ class DatabaseFile {
 public:
     DatabaseFile()
     {
-        std::string templ = (std::filesystem::temp_directory_path() / "quelor-bench-XXXXXX").string();
-        if (!mkdtemp(templ.data())) std::abort();
-        dir_ = templ;
-        path_ = dir_ + "/Monstres.Dat";
+        path_ = folder_.file("Monstres.Dat");
 
         std::mt19937 gen(1234);
         auto pick = [&](const std::vector<std::string>& pool) -> const std::string& {
@@ -104,16 +102,12 @@ public:
         platform::WriteWholeFile(path_, content);
         bytes_ = content.size();
     }
-    ~DatabaseFile()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
     const std::string& path() const { return path_; }
     std::size_t bytes() const { return bytes_; }
 
 private:
-    std::string dir_, path_;
+    bench::ScratchFolder folder_;
+    std::string path_;
     std::size_t bytes_ = 0;
 };
 
@@ -275,23 +269,16 @@ class ScratchFile {
 public:
     explicit ScratchFile(const std::string& content)
     {
-        std::string templ = (std::filesystem::temp_directory_path() / "quelor-bench-mem-XXXXXX").string();
-        if (!mkdtemp(templ.data())) std::abort();
-        dir_ = templ;
-        path_ = dir_ + "/fichier.Dat";
+        path_ = folder_.file("fichier.Dat");
         platform::WriteWholeFile(path_, content);
         bytes_ = content.size();
-    }
-    ~ScratchFile()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     const std::string& path() const { return path_; }
     std::size_t bytes() const { return bytes_; }
 
 private:
-    std::string dir_, path_;
+    bench::ScratchFolder folder_;
+    std::string path_;
     std::size_t bytes_ = 0;
 };
 

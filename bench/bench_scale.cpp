@@ -12,6 +12,7 @@
 #include "platform/ScriptedDialogService.h"
 #include "printing/UnitPreview.h"
 #include "sheet/UnitQuelor.h"
+#include "bench/BenchSupport.h"
 
 #include <QApplication>
 #include <QImage>
@@ -38,24 +39,16 @@ class ProgramFolder {
 public:
     ProgramFolder()
     {
-        std::string templ = (std::filesystem::temp_directory_path() / "quelor-bench-XXXXXX").string();
-        if (!mkdtemp(templ.data())) std::abort();
-        dir_ = templ;
         platform::WriteWholeFile(file("Monstres.Dat"), "Gobelin\r\n");
         platform::WriteWholeFile(file("Quelor.Dat"), "Plaine\r\n");
         platform::WriteWholeFile(file("Tresor.Dat"), "A\r\n");
         platform::WriteWholeFile(file("Magie.Dat"), "Principale\r\n");
         std::filesystem::copy_file(std::string(QUELOR_SOURCE_DIR) + "/data/Main.cur", file("Main.cur"));
     }
-    ~ProgramFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::string file(const std::string& name) const { return dir_ + "/" + name; }
+    std::string file(const std::string& name) const { return folder_.file(name); }
 
 private:
-    std::string dir_;
+    bench::ScratchFolder folder_;
 };
 
 const ProgramFolder& Folder()

@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/QtDialogService.h"
 #include "sheet/UnitQuelor.h"
+#include "bench/BenchSupport.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -33,21 +34,13 @@ class ShippedFolder {
 public:
     ShippedFolder()
     {
-        std::string templ = (std::filesystem::temp_directory_path() / "quelor-bench-start-XXXXXX").string();
-        if (!mkdtemp(templ.data())) std::abort();
-        dir_ = templ;
         for (const auto& entry : std::filesystem::directory_iterator(std::string(QUELOR_SOURCE_DIR) + "/data"))
-            std::filesystem::copy_file(entry.path(), dir_ / entry.path().filename());
+            std::filesystem::copy_file(entry.path(), folder_.file(entry.path().filename().string()));
     }
-    ~ShippedFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::string program() const { return (dir_ / "Quelor").string(); }
+    std::string program() const { return folder_.file("Quelor"); }
 
 private:
-    std::filesystem::path dir_;
+    bench::ScratchFolder folder_;
 };
 
 int RunChild(int& argc, char** argv)

@@ -434,6 +434,12 @@ std::string DirectoryOf(const std::string& path)
     return path.substr(0, slash);
 }
 
+std::string FileNameOf(const std::string& path)
+{
+    const auto slash = path.rfind(PathSeparator);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string NativePath(const std::string& path) { return Cp1252ToUtf8(path); }
 
 bool FileExists(const std::string& path)

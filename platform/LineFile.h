@@ -131,6 +131,8 @@ void RemoveStaleTemporaries(const std::string& nativeTarget);
 std::string JoinPath(const std::string& directory, const std::string& name);
 // The path up to, not including, its last separator; the whole path when it holds none.
 std::string DirectoryOf(const std::string& path);
+// The name after the last separator; the whole path when it holds none.
+std::string FileNameOf(const std::string& path);
 std::string NativePath(const std::string& path); // Windows-1252 -> UTF-8 for the system
 
 bool FileExists(const std::string& path); // a regular file (or a link to one)

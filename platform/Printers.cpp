@@ -251,6 +251,18 @@ void PrinterService::newPage()
     job_->pages.emplace_back();
 }
 
+namespace {
+
+bool EndsAsPdf(const std::string& nativePath)
+{
+    QFile file(QFile::decodeName(QByteArray::fromStdString(nativePath)));
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 64) return false;
+    file.seek(file.size() - 64);
+    return file.read(64).contains("%%EOF");
+}
+
+} // namespace
+
 void PrinterService::endDoc()
 {
     if (!printing_) return;
@@ -271,6 +283,9 @@ void PrinterService::endDoc()
             job_.reset();
             printing_ = false;
             current.printer.setOutputFileName(QString());
+            // The engine says nothing when a write fails (a full disk): a PDF that does not end
+            // with its end mark is cut short, and must not replace anything.
+            if (!EndsAsPdf(staged->temporaryPath())) throw EFCreateError(target);
             staged->commit(); // EFCreateError; the temporary file goes with it
             pdfFileName_ = target;
             return;

@@ -148,8 +148,7 @@ std::string PrintedSentence(int pages, int copies, const std::string& printerNam
     std::string text = IntToStr(pages) + platform::Ansi(pages == 1 ? " page imprimée" : " pages imprimées");
     if (copies > 1) text += " en " + IntToStr(copies) + " exemplaires";
     if (pdfFile.empty()) return text + " sur " + printerName;
-    const std::size_t slash = pdfFile.rfind(platform::PathSeparator);
-    return text + " dans " + pdfFile.substr(slash == std::string::npos ? 0 : slash + 1);
+    return text + " dans " + platform::FileNameOf(pdfFile);
 }
 
 StatusPanel LabelStatusPanel(QLabel& label)

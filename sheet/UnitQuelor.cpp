@@ -368,8 +368,7 @@ bool TFormQuelor::SaveQuestion()
 void TFormQuelor::WriteSheet(const std::string& path)
 {
     platform::WriteLines(path, Sheet);
-    const auto slash = path.rfind(platform::PathSeparator);
-    statusPanels_[1]->setText(ToQ(Ansi("Feuille sauvée : ") + path.substr(slash == std::string::npos ? 0 : slash + 1)));
+    statusPanels_[1]->setText(ToQ(Ansi("Feuille sauvée : ") + platform::FileNameOf(path)));
 }
 
 void TFormQuelor::OpenSheetFile()

@@ -557,6 +557,8 @@ TEST(LineFile, PathHelpers)
     EXPECT_EQ(platform::DirectoryOf("/opt/quelor/Monstres.Dat"), "/opt/quelor");
     EXPECT_EQ(platform::DirectoryOf("Monstres.Dat"), "Monstres.Dat");
     EXPECT_EQ(platform::DirectoryOf("/Monstres.Dat"), "/");
+    EXPECT_EQ(platform::FileNameOf("/opt/quelor/crypte.mst"), "crypte.mst");
+    EXPECT_EQ(platform::FileNameOf("crypte.mst"), "crypte.mst");
     EXPECT_EQ(platform::NativePath("Tr\xE9sor"), "Trésor");
 
     TempDir dir;

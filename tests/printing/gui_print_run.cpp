@@ -521,6 +521,33 @@ TEST_F(PrintRun, FolderThatCannotBeWrittenIsReportedAndNothingIsLeft)
     EXPECT_EQ(status.text, "");
 }
 
+// The PDF engine says nothing when a write fails: a cut-off PDF used to replace the old file.
+TEST_F(PrintRun, APdfCutShortByAFullDiskIsReportedAndTheOldFileKept)
+{
+    // Half the room the whole PDF takes: the engine's first writes go through, a later one fails.
+    AnswerDialog();
+    dialogs->answerSave(out);
+    Print(MakeSheet(30));
+    const auto whole = std::filesystem::file_size(out);
+    testing_support::WriteBytes(out, "ancien");
+    status.text.clear();
+    AnswerDialog();
+    dialogs->answerSave(out);
+    dialogs->answerMessage(ModalResult::OK);
+    {
+        testing_support::FileSizeLimit limit(whole / 2);
+        Print(MakeSheet(30));
+    }
+    const auto boxes = dialogs->messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, Ansi("Ne peut créer le fichier ") + out + ".");
+    EXPECT_EQ(testing_support::ReadBytes(out), "ancien");
+    EXPECT_FALSE(Printer().printing());
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 1u) << "a temporary file was left";
+}
+
 TEST_F(PrintRun, ArtObjectsAndTitlesPrintAsTheCardShowsThem)
 {
     platform::Lines sheet = MakeSheet(2);
