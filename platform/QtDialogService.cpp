@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QInputDialog>
@@ -188,6 +190,13 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const MessageRequest& request)
     // Messages quote file names and records: never read them as markup.
     box->setTextFormat(Qt::PlainText);
     box->setText(ToQ(request.text));
+    // A short message makes a box too narrow for its own title ("Que...r 98"): the window
+    // manager's title bar needs the title's width, its buttons and some room.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const int titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle()) + 120;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+            grid->columnCount());
+    }
 
     unsigned buttons = request.buttons;
     if (!(buttons & (mbYes | mbNo | mbOK | mbCancel))) buttons |= mbOK; // a box always has a way out

@@ -186,6 +186,19 @@ TEST(FileDialogs, CreateAndOverwriteQuestionsComeBeforeTheDialogCloses)
     }
 }
 
+// "Choisissez un terrain" gave a box whose title bar showed "Que...r 98".
+TEST(MessageBoxes, AShortMessageLeavesRoomForTheTitle)
+{
+    MessageRequest request;
+    request.kind = MsgKind::Plain;
+    request.title = "Quelor 98";
+    request.text = "Court";
+    request.buttons = mbOK;
+    std::unique_ptr<QMessageBox> box = BuildMessageBox(request);
+    box->adjustSize();
+    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(QStringLiteral("Quelor 98")) + 120);
+}
+
 TEST(MessageBoxes, KindsButtonsEscapeAndDefault)
 {
     struct Case {
