@@ -184,3 +184,11 @@ void TFormInstall::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     placeControls();
 }
+
+bool TFormInstall::event(QEvent* event)
+{
+    // Outside the activation's own dispatch: the run shows modal windows.
+    if (event->type() == QEvent::WindowActivate && !activated_)
+        QMetaObject::invokeMethod(this, &TFormInstall::FormActivate, Qt::QueuedConnection);
+    return QWidget::event(event);
+}

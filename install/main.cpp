@@ -21,7 +21,9 @@ int main(int argc, char** argv)
     TFormOptions options(&form);
     form.FormOptions = &options;
     form.showMaximized();
-    // The run starts as soon as the event loop does, window manager or not (it runs once).
-    QMetaObject::invokeMethod(&form, &TFormInstall::FormActivate, Qt::QueuedConnection);
+    // The run starts at the window's first activation, once it has its maximized size, so that
+    // the options form opens over it; asked for here, so that it comes without a window manager
+    // too (without one, Qt gives the focus itself).
+    form.activateWindow();
     return app.exec();
 }
