@@ -1,11 +1,66 @@
 #include "platform/FormParts.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QIconEngine>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 
 namespace platform {
+
+namespace {
+
+// The style's picture, fetched when the button is first painted: the style reads several image
+// files for each one, a cost better paid when the dialog opens than when the program starts.
+class StandardIconEngine : public QIconEngine {
+public:
+    explicit StandardIconEngine(QStyle::StandardPixmap which)
+        : which_(which)
+    {
+    }
+
+    QIconEngine* clone() const override { return new StandardIconEngine(*this); }
+    // Asked when the button is laid out: OK, Cancel and Help are drawn by every style.
+    bool isNull() override { return loaded_ && icon_.isNull(); }
+    QString key() const override { return QStringLiteral("quelor-standard"); }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().availableSizes(mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return Icon().pixmap(size, scale, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+private:
+    const QIcon& Icon()
+    {
+        if (!loaded_) icon_ = QApplication::style()->standardIcon(which_);
+        loaded_ = true;
+        return icon_;
+    }
+
+    QStyle::StandardPixmap which_;
+    QIcon icon_;
+    bool loaded_ = false;
+};
+
+} // namespace
+
+QIcon StandardIcon(QStyle::StandardPixmap which) { return QIcon(new StandardIconEngine(which)); }
 
 void ApplyTextLimit(QLineEdit& edit) { edit.setMaxLength(MaxLineEditLength); }
 
@@ -31,7 +86,11 @@ QPushButton* MakeFormButton(
         pixmap = QStyle::SP_DialogHelpButton;
         break;
     }
-    if (icon != ButtonIcon::None) button->setIcon(button->style()->standardIcon(pixmap));
+    // Some styles have no Abort picture: asked at once, so that the button leaves no room for one.
+    if (icon == ButtonIcon::Abort)
+        button->setIcon(QApplication::style()->standardIcon(pixmap));
+    else if (icon != ButtonIcon::None)
+        button->setIcon(StandardIcon(pixmap));
     button->setMinimumWidth(minimumWidth);
     return button;
 }

@@ -4,7 +4,9 @@
 // The row is a plain box layout, not a QDialogButtonBox: the latter orders and places buttons by
 // the platform's convention (Help to the far left, OK after Cancel on some desktops), and the
 // forms keep the order and places they always had.
+#include <QIcon>
 #include <QString>
+#include <QStyle>
 #include <initializer_list>
 
 class QBoxLayout;
@@ -19,6 +21,10 @@ namespace platform {
 inline constexpr int MaxLineEditLength = 1 << 20;
 // Gives the edit the MaxLineEditLength limit.
 void ApplyTextLimit(QLineEdit& edit);
+
+// The style's standard picture, read from the style when first drawn; until then it reports
+// itself not null, so it suits the pictures every style has.
+QIcon StandardIcon(QStyle::StandardPixmap which);
 
 enum class ButtonIcon { None, Ok, Cancel, Abort, Help };
 

@@ -1,14 +1,21 @@
 // The tool bar pictures are drawn, not loaded: no image files to ship, and every size is sharp.
-// Each picture is drawn once on a 32 by 32 grid and rendered at every size the icon offers.
+// Each picture is drawn on a 32 by 32 grid and rendered at each size the icon offers, when asked.
 #include "sheet/ToolIcons.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -260,7 +267,7 @@ void DrawApp(QPainter& p)
 
     // "20" on the front face, only where there is room for it.
     if (p.device()->width() >= 48) {
-        QFont font("Arial");
+        QFont font(QStringLiteral("Arial"));
         font.setBold(true);
         font.setPixelSize(7);
         p.setFont(font);
@@ -283,12 +290,77 @@ QPixmap Render(DrawFunction draw, int size)
     return pixmap;
 }
 
-QIcon MakeIcon(DrawFunction draw, std::initializer_list<int> sizes)
-{
-    QIcon icon;
-    for (int size : sizes) icon.addPixmap(Render(draw, size));
-    return icon;
-}
+// Renders a size only when it is first asked for: most sizes are never shown, and drawing all
+// of them at start cost more than the rest of the window.
+class DrawnIconEngine : public QIconEngine {
+public:
+    DrawnIconEngine(DrawFunction draw, std::initializer_list<int> sizes)
+        : draw_(draw)
+        , sizes_(sizes)
+    {
+    }
+
+    QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+    QString key() const override { return QStringLiteral("quelor-drawn"); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> list;
+        for (int size : sizes_) list.append(QSize(size, size));
+        return list;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = BestSize(size);
+        return side <= std::min(size.width(), size.height()) ? QSize(side, side)
+                                                             : QSize(side, side).scaled(size, Qt::KeepAspectRatio);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = BestSize(size);
+        QPixmap drawn = Rendered(side);
+        if (side > std::min(size.width(), size.height()))
+            drawn = drawn.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (mode == QIcon::Normal || mode == QIcon::Active) return drawn;
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, drawn, &option);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPixmap picture = pixmap(rect.size(), mode, state);
+        painter->drawPixmap(
+            QRect(rect.topLeft() + QPoint((rect.width() - picture.width()) / 2, (rect.height() - picture.height()) / 2),
+                picture.size()),
+            picture);
+    }
+
+private:
+    // The smallest size that covers the request, else the largest.
+    int BestSize(const QSize& size) const
+    {
+        const int wanted = std::min(size.width(), size.height());
+        for (int side : sizes_)
+            if (side >= wanted) return side;
+        return sizes_.back();
+    }
+
+    const QPixmap& Rendered(int side)
+    {
+        auto found = rendered_.find(side);
+        if (found == rendered_.end()) found = rendered_.emplace(side, Render(draw_, side)).first;
+        return found->second;
+    }
+
+    DrawFunction draw_;
+    std::vector<int> sizes_;
+    std::map<int, QPixmap> rendered_;
+};
+
+QIcon MakeIcon(DrawFunction draw, std::initializer_list<int> sizes) { return QIcon(new DrawnIconEngine(draw, sizes)); }
 
 } // namespace
 

@@ -8,7 +8,6 @@
 #include "database/UnitConfigMonstres.h"
 #include "encounters/EncounterCommands.h"
 #include "encounters/UnitConfigTables.h"
-#include "encounters/UnitInput.h"
 #include "encounters/UnitTable.h"
 #include "preparation/UnitMonstre.h"
 #include "printing/PrintCommands.h"
@@ -147,18 +146,17 @@ void TFormQuelor::FormCreate(const std::string& executablePath)
 
 void TFormQuelor::CreateDialogs()
 {
-    // A dialog that fails to set itself up is reported and the start goes on without it.
-    platform::Guarded([this] { FormChoixMonstre = new TFormChoixMonstre(this); });
-    platform::Guarded([this] { FormMonstre = new TFormMonstre(this); });
-    platform::Guarded([this] { FormTable = new TFormTable(this); });
-    platform::Guarded([this] { FormConfigTables = new TFormConfigTables(this); });
-    platform::Guarded([this] { FormAPropos = new TFormAPropos(this); });
-    platform::Guarded([this] { FormPreview = new TFormPreview(this); });
-    platform::Guarded([this] { FormDlgImprimante = new TFormDlgImprimante(this); });
-    platform::Guarded([this] { FormConfigMonstres = new TFormConfigMonstres(this); });
-    platform::Guarded([this] { FormInput = new TFormInput(this); });
-    if (FormConfigTables) FormConfigTables->FormInput = FormInput; // asks the names of new terrains
-    if (!FormChoixMonstre) findChild<QAction*>("Choisir1")->setEnabled(false);
+    // The preparation dialog reads its tables when it is made: made at start, so that their
+    // reports come with the others. The rest read nothing and are made when first asked for.
+    Dialog(FormMonstre);
+}
+
+template <class TDialog>
+TDialog* TFormQuelor::Dialog(TDialog*& slot)
+{
+    // A dialog that fails to set itself up is reported and the command goes on without it.
+    if (!slot) platform::Guarded([this, &slot] { slot = new TDialog(this); });
+    return slot;
 }
 
 void TFormQuelor::ReportMissingFile(const std::string& name)
@@ -256,7 +254,7 @@ void TFormQuelor::BuildToolBar()
         {"SpeedButtonQuelor", "quelor", "Tirer des rencontres aléatoires", "Quelor1", false},
     };
     for (const Button& b : buttons) {
-        QAction* action = findChild<QAction*>(b.action);
+        QAction* action = findChild<QAction*>(QString::fromLatin1(b.action));
         if (!action) continue;
         action->setIcon(ToolIcon(QString::fromLatin1(b.icon)));
         action->setIconVisibleInMenu(false); // the menus stay as they are
@@ -417,14 +415,14 @@ void TFormQuelor::Quitter1Click() { close(); }
 
 void TFormQuelor::Aperuavantimpression1Click()
 {
-    if (!FormPreview || !FormDlgImprimante) return;
+    if (!Dialog(FormPreview) || !Dialog(FormDlgImprimante)) return;
     ShowPrintPreview(
         Sheet, *FormPreview, *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); });
 }
 
 void TFormQuelor::Imprimer1Click()
 {
-    if (!FormDlgImprimante) return;
+    if (!Dialog(FormDlgImprimante)) return;
     PrintSheet(Sheet, *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); });
 }
 
@@ -445,7 +443,7 @@ bool TFormQuelor::SheetHasRoom()
 void TFormQuelor::SpeedButtonChoisirClick()
 {
     platform::Guarded([this] {
-        if (!SheetHasRoom()) return;
+        if (!SheetHasRoom() || !Dialog(FormChoixMonstre)) return;
         FormChoixMonstre->AllMonsters = MonsterDatabase.lines();
         if (FormChoixMonstre->ShowModal() != platform::ModalResult::OK) return;
         Sheet.push_back(FormChoixMonstre->GetChosenRecord());
@@ -460,7 +458,7 @@ void TFormQuelor::Quelor1Click()
     platform::Guarded([this] {
         // Errors inside the draw are shown there; what was appended stays and is laid out.
         std::string said;
-        if (FormTable
+        if (Dialog(FormTable)
             && RunEncounterDraw(*FormTable, EncounterTables, MonsterDatabase, Sheet, Modified, MaxSheetCards, &said)) {
             statusPanels_[1]->setText(ToQ(said));
             LayoutCards();
@@ -472,21 +470,21 @@ void TFormQuelor::Quelor1Click()
 void TFormQuelor::Tables1Click()
 {
     platform::Guarded([this] {
-        if (FormConfigTables) RunTableEditor(*FormConfigTables, EncounterTables, MonsterDatabase);
+        if (Dialog(FormConfigTables)) RunTableEditor(*FormConfigTables, EncounterTables, MonsterDatabase);
     });
 }
 
 void TFormQuelor::ConfigMonstresClick()
 {
     platform::Guarded([this] {
-        if (FormConfigMonstres) RunDatabaseEditor(*FormConfigMonstres, MonsterDatabase);
+        if (Dialog(FormConfigMonstres)) RunDatabaseEditor(*FormConfigMonstres, MonsterDatabase);
     });
 }
 
 void TFormQuelor::Apropos1Click()
 {
     platform::Guarded([this] {
-        if (FormAPropos) FormAPropos->ShowModal();
+        if (Dialog(FormAPropos)) FormAPropos->ShowModal();
     });
 }
 

@@ -21,7 +21,6 @@ class TFormMonstre;
 class TFormPreview;
 class TFormTable;
 class TFormConfigTables;
-class TFormInput;
 class TFormAPropos;
 class TFormConfigMonstres;
 class TFormDlgImprimante;
@@ -58,7 +57,8 @@ public:
     bool Modified = false;
     int PopupIndex = -1;
 
-    // The dialogs, created once at start and kept for the whole run (owned by the window).
+    // The dialogs, each made once (the preparation dialog at start, the others when first asked
+    // for) and kept for the whole run (owned by the window); null until then or when it failed.
     TFormChoixMonstre* FormChoixMonstre = nullptr;
     TFormMonstre* FormMonstre = nullptr;
     TFormTable* FormTable = nullptr;
@@ -67,7 +67,6 @@ public:
     TFormPreview* FormPreview = nullptr;
     TFormDlgImprimante* FormDlgImprimante = nullptr;
     TFormConfigMonstres* FormConfigMonstres = nullptr;
-    TFormInput* FormInput = nullptr;
 
     platform::FileDialogRequest OpenDialog;
     platform::FileDialogRequest SaveDialog;
@@ -120,6 +119,9 @@ private:
     void ReportMissingFile(const std::string& name);
     void LoadHandCursor();
     void CreateDialogs();
+    // The dialog of this slot, made on first use; null, once reported, when it cannot be made.
+    template <class TDialog>
+    TDialog* Dialog(TDialog*& slot);
     // The question before unsaved changes are lost: true to go on, false to stop.
     bool SaveQuestion();
     // False, with a message, when the sheet holds MaxSheetCards cards already.
