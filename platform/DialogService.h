@@ -42,6 +42,7 @@ struct FileDialogRequest {
     std::vector<FileFilter> filters;
     std::string defaultExt; // without the dot
     std::string fileName; // proposed on entry, chosen on return
+    std::string initialDir; // when given and a folder, the dialog starts there (the proposed name's folder otherwise)
     bool createPrompt = false; // ask before a name that does not exist is taken
     bool overwritePrompt = false; // ask before an existing file is replaced
 };

@@ -127,9 +127,12 @@ public:
         SetFrenchLabels(*this, save);
         setProxyModel(new LocaleFileModel(this));
         if (!request.filters.empty()) setNameFilters(NameFilters(request.filters).split(QStringLiteral(";;")));
+        const QFileInfo start(ToQ(request.initialDir));
+        const bool startThere = !request.initialDir.empty() && start.isDir();
+        if (startThere) setDirectory(start.absoluteFilePath());
         if (!request.fileName.empty()) {
             const QFileInfo proposed(ToQ(request.fileName));
-            if (proposed.dir().exists()) setDirectory(proposed.absolutePath());
+            if (!startThere && proposed.dir().exists()) setDirectory(proposed.absolutePath());
             selectFile(proposed.fileName());
         }
     }

@@ -200,6 +200,23 @@ void PaintCards(platform::Canvas& canvas, const platform::Lines& sheet)
     }
 }
 
+void PaintEmptySheetHint(platform::Canvas& canvas)
+{
+    const int lineHeight = TitleLineHeight(canvas);
+    int y = lineHeight / 2;
+    canvas.setFontColor(platform::clRed);
+    SetTitleFont(canvas);
+    canvas.textOut(Margin, y, platform::Ansi("La feuille est vide"));
+    SetBodyFont(canvas);
+    canvas.setFontColor(platform::clBlack);
+    for (const char* line : {"Pour commencer :", "   F5  Choisir un monstre dans la base",
+             "   F4  Quelor : tirer des rencontres aléatoires", "   F3  Ouvrir une feuille sauvée"}) {
+        y += lineHeight;
+        canvas.textOut(Margin, y, platform::Ansi(line));
+    }
+    SetTitleFont(canvas);
+}
+
 int CardAtPoint(const platform::Lines& sheet, int x, int y)
 {
     // The last match wins: search from the end.

@@ -30,5 +30,8 @@ std::string CardLabel(const platform::Lines& sheet, std::size_t i);
 CardArea LayoutCards(platform::Canvas& canvas, platform::Lines& sheet);
 // Paints the cards that meet the canvas's clip rectangle, on white.
 void PaintCards(platform::Canvas& canvas, const platform::Lines& sheet);
+// What the card area of an empty sheet shows, in the cards' colours and fonts: the commands
+// that start work. Paints over what PaintCards painted.
+void PaintEmptySheetHint(platform::Canvas& canvas);
 // The last card whose title box holds the point, edges excluded; -1 when none.
 int CardAtPoint(const platform::Lines& sheet, int x, int y);

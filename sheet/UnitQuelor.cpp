@@ -18,22 +18,33 @@
 #include "platform/PainterCanvas.h"
 #include "platform/Text.h"
 #include "sheet/ToolIcons.h"
+#include "sheet/Totals.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 using platform::Ansi;
@@ -41,6 +52,52 @@ using platform::Q;
 using platform::ToQ;
 
 std::string JoinCommandLine(const QStringList& arguments) { return platform::FromQ(arguments.join(QLatin1Char(' '))); }
+
+namespace {
+
+constexpr int MaxRecentFiles = 8;
+const QString RecentKey = QStringLiteral("fichiers/recents");
+const QString FolderKey = QStringLiteral("fichiers/dossier");
+const QString GeometryKey = QStringLiteral("fenetre/geometrie");
+
+// The program's settings, in the user's configuration folder.
+QSettings Settings() { return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quelor")); }
+
+// One change of the sheet in the history: redone and undone on the window's sheet.
+class SheetCommand : public QUndoCommand {
+public:
+    SheetCommand(TFormQuelor& window, SheetChange change, std::function<void()> changed)
+        : QUndoCommand(ToQ(change.what))
+        , window_(window)
+        , change_(std::move(change))
+        , changed_(std::move(changed))
+    {
+    }
+    void redo() override
+    {
+        ApplyChange(window_.Sheet, change_);
+        changed_();
+    }
+    void undo() override
+    {
+        RevertChange(window_.Sheet, change_);
+        changed_();
+    }
+
+private:
+    TFormQuelor& window_;
+    SheetChange change_;
+    std::function<void()> changed_;
+};
+
+// "Gobelin", or the title when the card has no name: how a history item names a card.
+std::string CardName(const std::string& line)
+{
+    const std::string name = GetField(line, field::Name);
+    return name.empty() ? CardTitle(line) : name;
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 TPaintBoxMonstres::TPaintBoxMonstres(TFormQuelor& owner, QWidget* parent)
@@ -101,6 +158,15 @@ TFormQuelor::TFormQuelor(const std::string& executablePath, const QStringList& a
     SaveDialog.defaultExt = "mst";
     SaveDialog.overwritePrompt = true;
 
+    history_ = new QUndoStack(this);
+    // The flag says whether the sheet differs from its file: undoing back to it clears it.
+    connect(history_, &QUndoStack::indexChanged, this, [this] { Modified = !history_->isClean(); });
+    recoveryTimer_ = new QTimer(this);
+    recoveryTimer_->setSingleShot(true);
+    recoveryTimer_->setInterval(1000);
+    connect(recoveryTimer_, &QTimer::timeout, this, &TFormQuelor::WriteRecoveryNow);
+    setAcceptDrops(true);
+
     BuildMenus();
     BuildToolBar();
     BuildCardArea();
@@ -108,9 +174,15 @@ TFormQuelor::TFormQuelor(const std::string& executablePath, const QStringList& a
 
     FormCreate(executablePath);
     CreateDialogs();
+    UpdateTotals();
 }
 
-TFormQuelor::~TFormQuelor() = default;
+TFormQuelor::~TFormQuelor()
+{
+    // The history tells of its clearing; it must do so while the window is still one.
+    history_->disconnect(this);
+    delete history_;
+}
 
 void TFormQuelor::FormCreate(const std::string& executablePath)
 {
@@ -197,12 +269,36 @@ void TFormQuelor::BuildMenus()
     QMenu* fichier = bar->addMenu(Q("&Fichier"));
     AddAction(fichier, "Nouveau1", "&Nouveau", &TFormQuelor::Nouveau1Click);
     AddAction(fichier, "Ouvrir1", "&Ouvrir", &TFormQuelor::Ouvrir1Click, QKeySequence(Qt::Key_F3));
+    AddAction(fichier, "Enregistrer1", "&Enregistrer", &TFormQuelor::Enregistrer1Click, QKeySequence::Save);
     AddAction(fichier, "Sauver1", "&Sauver", &TFormQuelor::Sauver1Click, QKeySequence(Qt::Key_F2));
     fichier->addSeparator();
     AddAction(fichier, "Aperuavantimpression1", "Aperçu avant impression...", &TFormQuelor::Aperuavantimpression1Click);
     AddAction(fichier, "Imprimer1", "&Imprimer", &TFormQuelor::Imprimer1Click);
     fichier->addSeparator();
+    recentMenu_ = fichier->addMenu(Q("Fichiers &récents"));
+    recentMenu_->setObjectName("FichiersRecents1");
+    recentMenu_->setToolTipsVisible(true);
+    FillRecentMenu();
+    fichier->addSeparator();
     AddAction(fichier, "Quitter1", "&Quitter", &TFormQuelor::Quitter1Click, QKeySequence(Qt::ALT | Qt::Key_X));
+
+    QMenu* edition = bar->addMenu(Q("&Edition"));
+    QAction* annuler = AddAction(edition, "Annuler2", "&Annuler", &TFormQuelor::Annuler2Click, QKeySequence::Undo);
+    QAction* retablir = AddAction(edition, "Retablir1", "&Rétablir", &TFormQuelor::Retablir1Click);
+    retablir->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    annuler->setEnabled(false);
+    retablir->setEnabled(false);
+    connect(history_, &QUndoStack::canUndoChanged, annuler, &QAction::setEnabled);
+    connect(history_, &QUndoStack::canRedoChanged, retablir, &QAction::setEnabled);
+    // The item says what it would undo: "Annuler : ajout de Gobelin".
+    connect(history_, &QUndoStack::undoTextChanged, annuler, [annuler](const QString& text) {
+        annuler->setStatusTip(text.isEmpty() ? QString() : Q("Annuler : ") + text);
+        annuler->setToolTip(annuler->statusTip());
+    });
+    connect(history_, &QUndoStack::redoTextChanged, retablir, [retablir](const QString& text) {
+        retablir->setStatusTip(text.isEmpty() ? QString() : Q("Rétablir : ") + text);
+        retablir->setToolTip(retablir->statusTip());
+    });
 
     QMenu* monstres = bar->addMenu(Q("&Monstres"));
     AddAction(monstres, "Choisir1", "&Choisir", &TFormQuelor::SpeedButtonChoisirClick, QKeySequence(Qt::Key_F5));
@@ -222,7 +318,17 @@ void TFormQuelor::BuildMenus()
     editer1_ = AddAction(popupMenu_, "Editer1", "Editer", &TFormQuelor::Editer1Click);
     supprimer1_ = AddAction(popupMenu_, "Supprimer1", "Supprimer", &TFormQuelor::Supprimer1Click);
     popupMenu_->addSeparator();
+    dupliquer1_ = AddAction(popupMenu_, "Dupliquer1", "Dupliquer", &TFormQuelor::Dupliquer1Click);
+    // The keys work on the card under the pointer (the shortcuts below); the menu only shows them.
+    monter1_ = AddAction(popupMenu_, "Monter1", "Monter\tCtrl+Haut", &TFormQuelor::Monter1Click);
+    descendre1_ = AddAction(popupMenu_, "Descendre1", "Descendre\tCtrl+Bas", &TFormQuelor::Descendre1Click);
+    popupMenu_->addSeparator();
     AddAction(popupMenu_, "Annuler1", "Annuler", nullptr);
+
+    auto* up = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), this);
+    connect(up, &QShortcut::activated, this, [this] { MoveHoveredCard(true); });
+    auto* down = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), this);
+    connect(down, &QShortcut::activated, this, [this] { MoveHoveredCard(false); });
 }
 
 void TFormQuelor::BuildToolBar()
@@ -306,6 +412,13 @@ void TFormQuelor::BuildStatusBar()
         statusPanels_[i]->setFrameShadow(QFrame::Sunken);
         bar->addWidget(statusPanels_[i]);
     }
+    // The totals of the sheet, with the detail of each group of cards in its tooltip.
+    statusPanels_[2] = new QLabel(bar);
+    statusPanels_[2]->setObjectName(QStringLiteral("StatusPanel2"));
+    statusPanels_[2]->setFrameShape(QFrame::StyledPanel);
+    statusPanels_[2]->setFrameShadow(QFrame::Sunken);
+    statusPanels_[2]->setMinimumWidth(100);
+    bar->addWidget(statusPanels_[2], 1);
 }
 
 QString TFormQuelor::StatusText(int panel) const { return statusPanels_[panel]->text(); }
@@ -322,6 +435,8 @@ void TFormQuelor::FormActivate()
 {
     if (activated_) return;
     activated_ = true;
+    // A copy restored is the sheet of this start: the command line's file would ask to replace it.
+    if (OfferRecovery()) return;
     if (commandLineFile_.empty()) return;
     OpenDialog.fileName = commandLineFile_;
     platform::Guarded([this] { OpenSheetFile(); });
@@ -329,10 +444,45 @@ void TFormQuelor::FormActivate()
 
 void TFormQuelor::closeEvent(QCloseEvent* event)
 {
-    if (FormCloseQuery())
-        event->accept();
-    else
+    if (!FormCloseQuery()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    // Saved or given up: nothing left to recover.
+    recoveryTimer_->stop();
+    recovery_.Remove();
+    Settings().setValue(GeometryKey, saveGeometry());
+}
+
+bool TFormQuelor::RestoreWindowState()
+{
+    const QByteArray geometry = Settings().value(GeometryKey).toByteArray();
+    return !geometry.isEmpty() && restoreGeometry(geometry);
+}
+
+void TFormQuelor::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls[0].isLocalFile()
+        && urls[0].toLocalFile().endsWith(QStringLiteral(".mst"), Qt::CaseInsensitive))
+        event->acceptProposedAction();
+}
+
+void TFormQuelor::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls[0].isLocalFile()) return;
+    event->acceptProposedAction();
+    const std::string path = platform::FromQ(urls[0].toLocalFile());
+    // After the drop is over: the save question must not run inside the drag.
+    QTimer::singleShot(0, this, [this, path] {
+        platform::Guarded([this, &path] {
+            if (!SaveQuestion()) return;
+            OpenDialog.fileName = path;
+            OpenSheetFile();
+        });
+    });
 }
 
 bool TFormQuelor::FormCloseQuery()
@@ -357,9 +507,9 @@ bool TFormQuelor::SaveQuestion()
         platform::MsgKind::Warning, platform::mbYesNoCancel);
     if (answer == platform::ModalResult::No) return true;
     if (answer != platform::ModalResult::Yes) return false;
+    PrepareFileDialog(SaveDialog);
     if (!platform::Dialogs().saveFile(SaveDialog)) return false;
     WriteSheet(SaveDialog.fileName); // a failure stops the command
-    Modified = false; // the sheet now matches that file
     return true;
 }
 
@@ -367,6 +517,25 @@ void TFormQuelor::WriteSheet(const std::string& path)
 {
     platform::WriteLines(path, Sheet);
     statusPanels_[1]->setText(ToQ(Ansi("Feuille sauvée : ") + platform::FileNameOf(path)));
+    SheetMatchesFile(path);
+}
+
+void TFormQuelor::SheetMatchesFile(const std::string& path)
+{
+    currentFile_ = path;
+    history_->setClean();
+    Modified = false;
+    recoveryTimer_->stop();
+    recovery_.Remove();
+    RememberFile(path);
+}
+
+void TFormQuelor::StartAfresh()
+{
+    history_->clear();
+    Modified = false;
+    recoveryTimer_->stop();
+    recovery_.Remove();
 }
 
 void TFormQuelor::OpenSheetFile()
@@ -378,9 +547,9 @@ void TFormQuelor::OpenSheetFile()
         throw platform::Exception("Le fichier " + OpenDialog.fileName + " n'est pas une feuille de monstres.");
     Sheet = std::move(lines);
     SaveDialog.fileName = OpenDialog.fileName;
-    Modified = false;
-    LayoutCards();
-    RepaintCards();
+    StartAfresh();
+    SheetMatchesFile(OpenDialog.fileName);
+    SheetChanged();
 }
 
 void TFormQuelor::Nouveau1Click()
@@ -388,8 +557,9 @@ void TFormQuelor::Nouveau1Click()
     platform::Guarded([this] {
         if (!SaveQuestion()) return;
         Sheet.clear();
-        Modified = false;
-        RepaintCards();
+        currentFile_.clear();
+        StartAfresh();
+        SheetChanged();
     });
 }
 
@@ -397,19 +567,98 @@ void TFormQuelor::Ouvrir1Click()
 {
     platform::Guarded([this] {
         if (!SaveQuestion()) return;
+        PrepareFileDialog(OpenDialog);
         if (!platform::Dialogs().openFile(OpenDialog)) return;
         OpenSheetFile();
     });
 }
 
+void TFormQuelor::Enregistrer1Click()
+{
+    if (currentFile_.empty()) return Sauver1Click();
+    platform::Guarded([this] { WriteSheet(currentFile_); });
+}
+
 void TFormQuelor::Sauver1Click()
 {
     platform::Guarded([this] {
+        PrepareFileDialog(SaveDialog);
         if (!platform::Dialogs().saveFile(SaveDialog)) return;
         WriteSheet(SaveDialog.fileName);
-        Modified = false;
     });
 }
+
+void TFormQuelor::PrepareFileDialog(platform::FileDialogRequest& request) const { request.initialDir = lastFolder_; }
+
+void TFormQuelor::Annuler2Click()
+{
+    platform::Guarded([this] { history_->undo(); });
+}
+
+void TFormQuelor::Retablir1Click()
+{
+    platform::Guarded([this] { history_->redo(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+QStringList TFormQuelor::RecentFiles() const { return Settings().value(RecentKey).toStringList(); }
+
+void TFormQuelor::SetRecentFiles(const QStringList& files)
+{
+    Settings().setValue(RecentKey, files);
+    FillRecentMenu();
+}
+
+void TFormQuelor::RememberFile(const std::string& path)
+{
+    const QString name = QFileInfo(ToQ(path)).absoluteFilePath();
+    QStringList files = RecentFiles();
+    files.removeAll(name);
+    files.prepend(name);
+    while (files.size() > MaxRecentFiles) files.removeLast();
+    SetRecentFiles(files);
+    lastFolder_ = platform::FromQ(QFileInfo(name).absolutePath());
+    Settings().setValue(FolderKey, ToQ(lastFolder_));
+}
+
+void TFormQuelor::FillRecentMenu()
+{
+    if (!recentMenu_) return;
+    if (lastFolder_.empty()) lastFolder_ = platform::FromQ(Settings().value(FolderKey).toString());
+    recentMenu_->clear();
+    const QStringList files = RecentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        // "&1 Exemple.mst": the number is the key; the whole path in the tooltip.
+        QString caption = QFileInfo(files[i]).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = recentMenu_->addAction(QStringLiteral("&%1 ").arg(i + 1) + caption);
+        action->setObjectName(QStringLiteral("FichierRecent%1").arg(i + 1));
+        action->setToolTip(files[i]);
+        const std::string path = platform::FromQ(files[i]);
+        connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+    }
+    if (!files.isEmpty()) recentMenu_->addSeparator();
+    QAction* clear = recentMenu_->addAction(Q("&Effacer la liste"));
+    clear->setObjectName(QStringLiteral("EffacerRecents"));
+    clear->setEnabled(!files.isEmpty());
+    connect(clear, &QAction::triggered, this, &TFormQuelor::EffacerRecentsClick);
+}
+
+void TFormQuelor::OpenRecentFile(const std::string& path)
+{
+    platform::Guarded([this, &path] {
+        if (!SaveQuestion()) return;
+        if (!platform::FileExists(path)) {
+            QStringList files = RecentFiles();
+            files.removeAll(ToQ(path));
+            SetRecentFiles(files);
+            throw platform::Exception("Le fichier " + path + " n'existe plus : il est retiré des fichiers récents.");
+        }
+        OpenDialog.fileName = path;
+        OpenSheetFile();
+    });
+}
+
+void TFormQuelor::EffacerRecentsClick() { SetRecentFiles({}); }
 
 void TFormQuelor::Quitter1Click() { close(); }
 
@@ -446,24 +695,40 @@ void TFormQuelor::SpeedButtonChoisirClick()
         if (!SheetHasRoom() || !Dialog(FormChoixMonstre)) return;
         FormChoixMonstre->AllMonsters = MonsterDatabase.lines();
         if (FormChoixMonstre->ShowModal() != platform::ModalResult::OK) return;
-        Sheet.push_back(FormChoixMonstre->GetChosenRecord());
-        Modified = true;
-        LayoutCards();
-        RepaintCards();
+        std::string chosen = FormChoixMonstre->GetChosenRecord();
+        const std::string what = "ajout de " + CardName(chosen);
+        ChangeSheet(AppendChange(Sheet, {std::move(chosen)}, what));
     });
 }
 
 void TFormQuelor::Quelor1Click()
 {
     platform::Guarded([this] {
-        // Errors inside the draw are shown there; what was appended stays and is laid out.
+        // Errors inside the draw are shown there; what was appended stays and is laid out, as one
+        // change of the history.
+        if (!Dialog(FormTable)) return;
         std::string said;
-        if (Dialog(FormTable)
-            && RunEncounterDraw(*FormTable, EncounterTables, MonsterDatabase, Sheet, Modified, MaxSheetCards, &said)) {
-            statusPanels_[1]->setText(ToQ(said));
-            LayoutCards();
-            RepaintCards();
+        const std::size_t before = Sheet.size();
+        bool modified = Modified;
+        auto keepAppended = [&] {
+            if (Sheet.size() <= before) return;
+            platform::Lines drawn(std::make_move_iterator(Sheet.begin() + static_cast<std::ptrdiff_t>(before)),
+                std::make_move_iterator(Sheet.end()));
+            Sheet.resize(before);
+            const std::string what = drawn.size() == 1 ? "tirage de " + CardName(drawn[0])
+                                                       : "tirage de " + std::to_string(drawn.size()) + " rencontres";
+            ChangeSheet(AppendChange(Sheet, std::move(drawn), what));
+        };
+        bool appended = false;
+        try {
+            appended
+                = RunEncounterDraw(*FormTable, EncounterTables, MonsterDatabase, Sheet, modified, MaxSheetCards, &said);
+        } catch (...) {
+            keepAppended();
+            throw;
         }
+        keepAppended();
+        if (appended) statusPanels_[1]->setText(ToQ(said));
     });
 }
 
@@ -501,22 +766,25 @@ bool TFormQuelor::EditSheetMonster(int i)
 
     if (form.ShowModal() != platform::ModalResult::OK) return false;
 
-    const std::string before = line;
+    std::string edited = Sheet[static_cast<std::size_t>(i)];
     if (IsInteger(platform::FromQ(form.EditNombre->text()))) {
-        line = SetField(line, field::Ready, "O");
+        edited = SetField(edited, field::Ready, "O");
         for (int n = 0; n < 9; ++n)
-            line = SetField(line, field::Number + n, platform::FieldFromQ(form.ParticularEdits[n]->text()));
+            edited = SetField(edited, field::Number + n, platform::FieldFromQ(form.ParticularEdits[n]->text()));
     } else {
-        line = SetField(line, field::Ready, "N");
-        for (int n = 0; n < 9; ++n) line = SetField(line, field::Number + n, " ");
+        edited = SetField(edited, field::Ready, "N");
+        for (int n = 0; n < 9; ++n) edited = SetField(edited, field::Number + n, " ");
     }
     for (int n = 0; n < 21; ++n)
-        line = SetField(line, field::FirstStandard + n, platform::FieldFromQ(form.FieldEdits[n]->text()));
-    const bool changed = line != before;
-    if (changed) Modified = true;
-    LayoutCards();
-    RepaintCards();
-    return changed;
+        edited = SetField(edited, field::FirstStandard + n, platform::FieldFromQ(form.FieldEdits[n]->text()));
+    if (edited == Sheet[static_cast<std::size_t>(i)]) {
+        LayoutCards();
+        RepaintCards();
+        return false;
+    }
+    const std::string what = "modification de " + CardName(edited);
+    ChangeSheet(ReplaceChange(Sheet, static_cast<std::size_t>(i), std::move(edited), what));
+    return true;
 }
 
 void TFormQuelor::Editer1Click()
@@ -533,11 +801,123 @@ void TFormQuelor::Supprimer1Click()
         if (platform::MessageDlg(question, platform::MsgKind::Confirmation, platform::mbYesNoCancel)
             != platform::ModalResult::Yes)
             return;
-        Sheet.erase(Sheet.begin() + PopupIndex);
-        Modified = true;
-        LayoutCards();
-        RepaintCards();
+        const std::size_t i = static_cast<std::size_t>(PopupIndex);
+        ChangeSheet(EraseChange(Sheet, i, "suppression de " + CardName(Sheet[i])));
     });
+}
+
+void TFormQuelor::Dupliquer1Click()
+{
+    platform::Guarded([this] {
+        if (PopupIndex < 0 || PopupIndex >= static_cast<int>(Sheet.size()) || !SheetHasRoom()) return;
+        const std::size_t i = static_cast<std::size_t>(PopupIndex);
+        ChangeSheet(DuplicateChange(Sheet, i, "duplication de " + CardName(Sheet[i])));
+    });
+}
+
+void TFormQuelor::Monter1Click()
+{
+    platform::Guarded([this] { MoveCard(PopupIndex, true); });
+}
+
+void TFormQuelor::Descendre1Click()
+{
+    platform::Guarded([this] { MoveCard(PopupIndex, false); });
+}
+
+void TFormQuelor::MoveHoveredCard(bool up)
+{
+    platform::Guarded([this, up] {
+        // The card goes on under the keys: pressed again, it moves on.
+        if (MoveCard(hoverIndex_, up)) hoverIndex_ += up ? -1 : 1;
+    });
+}
+
+bool TFormQuelor::MoveCard(int i, bool up)
+{
+    if (i < 0 || i >= static_cast<int>(Sheet.size())) return false;
+    SheetChange change;
+    const std::string what = Ansi("déplacement de ") + CardName(Sheet[static_cast<std::size_t>(i)]);
+    if (!MoveChange(Sheet, static_cast<std::size_t>(i), up, change, what)) return false;
+    ChangeSheet(std::move(change));
+    return true;
+}
+
+void TFormQuelor::ChangeSheet(SheetChange change)
+{
+    history_->push(new SheetCommand(*this, std::move(change), [this] { SheetChanged(); }));
+}
+
+void TFormQuelor::SheetChanged()
+{
+    LayoutCards();
+    RepaintCards();
+    UpdateTotals();
+    ScheduleRecovery();
+}
+
+void TFormQuelor::UpdateTotals()
+{
+    const SheetTotals totals = ComputeTotals(Sheet);
+    statusPanels_[2]->setText(ToQ(TotalsStatusText(totals)));
+    statusPanels_[2]->setToolTip(ToQ(TotalsDetailText(totals)));
+}
+
+void TFormQuelor::ScheduleRecovery()
+{
+    // Not restarted by each change: the copy is never more than a second behind the sheet.
+    if (!recoveryTimer_->isActive()) recoveryTimer_->start();
+}
+
+void TFormQuelor::WriteRecoveryNow()
+{
+    recoveryTimer_->stop();
+    // Modified follows the history only after the change is done: read it here, not in redo().
+    if (!Modified) {
+        recovery_.Remove();
+        return;
+    }
+    try {
+        recovery_.Write(currentFile_, Sheet);
+    } catch (const platform::Exception& e) {
+        statusPanels_[1]->setText(ToQ("Copie de secours impossible : " + e.message()));
+    }
+}
+
+bool TFormQuelor::OfferRecovery()
+{
+    bool restored = false;
+    platform::Guarded([this, &restored] {
+        for (const RecoveredSheet& copy : recovery_.Orphans()) {
+            const std::string name
+                = copy.belongsTo.empty() ? Ansi("nouvelle feuille") : platform::FileNameOf(copy.belongsTo);
+            const std::string when
+                = platform::FromQ(QLocale().toString(copy.modified, QStringLiteral("dd/MM/yyyy 'à' HH:mm")));
+            const std::string question = Ansi("Une feuille non sauvée a été retrouvée (") + name
+                + Ansi(", modifiée le ") + when + Ansi("). La récupérer ?");
+            if (platform::MessageDlg(question, platform::MsgKind::Confirmation, platform::mbYes | platform::mbNo)
+                != platform::ModalResult::Yes) {
+                SheetRecovery::Discard(copy);
+                continue;
+            }
+            if (copy.lines.size() > MaxSheetCards || !LooksLikeSheet(copy.lines))
+                throw platform::Exception(Ansi("La copie de secours ")
+                    + platform::FromQ(QString::fromStdString(copy.path))
+                    + Ansi(" n'est pas une feuille de monstres ; elle est gardée telle quelle."));
+            Sheet = copy.lines;
+            currentFile_ = copy.belongsTo;
+            if (!copy.belongsTo.empty()) SaveDialog.fileName = copy.belongsTo;
+            StartAfresh();
+            // Unsaved, as it was when the program ended; the copy is this program's now.
+            history_->resetClean();
+            Modified = true;
+            SheetRecovery::Discard(copy);
+            SheetChanged();
+            restored = true;
+            return;
+        }
+    });
+    return restored;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -573,11 +953,13 @@ void TFormQuelor::PaintBoxMonstresPaint(QPainter& painter, const QRect& clip)
 {
     platform::PainterCanvas canvas(painter, {clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
     PaintCards(canvas, Sheet);
+    if (Sheet.empty()) PaintEmptySheetHint(canvas);
 }
 
 void TFormQuelor::PaintBoxMonstresMouseMove(int x, int y)
 {
     const int i = CardAtPoint(Sheet, x, y);
+    hoverIndex_ = i;
     if (i < 0) {
         paintBox_->setCursor(platform::ScreenCursor(platform::crDefault));
         statusPanels_[0]->clear();
@@ -591,6 +973,7 @@ void TFormQuelor::PaintBoxMonstresMouseLeave()
 {
     // Off the cards, the panel would go on saying whether a monster is ready.
     statusPanels_[0]->clear();
+    hoverIndex_ = -1;
 }
 
 void TFormQuelor::PaintBoxMonstresMouseDown(Qt::MouseButton button, int x, int y)
@@ -598,6 +981,9 @@ void TFormQuelor::PaintBoxMonstresMouseDown(Qt::MouseButton button, int x, int y
     const int i = CardAtPoint(Sheet, x, y);
     editer1_->setEnabled(i != -1);
     supprimer1_->setEnabled(i != -1);
+    dupliquer1_->setEnabled(i != -1);
+    monter1_->setEnabled(i > 0);
+    descendre1_->setEnabled(i != -1 && i + 1 < static_cast<int>(Sheet.size()));
     if (i == -1) {
         if (button == Qt::RightButton) PopupIndex = i;
         return;

@@ -4,6 +4,8 @@
 #include "platform/DialogService.h"
 #include "platform/LineFile.h"
 #include "sheet/Cards.h"
+#include "sheet/Recovery.h"
+#include "sheet/SheetChange.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -14,7 +16,9 @@ class QLabel;
 class QMenu;
 class QScrollArea;
 class QToolBar;
+class QTimer;
 class QToolButton;
+class QUndoStack;
 class TFormQuelor;
 class TFormChoixMonstre;
 class TFormMonstre;
@@ -75,7 +79,14 @@ public:
     void FormActivate();
     void Nouveau1Click();
     void Ouvrir1Click();
+    // Writes the sheet to its file without a dialog; the first time, as "Sauver".
+    void Enregistrer1Click();
     void Sauver1Click();
+    void Annuler2Click();
+    void Retablir1Click();
+    // Opens one of the recent files (through the save question); a file gone leaves the list.
+    void OpenRecentFile(const std::string& path);
+    void EffacerRecentsClick();
     void Quitter1Click();
     void Aperuavantimpression1Click();
     void Imprimer1Click();
@@ -87,6 +98,11 @@ public:
     void Apropos1Click();
     void Editer1Click();
     void Supprimer1Click();
+    void Dupliquer1Click();
+    void Monter1Click();
+    void Descendre1Click();
+    // Ctrl+Up / Ctrl+Down: the card under the pointer.
+    void MoveHoveredCard(bool up);
     void PaintBoxMonstresMouseMove(int x, int y);
     void PaintBoxMonstresMouseLeave();
     void PaintBoxMonstresMouseDown(Qt::MouseButton button, int x, int y);
@@ -100,7 +116,21 @@ public:
     // The layout pass and a repaint of the card area.
     void LayoutCards();
     void RepaintCards();
+    // Makes the change through the history (it can be undone), then lays out and repaints.
+    void ChangeSheet(SheetChange change);
+    // Writes the recovery copy now (the timer does it at most a second after a change).
+    void WriteRecoveryNow();
+    // Offers the copies that programs ended without saving left; true when one was restored.
+    bool OfferRecovery();
+    // The window's size and place of the last run; false on the first run.
+    bool RestoreWindowState();
 
+    QUndoStack& History() const { return *history_; }
+    const SheetRecovery& Recovery() const { return recovery_; }
+    // The file the sheet was opened from or last saved to (empty for a new sheet).
+    const std::string& CurrentFile() const { return currentFile_; }
+    QStringList RecentFiles() const;
+    QMenu* RecentMenu() const { return recentMenu_; }
     // The joined command line (empty when there was no argument).
     const std::string& CommandLineFile() const { return commandLineFile_; }
     QString StatusText(int panel) const;
@@ -110,6 +140,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -127,6 +159,19 @@ private:
     // False, with a message, when the sheet holds MaxSheetCards cards already.
     bool SheetHasRoom();
     void WriteSheet(const std::string& path);
+    // After the sheet was written to, or read from, that file: it matches the file.
+    void SheetMatchesFile(const std::string& path);
+    // A new or opened sheet: no history, no recovery copy.
+    void StartAfresh();
+    void SheetChanged();
+    void UpdateTotals();
+    void ScheduleRecovery();
+    void RememberFile(const std::string& path);
+    void FillRecentMenu();
+    void SetRecentFiles(const QStringList& files);
+    // The last folder used, for the file dialogs.
+    void PrepareFileDialog(platform::FileDialogRequest& request) const;
+    bool MoveCard(int i, bool up);
     void BuildMenus();
     void BuildToolBar();
     void BuildCardArea();
@@ -141,10 +186,20 @@ private:
     QToolBar* panelTop_ = nullptr;
     QScrollArea* scrollBox_ = nullptr;
     TPaintBoxMonstres* paintBox_ = nullptr;
-    QLabel* statusPanels_[2] = {nullptr, nullptr};
+    QLabel* statusPanels_[3] = {nullptr, nullptr, nullptr};
     QMenu* popupMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     QAction* editer1_ = nullptr;
     QAction* supprimer1_ = nullptr;
+    QAction* dupliquer1_ = nullptr;
+    QAction* monter1_ = nullptr;
+    QAction* descendre1_ = nullptr;
+    QUndoStack* history_ = nullptr;
+    SheetRecovery recovery_;
+    QTimer* recoveryTimer_ = nullptr;
+    std::string currentFile_;
+    std::string lastFolder_;
+    int hoverIndex_ = -1;
 };
 
 // All arguments joined with one space: one file name.

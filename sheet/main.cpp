@@ -18,7 +18,11 @@ int main(int argc, char** argv)
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     TFormQuelor form(platform::FromQ(QCoreApplication::applicationFilePath()), arguments);
-    form.showMaximized();
+    // Maximized the first time; afterwards where the user left it.
+    if (form.RestoreWindowState())
+        form.show();
+    else
+        form.showMaximized();
     // The first activation opens the command line's sheet; without a window manager no
     // activation may come, so ask once more when the loop starts (it runs only once).
     QTimer::singleShot(0, &form, &TFormQuelor::FormActivate);

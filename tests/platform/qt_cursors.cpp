@@ -301,6 +301,88 @@ TEST(CursorFile, TrueColourImages)
     EXPECT_EQ(qAlpha(image.pixel(3, 0)), 0);
 }
 
+TEST(CursorFile, LessCommonBitmapLayoutsKeepTheirPixels)
+{
+    // Layouts an image reader easily gets wrong; each must give the pixels its bytes say.
+    struct Probe {
+        int x, y;
+        QRgb colour;
+    };
+    struct Case {
+        const char* name;
+        std::string file;
+        QSize size;
+        std::vector<Probe> probes;
+    };
+    const QRgb clear = qRgba(0, 0, 0, 0), black = qRgb(0, 0, 0);
+
+    // Red, green and black columns; the red and the last (black) ones are masked.
+    DibLayout sixteen;
+    sixteen.width = 6;
+    sixteen.height = 3;
+    sixteen.bits = 4;
+    sixteen.palette.assign(16, 0x000000);
+    sixteen.palette[1] = 0xFF0000;
+    sixteen.palette[2] = 0x00FF00;
+    sixteen.pixel = [](int x, int) { return x == 0 ? 1u : x == 1 ? 2u : 0u; };
+    sixteen.masked = [](int x, int) { return x == 0 || x == 5; };
+    const std::vector<Probe> sixteenProbes = {{0, 0, black}, {1, 2, qRgb(0, 0xFF, 0)}, {4, 1, black}, {5, 1, clear}};
+    std::string longHeader = Dib(sixteen);
+    longHeader.insert(40, std::string(84, '\x55'));
+    Poke32(longHeader, 0, 124);
+
+    DibLayout oneColour;
+    oneColour.bits = 1;
+    oneColour.colorsUsed = 1;
+    oneColour.palette = {0x00FF00};
+    oneColour.masked = [](int x, int y) { return x == 7 && y == 0; };
+
+    DibLayout withTable;
+    withTable.width = 3;
+    withTable.bits = 24;
+    withTable.colorsUsed = 2;
+    withTable.palette = {0x111111, 0x222222};
+    withTable.pixel = [](int x, int) { return x == 2 ? 0x0000FFu : 0x804020u; };
+
+    // No pixel has alpha: the colours stay, the mask cuts.
+    DibLayout noAlpha;
+    noAlpha.width = 4;
+    noAlpha.bits = 32;
+    noAlpha.pixel = [](int x, int) { return x == 0 ? 0x00123456u : 0x00000000u; };
+    noAlpha.masked = [](int x, int y) { return y == 1 && (x == 0 || x == 3); };
+
+    DibLayout grey;
+    grey.width = 10;
+    grey.height = 3;
+    grey.bits = 8;
+    for (std::uint32_t i = 0; i < 256; ++i) grey.palette.push_back(i * 0x010101u);
+    grey.pixel = [](int x, int y) { return static_cast<std::uint32_t>(20 * x + y); };
+
+    const std::vector<Case> cases = {
+        {"palette image with a masked colour", Cur({{6, 3, 0, 0, Dib(sixteen)}}), {6, 3}, sixteenProbes},
+        {"header longer than 40 bytes", Cur({{6, 3, 0, 0, longHeader}}), {6, 3}, sixteenProbes},
+        {"1 bit with a one-colour palette", Cur({{8, 4, 0, 0, Dib(oneColour)}}), {8, 4},
+            {{0, 0, qRgb(0, 0xFF, 0)}, {7, 3, qRgb(0, 0xFF, 0)}, {7, 0, black}}},
+        {"colour table before true-colour pixels", Cur({{3, 4, 0, 0, Dib(withTable)}}), {3, 4},
+            {{0, 0, qRgb(0x80, 0x40, 0x20)}, {2, 3, qRgb(0, 0, 0xFF)}}},
+        {"32 bits without alpha", Cur({{4, 4, 0, 0, Dib(noAlpha)}}), {4, 4},
+            {{0, 0, qRgb(0x12, 0x34, 0x56)}, {0, 1, black}, {3, 1, clear}, {3, 0, black}}},
+        {"directory size unlike the bitmap's", Cur({{4, 4, 0, 0, Dib(grey)}}), {10, 3},
+            {{0, 0, qRgb(0, 0, 0)}, {9, 2, qRgb(182, 182, 182)}, {4, 1, qRgb(81, 81, 81)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QCursor> cursor = ParseCursorFile(c.file);
+        ASSERT_TRUE(cursor);
+        const QImage image = ImageOf(*cursor);
+        ASSERT_EQ(image.size(), c.size);
+        for (const Probe& p : c.probes) {
+            SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+            EXPECT_EQ(image.pixel(p.x, p.y), p.colour);
+        }
+    }
+}
+
 TEST(CursorFile, PngPayload)
 {
     QImage png(16, 12, QImage::Format_ARGB32);

@@ -1,0 +1,301 @@
+#include "sheet/Totals.h"
+
+#include "common/FieldStrings.h"
+#include "common/MonsterRecord.h"
+#include "common/UnitUtiles.h"
+#include "platform/Cp1252.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+constexpr std::uint64_t MaxAmount = std::numeric_limits<std::uint64_t>::max();
+static_assert(sizeof(std::size_t) >= sizeof(std::uint64_t), "GroupedNumber must hold every total");
+
+Amount Times(Amount a, std::uint64_t factor)
+{
+    if (factor != 0 && a.value > MaxAmount / factor) return Amount{MaxAmount, true};
+    return Amount{a.value * factor, a.saturated && factor != 0};
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view Trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Digits, or groups of digits apart by one space, the first of one to three digits and each
+// other of three ("11 000"), as the data writes thousands. Spaces around are ignored.
+std::optional<Amount> ReadAmount(std::string_view text)
+{
+    text = Trimmed(text);
+    if (text.empty()) return std::nullopt;
+    const bool grouped = text.find(' ') != std::string_view::npos;
+    Amount amount;
+    std::size_t groupLength = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ' ') {
+            if (groupLength == 0 || groupLength > 3 || (i > groupLength && groupLength != 3)) return std::nullopt;
+            groupLength = 0;
+            continue;
+        }
+        if (!IsDigit(c)) return std::nullopt;
+        ++groupLength;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (amount.saturated || amount.value > (MaxAmount - digit) / 10)
+            amount = Amount{MaxAmount, true};
+        else
+            amount.value = amount.value * 10 + digit;
+    }
+    if (grouped && groupLength != 3) return std::nullopt;
+    return amount;
+}
+
+// An XP field: N, or N "+" M "/pv" (spaces free around each part, "pv" in any case).
+struct Experience {
+    Amount perMonster;
+    std::optional<Amount> perHitPoint;
+};
+
+std::optional<Experience> ReadExperience(std::string_view text)
+{
+    const std::size_t plus = text.find('+');
+    if (plus == std::string_view::npos) {
+        const auto n = ReadAmount(text);
+        if (!n) return std::nullopt;
+        return Experience{*n, std::nullopt};
+    }
+    std::string_view rest = Trimmed(text.substr(plus + 1));
+    if (rest.size() < 2) return std::nullopt;
+    const std::string_view unit = rest.substr(rest.size() - 2);
+    if ((unit[0] != 'p' && unit[0] != 'P') || (unit[1] != 'v' && unit[1] != 'V')) return std::nullopt;
+    rest = Trimmed(rest.substr(0, rest.size() - 2));
+    if (rest.empty() || rest.back() != '/') return std::nullopt;
+    const auto n = ReadAmount(text.substr(0, plus));
+    const auto m = ReadAmount(rest.substr(0, rest.size() - 1));
+    if (!n || !m) return std::nullopt;
+    return Experience{*n, *m};
+}
+
+// The hit points of a card: whole numbers apart by spaces (the draw puts two); their sum when
+// there is exactly one for each monster.
+std::optional<Amount> HitPointSum(std::string_view text, int count)
+{
+    Amount sum;
+    int values = 0;
+    std::size_t i = 0;
+    while (true) {
+        while (i < text.size() && text[i] == ' ') ++i;
+        if (i == text.size()) break;
+        const std::size_t end = std::min(text.find(' ', i), text.size());
+        const auto value = ReadAmount(text.substr(i, end - i));
+        if (!value) return std::nullopt;
+        sum.add(*value);
+        ++values;
+        i = end;
+    }
+    if (values != count) return std::nullopt;
+    return sum;
+}
+
+// The fields that count, taken in one walk over the line up to field 32.
+struct TotalFields {
+    std::string_view name, xp, ready, number, hitPoints;
+    std::array<std::string_view, CoinKinds> coins;
+
+    explicit TotalFields(std::string_view line)
+    {
+        int index = 0;
+        std::size_t start = 0;
+        for (std::size_t i = 0;; ++i) {
+            const bool end = i == line.size();
+            if (!end && line[i] != FieldSeparator) continue;
+            take(index, line.substr(start, i - start));
+            if (end || index == field::Platinum) break;
+            ++index;
+            start = i + 1;
+        }
+    }
+
+private:
+    void take(int index, std::string_view value)
+    {
+        if (index == field::Name)
+            name = value;
+        else if (index == field::LastStandard)
+            xp = value;
+        else if (index == field::Ready)
+            ready = value;
+        else if (index == field::Number)
+            number = value;
+        else if (index == field::HitPoints)
+            hitPoints = value;
+        else if (index >= field::Copper && index <= field::Platinum)
+            coins[static_cast<std::size_t>(index - field::Copper)] = value;
+    }
+};
+
+CardTotals CardOf(const TotalFields& fields)
+{
+    CardTotals card;
+    card.cards = 1;
+    int count = 0;
+    if (fields.ready != "O" || !TryStrToInt(fields.number, count) || count < 0) {
+        card.uncounted = 1;
+        return card;
+    }
+    card.countedCards = 1;
+    card.monsters.value = static_cast<std::uint64_t>(count);
+    for (std::size_t k = 0; k < CoinKinds; ++k)
+        if (const auto coins = ReadAmount(fields.coins[k])) card.coins[k] = *coins;
+
+    const auto experience = ReadExperience(fields.xp);
+    std::optional<Amount> xp;
+    if (experience) {
+        xp = Times(experience->perMonster, static_cast<std::uint64_t>(count));
+        if (experience->perHitPoint) {
+            const auto hitPoints = HitPointSum(fields.hitPoints, count);
+            if (hitPoints) {
+                xp->add(Times(*experience->perHitPoint, hitPoints->value));
+                if (hitPoints->saturated && experience->perHitPoint->value != 0) xp->saturated = true;
+            } else {
+                xp.reset();
+            }
+        }
+    }
+    if (xp) {
+        card.xp = *xp;
+        card.xpCards = 1;
+    } else {
+        card.uncounted = 1;
+    }
+    return card;
+}
+
+void Add(CardTotals& to, const CardTotals& card)
+{
+    to.monsters.add(card.monsters);
+    to.xp.add(card.xp);
+    for (std::size_t k = 0; k < CoinKinds; ++k) to.coins[k].add(card.coins[k]);
+    to.cards += card.cards;
+    to.countedCards += card.countedCards;
+    to.xpCards += card.xpCards;
+    to.uncounted += card.uncounted;
+}
+
+std::string Number(const Amount& amount)
+{
+    const std::string digits = platform::GroupedNumber(static_cast<std::size_t>(amount.value));
+    return amount.saturated ? "plus de " + digits : digits;
+}
+
+// French keeps the singular for 0 and 1.
+bool Plural(const Amount& amount) { return amount.saturated || amount.value > 1; }
+
+std::string MonstersText(const Amount& monsters)
+{
+    return Number(monsters) + (Plural(monsters) ? " monstres" : " monstre");
+}
+
+std::string UncountedText(std::size_t cards)
+{
+    return platform::GroupedNumber(cards) + platform::Ansi(cards > 1 ? " non comptés" : " non compté");
+}
+
+// The coins present, the most valuable first: "120 PO, 40 PA".
+std::vector<std::string> CoinTexts(const CardTotals& totals)
+{
+    struct Kind {
+        Coin coin;
+        const char* suffix;
+    };
+    static constexpr Kind order[]
+        = {{Coin::Platinum, " PP/PE"}, {Coin::Gold, " PO"}, {Coin::Silver, " PA"}, {Coin::Copper, " PC"}};
+    std::vector<std::string> texts;
+    for (const Kind& kind : order) {
+        const Amount& amount = totals.coin(kind.coin);
+        if (amount.value != 0) texts.push_back(Number(amount) + kind.suffix);
+    }
+    return texts;
+}
+
+std::string Joined(const std::vector<std::string>& parts, const std::string& between)
+{
+    std::string text;
+    for (const std::string& part : parts) {
+        if (!text.empty()) text += between;
+        text += part;
+    }
+    return text;
+}
+
+} // namespace
+
+void Amount::add(Amount other)
+{
+    saturated = saturated || other.saturated;
+    if (other.value > MaxAmount - value) {
+        value = MaxAmount;
+        saturated = true;
+    } else {
+        value += other.value;
+    }
+}
+
+SheetTotals ComputeTotals(const platform::Lines& sheet)
+{
+    SheetTotals totals;
+    // Views into the sheet's lines: the index lives no longer than the call.
+    std::unordered_map<std::string_view, std::size_t> groupOfName;
+    groupOfName.reserve(sheet.size());
+    for (const std::string& line : sheet) {
+        const TotalFields fields(line);
+        const auto [found, added] = groupOfName.try_emplace(fields.name, totals.groups.size());
+        if (added) totals.groups.push_back(CardGroup{std::string(fields.name), {}});
+        const CardTotals card = CardOf(fields);
+        Add(totals.groups[found->second].totals, card);
+        Add(totals.sheet, card);
+    }
+    return totals;
+}
+
+std::string TotalsStatusText(const SheetTotals& totals)
+{
+    const CardTotals& sheet = totals.sheet;
+    if (sheet.cards == 0) return "Feuille vide";
+    std::vector<std::string> parts{MonstersText(sheet.monsters), Number(sheet.xp) + " PX"};
+    if (const std::string coins = Joined(CoinTexts(sheet), ", "); !coins.empty()) parts.push_back(coins);
+    if (sheet.uncounted > 0) parts.push_back(UncountedText(sheet.uncounted));
+    return Joined(parts, platform::Ansi(" · "));
+}
+
+std::string TotalsDetailText(const SheetTotals& totals)
+{
+    std::string text;
+    const std::size_t shown = std::min(totals.groups.size(), MaxDetailGroups);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const CardGroup& group = totals.groups[i];
+        const CardTotals& t = group.totals;
+        std::string line = group.name.empty() ? "(sans nom)" : group.name;
+        if (t.countedCards > 0) line += platform::Ansi(" × ") + Number(t.monsters);
+        std::vector<std::string> parts;
+        if (t.xpCards > 0) parts.push_back(Number(t.xp) + " PX");
+        for (std::string& coins : CoinTexts(t)) parts.push_back(std::move(coins));
+        if (t.uncounted > 0) parts.push_back(UncountedText(t.uncounted));
+        if (!parts.empty()) line += " : " + Joined(parts, ", ");
+        if (!text.empty()) text += '\n';
+        text += line;
+    }
+    if (const std::size_t more = totals.groups.size() - shown; more > 0)
+        text += platform::Ansi("\n… et ") + platform::GroupedNumber(more)
+            + (more > 1 ? " autres noms de monstres" : " autre nom de monstre");
+    return text;
+}

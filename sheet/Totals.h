@@ -1,0 +1,61 @@
+#pragma once
+// What a sheet adds up to: its monsters, their experience points and their coins, for the whole
+// sheet and for each monster name, with the texts that show them (Windows-1252).
+//
+// A card counts once it is ready ("O") with a count that reads as a whole number of 0 or more.
+// Its XP field reads as "N" or "N + M/pv" (N per monster, M per hit point); numbers may group
+// their thousands with one space ("11 000"). Coin boxes holding anything but such a number add
+// nothing, and do not make the card uncounted.
+#include "platform/LineFile.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A total that stops at the largest value rather than wrapping.
+struct Amount {
+    std::uint64_t value = 0;
+    bool saturated = false;
+
+    void add(Amount other);
+    friend bool operator==(const Amount&, const Amount&) = default;
+};
+
+// The coins a card holds, fields 29 to 32 in order.
+enum class Coin { Copper, Silver, Gold, Platinum };
+constexpr std::size_t CoinKinds = 4;
+
+struct CardTotals {
+    Amount monsters;
+    Amount xp;
+    std::array<Amount, CoinKinds> coins;
+    std::size_t cards = 0;
+    std::size_t countedCards = 0; // ready, with a count that reads
+    std::size_t xpCards = 0; // whose XP went into xp
+    std::size_t uncounted = 0; // not ready, or a count or XP that does not read
+
+    const Amount& coin(Coin kind) const { return coins[static_cast<std::size_t>(kind)]; }
+};
+
+// The cards of one monster name (byte for byte).
+struct CardGroup {
+    std::string name;
+    CardTotals totals;
+};
+
+struct SheetTotals {
+    CardTotals sheet;
+    std::vector<CardGroup> groups; // in the order of their first card
+};
+
+SheetTotals ComputeTotals(const platform::Lines& sheet);
+
+// One line: "12 monstres · 3 450 PX · 120 PO, 40 PA · 3 non comptés"; "Feuille vide" for a sheet
+// without cards.
+std::string TotalsStatusText(const SheetTotals& totals);
+// One line per group, "Gobelin × 6 : 90 PX, 120 PC", lines separated by "\n"; empty for a sheet
+// without cards. Beyond MaxDetailGroups groups, a last line tells how many more there are.
+constexpr std::size_t MaxDetailGroups = 40;
+std::string TotalsDetailText(const SheetTotals& totals);

@@ -1,0 +1,380 @@
+// What the window adds to the sheet commands: the history (undo, redo, the flag that follows it),
+// duplicating and moving cards, the one-key save, recent files and the last folder, the totals
+// panel, and the recovery copy of an unsaved sheet, offered after a real kill.
+#include "common/FieldStrings.h"
+#include "database/UnitChoixMonstre.h"
+#include "encounters/UnitTable.h"
+#include "platform/Cp1252.h"
+#include "platform/LineFile.h"
+#include "preparation/UnitMonstre.h"
+#include "sheet/UnitQuelor.h"
+#include "tests/support/FedRandom.h"
+#include "tests/support/Records.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTreeWidget>
+#include <QUndoStack>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using platform::Form;
+using platform::ModalResult;
+using platform::MsgKind;
+using testing_support::ReadBytes;
+using testing_support::ScriptedDialogs;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+std::string Record(const std::string& name)
+{
+    std::vector<std::string> fields = testing_support::NamedFields(name);
+    fields[field::NumberAppearing] = "1";
+    return testing_support::JoinFields(fields);
+}
+
+class Workbench : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string source = QUELOR_SOURCE_DIR;
+        WriteBytes(
+            dir.file("Monstres.Dat"), Record("Orque") + "\r\n" + Record("Gobelin") + "\r\n" + Record("Troll") + "\r\n");
+        std::filesystem::copy_file(source + "/tests/encounters/fixtures/Plaine.Dat", dir.file("Quelor.Dat"));
+        WriteBytes(dir.file("Tresor.Dat"), "A\r\n");
+        WriteBytes(dir.file("Magie.Dat"), "Principale\r\n");
+        std::filesystem::copy_file(source + "/data/Main.cur", dir.file("Main.cur"));
+        form = std::make_unique<TFormQuelor>(dir.file("Quelor"), QStringList{});
+    }
+
+    void Choose(const std::string& name)
+    {
+        dialogs->answerForm([=](Form& f) {
+            auto& chooser = dynamic_cast<TFormChoixMonstre&>(f);
+            for (int row = 0; row < chooser.ShownCount(); ++row)
+                if (GetField(chooser.ShownLine(row), 0) == name) chooser.SelectRow(row);
+            return ModalResult::OK;
+        });
+        form->SpeedButtonChoisirClick();
+    }
+
+    void Draw(int count)
+    {
+        dialogs->answerForm([count](Form& f) {
+            auto& t = dynamic_cast<TFormTable&>(f);
+            t.TreeView->setCurrentItem(t.TreeView->topLevelItem(0)->child(0));
+            t.EditNb->setText(QString::number(count));
+            return ModalResult::OK;
+        });
+        testing_support::ScopedRandom lowest(testing_support::LowestRoll); // every die shows 1: Orque
+        form->Quelor1Click();
+    }
+
+    void Edit(int i, const char* number)
+    {
+        dialogs->answerForm([number](Form& f) {
+            dynamic_cast<TFormMonstre&>(f).EditNombre->setText(QString::fromLatin1(number));
+            return ModalResult::OK;
+        });
+        form->EditSheetMonster(i);
+    }
+
+    // Right click on card i, then the popup item.
+    void OnCard(int i, void (TFormQuelor::*item)())
+    {
+        const auto& l = form->Sheet[static_cast<std::size_t>(i)];
+        form->PaintBoxMonstresMouseDown(Qt::RightButton, (std::stoi(GetField(l, 22)) + std::stoi(GetField(l, 24))) / 2,
+            (std::stoi(GetField(l, 23)) + std::stoi(GetField(l, 25))) / 2);
+        ((*form).*item)();
+    }
+
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& line : form->Sheet) names.push_back(GetField(line, 0));
+        return names;
+    }
+
+    QAction* Action(const char* name) const { return form->findChild<QAction*>(QString::fromLatin1(name)); }
+
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TFormQuelor> form;
+};
+
+using CardNames = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(Workbench, EveryKindOfChangeUndoesAndRedoesAndTheFlagFollowsTheSavedState)
+{
+    EXPECT_FALSE(Action("Annuler2")->isEnabled());
+    Choose("Gobelin");
+    Choose("Troll");
+    Draw(2);
+    Edit(0, "3");
+    OnCard(1, &TFormQuelor::Dupliquer1Click);
+    OnCard(0, &TFormQuelor::Descendre1Click);
+    dialogs->answerMessage(ModalResult::Yes);
+    OnCard(4, &TFormQuelor::Supprimer1Click);
+    const std::string edited = form->Sheet[1];
+    EXPECT_EQ(GetField(edited, field::Ready), "O");
+
+    // Each step back, the sheet as it was before that change, and the flag set.
+    const CardNames steps[] = {
+        {"Troll", "Gobelin", "Troll", "Orque", "Orque"}, // before the delete
+        {"Gobelin", "Troll", "Troll", "Orque", "Orque"}, // before the move
+        {"Gobelin", "Troll", "Orque", "Orque"}, // before the duplicate
+        {"Gobelin", "Troll", "Orque", "Orque"}, // before the edit
+        {"Gobelin", "Troll"}, // before the draw (one change for both monsters)
+        {"Gobelin"},
+        {},
+    };
+    for (const CardNames& names : steps) {
+        ASSERT_TRUE(Action("Annuler2")->isEnabled());
+        form->Annuler2Click();
+        EXPECT_EQ(Names(), names);
+        EXPECT_EQ(form->Modified, !names.empty()) << names.size(); // back to the empty sheet it started with
+    }
+    EXPECT_FALSE(Action("Annuler2")->isEnabled());
+
+    for (int i = 0; i < 7; ++i) form->Retablir1Click();
+    EXPECT_EQ(Names(), (CardNames{"Troll", "Gobelin", "Troll", "Orque"}));
+    EXPECT_EQ(form->Sheet[1], edited); // the edit redone with every field
+    EXPECT_TRUE(form->Modified);
+    EXPECT_FALSE(Action("Retablir1")->isEnabled());
+    EXPECT_EQ(GetField(form->Sheet[3], 22), "10"); // laid out after each step
+}
+
+TEST_F(Workbench, UndoingBackToTheSavedSheetClearsTheFlagAndOpeningForgetsTheHistory)
+{
+    Choose("Orque");
+    dialogs->answerSave(dir.file("a.mst"));
+    form->Sauver1Click();
+    EXPECT_FALSE(form->Modified);
+    Choose("Gobelin");
+    EXPECT_TRUE(form->Modified);
+    form->Annuler2Click();
+    EXPECT_FALSE(form->Modified); // the sheet is the file again
+    form->Annuler2Click();
+    EXPECT_TRUE(form->Modified); // older than the file
+    form->Retablir1Click();
+    EXPECT_FALSE(form->Modified);
+
+    dialogs->answerOpen(dir.file("a.mst"));
+    form->Ouvrir1Click();
+    EXPECT_FALSE(form->History().canUndo());
+    form->Annuler2Click(); // nothing to undo: the opened sheet stays
+    EXPECT_EQ(Names(), CardNames{"Orque"});
+
+    Choose("Troll");
+    dialogs->answerMessage(ModalResult::No);
+    form->Nouveau1Click();
+    EXPECT_FALSE(form->History().canUndo());
+    EXPECT_FALSE(form->Modified);
+    EXPECT_TRUE(dialogs->unexpected().empty());
+}
+
+TEST_F(Workbench, AnEditThatChangesNothingLeavesNoHistory)
+{
+    Choose("Orque");
+    Edit(0, "1");
+    const int after = form->History().count();
+    Edit(0, "1");
+    EXPECT_EQ(form->History().count(), after);
+    dialogs->answerForm([](Form&) { return ModalResult::Cancel; });
+    form->EditSheetMonster(0);
+    EXPECT_EQ(form->History().count(), after);
+}
+
+TEST_F(Workbench, MovesAreOfferedWhereThereIsRoomAndTheKeysMoveTheCardUnderThePointer)
+{
+    Choose("Orque");
+    Choose("Gobelin");
+    Choose("Troll");
+    OnCard(0, &TFormQuelor::Monter1Click); // first card: nothing
+    EXPECT_FALSE(Action("Monter1")->isEnabled());
+    EXPECT_TRUE(Action("Descendre1")->isEnabled());
+    OnCard(2, &TFormQuelor::Descendre1Click);
+    EXPECT_FALSE(Action("Descendre1")->isEnabled());
+    EXPECT_EQ(Names(), (CardNames{"Orque", "Gobelin", "Troll"}));
+
+    // The pointer over the last card; Ctrl+Up twice takes that card to the top.
+    const auto& l = form->Sheet[2];
+    form->PaintBoxMonstresMouseMove(std::stoi(GetField(l, 22)) + 2, std::stoi(GetField(l, 23)) + 2);
+    form->show();
+    QApplication::setActiveWindow(form.get()); // window shortcuts need an active window
+    QTest::keyClick(form.get(), Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(form.get(), Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(form.get(), Qt::Key_Up, Qt::ControlModifier); // at the top already
+    EXPECT_EQ(Names(), (CardNames{"Troll", "Orque", "Gobelin"}));
+    QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Names(), (CardNames{"Orque", "Troll", "Gobelin"}));
+    QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Names(), (CardNames{"Troll", "Orque", "Gobelin"}));
+}
+
+TEST_F(Workbench, SaveInOneKeyWritesTheSheetsOwnFileAndAsksOnlyTheFirstTime)
+{
+    Choose("Orque");
+    dialogs->answerSave(dir.file("un.mst"));
+    form->Enregistrer1Click(); // never saved: asks where
+    EXPECT_EQ(form->CurrentFile(), dir.file("un.mst"));
+    Choose("Gobelin");
+    form->Enregistrer1Click(); // no dialog
+    EXPECT_FALSE(form->Modified);
+    EXPECT_EQ(platform::ReadDataLines(dir.file("un.mst")).size(), 2u);
+    EXPECT_EQ(dialogs->pending(), 0u);
+    EXPECT_TRUE(dialogs->unexpected().empty());
+    auto* save = Action("Enregistrer1");
+    EXPECT_EQ(save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(save->text(), QStringLiteral("&Enregistrer"));
+}
+
+TEST_F(Workbench, RecentFilesListTheLastSheetsAndTheDialogsStartInTheLastFolder)
+{
+    form->EffacerRecentsClick();
+    std::filesystem::create_directory(dir.file("autre"));
+    for (int i = 0; i < 10; ++i) {
+        Choose("Orque");
+        dialogs->answerSave(dir.file("f" + std::to_string(i) + ".mst"));
+        form->Sauver1Click();
+    }
+    QStringList files = form->RecentFiles();
+    ASSERT_EQ(files.size(), 8);
+    EXPECT_EQ(files.front(), QString::fromStdString(dir.file("f9.mst")));
+    EXPECT_EQ(files.back(), QString::fromStdString(dir.file("f2.mst")));
+    EXPECT_EQ(form->findChild<QAction*>(QStringLiteral("FichierRecent1"))->text(), QStringLiteral("&1 f9.mst"));
+
+    // Opening one puts it first; one gone is said and leaves the list.
+    form->OpenRecentFile(dir.file("f4.mst"));
+    EXPECT_EQ(form->CurrentFile(), dir.file("f4.mst"));
+    EXPECT_EQ(form->RecentFiles().front(), QString::fromStdString(dir.file("f4.mst")));
+    std::filesystem::remove(dir.file("f5.mst"));
+    dialogs->answerMessage(ModalResult::OK);
+    form->OpenRecentFile(dir.file("f5.mst"));
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_NE(dialogs->messages()[0].text.find("n'existe plus"), std::string::npos);
+    EXPECT_FALSE(form->RecentFiles().contains(QString::fromStdString(dir.file("f5.mst"))));
+    EXPECT_EQ(form->CurrentFile(), dir.file("f4.mst")); // the sheet stays
+
+    dialogs->answerOpen(std::nullopt);
+    form->Ouvrir1Click();
+    EXPECT_EQ(dialogs->shown().back().file.initialDir, dir.path());
+
+    // Persisted: a new window reads the same list.
+    TFormQuelor again(dir.file("Quelor"), {});
+    EXPECT_EQ(again.RecentFiles(), form->RecentFiles());
+    again.EffacerRecentsClick();
+    EXPECT_TRUE(form->RecentFiles().isEmpty());
+}
+
+TEST_F(Workbench, TheTotalsPanelFollowsTheSheet)
+{
+    auto* panel = form->findChild<QLabel*>(QStringLiteral("StatusPanel2"));
+    ASSERT_NE(panel, nullptr);
+    const QString empty = panel->text();
+    Choose("Orque");
+    Edit(0, "3");
+    EXPECT_NE(panel->text(), empty);
+    EXPECT_TRUE(panel->text().contains(QStringLiteral("3 monstres"))) << panel->text().toStdString();
+    EXPECT_FALSE(panel->toolTip().isEmpty());
+    form->Annuler2Click();
+    form->Annuler2Click();
+    EXPECT_EQ(panel->text(), empty);
+}
+
+TEST_F(Workbench, TheRecoveryCopyFollowsTheUnsavedSheetAndGoesWhenItIsSaved)
+{
+    const std::string copy = form->Recovery().OwnPath();
+    Choose("Orque");
+    form->WriteRecoveryNow();
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    EXPECT_EQ(std::filesystem::status(copy).permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_NE(ReadBytes(copy).find("Orque"), std::string::npos);
+    form->Annuler2Click(); // back to the empty sheet: nothing to recover
+    form->WriteRecoveryNow();
+    EXPECT_FALSE(std::filesystem::exists(copy));
+
+    Choose("Orque");
+    form->WriteRecoveryNow();
+    dialogs->answerSave(dir.file("s.mst"));
+    form->Sauver1Click();
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    // Copies of this running program are never offered.
+    Choose("Gobelin");
+    form->WriteRecoveryNow();
+    EXPECT_TRUE(form->Recovery().Orphans().empty());
+    EXPECT_FALSE(form->OfferRecovery());
+}
+
+// The child changes its sheet, waits for the copy the timer writes, and is killed; the next
+// window offers that copy. (The child runs this test alone, up to its end.)
+TEST_F(Workbench, AfterAKillTheNextStartOffersTheUnsavedSheet)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Choose("Troll");
+            Choose("Gobelin");
+            const std::string copy = form->Recovery().OwnPath();
+            // The copy comes from the timer, within two seconds of the change.
+            QTest::qWaitFor([&] { return std::filesystem::exists(copy); }, 2000);
+            std::raise(SIGKILL);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+
+    // The child's state folder is this program's: its copy is the only one left by a program gone.
+    auto orphans = form->Recovery().Orphans();
+    ASSERT_EQ(orphans.size(), 1u);
+    EXPECT_EQ(orphans[0].lines.size(), 2u);
+
+    dialogs->answerMessage(ModalResult::Yes);
+    ASSERT_TRUE(form->OfferRecovery());
+    const auto question = dialogs->messages().back();
+    EXPECT_EQ(question.kind, MsgKind::Confirmation);
+    EXPECT_EQ(question.buttons, platform::mbYes | platform::mbNo);
+    const std::string text = platform::Cp1252ToUtf8(question.text);
+    EXPECT_EQ(text.rfind("Une feuille non sauvée a été retrouvée (nouvelle feuille, modifiée le ", 0), 0u) << text;
+    EXPECT_NE(text.find("). La récupérer ?"), std::string::npos);
+    EXPECT_EQ(Names(), (CardNames{"Troll", "Gobelin"}));
+    EXPECT_TRUE(form->Modified);
+    EXPECT_EQ(GetField(form->Sheet[1], 22), "10"); // laid out
+    EXPECT_TRUE(form->Recovery().Orphans().empty()); // taken: it is this window's sheet now
+    dialogs->answerMessage(ModalResult::No);
+    form->Nouveau1Click();
+}
+
+TEST_F(Workbench, ACopyRefusedAfterAKillIsDeletedAndTheSheetKept)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            dialogs->answerSave(dir.file("partie.mst"));
+            Choose("Orque");
+            form->Enregistrer1Click();
+            Choose("Troll");
+            form->WriteRecoveryNow();
+            std::raise(SIGKILL);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    Choose("Gobelin");
+    auto orphans = form->Recovery().Orphans();
+    ASSERT_EQ(orphans.size(), 1u);
+    EXPECT_EQ(platform::FileNameOf(orphans[0].belongsTo), "partie.mst"); // the file it belongs to
+
+    dialogs->answerMessage(ModalResult::No);
+    EXPECT_FALSE(form->OfferRecovery());
+    EXPECT_NE(dialogs->messages().back().text.find("(partie.mst, "), std::string::npos);
+    EXPECT_EQ(Names(), CardNames{"Gobelin"});
+    EXPECT_TRUE(form->Recovery().Orphans().empty());
+}
