@@ -1,6 +1,6 @@
 // The monster chooser on a database of 100,000 monsters: opening (every line into the list, in
-// French order of names), filtering by level and keyboard search, each also given as a ratio to
-// copying and std::sort-ing the same lines in the same run ("x_std_sort").
+// French order of names), filtering by level, the search box and keyboard search, each also
+// given as a ratio to copying and std::sort-ing the same lines in the same run ("x_std_sort").
 #include "common/FieldStrings.h"
 #include "database/FrenchOrder.h"
 #include "database/UnitChoixMonstre.h"
@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QTreeWidget>
 #include <QCollator>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -197,6 +198,46 @@ void BM_ChooserKeyboardSearch(benchmark::State& state)
     });
 }
 BENCHMARK(BM_ChooserKeyboardSearch)->Unit(benchmark::kMicrosecond);
+
+// A key typed into the search box of the chooser on screen, after an untimed set-up that puts
+// the box's text: the list filtered (or filled) and its visible rows painted.
+void TypeIntoSearchBox(benchmark::State& state, const QString& before, int key, const QString& text)
+{
+    TFormChoixMonstre form;
+    form.AllMonsters = Database();
+    form.show();
+    form.FormActivate();
+    QApplication::processEvents();
+    Measure(
+        state,
+        [&] {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QApplication::sendEvent(form.EditRecherche, &press);
+            form.ListBoxMonstres->viewport()->repaint();
+            QApplication::processEvents();
+        },
+        [&] {
+            form.EditRecherche->setText(before);
+            QApplication::processEvents();
+        });
+    state.counters["shown"] = form.ShownCount();
+}
+
+// The last letter of "gob": the names that hold it, out of 100 000.
+void BM_ChooserSearch(benchmark::State& state)
+{
+    TypeIntoSearchBox(state, QStringLiteral("go"), Qt::Key_B, QStringLiteral("b"));
+    if (state.counters["shown"] == 0 || state.counters["shown"] == MonsterCount) state.SkipWithError("no filter");
+}
+BENCHMARK(BM_ChooserSearch)->Unit(benchmark::kMillisecond);
+
+// What the search is compared with: the box emptied by a key, the whole list shown again.
+void BM_ChooserSearchCleared(benchmark::State& state)
+{
+    TypeIntoSearchBox(state, QStringLiteral("g"), Qt::Key_Backspace, {});
+    if (state.counters["shown"] != MonsterCount) state.SkipWithError("not every monster shown");
+}
+BENCHMARK(BM_ChooserSearchCleared)->Unit(benchmark::kMillisecond);
 
 // The other way to order the names: the system's French collation, one key per name.
 void BM_QCollatorKeysAndSort(benchmark::State& state)

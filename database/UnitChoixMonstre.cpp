@@ -11,15 +11,19 @@
 #include "platform/Text.h"
 
 #include <QAbstractListModel>
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdint>
@@ -80,6 +84,17 @@ void TFormChoixMonstre::FormCreate()
     setObjectName("FormChoixMonstre");
     setWindowTitle(Q("Choix d'un monstre..."));
     AllMonsters.clear();
+
+    // The search box first: it comes before the list in the tab order.
+    EditRecherche = new QLineEdit(this);
+    EditRecherche->setObjectName("EditRecherche");
+    EditRecherche->setPlaceholderText(Q("Nom ou partie du nom"));
+    EditRecherche->setClearButtonEnabled(true);
+    platform::ApplyTextLimit(*EditRecherche);
+    EditRecherche->installEventFilter(this);
+    LabelRecherche = new QLabel(Q("&Rechercher\u00a0:"), this);
+    LabelRecherche->setObjectName("LabelRecherche");
+    LabelRecherche->setBuddy(EditRecherche);
 
     model_ = new TMonsterListModel(lines_, this);
     ListBoxMonstres = new TListBoxMonstres(this);
@@ -171,18 +186,31 @@ void TFormChoixMonstre::FormCreate()
     bottom->addLayout(buttons, 1);
     right->addLayout(bottom);
 
+    auto* search = new QHBoxLayout;
+    search->setSpacing(6);
+    search->addWidget(LabelRecherche);
+    search->addWidget(EditRecherche, 1);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(6);
+    left->addLayout(search);
+    left->addWidget(ListBoxMonstres, 0, Qt::AlignTop);
+    left->addStretch(1);
+
     auto* main = new QHBoxLayout(this);
     main->setContentsMargins(10, 10, 10, 10);
     main->setSpacing(12);
-    main->addWidget(ListBoxMonstres, 0, Qt::AlignTop);
+    main->addLayout(left);
     main->addLayout(right, 1);
 
-    // Whole rows only: the list is as high as the boxes, cut down to a number of rows.
+    // Whole rows only: the search box and the list are as high as the boxes, the list cut down
+    // to a number of rows.
     const int frame = 2 * ListBoxMonstres->frameWidth();
-    const int rows = std::max(10, (right->sizeHint().height() - frame) / TListBoxMonstres::RowHeight);
+    const int above = search->sizeHint().height() + left->spacing();
+    const int rows = std::max(10, (right->sizeHint().height() - above - frame) / TListBoxMonstres::RowHeight);
     ListBoxMonstres->setFixedSize(240, rows * TListBoxMonstres::RowHeight + frame);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
+    connect(EditRecherche, &QLineEdit::textChanged, this, &TFormChoixMonstre::EditRechercheChange);
     connect(ListBoxMonstres->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &TFormChoixMonstre::ListBoxMonstresClick);
     connect(ListBoxMonstres, &QListView::clicked, this, &TFormChoixMonstre::ListBoxMonstresClick);
@@ -224,7 +252,15 @@ void TFormChoixMonstre::Prepare()
         return c != 0 ? c < 0 : a.index < b.index;
     });
     sorted_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) sorted_[i] = entries[i].index;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sorted_[i] = entries[i].index;
+        bytes += FieldView(lines_[i], field::Name).size();
+    }
+    // The names folded for the search box, taken from their keys.
+    folded_.clear();
+    folded_.reserve(n, bytes * 2);
+    for (int i : sorted_) folded_.AppendSortKey(keys_[static_cast<std::size_t>(i)]);
     prepared_ = true;
 }
 
@@ -250,11 +286,83 @@ void TFormChoixMonstre::showEvent(QShowEvent* event)
     platform::Form::showEvent(event);
 }
 
+std::vector<int> TFormChoixMonstre::Filtered() const
+{
+    const QString typed = EditRecherche->text();
+    const std::string bytes = FromQ(typed);
+    std::vector<int> rows;
+    // A letter outside the code page is in no name.
+    if (ToQ(bytes) != typed) return rows;
+    const std::vector<int> found = folded_.Find(NameSearchKey(bytes));
+    rows.reserve(found.size());
+    for (int position : found) {
+        const int i = sorted_[static_cast<std::size_t>(position)];
+        const int level = levels_[static_cast<std::size_t>(i)];
+        if (!levelFiltered_ || (level >= low_ && level <= high_)) rows.push_back(i);
+    }
+    return rows;
+}
+
 void TFormChoixMonstre::FormActivate()
 {
     Prepare();
+    levelFiltered_ = false;
+    {
+        const QSignalBlocker quiet(EditRecherche); // the list is filled once, below
+        EditRecherche->clear();
+    }
     Show(sorted_);
-    ListBoxMonstres->setFocus();
+    EditRecherche->setFocus();
+}
+
+void TFormChoixMonstre::EditRechercheChange()
+{
+    platform::Guarded([this] {
+        const int selected = SelectedRow();
+        const int line = selected >= 0 ? model_->rows()[static_cast<std::size_t>(selected)] : -1;
+        std::vector<int> rows = Filtered();
+        const auto kept = std::find(rows.begin(), rows.end(), line);
+        if (line < 0 || kept == rows.end()) {
+            Show(std::move(rows));
+            return;
+        }
+        const int row = static_cast<int>(kept - rows.begin());
+        model_->setRows(std::move(rows));
+        const QScopedValueRollback<bool> keep(keepBoxes_, true);
+        SelectRow(row);
+    });
+}
+
+bool TFormChoixMonstre::EditRechercheKeyDown(QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier) return false;
+    switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // The list moves as if it had the keyboard; the typing goes on in the box.
+        QApplication::sendEvent(ListBoxMonstres, &key);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Nothing typed keeps Enter as it was: no monster is taken unasked.
+        if (SelectedRow() >= 0 || ShownCount() == 0 || NameSearchKey(FromQ(EditRecherche->text())).empty())
+            return false;
+        SelectRow(0);
+        BitBtnOk->click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TFormChoixMonstre::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EditRecherche && event->type() == QEvent::KeyPress)
+        return EditRechercheKeyDown(*static_cast<QKeyEvent*>(event));
+    return platform::Form::eventFilter(watched, event);
 }
 
 void TFormChoixMonstre::ListBoxMonstresDrawItem(QPainter& painter, const QStyleOptionViewItem& option, int row)
@@ -267,6 +375,7 @@ void TFormChoixMonstre::ListBoxMonstresClick()
     const int row = SelectedRow();
     // Nothing to take: no monster may seem chosen.
     BitBtnOk->setEnabled(row >= 0);
+    if (keepBoxes_) return;
     for (int n = 1; n <= 21; ++n) {
         QLineEdit* edit = FieldEdits[static_cast<std::size_t>(n - 1)];
         if (row < 0) {
@@ -290,13 +399,10 @@ void TFormChoixMonstre::BitBtnFiltrerClick()
         int low = 0, high = 0;
         const bool bounds = TryStrToInt(RemoveSpaces(FromQ(MaskEditMin->text())), low)
             && TryStrToInt(RemoveSpaces(FromQ(MaskEditMax->text())), high);
-        std::vector<int> rows;
-        if (bounds)
-            for (int i : sorted_) {
-                const int level = levels_[static_cast<std::size_t>(i)];
-                if (level >= low && level <= high) rows.push_back(i);
-            }
-        Show(std::move(rows));
+        levelFiltered_ = true;
+        low_ = bounds ? low : 1;
+        high_ = bounds ? high : 0;
+        Show(Filtered());
     });
 }
 

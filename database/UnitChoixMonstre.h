@@ -1,7 +1,8 @@
 #pragma once
-// The monster chooser: the database sorted by name, filtered by level, the selected monster's
-// standard data in 21 boxes that may be corrected before it is taken.
+// The monster chooser: the database sorted by name, filtered by level and by part of a name, the
+// selected monster's standard data in 21 boxes that may be corrected before it is taken.
 #include "database/ListBoxMonstres.h"
+#include "database/NameSearch.h"
 #include "platform/Form.h"
 #include "platform/LineFile.h"
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPainter;
@@ -27,6 +29,8 @@ public:
     // The database lines, in database order; replaced by the caller before each showing.
     platform::Lines AllMonsters;
 
+    QLabel* LabelRecherche = nullptr;
+    QLineEdit* EditRecherche = nullptr; // part of a name, above the list
     TListBoxMonstres* ListBoxMonstres = nullptr;
     std::array<QLineEdit*, 21> FieldEdits{}; // Edit1 .. Edit21: fields 1 to 21
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr,
@@ -43,8 +47,15 @@ public:
     QPushButton* BitBtnAbandon = nullptr;
     QPushButton* BitBtnAide = nullptr;
 
-    // Shows every monster, sorted, none selected, the boxes empty.
+    // Shows every monster, sorted, none selected, the boxes and the search box empty, the
+    // keyboard in the search box.
     void FormActivate() override;
+    // Shows the monsters whose name holds the typed text (and within the bounds after
+    // "Filtrer !"); a monster selected and still shown stays selected, its boxes as they are.
+    void EditRechercheChange();
+    // Keys of the search box: the arrows and pages move in the list; Enter with nothing
+    // selected takes the first monster shown. True when the key was used.
+    bool EditRechercheKeyDown(QKeyEvent& key);
     void ListBoxMonstresDrawItem(QPainter& painter, const QStyleOptionViewItem& option, int row);
     // Shows the selected line in the boxes; with none, empties them and disables OK.
     void ListBoxMonstresClick();
@@ -65,6 +76,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
@@ -72,6 +84,9 @@ private:
     // every line.
     void Prepare();
     void Show(std::vector<int> rows);
+    // The shown rows: the lines, in order of name, that pass the level filter (when on) and
+    // hold the searched text.
+    std::vector<int> Filtered() const;
     // The first shown row whose name starts with the text, accents and case aside; -1 if none.
     int FindPrefix(const std::string& text) const;
     int FindKey(const std::string& searchKey) const;
@@ -83,6 +98,12 @@ private:
     std::vector<std::string> keys_; // sort key of each line's name
     std::vector<int> levels_; // level of each line
     std::vector<int> sorted_; // every line, in order of name
+    FoldedNames folded_; // the names of sorted_, in its order
+    // The bounds read by the last "Filtrer !" of this showing; a bound that did not read leaves
+    // an empty range.
+    bool levelFiltered_ = false;
+    int low_ = 0, high_ = -1;
+    bool keepBoxes_ = false; // the selection is put back after a search: its boxes stay
     bool prepared_ = false;
     TMonsterListModel* model_ = nullptr; // owned by the form
 };

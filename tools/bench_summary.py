@@ -67,6 +67,8 @@ FIGURES = [
      time_ratio("BM_ChooserOpen", "BM_StdSortLines"), "sans seuil chiffré", None),
     ("Filtre par niveau sur 100 000 monstres / `std::sort` des lignes",
      time_ratio("BM_ChooserFilter", "BM_StdSortLines"), "sans seuil chiffré", None),
+    ("Recherche dans le choix, 100 000 monstres / remplissage de la liste",
+     time_ratio("BM_ChooserSearch", "BM_ChooserSearchCleared"), "≤ 2×", lambda r: r <= 2),
     ("Arbre des régions du tirage et de l'éditeur, 100 000 / 10 000 régions",
      time_ratio("BM_RegionTree/100000", "BM_RegionTree/10000"), "≤ 12×", lambda r: r <= 12),
     ("Tirage de 100 000 rencontres, base de 100 000 / base de 1 000 monstres",

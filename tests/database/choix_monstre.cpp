@@ -1,5 +1,5 @@
-// The monster chooser: opening, order of names, level filter, selection and boxes, the chosen
-// record, keyboard and mouse.
+// The monster chooser: opening, order of names, level filter, search box, selection and boxes,
+// the chosen record, keyboard and mouse.
 #include "common/Errors.h"
 #include "common/FieldStrings.h"
 #include "database/UnitChoixMonstre.h"
@@ -8,6 +8,7 @@
 #include "platform/Text.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
 #include <QImage>
@@ -19,7 +20,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionViewItem>
+#include <QtTest/QTest>
 #include <algorithm>
+#include <set>
 #include <gtest/gtest.h>
 
 using platform::Ansi;
@@ -82,6 +85,32 @@ platform::Lines LevelDatabase()
         Line("Cinq", "5"), Line("Zéro", "0"), Line("Vide", ""), Line("Demi", "1/2"),
         Line("Quatre-vingt-dix-neuf", "99"), Line("Douze", "12"), Line("Cent", "100"), Line("Moins", "-1"),
         Line("Ours", "4+4"), Line("Un moins", "1-1")};
+}
+
+// Names for the search box: accents, a ligature, a name with a "?", words inside names.
+platform::Lines SearchDatabase()
+{
+    return {Line("Orc", "1"), Line("Gobelin", "1"), Line("Élémentaire de feu", "8"), Line("Moine squelette", "3"),
+        Line("Hobgobelin", "1+1"), Line("élémentaire d'eau", "8"), Line("Sorcier", "3"), Line("Orc chef", "3"),
+        Line("Cœur de lion", "5"), Line("Qui ?", "2"), Line("Éléphant", "11")};
+}
+
+// Typed key by key, accented letters included.
+void Type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, static_cast<char>(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// On screen and active, as the user has it: accelerators and the focus work only there.
+void ShowActive(QWidget& form)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
 }
 
 void ExpectBoxesEmpty(const TFormChoixMonstre& form)
@@ -477,4 +506,241 @@ TEST_F(Chooser, ReopeningReadsAChangedDatabase)
     form.AllMonsters = {Line("Troll")};
     form.FormActivate();
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Troll"}));
+}
+
+TEST_F(Chooser, TypingShowsTheNamesThatHoldTheText)
+{
+    const std::vector<std::string> all = {"Cœur de lion", "élémentaire d'eau", "Élémentaire de feu", "Éléphant",
+        "Gobelin", "Hobgobelin", "Moine squelette", "Orc", "Orc chef", "Qui ?", "Sorcier"};
+    struct Case {
+        const char* typed;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"gob", {"Gobelin", "Hobgobelin"}},
+        {"GOB", {"Gobelin", "Hobgobelin"}},
+        {"elementaire", {"élémentaire d'eau", "Élémentaire de feu"}},
+        {"ÉLÉ", {"élémentaire d'eau", "Élémentaire de feu", "Éléphant", "Moine squelette"}},
+        {"oine squel", {"Moine squelette"}},
+        {"lett", {"Moine squelette"}},
+        {"e d", {"élémentaire d'eau", "Élémentaire de feu"}},
+        {"orc", {"Orc", "Orc chef", "Sorcier"}},
+        // Spaces around the text do not count.
+        {"  orc  ", {"Orc", "Orc chef", "Sorcier"}},
+        {"orc ", {"Orc", "Orc chef", "Sorcier"}},
+        {" chef", {"Orc chef"}},
+        {"oe", {"Cœur de lion"}},
+        {"Œ", {"Cœur de lion"}},
+        {"?", {"Qui ?"}},
+        {"Ω", {}}, // outside the code page: in no name, not even as a "?"
+        {"zzz", {}},
+        {"   ", all},
+        {"", all},
+    };
+    for (const Case& c : cases) {
+        Open(SearchDatabase());
+        Type(form.EditRecherche, QString::fromUtf8(c.typed));
+        EXPECT_EQ(Shown(), c.names) << c.typed;
+        EXPECT_EQ(form.SelectedRow(), -1) << c.typed;
+    }
+    // Erased letter by letter, back to every monster.
+    Open(SearchDatabase());
+    Type(form.EditRecherche, "gobx");
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+    QTest::keyClick(form.EditRecherche, Qt::Key_Backspace);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Gobelin", "Hobgobelin"}));
+    for (int i = 0; i < 3; ++i) QTest::keyClick(form.EditRecherche, Qt::Key_Backspace);
+    EXPECT_EQ(Shown(), all);
+}
+
+TEST_F(Chooser, SearchAndLevelFilterBothApply)
+{
+    struct Case {
+        const char* typed;
+        const char* low;
+        const char* high;
+        bool filterFirst; // "Filtrer !" before typing, or after
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"orc", "3", "3", true, {"Orc chef", "Sorcier"}},
+        {"orc", "3", "3", false, {"Orc chef", "Sorcier"}},
+        {"gob", "1", "1", true, {"Gobelin", "Hobgobelin"}}, // "1+1" is level 1
+        {"ele", "8", "99", false, {"élémentaire d'eau", "Élémentaire de feu", "Éléphant"}},
+        {"ele", "9", "99", true, {"Éléphant"}},
+        {"gob", "5", "2", true, {}},
+        {"", "3", "3", true, {"Moine squelette", "Orc chef", "Sorcier"}},
+        {"zzz", "0", "99", false, {}},
+        // A bound that does not read shows nothing, whatever is typed.
+        {"orc", "", "99", true, {}},
+        {"orc", "", "99", false, {}},
+    };
+    for (const Case& c : cases) {
+        Open(SearchDatabase());
+        if (c.filterFirst) Filter(c.low, c.high);
+        Type(form.EditRecherche, c.typed);
+        if (!c.filterFirst) Filter(c.low, c.high);
+        EXPECT_EQ(Shown(), c.names) << c.typed << " " << c.low << ".." << c.high << " " << c.filterFirst;
+    }
+    // The bounds of the last "Filtrer !" hold while typing, not what the boxes show since.
+    Open(SearchDatabase());
+    Filter("3", "3");
+    form.MaskEditMin->setText("0");
+    form.MaskEditMax->setText("99");
+    Type(form.EditRecherche, "gob");
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+}
+
+TEST_F(Chooser, EachShowingEmptiesTheSearchBoxAndGivesItTheKeyboard)
+{
+    ScriptedDialogs dialogs;
+    form.AllMonsters = SearchDatabase();
+    for (int showing = 0; showing < 3; ++showing) {
+        dialogs->answerForm([showing](platform::Form& f) {
+            auto& c = static_cast<TFormChoixMonstre&>(f);
+            ShowActive(c);
+            EXPECT_TRUE(c.EditRecherche->hasFocus()) << showing;
+            EXPECT_EQ(c.EditRecherche->text(), "") << showing;
+            EXPECT_EQ(c.ShownCount(), 11) << showing;
+            // The level filter of the last showing is gone too.
+            Type(c.EditRecherche, "gob");
+            EXPECT_EQ(c.ShownCount(), 2) << showing;
+            c.MaskEditMin->setText("5");
+            c.BitBtnFiltrerClick();
+            EXPECT_EQ(c.ShownCount(), 0) << showing;
+            c.ListBoxMonstres->setFocus(); // left in the list
+            c.hide();
+            return ModalResult::Abort;
+        });
+        EXPECT_EQ(form.ShowModal(), ModalResult::Abort);
+    }
+}
+
+TEST_F(Chooser, SearchReadsTheDatabaseOfTheShowing)
+{
+    Open(SearchDatabase());
+    form.AllMonsters = {Line("Troll"), Line("Gobelours")};
+    form.FormActivate();
+    Type(form.EditRecherche, "gob");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Gobelours"});
+}
+
+TEST_F(Chooser, EnterInTheSearchBoxTakesTheFirstMonsterShown)
+{
+    struct Case {
+        const char* typed;
+        int downs; // arrows pressed before Enter
+        Qt::Key enter;
+        ModalResult result;
+        const char* chosen; // nullptr: nothing selected
+    };
+    const Case cases[] = {
+        {"gob", 0, Qt::Key_Return, ModalResult::OK, "Gobelin"},
+        {"Élément", 0, Qt::Key_Enter, ModalResult::OK, "élémentaire d'eau"},
+        // A monster selected is the one taken.
+        {"gob", 2, Qt::Key_Return, ModalResult::OK, "Hobgobelin"},
+        // No monster shown: nothing happens, no message.
+        {"zzz", 0, Qt::Key_Return, ModalResult::None, nullptr},
+        // Nothing typed: Enter without a selected monster does nothing, as before.
+        {"", 0, Qt::Key_Return, ModalResult::None, nullptr},
+        {"  ", 0, Qt::Key_Return, ModalResult::None, nullptr},
+        {"", 1, Qt::Key_Return, ModalResult::OK, "Cœur de lion"},
+    };
+    ScriptedDialogs dialogs;
+    form.AllMonsters = SearchDatabase();
+    for (const Case& c : cases) {
+        dialogs->answerForm([&c](platform::Form& f) {
+            auto& chooser = static_cast<TFormChoixMonstre&>(f);
+            chooser.setModalResult(ModalResult::None);
+            chooser.show(); // Enter presses the default button of a window on screen
+            Type(chooser.EditRecherche, QString::fromUtf8(c.typed));
+            for (int i = 0; i < c.downs; ++i) QTest::keyClick(chooser.EditRecherche, Qt::Key_Down);
+            QTest::keyClick(
+                chooser.EditRecherche, c.enter, c.enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            const ModalResult result = chooser.modalResult();
+            chooser.hide();
+            return result;
+        });
+        EXPECT_EQ(form.ShowModal(), c.result) << c.typed;
+        if (c.chosen)
+            EXPECT_EQ(Utf8(GetField(form.GetChosenRecord(), 0)), c.chosen) << c.typed;
+        else
+            EXPECT_EQ(form.SelectedRow(), -1) << c.typed;
+    }
+    EXPECT_TRUE(dialogs->messages().empty());
+}
+
+TEST_F(Chooser, ArrowsInTheSearchBoxMoveInTheListAndShowTheMonster)
+{
+    Open(SearchDatabase());
+    ShowActive(form);
+    Type(form.EditRecherche, "e"); // 9 monsters, fewer than a page
+    ASSERT_EQ(form.ShownCount(), 9);
+    struct Step {
+        Qt::Key key;
+        int row;
+    };
+    const Step steps[] = {{Qt::Key_Down, 0}, {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1},
+        {Qt::Key_PageDown, 8}, {Qt::Key_Down, 8}, {Qt::Key_PageUp, 0}, {Qt::Key_Up, 0}};
+    for (const Step& s : steps) {
+        QTest::keyClick(form.EditRecherche, s.key);
+        EXPECT_EQ(form.SelectedRow(), s.row) << s.key;
+        EXPECT_EQ(FromQ(form.Edit1->text()), GetField(form.ShownLine(s.row), 1)) << s.key;
+        EXPECT_TRUE(form.EditRecherche->hasFocus()) << s.key;
+        EXPECT_EQ(form.EditRecherche->text(), "e") << s.key;
+    }
+    EXPECT_TRUE(form.BitBtnOk->isEnabled());
+    form.hide();
+}
+
+TEST_F(Chooser, TypingKeepsTheSelectedMonsterWhileItIsShown)
+{
+    Open(SearchDatabase());
+    Type(form.EditRecherche, "o");
+    const std::vector<std::string> shown = Shown();
+    const int moine = static_cast<int>(std::find(shown.begin(), shown.end(), "Moine squelette") - shown.begin());
+    ASSERT_GT(moine, 0);
+    form.SelectRow(moine);
+    form.Edit7->setText(QString::fromUtf8("corrigé"));
+    // Moves to the top of the shorter list, still selected, its boxes as corrected.
+    Type(form.EditRecherche, "i");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Moine squelette"});
+    EXPECT_EQ(form.SelectedRow(), 0);
+    EXPECT_EQ(form.Edit7->text(), QString::fromUtf8("corrigé"));
+    EXPECT_TRUE(form.BitBtnOk->isEnabled());
+    EXPECT_EQ(Utf8(GetField(form.GetChosenRecord(), 7)), "corrigé");
+    // Gone from the list: nothing selected, as after "Filtrer !".
+    Type(form.EditRecherche, "x");
+    EXPECT_EQ(form.SelectedRow(), -1);
+    ExpectBoxesEmpty(form);
+    EXPECT_FALSE(form.BitBtnOk->isEnabled());
+    QTest::keyClick(form.EditRecherche, Qt::Key_Backspace);
+    EXPECT_EQ(form.SelectedRow(), -1);
+}
+
+TEST_F(Chooser, AltRGoesToTheSearchBox)
+{
+    EXPECT_EQ(form.LabelRecherche->text(), QString::fromUtf8("&Rechercher\u00a0:"));
+    EXPECT_EQ(form.LabelRecherche->buddy(), form.EditRecherche);
+    EXPECT_EQ(form.EditRecherche->objectName(), "EditRecherche");
+    // Every accelerator of the form is its own.
+    std::vector<QString> texts;
+    for (const QLabel* label : form.findChildren<QLabel*>()) texts.push_back(label->text());
+    for (const QAbstractButton* button : form.findChildren<QAbstractButton*>()) texts.push_back(button->text());
+    for (const QGroupBox* group : form.findChildren<QGroupBox*>()) texts.push_back(group->title());
+    std::set<QChar> letters;
+    for (const QString& text : texts) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (at < 0 || at + 1 >= text.size()) continue;
+        EXPECT_TRUE(letters.insert(text.at(at + 1).toLower()).second) << text.toStdString();
+    }
+
+    Open(SearchDatabase());
+    ShowActive(form);
+    form.ListBoxMonstres->setFocus();
+    QTest::keyClick(form.ListBoxMonstres, Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(form.EditRecherche->hasFocus());
+    EXPECT_EQ(form.EditRecherche->text(), "");
+    EXPECT_EQ(form.SelectedRow(), -1);
+    form.hide();
 }
