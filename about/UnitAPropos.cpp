@@ -50,6 +50,7 @@ TFormAPropos::TFormAPropos(QWidget* parent)
 void TFormAPropos::FormCreate()
 {
     setObjectName("FormAPropos");
+    setHelpContext("IDH_Generalites"); // F1: it has no help button
     setWindowTitle(Q("A propos..."));
     // A title bar without system menu or close box: only OK closes the box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

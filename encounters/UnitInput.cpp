@@ -28,6 +28,7 @@ TFormInput::~TFormInput() = default;
 void TFormInput::FormCreate()
 {
     setObjectName("FormInput");
+    setHelpContext("IDH_ConfigQuelor"); // F1: it has no help button
     setWindowTitle(QStringLiteral("FormInput"));
 
     LabelTexte = new QLabel(this);

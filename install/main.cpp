@@ -6,8 +6,22 @@
 
 #include <QApplication>
 
+namespace {
+
+const char* const Usage = "Utilisation : Install\n"
+                          "       Install /s DOSSIER\n"
+                          "Installe le programme que décrit Install.Dat (dans le dossier courant) ; avec /s,\n"
+                          "retire l'installation de DOSSIER d'après son UnInstall.Dat.\n"
+                          "\n"
+                          "  --help        affiche cette aide\n"
+                          "  --version     affiche la version\n";
+const char* const Version = "Install (Quelor 98) " QUELOR_VERSION_TEXT "\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (const auto code = platform::AnswerStandardSwitch(argc, argv, Usage, Version)) return *code;
     QApplication app(argc, argv);
     platform::InitApplication(app, "Installation");
     platform::QtDialogService dialogs;

@@ -1,5 +1,8 @@
 #include "platform/Application.h"
 
+#include <cstdio>
+#include <string_view>
+
 #include "platform/DialogService.h"
 #include "platform/Text.h"
 
@@ -8,6 +11,16 @@
 #include <QTranslator>
 
 namespace platform {
+
+std::optional<int> AnswerStandardSwitch(int argc, char** argv, const char* usage, const char* version)
+{
+    if (argc != 2) return std::nullopt;
+    const std::string_view argument = argv[1];
+    const char* text = argument == "--help" || argument == "-h" ? usage : argument == "--version" ? version : nullptr;
+    if (!text) return std::nullopt;
+    std::fputs(text, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
 
 void InitApplication(QApplication& app, const std::string& title)
 {

@@ -1,10 +1,16 @@
 #pragma once
 // What both programs do once at start: French texts for Qt's own dialogs, the application title.
 #include <QApplication>
+#include <optional>
 #include <string>
 
 namespace platform {
 
 void InitApplication(QApplication& app, const std::string& title);
+
+// "--help" (or "-h") or "--version" as the only argument: prints the usage or the version (UTF-8)
+// on standard output and gives the exit code, before any window or display is needed. Any other
+// command line is the program's own: nullopt.
+std::optional<int> AnswerStandardSwitch(int argc, char** argv, const char* usage, const char* version);
 
 } // namespace platform

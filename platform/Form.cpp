@@ -95,12 +95,20 @@ void Form::setModalResult(ModalResult result)
 ModalResult Form::ShowModal() { return Dialogs().showModal(*this); }
 
 void Form::setEscapeButton(QAbstractButton* button) { escapeButton_ = button; }
+void Form::setHelpButton(QAbstractButton* button) { helpButton_ = button; }
 
 void Form::keyPressEvent(QKeyEvent* event)
 {
     // A bare Escape only; with a modifier it is left to QDialog.
     if (escapeButton_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         escapeButton_->click();
+        return;
+    }
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        if (helpButton_ && helpButton_->isEnabled())
+            helpButton_->click();
+        else if (!helpContext_.empty())
+            Guarded([this] { ShowHelp(helpContext_); });
         return;
     }
     QDialog::keyPressEvent(event);

@@ -6,11 +6,13 @@
 // button of a form is auto-default; an Alt+letter never types into a text box, whether or not
 // it is the accelerator of an enabled button (which it still presses). Escape presses the form's
 // escape button when it names one (its handler sets the result, Abort or Cancel); otherwise it
-// rejects, which ends with Cancel.
+// rejects, which ends with Cancel. F1 presses the form's help button (the one made by
+// MakeFormButton with the help picture); a form without one shows the help at its context.
 #include "platform/DialogService.h"
 
 #include <QDialog>
 #include <QPointer>
+#include <string>
 
 class QAbstractButton;
 
@@ -33,6 +35,9 @@ public:
     // The button that Escape presses. A control that handles Escape itself (an open cell
     // editor) still takes it first.
     void setEscapeButton(QAbstractButton* button);
+    void setHelpButton(QAbstractButton* button);
+    // The help page of a form that has no help button.
+    void setHelpContext(const std::string& context) { helpContext_ = context; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -44,6 +49,8 @@ private:
     ModalResult modalResult_ = ModalResult::None;
     bool activateOnShow_ = false;
     QPointer<QAbstractButton> escapeButton_;
+    QPointer<QAbstractButton> helpButton_;
+    std::string helpContext_;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/FormParts.h"
 
+#include "platform/Form.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QIconEngine>
@@ -91,6 +93,9 @@ QPushButton* MakeFormButton(
         button->setIcon(QApplication::style()->standardIcon(pixmap));
     else if (icon != ButtonIcon::None)
         button->setIcon(StandardIcon(pixmap));
+    // The help button is what F1 presses in its form.
+    if (icon == ButtonIcon::Help && parent)
+        if (auto* form = qobject_cast<Form*>(parent->window())) form->setHelpButton(button);
     button->setMinimumWidth(minimumWidth);
     return button;
 }

@@ -48,6 +48,7 @@ TFormDlgImprimante::~TFormDlgImprimante() = default;
 void TFormDlgImprimante::FormCreate()
 {
     setObjectName("FormDlgImprimante");
+    setHelpContext("IDH_Generalites"); // F1: it has no help button
     setWindowTitle(Q("Impression"));
 
     // Printer.

@@ -60,6 +60,7 @@ TFormPreview::~TFormPreview() = default;
 void TFormPreview::FormCreate()
 {
     setObjectName("FormPreview");
+    setHelpContext("IDH_Generalites"); // F1: it has no help button
     setWindowTitle(Q("Aperçu avant impression..."));
     resize(784, 480);
 

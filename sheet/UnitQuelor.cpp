@@ -267,20 +267,23 @@ void TFormQuelor::BuildMenus()
     bar->setObjectName("MainMenu1");
 
     QMenu* fichier = bar->addMenu(Q("&Fichier"));
-    AddAction(fichier, "Nouveau1", "&Nouveau", &TFormQuelor::Nouveau1Click);
-    AddAction(fichier, "Ouvrir1", "&Ouvrir", &TFormQuelor::Ouvrir1Click, QKeySequence(Qt::Key_F3));
+    // The Part's keys first (what the menu shows), then the desktop's usual ones.
+    AddAction(fichier, "Nouveau1", "&Nouveau", &TFormQuelor::Nouveau1Click, QKeySequence(Qt::CTRL | Qt::Key_N));
+    AddAction(fichier, "Ouvrir1", "&Ouvrir", &TFormQuelor::Ouvrir1Click, QKeySequence(Qt::Key_F3))
+        ->setShortcuts({QKeySequence(Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::Key_O)});
     AddAction(fichier, "Enregistrer1", "&Enregistrer", &TFormQuelor::Enregistrer1Click, QKeySequence::Save);
     AddAction(fichier, "Sauver1", "&Sauver", &TFormQuelor::Sauver1Click, QKeySequence(Qt::Key_F2));
     fichier->addSeparator();
     AddAction(fichier, "Aperuavantimpression1", "Aperçu avant impression...", &TFormQuelor::Aperuavantimpression1Click);
-    AddAction(fichier, "Imprimer1", "&Imprimer", &TFormQuelor::Imprimer1Click);
+    AddAction(fichier, "Imprimer1", "&Imprimer", &TFormQuelor::Imprimer1Click, QKeySequence(Qt::CTRL | Qt::Key_P));
     fichier->addSeparator();
     recentMenu_ = fichier->addMenu(Q("Fichiers &récents"));
     recentMenu_->setObjectName("FichiersRecents1");
     recentMenu_->setToolTipsVisible(true);
     FillRecentMenu();
     fichier->addSeparator();
-    AddAction(fichier, "Quitter1", "&Quitter", &TFormQuelor::Quitter1Click, QKeySequence(Qt::ALT | Qt::Key_X));
+    AddAction(fichier, "Quitter1", "&Quitter", &TFormQuelor::Quitter1Click, QKeySequence(Qt::ALT | Qt::Key_X))
+        ->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)});
 
     QMenu* edition = bar->addMenu(Q("&Edition"));
     QAction* annuler = AddAction(edition, "Annuler2", "&Annuler", &TFormQuelor::Annuler2Click, QKeySequence::Undo);
@@ -309,7 +312,7 @@ void TFormQuelor::BuildMenus()
     AddAction(config, "Tables1", "&Tables", &TFormQuelor::Tables1Click);
 
     QMenu* aide = bar->addMenu(Q("&Aide"));
-    AddAction(aide, "Aide2", "&Aide", &TFormQuelor::Aide2Click);
+    AddAction(aide, "Aide2", "&Aide", &TFormQuelor::Aide2Click, QKeySequence(Qt::Key_F1));
     aide->addSeparator();
     AddAction(aide, "Apropos1", "A &propos...", &TFormQuelor::Apropos1Click);
 

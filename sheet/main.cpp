@@ -7,10 +7,27 @@
 #include <QApplication>
 #include <QTimer>
 
+namespace {
+
+const char* const Usage = "Utilisation : Quelor [FICHIER.mst]\n"
+                          "Prépare les monstres d'une aventure : base de monstres, rencontres, trésors, feuilles.\n"
+                          "\n"
+                          "  FICHIER.mst   la feuille à ouvrir (tous les arguments forment un seul nom)\n"
+                          "  --help        affiche cette aide\n"
+                          "  --version     affiche la version\n";
+const char* const Version = "Quelor 98 " QUELOR_VERSION_TEXT "\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (const auto code = platform::AnswerStandardSwitch(argc, argv, Usage, Version)) return *code;
     QApplication app(argc, argv);
     platform::InitApplication(app, "Quelor 98");
+    // The folders of the user's data (~/.local/share/quelor, shared with the registry of Install)
+    // and the desktop entry that names the running window.
+    QCoreApplication::setApplicationName(QStringLiteral("quelor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("fr.quelor.Quelor"));
     platform::QtDialogService dialogs;
     platform::SetDialogs(&dialogs);
     Randomize();

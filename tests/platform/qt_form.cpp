@@ -1,6 +1,7 @@
 // The modal form base: how a showing ends and what result it leaves.
 #include "platform/Form.h"
 
+#include "platform/FormParts.h"
 #include "platform/QtDialogService.h"
 #include "tests/support/TestSupport.h"
 
@@ -327,4 +328,41 @@ TEST(FormKeys, EscapeFallsBackToCancelOnceTheEscapeButtonIsGone)
     ShowActive(form);
     QTest::keyClick(form.Line, Qt::Key_Escape);
     EXPECT_EQ(form.modalResult(), ModalResult::Cancel);
+}
+
+TEST(FormKeys, F1PressesTheHelpButtonOrShowsTheFormsHelpPage)
+{
+    struct Case {
+        const char* what;
+        bool helpButton;
+        bool enabled;
+        const char* context;
+        int clicks;
+        const char* shown; // the help context shown, "" for none
+    };
+    for (const Case& c :
+        {Case{"help button", true, true, "", 1, ""}, Case{"help button and a context", true, true, "IDH_Autre", 1, ""},
+            Case{"disabled help button, context", true, false, "IDH_Autre", 0, "IDH_Autre"},
+            Case{"context only", false, true, "IDH_Autre", 0, "IDH_Autre"}, Case{"neither", false, true, "", 0, ""}}) {
+        SCOPED_TRACE(c.what);
+        testing_support::ScriptedDialogs dialogs;
+        TFormClavier form;
+        int clicks = 0;
+        if (c.helpButton) {
+            // Made as the forms make theirs: it becomes the form's help button.
+            QPushButton* aide = MakeFormButton(&form, "BitBtnAide", QStringLiteral("&Aide"), ButtonIcon::Help);
+            aide->setEnabled(c.enabled);
+            QObject::connect(aide, &QPushButton::clicked, &form, [&] { ++clicks; });
+        }
+        form.setHelpContext(c.context);
+        ShowActive(form);
+        QTest::keyClick(form.Line, Qt::Key_F1);
+        EXPECT_EQ(clicks, c.clicks);
+        std::string shown;
+        for (const auto& s : dialogs->shown())
+            if (s.what == "help") shown = s.helpContext;
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_TRUE(form.isVisible()); // help never ends the form
+        form.close();
+    }
 }

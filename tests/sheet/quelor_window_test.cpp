@@ -116,21 +116,27 @@ TEST(Menus, CaptionsShortcutsAndToolBarHints)
         const char* name;
         const char* caption;
         QKeySequence shortcut;
+        QKeySequence second = {};
     };
     const Item items[] = {
-        {"Nouveau1", "&Nouveau", {}},
-        {"Ouvrir1", "&Ouvrir", QKeySequence(Qt::Key_F3)},
+        {"Nouveau1", "&Nouveau", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"Ouvrir1", "&Ouvrir", QKeySequence(Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"Sauver1", "&Sauver", QKeySequence(Qt::Key_F2)},
-        {"Quitter1", "&Quitter", QKeySequence(Qt::ALT | Qt::Key_X)},
+        {"Imprimer1", "&Imprimer", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"Quitter1", "&Quitter", QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"Choisir1", "&Choisir", QKeySequence(Qt::Key_F5)},
         {"Quelor1", "&Quelor", QKeySequence(Qt::Key_F4)},
-        {"Aide2", "&Aide", {}},
+        {"Aide2", "&Aide", QKeySequence(Qt::Key_F1)},
     };
     for (const Item& item : items) {
         auto* action = form->findChild<QAction*>(item.name);
         ASSERT_NE(action, nullptr) << item.name;
         EXPECT_EQ(action->text(), QString::fromUtf8(item.caption)) << item.name;
+        // The menu shows the first; the desktop's usual key comes second.
         EXPECT_EQ(action->shortcut(), item.shortcut) << item.name;
+        const QList<QKeySequence> all = action->shortcuts();
+        EXPECT_EQ(all.size(), item.second.isEmpty() ? 1 : 2) << item.name;
+        if (!item.second.isEmpty() && all.size() == 2) EXPECT_EQ(all[1], item.second) << item.name;
     }
     const std::pair<const char*, const char*> hints[] = {
         {"SpeedButtonNouveau", "Nouveau Fichier"},

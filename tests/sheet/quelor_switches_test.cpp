@@ -1,0 +1,66 @@
+// The usual switches of both programs: a French usage or the version on standard output, with no
+// display needed; anything else stays a file name.
+#include "sheet/UnitQuelor.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Ended {
+    int code = -1;
+    QString out;
+};
+
+// The program without a display: a switch must answer before any window is made.
+Ended Start(const char* program, const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromUtf8(program), arguments);
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        QString::fromUtf8(process.readAllStandardOutput())};
+}
+
+} // namespace
+
+TEST(Switches, HelpAndVersionAnswerWithoutADisplay)
+{
+    struct Case {
+        const char* program;
+        const char* argument;
+        const char* starts;
+    };
+    const Case cases[] = {
+        {QUELOR_EXECUTABLE, "--help", "Utilisation : Quelor [FICHIER.mst]"},
+        {QUELOR_EXECUTABLE, "-h", "Utilisation : Quelor [FICHIER.mst]"},
+        {QUELOR_EXECUTABLE, "--version", "Quelor 98 " QUELOR_VERSION_TEXT "\n"},
+        {INSTALL_EXECUTABLE, "--help", "Utilisation : Install"},
+        {INSTALL_EXECUTABLE, "--version", "Install (Quelor 98) " QUELOR_VERSION_TEXT "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.argument);
+        const Ended run = Start(c.program, {QString::fromLatin1(c.argument)});
+        EXPECT_EQ(run.code, 0);
+        EXPECT_TRUE(run.out.startsWith(QString::fromUtf8(c.starts))) << run.out.toStdString();
+    }
+    const Ended help = Start(QUELOR_EXECUTABLE, {QStringLiteral("--help")});
+    EXPECT_TRUE(help.out.contains(QString::fromUtf8("affiche la version"))); // French, UTF-8
+}
+
+TEST(Switches, OtherArgumentsStayOneFileName)
+{
+    // "--help" among others is part of a name; so is a lone switch-like word the programs do not know.
+    EXPECT_EQ(JoinCommandLine({QStringLiteral("--help"), QStringLiteral("x.mst")}), "--help x.mst");
+    EXPECT_EQ(JoinCommandLine({QStringLiteral("--aide")}), "--aide");
+}
