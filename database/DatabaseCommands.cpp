@@ -9,6 +9,7 @@ void RunDatabaseEditor(TFormConfigMonstres& form, TMonsterDatabase& database)
     form.SetItems(database.lines());
     if (form.ShowModal() != platform::ModalResult::OK) return;
     database.assign(form.Items());
-    const std::string path = platform::JoinPath(ProgramDirectory(), "Monstres.Dat");
+    // Where it was read; beside it unless that folder cannot be written.
+    const std::string path = DataFileTarget(DataFilePath("Monstres.Dat"));
     SaveDataFile(path, database.lines());
 }

@@ -48,7 +48,8 @@ void EditTables(TFormConfigTables& form, platform::Lines& encounterTables, const
     form.Monsters = database;
     if (form.ShowModal() != platform::ModalResult::OK) return;
     encounterTables = form.Tables;
-    const std::string path = platform::JoinPath(ProgramDirectory(), "Quelor.Dat");
+    // Where it was read; beside it unless that folder cannot be written.
+    const std::string path = DataFileTarget(DataFilePath("Quelor.Dat"));
     SaveDataFile(path, encounterTables);
 }
 

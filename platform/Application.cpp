@@ -1,14 +1,15 @@
 #include "platform/Application.h"
 
-#include <cstdio>
-#include <string_view>
-
 #include "platform/DialogService.h"
 #include "platform/Text.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTranslator>
+
+#include <cstdio>
+#include <string_view>
 
 namespace platform {
 
@@ -20,6 +21,16 @@ std::optional<int> AnswerStandardSwitch(int argc, char** argv, const char* usage
     if (!text) return std::nullopt;
     std::fputs(text, stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+std::string UserDataFolder() { return FromQ(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)); }
+
+std::vector<std::string> SystemDataFolders()
+{
+    std::vector<std::string> folders;
+    const QStringList all = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
+    for (qsizetype i = 1; i < all.size(); ++i) folders.push_back(FromQ(all[i])); // the first is the user's
+    return folders;
 }
 
 void InitApplication(QApplication& app, const std::string& title)

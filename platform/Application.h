@@ -3,10 +3,17 @@
 #include <QApplication>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 void InitApplication(QApplication& app, const std::string& title);
+
+// The program's data folder of the user (<data home>/<application name>), and those of the
+// system after it (<each of the data dirs>/<application name>): where a packaged program finds
+// its files and puts the ones the user edits.
+std::string UserDataFolder();
+std::vector<std::string> SystemDataFolders();
 
 // "--help" (or "-h") or "--version" as the only argument: prints the usage or the version (UTF-8)
 // on standard output and gives the exit code, before any window or display is needed. Any other

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <dirent.h>
 #include <signal.h>
 #include <fcntl.h>
@@ -452,6 +453,17 @@ bool DirectoryExists(const std::string& path)
 {
     struct stat st { };
     return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeFolders(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path native(NativePath(path));
+    if (std::filesystem::is_directory(native, error)) return true;
+    std::filesystem::create_directories(native, error);
+    if (error) return false;
+    std::filesystem::permissions(native, std::filesystem::perms::owner_all, error);
+    return true;
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(NativePath(path).c_str()) == 0; }

@@ -138,6 +138,8 @@ std::string NativePath(const std::string& path); // Windows-1252 -> UTF-8 for th
 bool FileExists(const std::string& path); // a regular file (or a link to one)
 bool DirectoryExists(const std::string& path);
 bool RemoveFile(const std::string& path);
+// The folder and those above it that are missing, owner-only (0700 & ~umask); false on failure.
+bool MakeFolders(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to); // replaces an existing target
 
 } // namespace platform

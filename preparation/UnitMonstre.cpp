@@ -123,7 +123,7 @@ void TFormMonstre::FormCreate()
 void TFormMonstre::LoadTable(const char* fileName, platform::Lines& table)
 {
     try {
-        table = platform::ReadDataLines(platform::JoinPath(ProgramDirectory(), fileName));
+        table = platform::ReadDataLines(DataFilePath(fileName));
     } catch (const platform::Exception& e) {
         table.clear();
         platform::ShowUncaughtError(e.message());

@@ -11,6 +11,7 @@
 #include "encounters/UnitTable.h"
 #include "preparation/UnitMonstre.h"
 #include "printing/PrintCommands.h"
+#include "platform/Application.h"
 #include "platform/Cp1252.h"
 #include "platform/Cursors.h"
 #include "platform/ErrorGuard.h"
@@ -187,7 +188,8 @@ TFormQuelor::~TFormQuelor()
 void TFormQuelor::FormCreate(const std::string& executablePath)
 {
     SetProgramDirectory(platform::DirectoryOf(executablePath));
-    platform::SetApplicationHelpFile(platform::JoinPath(ProgramDirectory(), "Quelor.hlp"));
+    SetDataFolders(platform::UserDataFolder(), platform::SystemDataFolders());
+    platform::SetApplicationHelpFile(DataFilePath("Quelor.hlp"));
 
     Modified = false;
     Sheet.clear();
@@ -196,7 +198,7 @@ void TFormQuelor::FormCreate(const std::string& executablePath)
     // A file that cannot be read is reported as missing; one refused for its size, or a lack of
     // memory, says so. Either way the start goes on without it.
     try {
-        EncounterTables = platform::ReadDataLines(platform::JoinPath(ProgramDirectory(), "Quelor.Dat"));
+        EncounterTables = platform::ReadDataLines(DataFilePath("Quelor.Dat"));
     } catch (const platform::EFOpenError&) {
         EncounterTables.clear();
         ReportMissingFile("Quelor.Dat");
@@ -205,7 +207,7 @@ void TFormQuelor::FormCreate(const std::string& executablePath)
         platform::ShowCurrentException();
     }
     try {
-        MonsterDatabase.assign(platform::ReadDataLines(platform::JoinPath(ProgramDirectory(), "Monstres.Dat")));
+        MonsterDatabase.assign(platform::ReadDataLines(DataFilePath("Monstres.Dat")));
     } catch (const platform::EFOpenError&) {
         MonsterDatabase.clear();
         ReportMissingFile("Monstres.Dat");
@@ -233,14 +235,14 @@ TDialog* TFormQuelor::Dialog(TDialog*& slot)
 
 void TFormQuelor::ReportMissingFile(const std::string& name)
 {
-    platform::MessageDlg("Impossible de trouver le fichier " + platform::JoinPath(ProgramDirectory(), name),
+    platform::MessageDlg("Impossible de trouver le fichier " + DataFilePath(name),
         platform::MsgKind::Error, platform::mbOK);
 }
 
 void TFormQuelor::LoadHandCursor()
 {
     platform::SetLastError(0);
-    auto cursor = platform::LoadCursorFromFile(platform::JoinPath(ProgramDirectory(), "Main.cur"));
+    auto cursor = platform::LoadCursorFromFile(DataFilePath("Main.cur"));
     if (cursor) platform::SetScreenCursor(platform::crHandPoint, *cursor);
     const unsigned code = platform::GetLastError();
     if (code == 0) return;

@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     const QByteArray home = qgetenv("QUELOR_TEST_HOME");
     qputenv("XDG_CONFIG_HOME", home + "/config");
     qputenv("XDG_DATA_HOME", home + "/data");
+    qputenv("XDG_DATA_DIRS", home + "/system-data"); // no installed copy of the data can answer
     qputenv("XDG_STATE_HOME", home + "/state");
     qputenv("XDG_CACHE_HOME", home + "/cache");
     QApplication app(argc, argv);
