@@ -24,6 +24,13 @@ using platform::Ansi;
 const std::string UninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const std::string AppPathsKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
 
+// What the desktop's menu shows of the program (the registry gives it to the desktop).
+const char* const MenuGenericName = "Feuilles de monstres";
+const char* const MenuComment = "Prépare les monstres d'une aventure d'AD&D : rencontres, trésors et objets magiques";
+const char* const MenuCategories = "Game;RolePlaying;";
+// The class of Quelor's windows, its application name: the desktop ties them to the entry.
+const char* const MenuWindowClass = "quelor";
+
 // Reads up to size bytes, fewer only at the end of the file; -1 on error.
 ssize_t ReadBlock(int fd, char* data, std::size_t size)
 {
@@ -45,12 +52,21 @@ ssize_t ReadBlock(int fd, char* data, std::size_t size)
 // throws on failure; mode, when given, is the result's permission bits.
 void ReplaceFile(const std::string& target, int mode, const std::function<void(platform::StagedFile&)>& fill)
 {
-    platform::StagedFile staged(platform::NativeTarget{platform::NativePath(target), target},
-        platform::WriteOptions{platform::TargetRule::OwnFile, mode});
+    platform::StagedFile staged(
+        platform::NativeTarget{target, ShownPath(target)}, platform::WriteOptions{platform::TargetRule::OwnFile, mode});
     fill(staged);
-    if (!staged.flush()) throw platform::Exception(Ansi("Erreur d'écriture du fichier ") + target);
+    if (!staged.flush()) throw platform::Exception(Ansi("Erreur d'écriture du fichier ") + ShownPath(target));
     staged.commit();
 }
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st { };
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A path of the system in a registry value.
+std::string Stored(const std::string& text) { return platform::EncodePathText(text); }
 
 std::string StoreProblem()
 {
@@ -92,6 +108,14 @@ std::optional<std::string> ValueOf(platform::Registry& registry, const std::stri
     return value;
 }
 
+// A value that holds a path, as the system names it.
+std::optional<std::string> PathValueOf(platform::Registry& registry, const std::string& key, const std::string& name)
+{
+    std::optional<std::string> value = ValueOf(registry, key, name);
+    if (value) value = platform::DecodePathText(*value);
+    return value;
+}
+
 void DeleteKey(platform::Registry& registry, const std::string& key)
 {
     if (registry.keyExists(key) && !registry.deleteKey(key))
@@ -104,7 +128,7 @@ std::string CurrentFolder()
 {
     std::error_code ec;
     const auto current = std::filesystem::current_path(ec);
-    return ec ? std::string() : platform::Utf8ToCp1252(current.string());
+    return ec ? std::string() : current.string();
 }
 
 // Every name the run may leave a temporary file for in folder.
@@ -120,7 +144,7 @@ std::vector<std::string> InstalledNames(const InstallScript& v)
 void RemoveStaleTemporaries(const std::string& folder, const InstallScript& v)
 {
     for (const std::string& name : InstalledNames(v))
-        platform::RemoveStaleTemporaries(platform::NativePath(platform::JoinPath(folder, name)));
+        platform::RemoveStaleTemporaries(platform::JoinPath(folder, SystemName(name)));
 }
 
 } // namespace
@@ -128,25 +152,24 @@ void RemoveStaleTemporaries(const std::string& folder, const InstallScript& v)
 void CopyFileByBlocks(const std::string& source, const std::string& target)
 {
     std::vector<char> buffer(8192);
-    const std::string from = platform::NativePath(source);
-    const std::string to = platform::NativePath(target);
 
     // Non-blocking, so that a pipe under that name cannot hang the run.
-    platform::Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    platform::Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st { };
-    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw platform::EFOpenError(source);
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw platform::EFOpenError(ShownPath(source));
 
     // Copying a file onto itself would empty it.
     struct stat existing { };
-    if (::stat(to.c_str(), &existing) == 0 && existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) return;
+    if (::stat(target.c_str(), &existing) == 0 && existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) return;
 
     // The permission bits go with the file, so that the installed programs run.
     ReplaceFile(target, static_cast<int>(st.st_mode & 07777), [&](platform::StagedFile& out) {
         for (;;) {
             ssize_t n = ReadBlock(in.get(), buffer.data(), buffer.size());
-            if (n < 0) throw platform::Exception(Ansi("Erreur de lecture du fichier ") + source);
+            if (n < 0) throw platform::Exception(Ansi("Erreur de lecture du fichier ") + ShownPath(source));
             if (n > 0 && !out.write(std::string_view(buffer.data(), static_cast<std::size_t>(n))))
-                throw platform::Exception(Ansi("Erreur d'écriture du fichier ") + target);
+                throw platform::Exception(Ansi("Erreur d'écriture du fichier ") + ShownPath(target));
             if (n < static_cast<ssize_t>(buffer.size())) break;
         }
     });
@@ -157,9 +180,8 @@ bool SameFolder(const std::string& a, const std::string& b)
     if (a.empty() || b.empty()) return false;
     struct stat first {
     }, second{};
-    return ::stat(platform::NativePath(a).c_str(), &first) == 0 && S_ISDIR(first.st_mode)
-        && ::stat(platform::NativePath(b).c_str(), &second) == 0 && S_ISDIR(second.st_mode)
-        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return ::stat(a.c_str(), &first) == 0 && S_ISDIR(first.st_mode) && ::stat(b.c_str(), &second) == 0
+        && S_ISDIR(second.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 void WriteRegistryEntries(platform::Registry& registry, const InstallScript& v, const std::string& folder)
@@ -168,16 +190,20 @@ void WriteRegistryEntries(platform::Registry& registry, const InstallScript& v, 
         platform::ShowMessage("Erreur dans RootKey=HKEY_CLASSES_ROOT");
     ReportStoreDamage();
     const std::string className = v.extension + "file";
-    WriteValue(registry, className + "\\Shell\\Open\\command", {{"", OpenCommand(folder, v.mainExecutable)}});
+    WriteValue(registry, className + "\\Shell\\Open\\command", {{"", Stored(OpenCommand(folder, v.mainExecutable))}});
     WriteValue(registry, "." + v.extension, {{"", className}});
-    WriteValue(registry, className + "\\DefaultIcon", {{"", platform::JoinPath(folder, v.icon)}});
+    WriteValue(registry, className + "\\DefaultIcon", {{"", Stored(platform::JoinPath(folder, SystemName(v.icon)))}});
+    // The desktop's menu entry, which goes with the class.
+    WriteValue(registry, className + "\\Desktop Entry",
+        {{"Name", v.programName}, {"GenericName", MenuGenericName}, {"Comment", Ansi(MenuComment)},
+            {"Categories", MenuCategories}, {"StartupWMClass", MenuWindowClass}});
 
     registry.setRootKey(platform::RegistryRoot::LocalMachine);
     WriteValue(registry, UninstallKey + v.programName,
-        {{"DisplayName", v.programName}, {"UninstallString", UninstallCommand(folder)}});
+        {{"DisplayName", v.programName}, {"UninstallString", Stored(UninstallCommand(folder))}});
     registry.setRootKey(platform::RegistryRoot::LocalMachine);
     WriteValue(registry, AppPathsKey + v.mainExecutable,
-        {{"", platform::JoinPath(folder, v.mainExecutable)}, {"Path", folder}});
+        {{"", Stored(platform::JoinPath(folder, SystemName(v.mainExecutable)))}, {"Path", Stored(folder)}});
 }
 
 void RemoveRegistryEntries(platform::Registry& registry, const InstallScript& v, const std::string& folder)
@@ -191,34 +217,35 @@ void RemoveRegistryEntries(platform::Registry& registry, const InstallScript& v,
 
     // Only what still names this folder: the same program installed elsewhere since keeps its own.
     const std::string className = v.extension + "file";
-    if (ValueOf(registry, className + "\\Shell\\Open\\command", "") == OpenCommand(folder, v.mainExecutable))
+    if (PathValueOf(registry, className + "\\Shell\\Open\\command", "") == OpenCommand(folder, v.mainExecutable))
         DeleteKey(registry, className);
     if (ValueOf(registry, "." + v.extension, "") == className && !registry.keyExists(className))
         DeleteKey(registry, "." + v.extension);
     registry.setRootKey(platform::RegistryRoot::LocalMachine);
-    if (ValueOf(registry, UninstallKey + v.programName, "UninstallString") == UninstallCommand(folder))
+    if (PathValueOf(registry, UninstallKey + v.programName, "UninstallString") == UninstallCommand(folder))
         DeleteKey(registry, UninstallKey + v.programName);
     registry.setRootKey(platform::RegistryRoot::LocalMachine);
-    if (ValueOf(registry, AppPathsKey + v.mainExecutable, "Path") == folder)
+    if (PathValueOf(registry, AppPathsKey + v.mainExecutable, "Path") == folder)
         DeleteKey(registry, AppPathsKey + v.mainExecutable);
 }
 
 void RunInstallation(const InstallationRequest& r, platform::Registry& registry, const Progress& progress)
 {
     const std::string& folder = r.folder;
-    if (!platform::DirectoryExists(folder)) {
-        progress(Ansi("Création du répertoire ") + folder);
+    if (!IsFolder(folder)) {
+        progress(Ansi("Création du répertoire ") + ShownPath(folder));
         std::error_code ec;
-        std::filesystem::create_directories(platform::NativePath(folder), ec);
-        if (ec || !platform::DirectoryExists(folder))
-            throw platform::Exception(Ansi("Impossible de créer le répertoire ") + folder);
+        std::filesystem::create_directories(folder, ec);
+        if (ec || !IsFolder(folder))
+            throw platform::Exception(Ansi("Impossible de créer le répertoire ") + ShownPath(folder));
     }
     // Also those of the example files, which a minimal installation does not copy.
     RemoveStaleTemporaries(folder, r.values);
     auto copyAll = [&](const platform::Lines& files) {
         for (const std::string& file : files) {
             progress("Copie du fichier : " + file);
-            CopyFileByBlocks(platform::JoinPath(r.sourceFolder, file), platform::JoinPath(folder, file));
+            CopyFileByBlocks(
+                platform::JoinPath(r.sourceFolder, SystemName(file)), platform::JoinPath(folder, SystemName(file)));
         }
     };
     copyAll(r.values.programFiles);
@@ -234,7 +261,8 @@ void RunInstallation(const InstallationRequest& r, platform::Registry& registry,
     for (const std::string& line : RecordLines(record)) content += line + "\r\n";
     const std::string recordPath = platform::JoinPath(folder, RecordName);
     ReplaceFile(recordPath, -1, [&](platform::StagedFile& out) {
-        if (!out.write(content)) throw platform::Exception(Ansi("Erreur d'écriture du fichier ") + recordPath);
+        if (!out.write(content))
+            throw platform::Exception(Ansi("Erreur d'écriture du fichier ") + ShownPath(recordPath));
     });
 
     CopyFileByBlocks(r.installer, platform::JoinPath(folder, InstalledInstaller));
@@ -251,17 +279,17 @@ void RunUninstallation(
     const bool registeredHere = SameFolder(record.folder, folder);
     if (CurrentFolder() == folder && ::chdir("..") != 0)
         throw platform::Exception(
-            Ansi("Impossible de quitter le répertoire ") + folder + Ansi(" pour son répertoire parent"));
+            Ansi("Impossible de quitter le répertoire ") + ShownPath(folder) + Ansi(" pour son répertoire parent"));
     auto removeAll = [&](const platform::Lines& files) {
         for (const std::string& file : files) {
             progress("Effacement du fichier : " + file);
-            platform::RemoveFile(platform::JoinPath(folder, file));
+            ::unlink(platform::JoinPath(folder, SystemName(file)).c_str());
         }
     };
     RemoveStaleTemporaries(folder, record);
     removeAll(record.programFiles);
     removeAll(record.exampleFiles);
-    platform::RemoveFile(platform::JoinPath(folder, RecordName));
+    ::unlink(platform::JoinPath(folder, RecordName).c_str());
 
     std::string left;
     if (registeredHere) {
@@ -272,11 +300,12 @@ void RunUninstallation(
             + Ansi(" ne nomme aucun dossier");
     } else {
         left = Ansi("\n\nLes inscriptions du registre n'ont pas été retirées : le fichier ") + RecordName
-            + Ansi(" a été écrit pour le dossier ") + record.folder;
+            + Ansi(" a été écrit pour le dossier ") + ShownPath(record.folder);
     }
     progress(Ansi("Désinstallation terminée avec succès"));
     platform::ShowMessage(Ansi("Il vous reste à détruire le fichier ") + InstalledInstaller + " dans le dossier "
-        + folder + Ansi(" ainsi que le répertoire ") + folder + Ansi(" pour terminer la désinstallation") + left);
+        + ShownPath(folder) + Ansi(" ainsi que le répertoire ") + ShownPath(folder)
+        + Ansi(" pour terminer la désinstallation") + left);
 }
 
 } // namespace install

@@ -10,6 +10,8 @@ namespace install {
 
 using Progress = std::function<void(const std::string& text)>;
 
+// Paths are the system's (UTF-8 bytes); messages show them in Windows-1252.
+
 // Copies one file in blocks of 8192 bytes; the copy keeps the source's permission bits and gets
 // the current time. The copy is made under a temporary name beside the target and renamed over
 // it once whole, so a link in the target's place is replaced, never written through; temporary

@@ -1,9 +1,15 @@
 #include "install/Script.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Registry.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace install {
 
@@ -52,6 +58,26 @@ const char* WhatLineHolds(std::size_t index)
         "Le fichier " + fileName + " " + where + " : il y manque " + missing + ". " + NothingDone(installing));
 }
 
+// The lines of a file at a path of the system, as platform::ReadLines reads them.
+platform::Lines ReadSystemLines(const std::string& path)
+{
+    // Non-blocking, so that a pipe under that name cannot hang the run.
+    platform::Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st { };
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw platform::EFOpenError(ShownPath(path));
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw platform::EFOpenError(ShownPath(path));
+        if (n == 0) break;
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    return platform::SplitLines(content);
+}
+
 } // namespace
 
 InstallScript ParseScript(const platform::Lines& lines, const std::string& fileName, bool installing)
@@ -63,7 +89,7 @@ InstallScript ParseScript(const platform::Lines& lines, const std::string& fileN
         return lines[index];
     };
     InstallScript s;
-    s.folder = value(1);
+    s.folder = platform::DecodePathText(value(1));
     s.programName = value(3);
     s.extension = value(5);
     s.icon = value(7);
@@ -80,14 +106,18 @@ InstallScript ParseScript(const platform::Lines& lines, const std::string& fileN
 
 InstallScript ReadScript(const std::string& path, bool installing)
 {
-    return ParseScript(platform::ReadLines(path), path, installing);
+    return ParseScript(ReadSystemLines(path), ShownPath(path), installing);
 }
+
+std::string SystemName(const std::string& name) { return platform::Cp1252ToUtf8(name); }
+
+std::string ShownPath(const std::string& path) { return platform::Utf8ToCp1252(path); }
 
 platform::Lines RecordLines(const InstallScript& v)
 {
     platform::Lines lines = {
         platform::Ansi("[Répertoire d'installation par défaut]"),
-        v.folder,
+        platform::EncodePathText(v.folder),
         "[Nom du programme]",
         v.programName,
         platform::Ansi("[Extension des fichiers associés]"),
@@ -150,8 +180,8 @@ std::string FolderFromArguments(const std::vector<std::string>& arguments)
 std::string InstallationFolderFor(const std::string& chosen, const std::string& programName)
 {
     if (chosen.empty()) return {};
-    if (chosen.back() == platform::PathSeparator) return chosen + programName;
-    return chosen + platform::PathSeparator + programName;
+    if (chosen.back() == platform::PathSeparator) return chosen + SystemName(programName);
+    return chosen + platform::PathSeparator + SystemName(programName);
 }
 
 std::string ExpandHome(const std::string& folder, const std::string& home)
@@ -180,7 +210,7 @@ std::string InstallationFolder(const std::string& typed, const std::string& home
 
 std::string OpenCommand(const std::string& folder, const std::string& mainExecutable)
 {
-    return "\"" + platform::JoinPath(folder, mainExecutable) + "\" \"%1\"";
+    return "\"" + platform::JoinPath(folder, SystemName(mainExecutable)) + "\" \"%1\"";
 }
 
 std::string UninstallCommand(const std::string& folder)

@@ -1,6 +1,9 @@
 #pragma once
 // The install script (Install.Dat) and the uninstall record (UnInstall.Dat): one layout of lines,
-// read by position. Texts are Windows-1252 bytes.
+// read by position. Texts are Windows-1252 bytes, as the files hold them. Paths are the system's
+// (UTF-8 bytes) from end to end: the folder line of both files is read and written through
+// platform::DecodePathText and EncodePathText, and a name of the files becomes part of a path
+// through SystemName.
 #include "platform/Errors.h"
 #include "platform/LineFile.h"
 
@@ -17,7 +20,7 @@ public:
 };
 
 struct InstallScript {
-    std::string folder; // line 1
+    std::string folder; // line 1, as the system names it
     std::string programName; // line 3
     std::string extension; // line 5, without the dot
     std::string icon; // line 7, relative to the folder
@@ -39,10 +42,16 @@ extern const char* const ScriptName; // "Install.Dat"
 // installing chooses its last words.
 InstallScript ParseScript(
     const platform::Lines& lines, const std::string& fileName = ScriptName, bool installing = true);
-// Throws platform::EFOpenError or EScriptIncomplete (naming the file by path).
+// The file at a path of the system. Throws platform::EFOpenError or EScriptIncomplete (naming
+// the file by path).
 InstallScript ReadScript(const std::string& path, bool installing = true);
 // The uninstall record: the headings, the values and every listed file.
 platform::Lines RecordLines(const InstallScript& values);
+
+// A name of the files (Windows-1252) as the system names that file.
+std::string SystemName(const std::string& name);
+// A path of the system as a message shows it.
+std::string ShownPath(const std::string& path);
 
 // A name that stays inside the folder it is joined to and that a registry key can carry: not
 // empty, not "." or "..", no "/", no "\" and no control character.
@@ -58,7 +67,8 @@ bool IsUninstallMode(const std::vector<std::string>& arguments);
 std::string FolderFromArguments(const std::vector<std::string>& arguments);
 
 // The folder the program goes into when the user points at a folder: a sub-folder named after
-// the program; empty when the folder is empty; no doubled separator after a root.
+// the program; empty when the folder is empty; no doubled separator after a root. Paths of the
+// system, the program's name as the script gives it.
 std::string InstallationFolderFor(const std::string& chosen, const std::string& programName);
 // A leading "~/" (or a lone "~") stands for the home folder.
 std::string ExpandHome(const std::string& folder, const std::string& home);
@@ -67,7 +77,8 @@ std::string ExpandHome(const std::string& folder, const std::string& home);
 // when it is empty or holds a double quote or a line break, which no command line could carry.
 std::string InstallationFolder(const std::string& typed, const std::string& home, const std::string& currentFolder);
 
-// What the registry is given: the open command, the uninstall command.
+// What the registry is given, in UTF-8 (platform::EncodePathText makes the value): the open
+// command, the uninstall command.
 std::string OpenCommand(const std::string& folder, const std::string& mainExecutable);
 std::string UninstallCommand(const std::string& folder);
 

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -94,7 +95,7 @@ void TFormInstall::FormActivate()
 
 void TFormInstall::activate()
 {
-    const std::string home = platform::FromQ(QDir::homePath());
+    const std::string home = QFile::encodeName(QDir::homePath()).toStdString();
     if (uninstallMode_) {
         // The files go from this folder only, whatever the record says of its own.
         values_ = install::ReadScript(uninstallFolder_ + "/" + install::RecordName, false);
@@ -124,7 +125,7 @@ void TFormInstall::activate()
         return;
     }
     std::error_code ec;
-    const std::string current = platform::Utf8ToCp1252(std::filesystem::current_path(ec).string());
+    const std::string current = std::filesystem::current_path(ec).string();
     values_.folder = install::InstallationFolder(FormOptions->directory(), home, current);
     complete_ = FormOptions->isComplete();
     RunInstallation();

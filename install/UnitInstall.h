@@ -20,7 +20,8 @@ class Registry;
 class TFormInstall : public QWidget {
     Q_OBJECT
 public:
-    // programFile: the running installer; arguments: the command line after it.
+    // programFile: the running installer; arguments: the command line after it; both as the
+    // system gives them.
     TFormInstall(std::string programFile, std::vector<std::string> arguments, QWidget* parent = nullptr);
     ~TFormInstall() override;
 

@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 
 #include <QButtonGroup>
+#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,15 +115,15 @@ void TFormOptions::RadioGroupTypeInstallationClick()
 
 void TFormOptions::ButtonChoisirClick()
 {
-    PathDialog->setDirectory(platform::FromQ(EditRepertoire->text()));
+    PathDialog->setDirectory(directory());
     if (!PathDialog->Execute()) return;
     const std::string folder = install::InstallationFolderFor(PathDialog->Directory(), ProgramName);
-    if (!folder.empty()) EditRepertoire->setText(ToQ(folder));
+    if (!folder.empty()) setDirectory(folder);
 }
 
 void TFormOptions::PathDialogSelect(TPathDialog*, const std::string& path)
 {
-    PathDialog->setStatusText(install::InstallationFolderFor(path, ProgramName));
+    PathDialog->setStatusText(install::ShownPath(install::InstallationFolderFor(path, ProgramName)));
 }
 
 int TFormOptions::itemIndex() const { return group_->checkedId(); }
@@ -132,8 +133,11 @@ void TFormOptions::setItemIndex(int index)
     if (QAbstractButton* button = group_->button(index)) button->setChecked(true);
 }
 
-void TFormOptions::setDirectory(const std::string& folder) { EditRepertoire->setText(ToQ(folder)); }
+void TFormOptions::setDirectory(const std::string& folder)
+{
+    EditRepertoire->setText(QFile::decodeName(QByteArray::fromStdString(folder)));
+}
 
-std::string TFormOptions::directory() const { return platform::FromQ(EditRepertoire->text()); }
+std::string TFormOptions::directory() const { return QFile::encodeName(EditRepertoire->text()).toStdString(); }
 
 std::string TFormOptions::statusText() const { return platform::FromQ(StatusBar->currentMessage()); }

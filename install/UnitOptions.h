@@ -40,6 +40,7 @@ public:
 
     // Given before the showing.
     std::string ProgramName;
+    // The folder as the system names it.
     void setDirectory(const std::string& folder);
     // Read after an OK.
     std::string directory() const;

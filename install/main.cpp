@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 
 #include <QApplication>
+#include <QFile>
 
 namespace {
 
@@ -27,11 +28,11 @@ int main(int argc, char** argv)
     platform::QtDialogService dialogs;
     platform::SetDialogs(&dialogs);
 
-    std::vector<std::string> arguments;
-    const QStringList given = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < given.size(); ++i) arguments.push_back(platform::FromQ(given[i]));
+    // The arguments as the system gives them (Qt has taken its own out of argv), folder names
+    // of any characters included.
+    std::vector<std::string> arguments(argv + 1, argv + argc);
 
-    TFormInstall form(platform::FromQ(QCoreApplication::applicationFilePath()), arguments);
+    TFormInstall form(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(), arguments);
     TFormOptions options(&form);
     form.FormOptions = &options;
     form.showMaximized();

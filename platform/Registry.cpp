@@ -4,9 +4,13 @@
 #include "platform/LineFile.h"
 #include "platform/Text.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -14,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <unordered_map>
 #include <utility>
 
@@ -265,21 +270,36 @@ bool SaveStore(const Store& store)
 const QString OurPrefix = QStringLiteral("quelor-assoc-");
 const QString OurMimePrefix = QStringLiteral("application/x-quelor-assoc-");
 
+// The icon names of an association's pictures: the program's, the documents'.
+const QString OurTypeIconPrefix = QStringLiteral("application-x-quelor-assoc-");
+
+// The keys of a menu entry that the class's "Desktop Entry" may give, in the entry's order.
+const char* const MenuKeys[] = {"Name", "GenericName", "Comment", "Categories", "StartupWMClass"};
+
 struct Association {
     QString token; // file names and MIME type: lower case letters, digits, '_'
     std::string extension;
     std::string command; // "\"/path/Prog\" \"%1\""
     std::string icon;
+    bool menu = false; // the class has its "Desktop Entry"
+    std::vector<std::pair<QString, std::string>> entry; // what it gives, in the order of MenuKeys
 };
+
+std::optional<std::string> ValueIn(const Key& key, const std::string& name)
+{
+    for (const auto& [n, value] : key.values)
+        if (SameName(n, name)) return value;
+    return std::nullopt;
+}
 
 std::optional<std::string> DefaultValue(const Store& store, const std::string& keyName)
 {
     const Key* key = store.find(keyName);
-    if (!key) return std::nullopt;
-    for (const auto& [name, value] : key->values)
-        if (name.empty()) return value;
-    return std::nullopt;
+    return key ? ValueIn(*key, {}) : std::nullopt;
 }
+
+// A value of the registry for the desktop, whose files are UTF-8.
+QString FromStored(const std::string& text) { return QString::fromUtf8(DecodePathText(text)); }
 
 std::vector<Association> Associations(const Store& store)
 {
@@ -302,6 +322,11 @@ std::vector<Association> Associations(const Store& store)
         }
         a.command = *command;
         a.icon = DefaultValue(store, root + "\\" + *className + "\\DefaultIcon").value_or(std::string());
+        if (const Key* entry = store.find(root + "\\" + *className + "\\Desktop Entry")) {
+            a.menu = true;
+            for (const char* name : MenuKeys)
+                if (const auto value = ValueIn(*entry, name)) a.entry.emplace_back(QString::fromLatin1(name), *value);
+        }
         if (std::none_of(out.begin(), out.end(), [&](const Association& o) { return o.token == a.token; }))
             out.push_back(std::move(a));
     }
@@ -367,6 +392,85 @@ bool RemoveOurs(const QString& folder, const QString& suffix, const QStringList&
     const QStringList names = QDir(folder).entryList({OurPrefix + QStringLiteral("*") + suffix}, QDir::Files);
     for (const QString& name : names)
         if (!wanted.contains(name) && QFile::remove(folder + u'/' + name)) changed = true;
+    return changed;
+}
+
+// ---- Pictures in the user's icon theme ----
+
+constexpr std::size_t MaxPictureBytes = std::size_t{4} << 20;
+constexpr int MaxPictureSide = 4096;
+// The sizes of the theme's folders that a raster picture is given in, up to its own.
+constexpr int ThemeSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+bool IsPictureName(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == u"png" || suffix == u"svg" || suffix == u"xpm";
+}
+
+// The picture that stands for a file the registry names: the file itself when it is a picture,
+// else one beside it, as a program there carries its picture beside it rather than inside it.
+QString PictureFor(const QString& file)
+{
+    if (file.isEmpty()) return {};
+    if (IsPictureName(file) && QFileInfo(file).isFile()) return file;
+    for (const QLatin1String suffix : {QLatin1String(".svg"), QLatin1String(".png")})
+        if (QFileInfo(file + suffix).isFile()) return file + suffix;
+    return {};
+}
+
+// The theme's files for a picture under that icon name (relative to the hicolor folder, with
+// their content): an SVG as it is, a raster picture centred on a transparent square of each size.
+// False when the picture cannot be read as one.
+bool AddThemePictures(
+    const QString& picture, const QString& context, const QString& name, std::map<QString, QByteArray>& files)
+{
+    QByteArray bytes;
+    if (picture.isEmpty() || ReadRegular(picture, bytes, MaxPictureBytes) != ReadResult::Read) return false;
+    if (QFileInfo(picture).suffix().toLower() == u"svg") {
+        if (!bytes.contains("<svg")) return false;
+        files[QStringLiteral("scalable/") + context + u'/' + name + QStringLiteral(".svg")] = bytes;
+        return true;
+    }
+    QBuffer in(&bytes);
+    QImageReader reader(&in);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide) return false;
+    const QImage image = reader.read();
+    if (image.isNull()) return false;
+    const int side = std::max({image.width(), image.height(), ThemeSizes[0]});
+    for (const int s : ThemeSizes) {
+        if (s > side) break;
+        QImage square(s, s, QImage::Format_ARGB32);
+        square.fill(Qt::transparent);
+        const QImage scaled = image.scaled(s, s, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPainter painter(&square);
+        painter.drawImage((s - scaled.width()) / 2, (s - scaled.height()) / 2, scaled);
+        painter.end();
+        QByteArray png;
+        QBuffer out(&png);
+        out.open(QIODevice::WriteOnly);
+        square.save(&out, "PNG");
+        files[QStringLiteral("%1x%1/").arg(s) + context + u'/' + name + QStringLiteral(".png")] = png;
+    }
+    return true;
+}
+
+// Our pictures in the theme that are no longer wanted go.
+bool RemoveOurPictures(const QString& hicolor, const std::map<QString, QByteArray>& wanted)
+{
+    bool changed = false;
+    const QStringList sizes = QDir(hicolor).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& size : sizes) {
+        for (const auto& [context, prefix] :
+            {std::pair{QStringLiteral("apps"), OurPrefix}, std::pair{QStringLiteral("mimetypes"), OurTypeIconPrefix}}) {
+            const QString folder = size + u'/' + context;
+            for (const QString& name : QDir(hicolor + u'/' + folder).entryList({prefix + u'*'}, QDir::Files)) {
+                const QString relative = folder + u'/' + name;
+                if (!wanted.count(relative) && QFile::remove(hicolor + u'/' + relative)) changed = true;
+            }
+        }
+    }
     return changed;
 }
 
@@ -455,28 +559,57 @@ void SyncDesktop(const Store& store)
     if (data.isEmpty()) return;
     const QString applications = data + QStringLiteral("/applications");
     const QString packages = data + QStringLiteral("/mime/packages");
+    const QString hicolor = data + QStringLiteral("/icons/hicolor");
     const std::vector<Association> associations = Associations(store);
 
-    bool desktopChanged = false, mimeChanged = false;
+    bool desktopChanged = false, mimeChanged = false, picturesChanged = false;
     QStringList wantedDesktop, wantedPackages;
+    std::map<QString, QByteArray> pictures;
     for (const Association& a : associations) {
-        const QStringList args = QProcess::splitCommand(ToQ(a.command));
+        const QStringList args = QProcess::splitCommand(FromStored(a.command));
         if (args.isEmpty()) continue;
         const QString program = args.first();
-        const QString name = QFileInfo(program).completeBaseName().isEmpty() ? QFileInfo(program).fileName()
-                                                                             : QFileInfo(program).completeBaseName();
+        QString name = QFileInfo(program).completeBaseName().isEmpty() ? QFileInfo(program).fileName()
+                                                                       : QFileInfo(program).completeBaseName();
         const QString type = OurMimePrefix + a.token;
-        const QString extension = ToQ(a.extension);
+        const QString extension = FromStored(a.extension);
+        auto given = [&](const char* key) -> std::optional<QString> {
+            for (const auto& [k, value] : a.entry)
+                if (k == QLatin1String(key)) return FromStored(value);
+            return std::nullopt;
+        };
+        if (a.menu) name = given("Name").value_or(name);
+
+        // One picture stands for the other when only one is found.
+        QString programPicture = PictureFor(program);
+        QString documentPicture = PictureFor(FromStored(a.icon));
+        if (programPicture.isEmpty()) programPicture = documentPicture;
+        if (documentPicture.isEmpty()) documentPicture = programPicture;
+        const QString programIcon = OurPrefix + a.token;
+        const QString documentIcon = OurTypeIconPrefix + a.token;
+        const bool hasProgramIcon = AddThemePictures(programPicture, QStringLiteral("apps"), programIcon, pictures);
+        const bool hasDocumentIcon
+            = AddThemePictures(documentPicture, QStringLiteral("mimetypes"), documentIcon, pictures);
 
         QString desktop = QStringLiteral("[Desktop Entry]\nType=Application\n");
         desktop += QStringLiteral("Name=") + DesktopString(name) + u'\n';
-        desktop += QStringLiteral("Comment=Ouvre les documents .") + DesktopString(extension) + u'\n';
+        if (const auto generic = given("GenericName"))
+            desktop += QStringLiteral("GenericName=") + DesktopString(*generic) + u'\n';
+        desktop += QStringLiteral("Comment=")
+            + DesktopString(given("Comment").value_or(QStringLiteral("Ouvre les documents .") + extension)) + u'\n';
         desktop += QStringLiteral("Exec=") + DesktopExec(args) + u'\n';
-        const QString icon = ToQ(a.icon);
-        const QString iconSuffix = QFileInfo(icon).suffix().toLower();
-        if (!icon.isEmpty() && (iconSuffix == u"png" || iconSuffix == u"svg" || iconSuffix == u"xpm"))
-            desktop += QStringLiteral("Icon=") + DesktopString(icon) + u'\n';
-        desktop += QStringLiteral("MimeType=") + type + QStringLiteral(";\nNoDisplay=true\nTerminal=false\n");
+        // A menu entry always has its picture, the theme's own for games when the program has none.
+        if (hasProgramIcon || a.menu)
+            desktop += QStringLiteral("Icon=") + (hasProgramIcon ? programIcon : QStringLiteral("applications-games"))
+                + u'\n';
+        desktop += QStringLiteral("MimeType=") + type + QStringLiteral(";\n");
+        if (a.menu) {
+            for (const char* key : {"Categories", "StartupWMClass"})
+                if (const auto value = given(key)) desktop += QLatin1String(key) + u'=' + DesktopString(*value) + u'\n';
+        } else {
+            desktop += QStringLiteral("NoDisplay=true\n");
+        }
+        desktop += QStringLiteral("Terminal=false\n");
         const QString desktopName = OurPrefix + a.token + QStringLiteral(".desktop");
         wantedDesktop << desktopName;
         desktopChanged |= Refresh(applications + u'/' + desktopName, desktop.toUtf8());
@@ -485,18 +618,24 @@ void SyncDesktop(const Store& store)
                                      "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
         xml += QStringLiteral("  <mime-type type=\"") + type + QStringLiteral("\">\n");
         xml += QStringLiteral("    <comment>Document ") + XmlText(name) + QStringLiteral("</comment>\n");
+        if (hasDocumentIcon) xml += QStringLiteral("    <icon name=\"") + documentIcon + QStringLiteral("\"/>\n");
+        xml += QStringLiteral("    <generic-icon name=\"x-office-document\"/>\n");
         xml += QStringLiteral("    <glob pattern=\"*.") + XmlText(extension) + QStringLiteral("\" weight=\"60\"/>\n");
         xml += QStringLiteral("  </mime-type>\n</mime-info>\n");
         const QString packageName = OurPrefix + a.token + QStringLiteral(".xml");
         wantedPackages << packageName;
         mimeChanged |= Refresh(packages + u'/' + packageName, xml.toUtf8());
     }
+    for (const auto& [relative, content] : pictures) picturesChanged |= Refresh(hicolor + u'/' + relative, content);
+    picturesChanged |= RemoveOurPictures(hicolor, pictures);
     desktopChanged |= RemoveOurs(applications, QStringLiteral(".desktop"), wantedDesktop);
     mimeChanged |= RemoveOurs(packages, QStringLiteral(".xml"), wantedPackages);
     desktopChanged |= RefreshMimeApps(associations);
 
     if (mimeChanged) RunIfPresent(QStringLiteral("update-mime-database"), data + QStringLiteral("/mime"));
     if (desktopChanged) RunIfPresent(QStringLiteral("update-desktop-database"), applications);
+    // The theme's folder changed is what tells the desktop to look at its pictures again.
+    if (picturesChanged) ::utimensat(AT_FDCWD, QFile::encodeName(hicolor).constData(), nullptr, 0);
 }
 
 bool Commit(RegistryRoot root, const Store& store)
@@ -588,6 +727,23 @@ std::string UnreadableLinesText(const std::vector<std::size_t>& lines)
     }
     if (lines.size() > shown) list += " et " + GroupedNumber(lines.size() - shown) + " autres";
     return "les lignes " + list + Ansi(" ne peuvent être lues, elles sont gardées telles quelles");
+}
+
+namespace {
+const std::string Utf8Mark = "\xEF\xBB\xBF";
+}
+
+std::string EncodePathText(const std::string& utf8)
+{
+    const std::string ansi = Utf8ToCp1252(utf8);
+    if (Cp1252ToUtf8(ansi) == utf8 && ansi.rfind(Utf8Mark, 0) != 0) return ansi;
+    return Utf8Mark + utf8;
+}
+
+std::string DecodePathText(const std::string& text)
+{
+    if (text.rfind(Utf8Mark, 0) == 0) return text.substr(Utf8Mark.size());
+    return Cp1252ToUtf8(text);
 }
 
 const char* RootName(RegistryRoot root)

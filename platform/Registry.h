@@ -10,8 +10,14 @@
 // The document associations of the classes root (".ext" naming a class whose
 // "Shell\Open\command" is set) are also given to the desktop: a desktop entry, a MIME type for
 // the extension and the default application for that type, refreshed after each change of that
-// root and taken away when the association goes.
-// Texts are Windows-1252 bytes.
+// root and taken away when the association goes. The entry is a menu entry when the class has a
+// sub-key "Desktop Entry", whose values "Name", "GenericName", "Comment", "Categories" and
+// "StartupWMClass" it takes; without it the entry only opens the documents and is not shown.
+// Pictures go into the user's icon theme (hicolor): the program's for the entry, the one that
+// "DefaultIcon" names for the documents, each of them the named file when it is a picture (PNG,
+// SVG, XPM) or else a picture beside it, the file's name followed by ".svg" or ".png"; one stands
+// for the other when only one is found.
+// Texts are Windows-1252 bytes; values that hold a path follow EncodePathText.
 //
 // Reading a damaged file: sections named alike (without regard to case) make one key, and a value
 // named twice in a key keeps the last. A line that reads as neither a section, a value nor a
@@ -103,5 +109,16 @@ std::string UnreadableLinesText(const std::vector<std::size_t>& lines);
 
 // "HKEY_CLASSES_ROOT", "HKEY_LOCAL_MACHINE"
 const char* RootName(RegistryRoot root);
+
+// A text that holds a path of the system (UTF-8), as the files of earlier versions hold it: the
+// registry's values and the folder line of the uninstall record. When every character of the text
+// has a byte in Windows-1252, the text is written in Windows-1252, byte for byte as those versions
+// wrote it. Otherwise it is written whole in UTF-8 after the mark EF BB BF (U+FEFF), which no path
+// of those versions begins with: an earlier version reads such a text as a folder that does not
+// exist, never as another one, and the bytes stay as they are (also those that are no UTF-8).
+std::string EncodePathText(const std::string& utf8);
+// The text as the system names it: after the mark, the bytes as they are; otherwise the
+// Windows-1252 bytes in UTF-8.
+std::string DecodePathText(const std::string& text);
 
 } // namespace platform

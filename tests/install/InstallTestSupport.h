@@ -4,6 +4,10 @@
 #include "tests/support/TestSupport.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -106,6 +110,30 @@ inline std::string CrLf(const std::vector<std::string>& lines)
     std::string out;
     for (const auto& line : lines) out += line + "\r\n";
     return out;
+}
+
+// A PNG picture of that size, of one colour.
+inline void WritePicture(const std::string& path, int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(QColor(0x80, 0x20, 0x20));
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
+}
+
+// What desktop-file-validate says of a desktop entry: empty when it finds nothing to say.
+inline std::string DesktopEntryFaults(const std::string& path)
+{
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty()) return "desktop-file-validate is missing (package desktop-file-utils)";
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(validator, {QString::fromStdString(path)});
+    if (!process.waitForFinished(60000)) return "desktop-file-validate did not end";
+    const std::string said = process.readAll().toStdString();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return "exit " + std::to_string(process.exitCode()) + ": " + said;
+    return said;
 }
 
 } // namespace install_tests

@@ -66,14 +66,14 @@ TEST(CopyFileByBlocks, ErrorsNameThePath)
     TempDir dir;
     WriteFile(dir.file("source"), "abc");
     std::filesystem::create_directory(dir.file("folder"));
-    const std::string accented = dir.path() + platform::Ansi("/Trésor.Dat");
+    const std::string accented = dir.path() + "/Trésor.Dat"; // as the system names it
     struct Case {
         std::string source, target, message;
     };
     const Case cases[] = {
         {dir.file("missing"), dir.file("t"), "Ne peut ouvrir le fichier " + dir.file("missing")},
         {dir.file("folder"), dir.file("t"), "Ne peut ouvrir le fichier " + dir.file("folder")},
-        {accented, dir.file("t"), "Ne peut ouvrir le fichier " + accented},
+        {accented, dir.file("t"), "Ne peut ouvrir le fichier " + platform::Utf8ToCp1252(accented)},
         {dir.file("source"), dir.file("nowhere/t"),
             platform::Ansi("Ne peut créer le fichier ") + dir.file("nowhere/t")},
         {dir.file("source"), dir.file("folder"), platform::Ansi("Ne peut créer le fichier ") + dir.file("folder")},

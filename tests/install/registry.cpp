@@ -4,6 +4,7 @@
 
 #include "tests/install/InstallTestSupport.h"
 
+#include <QImage>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -315,11 +316,179 @@ TEST(RegistryDesktop, TheAssociationMakesTheDesktopEntryTypeAndDefault)
     if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
         EXPECT_TRUE(Exists(sandbox.data() + "/mime/mime.cache")) << "the MIME database is refreshed";
 
-    // A picture as icon goes into the entry; writing the same again changes nothing.
-    Associate("\"/opt/Quelor/Quelor\" \"%1\"", "/opt/Quelor/quelor.png");
-    EXPECT_NE(ReadBytes(desktop).find("Icon=/opt/Quelor/quelor.png\n"), std::string::npos);
+    // A picture as icon goes into the icon theme; writing the same again changes nothing.
+    install_tests::WritePicture(sandbox.home() + "/Quelor/quelor.png", 64, 64);
+    Associate("\"/opt/Quelor/Quelor\" \"%1\"", sandbox.home() + "/Quelor/quelor.png");
+    EXPECT_NE(ReadBytes(desktop).find("Icon=quelor-assoc-mst\n"), std::string::npos) << ReadBytes(desktop);
     EXPECT_NE(ReadBytes(desktop).find("Exec=\"/opt/Quelor/Quelor\" %f\n"), std::string::npos);
     EXPECT_EQ(ReadBytes(mimeapps), apps);
+    EXPECT_EQ(install_tests::DesktopEntryFaults(desktop), "");
+}
+
+// Every file under a folder, by its path from there, in order.
+std::vector<std::string> FilesUnder(const std::string& folder)
+{
+    std::vector<std::string> files;
+    if (!Exists(folder)) return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (!entry.is_directory()) files.push_back(std::filesystem::relative(entry.path(), folder).string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void GiveMenuEntry(const std::vector<std::pair<std::string, std::string>>& values)
+{
+    Registry reg;
+    reg.setRootKey(RegistryRoot::ClassesRoot);
+    ASSERT_TRUE(reg.openKey("mstfile\\Desktop Entry", true));
+    for (const auto& [name, value] : values) reg.writeString(name, value);
+}
+
+// The entry was hidden whatever the installer asked: no menu showed the program.
+TEST(RegistryDesktop, TheClassesDesktopEntryMakesItAMenuEntry)
+{
+    DesktopSandbox sandbox;
+    const std::string desktop = sandbox.data() + "/applications/quelor-assoc-mst.desktop";
+    Associate("\"/opt/Quelor 98/Quelor\" \"%1\"");
+    EXPECT_NE(ReadBytes(desktop).find("NoDisplay=true\n"), std::string::npos);
+    EXPECT_EQ(install_tests::DesktopEntryFaults(desktop), "") << "the hidden entry";
+
+    GiveMenuEntry({{"Name", "Quelor 98"}, {"GenericName", "Feuilles de monstres"},
+        {"Comment", platform::Ansi("Prépare les monstres d'une aventure d'AD&D")}, {"Categories", "Game;RolePlaying;"},
+        {"StartupWMClass", "quelor"}, {"Exec", "/bin/false"}}); // not a key it takes
+    EXPECT_EQ(ReadBytes(desktop),
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=Quelor 98\n"
+        "GenericName=Feuilles de monstres\n"
+        "Comment=Prépare les monstres d'une aventure d'AD&D\n"
+        "Exec=\"/opt/Quelor 98/Quelor\" %f\n"
+        "Icon=applications-games\n"
+        "MimeType=application/x-quelor-assoc-mst;\n"
+        "Categories=Game;RolePlaying;\n"
+        "StartupWMClass=quelor\n"
+        "Terminal=false\n");
+    EXPECT_EQ(install_tests::DesktopEntryFaults(desktop), "");
+    EXPECT_NE(
+        ReadBytes(sandbox.data() + "/mime/packages/quelor-assoc-mst.xml").find("<comment>Document Quelor 98</comment>"),
+        std::string::npos);
+
+    Registry reg;
+    reg.setRootKey(RegistryRoot::ClassesRoot);
+    ASSERT_TRUE(reg.deleteKey("mstfile\\Desktop Entry"));
+    EXPECT_NE(ReadBytes(desktop).find("NoDisplay=true\n"), std::string::npos) << "hidden again";
+    ASSERT_TRUE(reg.deleteKey("mstfile"));
+    EXPECT_FALSE(Exists(desktop));
+}
+
+// The program and its documents had no picture on the desktop.
+TEST(RegistryDesktop, PicturesGoIntoTheIconThemeAndLeaveWithTheAssociation)
+{
+    using Files = std::vector<std::string>;
+    auto sized = [](const std::string& context, const std::string& name, std::initializer_list<int> sizes) {
+        Files files;
+        for (int s : sizes)
+            files.push_back(std::to_string(s) + "x" + std::to_string(s) + "/" + context + "/" + name + ".png");
+        return files;
+    };
+    auto both = [](Files a, const Files& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        std::sort(a.begin(), a.end());
+        return a;
+    };
+    const std::string app = "quelor-assoc-mst", type = "application-x-quelor-assoc-mst";
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\"/>";
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, int>> pngs; // file, side (0: not a picture)
+        bool documentSvg; // Feuille.svg beside the program
+        std::string icon; // DefaultIcon, from the program's folder
+        Files theme; // under hicolor
+    } cases[] = {
+        {"the program's picture beside it stands for the documents", {{"Quelor.png", 64}}, false, "Quelor",
+            both(sized("apps", app, {16, 24, 32, 48, 64}), sized("mimetypes", type, {16, 24, 32, 48, 64}))},
+        {"the documents' own picture and the program's, large", {{"Quelor.png", 300}}, true, "Feuille.svg",
+            both(sized("apps", app, {16, 24, 32, 48, 64, 128, 256}), {"scalable/mimetypes/" + type + ".svg"})},
+        {"the documents' picture stands for the program", {{"Feuille.png", 32}}, false, "Feuille.png",
+            both(sized("apps", app, {16, 24, 32}), sized("mimetypes", type, {16, 24, 32}))},
+        {"a small picture is given at the smallest size", {{"Quelor.png", 8}}, false, "Quelor",
+            both(sized("apps", app, {16}), sized("mimetypes", type, {16}))},
+        {"no picture", {}, false, "Quelor", {}},
+        {"a file that is no picture", {{"Quelor.png", 0}}, false, "Quelor.png", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesktopSandbox sandbox;
+        const std::string folder = sandbox.home() + "/Quelor 98";
+        std::filesystem::create_directories(folder);
+        for (const auto& [name, side] : c.pngs) {
+            if (side)
+                install_tests::WritePicture(folder + "/" + name, side, side * 2 / 3 + 1);
+            else
+                WriteBytes(folder + "/" + name, "pas une image");
+        }
+        if (c.documentSvg) WriteBytes(folder + "/Feuille.svg", svg);
+        const std::string hicolor = sandbox.data() + "/icons/hicolor";
+        install_tests::WritePicture(hicolor + "/48x48/apps/autre.png", 48, 48); // another program's
+
+        Associate("\"" + folder + "/Quelor\" \"%1\"", folder + "/" + c.icon);
+        GiveMenuEntry({{"Name", "Quelor 98"}});
+        Files expected = c.theme;
+        expected.push_back("48x48/apps/autre.png");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(FilesUnder(hicolor), expected);
+        if (std::find(c.theme.begin(), c.theme.end(), "48x48/apps/" + app + ".png") != c.theme.end()) {
+            EXPECT_EQ(QImage(QString::fromStdString(hicolor + "/48x48/apps/" + app + ".png")).size(), QSize(48, 48));
+        }
+
+        const bool programIcon = !c.theme.empty();
+        const std::string desktop = ReadBytes(sandbox.data() + "/applications/quelor-assoc-mst.desktop");
+        EXPECT_NE(desktop.find(programIcon ? "Icon=" + app + "\n" : "Icon=applications-games\n"), std::string::npos)
+            << desktop;
+        const std::string xml = ReadBytes(sandbox.data() + "/mime/packages/quelor-assoc-mst.xml");
+        EXPECT_EQ(xml.find("<icon name=\"" + type + "\"/>") != std::string::npos, programIcon) << xml;
+        EXPECT_NE(xml.find("<generic-icon name=\"x-office-document\"/>"), std::string::npos) << xml;
+        if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty()) {
+            // The MIME database as the desktop reads it: the documents' icon by the type's name.
+            EXPECT_NE(ReadBytes(sandbox.data() + "/mime/generic-icons")
+                          .find("application/x-quelor-assoc-mst:x-office-document"),
+                std::string::npos);
+            EXPECT_EQ(ReadBytes(sandbox.data() + "/mime/icons").find("application/x-quelor-assoc-mst:" + type)
+                    != std::string::npos,
+                programIcon);
+        }
+
+        Registry reg;
+        reg.setRootKey(RegistryRoot::ClassesRoot);
+        ASSERT_TRUE(reg.deleteKey("mstfile"));
+        EXPECT_EQ(FilesUnder(hicolor), Files{"48x48/apps/autre.png"}) << "ours go, the others stay";
+    }
+}
+
+// Paths outside Windows-1252 went through it and came back as '?'.
+TEST(RegistryText, PathsFitForWindows1252AreWrittenAsBeforeAndOthersLoseNothing)
+{
+    using namespace std::string_literals;
+    const std::string mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        std::string path; // as the system names it
+        std::string text; // as the files hold it
+    } cases[] = {
+        {"plain", "/home/u/Quelor 98", "/home/u/Quelor 98"},
+        {"Windows-1252 letters", "/home/Jérôme/Œuvres €", "/home/J\xE9r\xF4me/\x8Cuvres \x80"},
+        {"Greek", "/tmp/x/Ωhome/Quelor 98", mark + "/tmp/x/Ωhome/Quelor 98"},
+        {"Polish", "/home/Łódź", mark + "/home/Łódź"},
+        {"bytes that are no UTF-8", "/home/\xE9t\xE9", mark + "/home/\xE9t\xE9"},
+        {"a text that would read as marked", "ï»¿/x", mark + "ï»¿/x"},
+        {"the mark itself", mark + "/x", mark + mark + "/x"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform::EncodePathText(c.path), c.text);
+        EXPECT_EQ(platform::DecodePathText(c.text), c.path);
+    }
 }
 
 TEST(RegistryDesktop, RemovingTheAssociationTakesOnlyOurLinesAway)

@@ -76,6 +76,13 @@ protected:
     {
         previousTitle_ = platform::ApplicationTitle();
         platform::SetApplicationTitle("Installation");
+        populate();
+    }
+    void TearDown() override { platform::SetApplicationTitle(previousTitle_); }
+
+    // The installer's folder with the program's files, the current folder with the script.
+    void populate()
+    {
         std::filesystem::create_directories(source);
         std::filesystem::create_directories(work);
         WriteFile(source + "/Quelor", "#!/bin/sh\necho Quelor\n", 0755);
@@ -88,7 +95,6 @@ protected:
         WriteFile(work + "/Quelor", "decoy", 0644);
         writeScript("~/Jeux/Quelor 98", {"Quelor", "Monstres.Dat", "Quelor.Dat"}, {"Exemple.mst", "Autre.mst"});
     }
-    void TearDown() override { platform::SetApplicationTitle(previousTitle_); }
 
     void writeScript(const std::string& folder, const Lines& programs, const Lines& examples)
     {
@@ -174,7 +180,8 @@ protected:
         const auto command = Value(RegistryRoot::LocalMachine, UninstallKey, "UninstallString");
         if (!command) return {};
         std::vector<std::string> args;
-        for (const QString& arg : QProcess::splitCommand(platform::ToQ(*command))) args.push_back(platform::FromQ(arg));
+        for (const QString& arg : QProcess::splitCommand(QString::fromStdString(platform::DecodePathText(*command))))
+            args.push_back(arg.toStdString());
         EXPECT_EQ(args.at(0), target + "/Install");
         args.erase(args.begin());
         return args;
@@ -266,9 +273,17 @@ TEST_F(InstallRun, CompleteRunWritesTheRecordRegistryAndDesktop)
         std::string::npos)
         << store;
 
-    const std::string desktop = ReadBytes(sandbox.data() + "/applications/quelor-assoc-mst.desktop");
+    const std::string entry = sandbox.data() + "/applications/quelor-assoc-mst.desktop";
+    const std::string desktop = ReadBytes(entry);
     EXPECT_NE(desktop.find("Exec=\"" + target + "/Quelor\" %f\n"), std::string::npos) << desktop;
     EXPECT_NE(desktop.find("MimeType=application/x-quelor-assoc-mst;\n"), std::string::npos) << desktop;
+    // A menu entry of its own, in French: no picture was shipped, the theme's one for games.
+    for (const char* line : {"Name=Quelor 98\n", "GenericName=Feuilles de monstres\n",
+             "Comment=Prépare les monstres d'une aventure d'AD&D : rencontres, trésors et objets magiques\n",
+             "Icon=applications-games\n", "Categories=Game;RolePlaying;\n", "Terminal=false\n"})
+        EXPECT_NE(desktop.find(line), std::string::npos) << line << desktop;
+    EXPECT_EQ(desktop.find("NoDisplay"), std::string::npos) << desktop;
+    EXPECT_EQ(install_tests::DesktopEntryFaults(entry), "");
     EXPECT_NE(ReadBytes(sandbox.data() + "/mime/packages/quelor-assoc-mst.xml").find("*.mst"), std::string::npos);
     EXPECT_NE(
         ReadBytes(sandbox.config() + "/mimeapps.list").find("application/x-quelor-assoc-mst=quelor-assoc-mst.desktop"),
@@ -445,6 +460,106 @@ TEST_F(InstallRun, ReinstallingFromTheInstalledFolderKeepsItsFiles)
     EXPECT_EQ(lastJob, Ansi("Installation terminée avec succès"));
     EXPECT_EQ(ReadBytes(target + "/Quelor.Dat"), std::string(20000, 'q'));
     EXPECT_EQ(ReadBytes(target + "/Install"), "installer");
+}
+
+// The menu entry had no picture; the pictures shipped beside the program now go into the icon
+// theme, and leave it with the uninstallation, with the entry and everything else written there.
+TEST_F(InstallRun, ShippedPicturesGoIntoTheMenuAndLeaveWithTheUninstallation)
+{
+    install_tests::WritePicture(source + "/Quelor.png", 128, 128);
+    writeScript(target, {"Quelor", "Quelor.png", "Monstres.Dat"}, {"Exemple.mst"});
+    {
+        ScriptedDialogs dialogs;
+        install(dialogs, target, true);
+        EXPECT_TRUE(dialogs->messages().empty());
+    }
+    const std::string hicolor = sandbox.data() + "/icons/hicolor";
+    for (const char* file : {"/48x48/apps/quelor-assoc-mst.png", "/128x128/apps/quelor-assoc-mst.png",
+             "/48x48/mimetypes/application-x-quelor-assoc-mst.png"})
+        EXPECT_TRUE(Exists(hicolor + file)) << file;
+    const std::string entry = sandbox.data() + "/applications/quelor-assoc-mst.desktop";
+    EXPECT_NE(ReadBytes(entry).find("Icon=quelor-assoc-mst\n"), std::string::npos) << ReadBytes(entry);
+    EXPECT_EQ(install_tests::DesktopEntryFaults(entry), "");
+    EXPECT_NE(ReadBytes(sandbox.data() + "/mime/packages/quelor-assoc-mst.xml")
+                  .find("<icon name=\"application-x-quelor-assoc-mst\"/>"),
+        std::string::npos);
+
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    uninstall(registeredUninstallArguments(), work);
+    EXPECT_EQ(lastJob, Ansi("Désinstallation terminée avec succès"));
+    EXPECT_FALSE(Exists(target + "/Quelor.png"));
+    // The desktop's own caches stay, refreshed.
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(sandbox.data()))
+        if (!e.is_directory() && e.path().filename().string().find("quelor-assoc") != std::string::npos)
+            left.push_back(e.path().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
+}
+
+// HOME=/tmp/x/Ωhome installed into "h?/Quelor 98": every path went through Windows-1252. The
+// installer's folder and the current folder have such names too.
+TEST_F(InstallRun, AnyFolderNameInstallsIsRecordedAndUninstalls)
+{
+    const struct {
+        const char* what;
+        std::string name; // of the home, the installer's folder and the current folder
+        bool fitsWindows1252; // then the files read and write as the earlier versions did
+    } cases[] = {
+        {"Windows-1252", "Jérôme", true},
+        {"Greek", "Ωhome", false},
+        {"Polish", "Łódź", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string home = dir.path() + "/" + c.name;
+        std::filesystem::create_directories(home);
+        install_tests::ScopedEnv homeEnv("HOME", home);
+        source = dir.path() + "/" + c.name + " bin";
+        work = dir.path() + "/" + c.name + " ailleurs";
+        populate();
+        target = home + "/Jeux/Quelor 98";
+        const std::string text = c.fitsWindows1252 ? platform::Utf8ToCp1252(target) : "\xEF\xBB\xBF" + target;
+
+        ScriptedDialogs dialogs;
+        install(dialogs, [&](TFormOptions& o) {
+            EXPECT_EQ(o.directory(), target) << "~/ is the home folder";
+            EXPECT_EQ(o.EditRepertoire->text(), QString::fromStdString(target));
+            o.ButtonInstaller->click();
+            return o.modalResult();
+        });
+        EXPECT_TRUE(dialogs->messages().empty());
+        EXPECT_EQ(lastJob, Ansi("Installation terminée avec succès"));
+        for (const char* name : {"Quelor", "Monstres.Dat", "Quelor.Dat", "Exemple.mst", "Autre.mst", "Install"})
+            EXPECT_EQ(ReadBytes(target + "/" + name), ReadBytes(source + "/" + name)) << name;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().string().find('?'), std::string::npos) << entry.path();
+
+        EXPECT_EQ(ReadBytes(target + "/UnInstall.Dat"),
+            CrLf(Script(text, {"Quelor", "Monstres.Dat", "Quelor.Dat"}, {"Exemple.mst", "Autre.mst"})));
+        EXPECT_EQ(Value(RegistryRoot::LocalMachine, AppPathKey, "Path"), text);
+        EXPECT_EQ(
+            Value(RegistryRoot::ClassesRoot, "mstfile\\DefaultIcon", ""), platform::EncodePathText(target + "/Quelor"));
+        const std::string entry = sandbox.data() + "/applications/quelor-assoc-mst.desktop";
+        EXPECT_NE(ReadBytes(entry).find("Exec=\"" + target + "/Quelor\" %f\n"), std::string::npos) << ReadBytes(entry);
+        EXPECT_EQ(install_tests::DesktopEntryFaults(entry), "");
+
+        const std::vector<std::string> args = registeredUninstallArguments();
+        ASSERT_EQ(args, (std::vector<std::string>{"/s", target}));
+        dialogs->answerMessage(ModalResult::OK);
+        uninstall(args, work);
+        ASSERT_EQ(dialogs->messages().size(), 1u);
+        EXPECT_EQ(dialogs->messages()[0].text.find(Ansi("Les inscriptions")), std::string::npos)
+            << dialogs->messages()[0].text;
+        EXPECT_EQ(lastJob, Ansi("Désinstallation terminée avec succès"));
+        for (const char* name : {"Quelor", "Monstres.Dat", "Quelor.Dat", "Exemple.mst", "Autre.mst", "UnInstall.Dat"})
+            EXPECT_FALSE(Exists(target + "/" + name)) << name;
+        EXPECT_TRUE(Exists(target + "/Install"));
+        EXPECT_FALSE(Value(RegistryRoot::ClassesRoot, ".mst", "").has_value());
+        EXPECT_FALSE(Value(RegistryRoot::LocalMachine, UninstallKey, "UninstallString").has_value());
+        EXPECT_FALSE(Value(RegistryRoot::LocalMachine, AppPathKey, "Path").has_value());
+        EXPECT_FALSE(Exists(entry));
+    }
 }
 
 // ---- Uninstallation ----

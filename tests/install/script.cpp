@@ -269,6 +269,8 @@ TEST(Folders, InstallationFolderFromAChosenFolder)
         {"/home/u/Jeux/", "/home/u/Jeux/Quelor 98"},
     };
     for (const auto& c : cases) EXPECT_EQ(install::InstallationFolderFor(c.chosen, "Quelor 98"), c.folder);
+    // The folder as the system names it, the program's name from the script's Windows-1252.
+    EXPECT_EQ(install::InstallationFolderFor("/home/Ωmega", Ansi("Trésor 98")), "/home/Ωmega/Trésor 98");
 }
 
 TEST(Folders, HomeAndCurrentFolder)
@@ -300,6 +302,34 @@ TEST(Folders, CommandsQuoteThePaths)
     EXPECT_EQ(
         install::UninstallCommand("/home/u/Quelor  98"), "\"/home/u/Quelor  98/Install\" /s \"/home/u/Quelor  98\"");
     EXPECT_EQ(install::UninstallCommand("/"), "\"/Install\" /s \"/\"");
+    EXPECT_EQ(install::OpenCommand("/home/Łódź", Ansi("Quelor é")), "\"/home/Łódź/Quelor é\" \"%1\"");
+}
+
+// The folder line of the script and of the record, through the file: a folder outside
+// Windows-1252 is kept whole, one inside it reads and writes as the earlier versions did.
+TEST(ScriptReader, TheFolderLineHoldsAnyFolder)
+{
+    testing_support::TempDir dir;
+    const struct {
+        const char* what;
+        std::string folder; // as the system names it
+        std::string line; // as the file holds it
+    } cases[] = {
+        {"Windows-1252", "/home/Jérôme/Quelor 98", "/home/J\xE9r\xF4me/Quelor 98"},
+        {"outside it", "/tmp/x/Ωhome/Łódź", "\xEF\xBB\xBF/tmp/x/Ωhome/Łódź"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstallScript s = install::ParseScript(With(Header(), {"Quelor", "[Fichiers Exemples]"}));
+        s.folder = c.folder;
+        const Lines record = install::RecordLines(s);
+        EXPECT_EQ(record.at(1), c.line);
+        // Read from a folder of that name too.
+        const std::string folder = dir.path() + "/" + c.folder.substr(c.folder.rfind('/') + 1);
+        std::filesystem::create_directories(folder);
+        testing_support::WriteBytes(folder + "/UnInstall.Dat", install_tests::CrLf(record));
+        EXPECT_EQ(install::ReadScript(folder + "/UnInstall.Dat", false).folder, c.folder);
+    }
 }
 
 } // namespace
