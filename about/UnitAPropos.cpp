@@ -1,6 +1,7 @@
 #include "about/UnitAPropos.h"
 
 #include "about/InfoVersion.h"
+#include "platform/Colours.h"
 #include "platform/Cp1252.h"
 #include "platform/DialogService.h"
 #include "platform/ErrorGuard.h"
@@ -19,13 +20,6 @@ using platform::Q;
 using platform::ToQ;
 
 namespace {
-
-void Colour(QWidget* w, const QColor& colour)
-{
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    w->setPalette(palette);
-}
 
 QFont TimesNewRoman(int pixels, bool bold, bool italic)
 {
@@ -64,7 +58,7 @@ void TFormAPropos::FormCreate()
     PanelTitre->setAlignment(Qt::AlignCenter);
     PanelTitre->setFixedHeight(41);
     PanelTitre->setFont(TimesNewRoman(19, true, true));
-    Colour(PanelTitre, QColor(0x80, 0x00, 0x00)); // maroon
+    platform::SetTextColour(PanelTitre, QPalette::WindowText, QColor(0x80, 0x00, 0x00)); // maroon
     PanelTitre->setText(ToQ(platform::ApplicationTitle()));
 
     Label1 = new QLabel(this);
@@ -73,7 +67,7 @@ void TFormAPropos::FormCreate()
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setFont(TimesNewRoman(16, false, false));
-    Colour(Label1, QColor(0x00, 0x80, 0x00)); // green
+    platform::SetTextColour(Label1, QPalette::WindowText, QColor(0x00, 0x80, 0x00)); // green
     // French puts a non-breaking space before ":".
     Label1->setText(Q("Quelor prépare les monstres de vos parties d'AD&D\u00a0: nombre présent, points de vie, "
                       "trésors, objets magiques et rencontres aléatoires.\n"
@@ -86,7 +80,7 @@ void TFormAPropos::FormCreate()
     QFont contact = Label2->font();
     contact.setPixelSize(13);
     Label2->setFont(contact);
-    Colour(Label2, Qt::red);
+    platform::SetTextColour(Label2, QPalette::WindowText, Qt::red);
     Label2->setText(Q("Remarques et suggestions\u00a0: atelier.quelor@example.org"));
 
     BitBtnOk = platform::MakeFormButton(this, "BitBtnOk", Q("OK"), platform::ButtonIcon::Ok);

@@ -17,15 +17,16 @@ void BackupDataFile(const std::string& path)
 {
     if (!platform::FileExists(path)) return;
     const std::string backup = BackupPathOf(path);
-    platform::ShowMessage(platform::Ansi("Sauvegarde du fichier ") + path + " en " + backup);
+    platform::ShowMessage(
+        platform::Ansi("Sauvegarde du fichier ") + platform::ShownPath(path) + " en " + platform::ShownPath(backup));
     if (!platform::FileExists(path)) return;
     // A copy, not a rename: the data file must never be missing under its own name. The copy
     // replaces the old backup in one step, so a copy that fails keeps it.
     try {
         platform::WriteWholeFile(backup, platform::ReadWholeFile(path));
     } catch (const std::exception&) {
-        platform::MessageDlg(
-            platform::Ansi("Impossible de créer le fichier ") + backup, platform::MsgKind::Error, platform::mbOK);
+        platform::MessageDlg(platform::Ansi("Impossible de créer le fichier ") + platform::ShownPath(backup),
+            platform::MsgKind::Error, platform::mbOK);
     }
 }
 

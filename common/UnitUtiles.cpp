@@ -287,10 +287,7 @@ DataFolderStore& DataFolders()
     return folders;
 }
 
-bool FolderWritable(const std::string& folder)
-{
-    return !folder.empty() && ::access(platform::NativePath(folder).c_str(), W_OK | X_OK) == 0;
-}
+bool FolderWritable(const std::string& folder) { return !folder.empty() && ::access(folder.c_str(), W_OK | X_OK) == 0; }
 } // namespace
 
 const std::string& ProgramDirectory() { return ProgramDirectoryStore(); }

@@ -6,9 +6,11 @@
 #include "common/UnitUtiles.h"
 #include "database/FrenchOrder.h"
 #include "database/MonsterLevel.h"
+#include "platform/Colours.h"
 #include "platform/ErrorGuard.h"
 #include "platform/FormParts.h"
 #include "platform/Text.h"
+#include "platform/WindowState.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -133,13 +135,8 @@ void TFormChoixMonstre::FormCreate()
         boxes->addWidget(edit, row, column + 1);
     }
     // The hit dice, which the filter reads, in red.
-    for (QWidget* w : {static_cast<QWidget*>(FieldLabels[field::HitDice - 1]), static_cast<QWidget*>(Edit12)}) {
-        QPalette palette = w->palette();
-        const QPalette::ColorRole role = w == Edit12 ? QPalette::Text : QPalette::WindowText;
-        palette.setColor(QPalette::Active, role, Qt::red);
-        palette.setColor(QPalette::Inactive, role, Qt::red);
-        w->setPalette(palette);
-    }
+    platform::SetTextColour(FieldLabels[field::HitDice - 1], QPalette::WindowText, Qt::red);
+    platform::SetTextColour(Edit12, QPalette::Text, Qt::red);
 
     // The level filter.
     GroupBoxFiltre = new QGroupBox(Q("Filtre de niveau"), this);
@@ -190,25 +187,26 @@ void TFormChoixMonstre::FormCreate()
     search->setSpacing(6);
     search->addWidget(LabelRecherche);
     search->addWidget(EditRecherche, 1);
+    // The list takes the room the dialog is given beyond its least size, the boxes widen.
+    auto* list = new platform::WholeRowsLayout(ListBoxMonstres, TListBoxMonstres::RowHeight);
     auto* left = new QVBoxLayout;
     left->setSpacing(6);
     left->addLayout(search);
-    left->addWidget(ListBoxMonstres, 0, Qt::AlignTop);
-    left->addStretch(1);
+    left->addLayout(list, 1);
 
     auto* main = new QHBoxLayout(this);
     main->setContentsMargins(10, 10, 10, 10);
     main->setSpacing(12);
-    main->addLayout(left);
-    main->addLayout(right, 1);
+    main->addLayout(left, 1);
+    main->addLayout(right, 2);
 
-    // Whole rows only: the search box and the list are as high as the boxes, the list cut down
-    // to a number of rows.
-    const int frame = 2 * ListBoxMonstres->frameWidth();
+    // Whole rows only: at the least size the search box and the list are as high as the boxes,
+    // the list cut down to a number of rows.
     const int above = search->sizeHint().height() + left->spacing();
-    const int rows = std::max(10, (right->sizeHint().height() - above - frame) / TListBoxMonstres::RowHeight);
-    ListBoxMonstres->setFixedSize(240, rows * TListBoxMonstres::RowHeight + frame);
-    main->setSizeConstraint(QLayout::SetFixedSize);
+    list->SetMinimumRows(
+        std::max(10, (right->sizeHint().height() - above - list->HeightForRows(0)) / TListBoxMonstres::RowHeight));
+    ListBoxMonstres->setMinimumWidth(240);
+    main->setSizeConstraint(QLayout::SetMinimumSize);
 
     connect(EditRecherche, &QLineEdit::textChanged, this, &TFormChoixMonstre::EditRechercheChange);
     connect(ListBoxMonstres->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -219,6 +217,8 @@ void TFormChoixMonstre::FormCreate()
     connect(BitBtnOk, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::OK); });
     connect(BitBtnAbandon, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Abort); });
     connect(BitBtnAide, &QPushButton::clicked, this, &TFormChoixMonstre::BitBtnAideClick);
+
+    platform::KeepFormSize(*this, QStringLiteral("dialogues/") + objectName());
 }
 
 void TFormChoixMonstre::Prepare()

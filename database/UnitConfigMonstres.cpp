@@ -3,11 +3,13 @@
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
 #include "database/FrenchOrder.h"
+#include "platform/Colours.h"
 #include "platform/Cp1252.h"
 #include "platform/DialogService.h"
 #include "platform/ErrorGuard.h"
 #include "platform/FormParts.h"
 #include "platform/Text.h"
+#include "platform/WindowState.h"
 
 #include <QAbstractListModel>
 #include <QGridLayout>
@@ -23,18 +25,6 @@ using platform::Ansi;
 using platform::FromQ;
 using platform::Q;
 using platform::ToQ;
-
-namespace {
-
-void Colour(QWidget* w, QPalette::ColorRole role, const QColor& colour)
-{
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::Active, role, colour);
-    palette.setColor(QPalette::Inactive, role, colour);
-    w->setPalette(palette);
-}
-
-} // namespace
 
 // The list's items: the records themselves, each row showing its name.
 class TConfigMonsterModel : public QAbstractListModel {
@@ -140,10 +130,10 @@ void TFormConfigMonstres::FormCreate()
         boxes->addWidget(edit, row, column + 1);
     }
     // The name in blue; the hit dice, which the level filter reads, in red.
-    Colour(Edit0, QPalette::Text, Qt::blue);
-    Colour(FieldLabels[field::Name], QPalette::WindowText, Qt::blue);
-    Colour(Edit12, QPalette::Text, Qt::red);
-    Colour(FieldLabels[field::HitDice], QPalette::WindowText, Qt::red);
+    platform::SetTextColour(Edit0, QPalette::Text, Qt::blue);
+    platform::SetTextColour(FieldLabels[field::Name], QPalette::WindowText, Qt::blue);
+    platform::SetTextColour(Edit12, QPalette::Text, Qt::red);
+    platform::SetTextColour(FieldLabels[field::HitDice], QPalette::WindowText, Qt::red);
 
     ButtonNouveau = new QPushButton(Q("Nouveau..."), this);
     ButtonNouveau->setObjectName("ButtonNouveau");
@@ -171,22 +161,29 @@ void TFormConfigMonstres::FormCreate()
         buttons->insertWidget(at++, b);
     }
 
+    // The list takes the room the dialog is given beyond its least size, the edits widen and stay
+    // at the top.
+    auto* list = new platform::WholeRowsLayout(ListBoxMonstres, TListBoxMonstres::RowHeight);
+    auto* fields = new QVBoxLayout;
+    fields->addLayout(boxes);
+    fields->addStretch(1);
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
-    top->addWidget(ListBoxMonstres, 0, Qt::AlignTop);
-    top->addLayout(boxes, 1);
+    top->addLayout(list, 1);
+    top->addLayout(fields, 2);
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(10, 10, 10, 10);
     main->setSpacing(12);
-    main->addLayout(top);
+    main->addLayout(top, 1);
     main->addLayout(buttons);
 
-    // Whole rows only: the list is as high as the edits, cut down to a number of rows.
-    const int frame = 2 * ListBoxMonstres->frameWidth();
-    const int rows = std::max(10, (boxes->sizeHint().height() - frame) / TListBoxMonstres::RowHeight);
-    ListBoxMonstres->setFixedSize(240, rows * TListBoxMonstres::RowHeight + frame);
-    main->setSizeConstraint(QLayout::SetFixedSize);
+    // Whole rows only: at the least size the list is as high as the edits, cut down to a number
+    // of rows.
+    list->SetMinimumRows(
+        std::max(10, (boxes->sizeHint().height() - list->HeightForRows(0)) / TListBoxMonstres::RowHeight));
+    ListBoxMonstres->setMinimumWidth(240);
+    main->setSizeConstraint(QLayout::SetMinimumSize);
 
     connect(ListBoxMonstres->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &TFormConfigMonstres::SelectionChanged);
@@ -195,6 +192,8 @@ void TFormConfigMonstres::FormCreate()
     connect(BitBtnOk, &QPushButton::clicked, this, &TFormConfigMonstres::BitBtnOkClick);
     connect(BitBtnAbandon, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Abort); });
     connect(BitBtnAide, &QPushButton::clicked, this, &TFormConfigMonstres::BitBtnAideClick);
+
+    platform::KeepFormSize(*this, QStringLiteral("dialogues/") + objectName());
 }
 
 void TFormConfigMonstres::SetItems(platform::Lines lines)

@@ -10,6 +10,7 @@
 #include "platform/ErrorGuard.h"
 #include "platform/FormParts.h"
 #include "platform/Text.h"
+#include "platform/WindowState.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -187,21 +188,22 @@ void TFormConfigTables::FormCreate()
     setEscapeButton(BitBtnAbandon);
 
     // Titles and column widths. The hour grid: 64 pixels a column, or what the widest title
-    // needs in the font at hand. The table is as wide as the hour grid.
+    // needs in the font at hand. The table is as wide as the hour grid, at the least; both take
+    // the room the dialog is given beyond its least size, the table in both directions.
     const auto titles = HourGridTitles();
-    int hourColumn = HourColumnWidth;
+    hourColumn_ = HourColumnWidth;
     const QFontMetrics titleMetrics(StringGridHoraires->horizontalHeader()->font());
     for (const std::string& title : titles)
-        hourColumn = std::max(hourColumn, titleMetrics.horizontalAdvance(ToQ(title)) + 14);
+        hourColumn_ = std::max(hourColumn_, titleMetrics.horizontalAdvance(ToQ(title)) + 14);
     for (int c = 0; c < HourCellCount; ++c) {
         StringGridHoraires->SetCell(c, 0, titles[static_cast<std::size_t>(c)]);
-        StringGridHoraires->SetColWidth(c, hourColumn);
+        StringGridHoraires->SetColWidth(c, hourColumn_);
     }
-    const int width = 2 * StringGridHoraires->frameWidth() + HourCellCount * hourColumn;
-    StringGridHoraires->setFixedSize(width, StringGridHoraires->HeightForRows(1));
-    StringGridTable->setFixedSize(width, StringGridTable->HeightForRows(TableRowsShown));
-    StringGridTable->SetColWidth(0, KeyColumnWidth);
-    StringGridTable->SetColWidth(1, StringGridTable->width() - KeyColumnWidth - 5);
+    const int width = 2 * StringGridHoraires->frameWidth() + HourCellCount * hourColumn_;
+    StringGridHoraires->setMinimumWidth(width);
+    StringGridHoraires->setFixedHeight(StringGridHoraires->HeightForRows(1));
+    StringGridTable->setMinimumSize(width, StringGridTable->HeightForRows(TableRowsShown));
+    StringGridTable->SetColWidth(0, KeyColumnWidth); // the encounter column is fitted once laid out
     StringGridTable->SetCell(0, 0, Ansi("Dé"));
     StringGridTable->SetCell(1, 0, "Rencontre");
 
@@ -224,7 +226,7 @@ void TFormConfigTables::FormCreate()
     right->addLayout(dieType);
     right->addSpacing(6);
     right->addWidget(LabelTable);
-    right->addWidget(StringGridTable);
+    right->addWidget(StringGridTable, 1);
     right->addSpacing(10);
     right->addWidget(LabelHoraires);
     right->addWidget(StringGridHoraires);
@@ -238,7 +240,10 @@ void TFormConfigTables::FormCreate()
     main->addLayout(left, 0, 0, 2, 1);
     main->addLayout(right, 0, 1);
     main->addLayout(buttons, 1, 1);
-    main->setSizeConstraint(QLayout::SetFixedSize);
+    main->setColumnStretch(0, 1);
+    main->setColumnStretch(1, 2);
+    main->setRowStretch(0, 1);
+    main->setSizeConstraint(QLayout::SetMinimumSize);
 
     connect(TreeView, &QTreeWidget::itemSelectionChanged, this, &TFormConfigTables::SelectionChanged);
     connect(MaskEditTypeDe, &QLineEdit::textChanged, this, &TFormConfigTables::MaskEditTypeDeChange);
@@ -247,8 +252,24 @@ void TFormConfigTables::FormCreate()
     connect(BitBtnOk, &QPushButton::clicked, this, &TFormConfigTables::BitBtnOkClick);
     connect(BitBtnAbandon, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Abort); });
     connect(BitBtnHelp, &QPushButton::clicked, this, &TFormConfigTables::BitBtnHelpClick);
+    // The columns follow the grids' widths.
+    StringGridTable->installEventFilter(this);
+    StringGridHoraires->installEventFilter(this);
 
+    platform::KeepFormSize(*this, QStringLiteral("dialogues/") + objectName());
+    FitHourColumns();
     ShowTerrain();
+}
+
+bool TFormConfigTables::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == StringGridTable)
+            FitColumns();
+        else if (watched == StringGridHoraires)
+            FitHourColumns();
+    }
+    return platform::Form::eventFilter(watched, event);
 }
 
 TFormInput& TFormConfigTables::Input()
@@ -523,8 +544,19 @@ void TFormConfigTables::FitColumns()
             key = std::max(key, metrics.horizontalAdvance(cell->text()) + CellMargin);
     key = std::min(key, w / 2); // the encounters keep most of the room
     grid.SetColWidth(0, key);
-    // From 18 rows on, the vertical scroll bar takes its room.
-    grid.SetColWidth(1, w - key - (grid.RowCount() >= 18 ? 22 : 5));
+    // The vertical scroll bar takes its room when the rows do not all fit: from 18 rows on at the
+    // dialog's least size, later in a taller one.
+    const int inView
+        = (grid.height() - grid.HeightForRows(0)) / std::max(1, grid.verticalHeader()->defaultSectionSize());
+    grid.SetColWidth(1, w - key - (grid.RowCount() - 1 > inView ? 22 : 5));
+}
+
+void TFormConfigTables::FitHourColumns()
+{
+    // The columns share the grid's width alike, none narrower than made.
+    TStringGrid& grid = *StringGridHoraires;
+    const int each = std::max(hourColumn_, (grid.width() - 2 * grid.frameWidth()) / HourCellCount);
+    for (int c = 0; c < HourCellCount; ++c) grid.SetColWidth(c, each);
 }
 
 void TFormConfigTables::TableCellChanged(QTableWidgetItem* cell)

@@ -106,6 +106,9 @@ public:
     // Table rows shown at most; a larger die type keeps the others as they are.
     static constexpr int MaxTableRows = TableEditModel::MaxTableRows;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FormCreate();
     void SelectionChanged();
@@ -119,6 +122,7 @@ private:
     // Sets the grid's rows for the die type; the rows from `from` on are filled from the model.
     void ShowRows(int from);
     void FitColumns();
+    void FitHourColumns();
     // The die type box shows the text, masked, or as it is when the mask cannot show it.
     void SetDieTypeBox(const std::string& stored);
     void EnableTerrain(bool enabled);
@@ -135,4 +139,5 @@ private:
     bool building_ = false;
     bool loading_ = false; // cells set by the program, not typed
     bool dieTypeKept_ = false; // the box cannot show the die type: shown as stored, read-only
+    int hourColumn_ = 0; // an hour column's least width
 };

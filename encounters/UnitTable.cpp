@@ -5,6 +5,7 @@
 #include "platform/ErrorGuard.h"
 #include "platform/FormParts.h"
 #include "platform/Text.h"
+#include "platform/WindowState.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -68,7 +69,7 @@ void TFormTable::FormCreate()
     TreeView->setSelectionMode(QAbstractItemView::SingleSelection);
     TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView->setSortingEnabled(false);
-    TreeView->setFixedSize(240, 400);
+    TreeView->setMinimumSize(240, 400); // and the room the dialog is given beyond its least size
     KeepSelectionVisible(*TreeView);
 
     RadioGroupChoix
@@ -121,9 +122,9 @@ void TFormTable::FormCreate()
     auto* main = new QHBoxLayout(this);
     main->setContentsMargins(10, 10, 10, 10);
     main->setSpacing(14);
-    main->addWidget(TreeView);
-    main->addLayout(right, 1);
-    main->setSizeConstraint(QLayout::SetFixedSize);
+    main->addWidget(TreeView, 1);
+    main->addLayout(right);
+    main->setSizeConstraint(QLayout::SetMinimumSize);
 
     connect(TreeView, &QTreeWidget::itemSelectionChanged, this, &TFormTable::SelectionChanged);
     connect(RadioGroupChoix, &TRadioGroup::Click, this, &TFormTable::RadioGroupChoixClick);
@@ -132,6 +133,7 @@ void TFormTable::FormCreate()
     connect(BitBtnAide, &QPushButton::clicked, this, &TFormTable::BitBtnAideClick);
 
     RadioGroupChoix->SetItemIndex(0); // clicks it: the count is enabled, the days are not
+    platform::KeepFormSize(*this, QStringLiteral("dialogues/") + objectName());
 }
 
 void TFormTable::FormActivate()

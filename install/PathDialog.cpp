@@ -16,7 +16,7 @@ void TPathDialog::setDirectory(const std::string& directory)
 {
     directory_ = directory;
     if (directory_.size() > 1 && directory_.back() == platform::PathSeparator) directory_.pop_back();
-    if (window_ && !directory_.empty()) window_->setSelection(platform::Utf8ToCp1252(directory_));
+    if (window_ && !directory_.empty()) window_->setSelection(directory_);
 }
 
 void TPathDialog::setStatusText(const std::string& text)
@@ -52,7 +52,7 @@ bool TPathDialog::Execute()
         if (OnShow) call([this] { OnShow(this); });
     };
     request.onSelectionChanged = [this](platform::FolderBrowserControl&, const std::string& path) {
-        if (OnSelect) call([this, &path] { OnSelect(this, platform::Cp1252ToUtf8(path)); });
+        if (OnSelect) call([this, &path] { OnSelect(this, path); });
     };
 
     bool chosen = false;
@@ -64,6 +64,6 @@ bool TPathDialog::Execute()
     }
     window_ = nullptr;
     if (!chosen || request.path.empty()) return false;
-    directory_ = platform::Cp1252ToUtf8(request.path);
+    directory_ = request.path;
     return true;
 }

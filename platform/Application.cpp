@@ -23,13 +23,13 @@ std::optional<int> AnswerStandardSwitch(int argc, char** argv, const char* usage
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-std::string UserDataFolder() { return FromQ(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)); }
+std::string UserDataFolder() { return PathFromQ(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)); }
 
 std::vector<std::string> SystemDataFolders()
 {
     std::vector<std::string> folders;
     const QStringList all = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
-    for (qsizetype i = 1; i < all.size(); ++i) folders.push_back(FromQ(all[i])); // the first is the user's
+    for (qsizetype i = 1; i < all.size(); ++i) folders.push_back(PathFromQ(all[i])); // the first is the user's
     return folders;
 }
 

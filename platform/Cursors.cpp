@@ -230,7 +230,7 @@ std::optional<QCursor> ParseCursorFile(std::string_view bytes)
 
 std::optional<QCursor> LoadCursorFromFile(const std::string& path)
 {
-    const QString name = ToQ(path);
+    const QString name = PathToQ(path);
     const QFileInfo info(name);
     if (!info.exists()) {
         SetLastError(ERROR_FILE_NOT_FOUND);

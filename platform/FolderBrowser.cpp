@@ -78,7 +78,7 @@ FolderBrowser::FolderBrowser(QWidget* parent, const FolderBrowserRequest& reques
 void FolderBrowser::setSelection(const std::string& path)
 {
     if (path.empty()) return;
-    QString folder = QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(ToQ(path)));
+    QString folder = QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(PathToQ(path)));
     while (!QFileInfo(folder).isDir()) {
         const QString parent = QFileInfo(folder).path();
         if (parent == folder) return;
@@ -99,7 +99,7 @@ void FolderBrowser::setStatusText(const std::string& text)
 std::string FolderBrowser::selectedPath() const
 {
     const QModelIndex current = tree_->currentIndex();
-    return current.isValid() ? FromQ(model_->filePath(current)) : std::string();
+    return current.isValid() ? PathFromQ(model_->filePath(current)) : std::string();
 }
 
 QString FolderBrowser::statusText() const { return status_->text(); }
@@ -117,7 +117,7 @@ void FolderBrowser::currentChanged(const QModelIndex& current)
 {
     ok_->setEnabled(current.isValid());
     if (!request_.onSelectionChanged) return;
-    const std::string path = current.isValid() ? FromQ(model_->filePath(current)) : std::string();
+    const std::string path = current.isValid() ? PathFromQ(model_->filePath(current)) : std::string();
     Guarded([this, &path] { request_.onSelectionChanged(*this, path); });
 }
 

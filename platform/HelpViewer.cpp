@@ -37,7 +37,7 @@ enum class HelpRead { Missing, TooLarge, Read };
 // The help file's bytes, read only when it is a file of at most MaxHelpFileBytes.
 HelpRead ReadHelpFile(const std::string& path, std::string& bytes)
 {
-    const QString name = ToQ(path);
+    const QString name = PathToQ(path);
     const QFileInfo info(name);
     if (!info.isFile()) return HelpRead::Missing;
     if (info.size() > static_cast<qint64>(MaxHelpFileBytes)) return HelpRead::TooLarge;
@@ -378,7 +378,7 @@ void OpenHelp(const std::string& helpFile, const std::string& context)
     std::size_t styleBytes = 0;
     switch (ReadHelpFile(helpFile, bytes)) {
     case HelpRead::Missing:
-        MessageDlg(Ansi("Impossible de trouver le fichier d'aide ") + helpFile, MsgKind::Error, mbOK);
+        MessageDlg(Ansi("Impossible de trouver le fichier d'aide ") + ShownPath(helpFile), MsgKind::Error, mbOK);
         return;
     case HelpRead::TooLarge:
         refusal = "trop grand (plus de " + std::to_string(MaxHelpFileBytes >> 10) + " Ko)";
@@ -388,13 +388,13 @@ void OpenHelp(const std::string& helpFile, const std::string& context)
         break;
     }
     if (!refusal.empty()) {
-        MessageDlg(Ansi("Le fichier d'aide ") + helpFile + " est " + refusal + ".", MsgKind::Error, mbOK);
+        MessageDlg(Ansi("Le fichier d'aide ") + ShownPath(helpFile) + " est " + refusal + ".", MsgKind::Error, mbOK);
         return;
     }
     QPointer<HelpWindow>& window = TheWindow();
     if (!window) window = new HelpWindow;
     // Decoded from Windows-1252, whatever the file's markup declares.
-    window->showAt(ToQ(bytes), styleBytes, ToQ(helpFile), ToQ(context));
+    window->showAt(ToQ(bytes), styleBytes, PathToQ(helpFile), ToQ(context));
 }
 
 } // namespace platform

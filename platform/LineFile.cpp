@@ -183,12 +183,12 @@ private:
 int OpenForReading(const std::string& path, std::size_t& size)
 {
     // Non-blocking open, so that a pipe or a device under that name cannot hang the program.
-    int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw EFOpenError(path);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw EFOpenError(ShownPath(path));
     struct stat st { };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw EFOpenError(path);
+        throw EFOpenError(ShownPath(path));
     }
     size = static_cast<std::size_t>(st.st_size);
     return fd;
@@ -225,7 +225,7 @@ std::string ReadWholeFile(const std::string& path)
     for (;;) {
         if (used == content.size()) content.resize(content.size() * 2); // the file grew meanwhile
         ssize_t n = ReadSome(fd.get(), content.data() + used, content.size() - used);
-        if (n < 0) throw EFOpenError(path);
+        if (n < 0) throw EFOpenError(ShownPath(path));
         if (n == 0) break;
         used += static_cast<std::size_t>(n);
     }
@@ -240,7 +240,7 @@ Lines ReadLineFile(const std::string& path, bool collapseBlank, std::size_t maxL
 {
     std::size_t size = 0;
     Fd fd(OpenForReading(path, size));
-    if (maxBytes && size > maxBytes) throw EFileTooLarge(path, SizeLimitText(maxBytes));
+    if (maxBytes && size > maxBytes) throw EFileTooLarge(ShownPath(path), SizeLimitText(maxBytes));
     // Read in pieces that stay in the cache and cut as they come, rather than through one
     // buffer as large as the file.
     constexpr std::size_t kChunk = 128 * 1024;
@@ -251,14 +251,14 @@ Lines ReadLineFile(const std::string& path, bool collapseBlank, std::size_t maxL
     bool sized = false;
     for (;;) {
         ssize_t n = ReadSome(fd.get(), buffer.get(), kChunk);
-        if (n < 0) throw EFOpenError(path);
+        if (n < 0) throw EFOpenError(ShownPath(path));
         if (n == 0) break;
         splitter.feed(buffer.get(), buffer.get() + n);
         consumed += static_cast<std::size_t>(n);
         // Checked as it comes: a file that grows while read, or one of countless short lines,
         // is refused before it costs more.
-        if (maxBytes && consumed > maxBytes) throw EFileTooLarge(path, SizeLimitText(maxBytes));
-        if (maxLines && lines.size() > maxLines) throw EFileTooLarge(path, LineLimitText(maxLines));
+        if (maxBytes && consumed > maxBytes) throw EFileTooLarge(ShownPath(path), SizeLimitText(maxBytes));
+        if (maxLines && lines.size() > maxLines) throw EFileTooLarge(ShownPath(path), LineLimitText(maxLines));
         // The first piece tells the usual line length: room for the whole file at once.
         if (!sized && !lines.empty()) {
             sized = true;
@@ -270,7 +270,7 @@ Lines ReadLineFile(const std::string& path, bool collapseBlank, std::size_t maxL
         }
     }
     splitter.finish();
-    if (maxLines && lines.size() > maxLines) throw EFileTooLarge(path, LineLimitText(maxLines));
+    if (maxLines && lines.size() > maxLines) throw EFileTooLarge(ShownPath(path), LineLimitText(maxLines));
     return lines;
 }
 
@@ -298,7 +298,7 @@ Lines ReadDataLines(const std::string& path, std::size_t maxLines, std::size_t m
 }
 
 StagedFile::StagedFile(const std::string& path, std::string_view content)
-    : StagedFile(NativeTarget{NativePath(path), path})
+    : StagedFile(NativeTarget{path, {}})
 {
     if (!write(content) || !flush()) throw EFCreateError(shown_); // the destructor drops it
 }
@@ -398,7 +398,7 @@ void WriteNativeFile(const NativeTarget& target, std::string_view content, const
 
 void WriteWholeFile(const std::string& path, std::string_view content)
 {
-    WriteNativeFile(NativeTarget{NativePath(path), path}, content);
+    WriteNativeFile(NativeTarget{path, {}}, content);
 }
 
 std::string JoinLinesCrLf(const Lines& lines)
@@ -441,24 +441,24 @@ std::string FileNameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string NativePath(const std::string& path) { return Cp1252ToUtf8(path); }
+std::string ShownPath(const std::string& path) { return Utf8ToCp1252(path); }
 
 bool FileExists(const std::string& path)
 {
     struct stat st { };
-    return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DirectoryExists(const std::string& path)
 {
     struct stat st { };
-    return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool MakeFolders(const std::string& path)
 {
     std::error_code error;
-    const std::filesystem::path native(NativePath(path));
+    const std::filesystem::path native(path);
     if (std::filesystem::is_directory(native, error)) return true;
     std::filesystem::create_directories(native, error);
     if (error) return false;
@@ -466,11 +466,8 @@ bool MakeFolders(const std::string& path)
     return true;
 }
 
-bool RemoveFile(const std::string& path) { return ::unlink(NativePath(path).c_str()) == 0; }
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
-bool RenameFile(const std::string& from, const std::string& to)
-{
-    return ::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
-}
+bool RenameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 } // namespace platform

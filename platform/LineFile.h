@@ -1,7 +1,7 @@
 #pragma once
 // Text files read and written whole, one record per line, and the one writer of every file.
-// Paths are Windows-1252 like every other text; they reach the system as UTF-8. The writer also
-// takes the system's own paths (NativeTarget), for files under folders of the system.
+// Paths are the system's names (UTF-8, any character) from end to end; only the contents of the
+// files are Windows-1252. A message names a path with ShownPath.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -87,7 +87,7 @@ private:
 // commit() puts the content in place. Not committed, it is dropped.
 class StagedFile {
 public:
-    // A Windows-1252 path; the content is written and flushed at once.
+    // A user file; the content is written and flushed at once.
     StagedFile(const std::string& path, std::string_view content);
     // Empty: filled by write(), or by another writer through temporaryPath().
     explicit StagedFile(const NativeTarget& target, const WriteOptions& options = {});
@@ -115,7 +115,7 @@ private:
 };
 
 void WriteNativeFile(const NativeTarget& target, std::string_view content, const WriteOptions& options = {});
-// A user file under a Windows-1252 path.
+// A user file.
 void WriteWholeFile(const std::string& path, std::string_view content);
 // Every line, the last included, ends with CR LF.
 void WriteLines(const std::string& path, const Lines& lines);
@@ -133,7 +133,8 @@ std::string JoinPath(const std::string& directory, const std::string& name);
 std::string DirectoryOf(const std::string& path);
 // The name after the last separator; the whole path when it holds none.
 std::string FileNameOf(const std::string& path);
-std::string NativePath(const std::string& path); // Windows-1252 -> UTF-8 for the system
+// The path as messages (Windows-1252) show it: a character with no byte there becomes '?'.
+std::string ShownPath(const std::string& path);
 
 bool FileExists(const std::string& path); // a regular file (or a link to one)
 bool DirectoryExists(const std::string& path);

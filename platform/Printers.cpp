@@ -200,7 +200,7 @@ bool PrinterService::beginDoc()
         pdfProposed_ = request.fileName;
         // Refused where a sheet would be; written beside the target and put in place at the end,
         // so a failed job leaves an older file as it was.
-        job->staged = std::make_unique<StagedFile>(NativeTarget{NativePath(job->target), job->target});
+        job->staged = std::make_unique<StagedFile>(NativeTarget{job->target, {}});
         // An empty output name, at the end of a job, set the device back to the native format.
         current.printer.setOutputFormat(QPrinter::PdfFormat);
         current.printer.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(job->staged->temporaryPath())));

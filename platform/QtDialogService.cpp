@@ -2,6 +2,7 @@
 
 #include "platform/Form.h"
 #include "platform/HelpViewer.h"
+#include "platform/LineFile.h"
 #include "platform/Cp1252.h"
 #include "platform/Text.h"
 
@@ -127,11 +128,11 @@ public:
         SetFrenchLabels(*this, save);
         setProxyModel(new LocaleFileModel(this));
         if (!request.filters.empty()) setNameFilters(NameFilters(request.filters).split(QStringLiteral(";;")));
-        const QFileInfo start(ToQ(request.initialDir));
+        const QFileInfo start(PathToQ(request.initialDir));
         const bool startThere = !request.initialDir.empty() && start.isDir();
         if (startThere) setDirectory(start.absoluteFilePath());
         if (!request.fileName.empty()) {
-            const QFileInfo proposed(ToQ(request.fileName));
+            const QFileInfo proposed(PathToQ(request.fileName));
             if (!startThere && proposed.dir().exists()) setDirectory(proposed.absolutePath());
             selectFile(proposed.fileName());
         }
@@ -150,15 +151,15 @@ public:
         }
         // A file that exists under the name picked or typed is that file; the default extension
         // goes only to a new name typed without one.
-        const std::string typed = FromQ(files.first());
+        const std::string typed = PathFromQ(files.first());
         const std::string name
             = QFileInfo(files.first()).exists() ? typed : WithDefaultExtension(typed, request_.defaultExt);
-        const bool exists = QFileInfo(ToQ(name)).exists();
+        const bool exists = QFileInfo(PathToQ(name)).exists();
         if (!save_ && request_.createPrompt && !exists
-            && !Ask(request_.title, "Le fichier " + name + Ansi(" n'existe pas.\nVoulez-vous le créer ?")))
+            && !Ask(request_.title, "Le fichier " + ShownPath(name) + Ansi(" n'existe pas.\nVoulez-vous le créer ?")))
             return;
         if (save_ && request_.overwritePrompt && exists
-            && !Ask(request_.title, name + Ansi(" existe déjà.\nVoulez-vous le remplacer ?")))
+            && !Ask(request_.title, ShownPath(name) + Ansi(" existe déjà.\nVoulez-vous le remplacer ?")))
             return;
         chosen_ = name;
         QFileDialog::accept();

@@ -35,4 +35,8 @@ std::string FieldFromQ(const QString& text)
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
+QString PathToQ(const std::string& path) { return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())); }
+
+std::string PathFromQ(const QString& path) { return path.toUtf8().toStdString(); }
+
 } // namespace platform

@@ -15,5 +15,8 @@ std::string FromQ(const QString& text);
 std::string FieldFromQ(const QString& text);
 // A caption written in the source (UTF-8), for display; data literals go through Ansi instead.
 QString Q(const char* utf8);
+// A path of the system (UTF-8) and back: no conversion loses a character.
+QString PathToQ(const std::string& path);
+std::string PathFromQ(const QString& path);
 
 } // namespace platform

@@ -36,7 +36,7 @@ struct SectionEntry {
 class ElfReader {
 public:
     explicit ElfReader(const std::string& path)
-        : in_(NativePath(path), std::ios::binary)
+        : in_(path, std::ios::binary)
     {
         if (!in_) return;
         in_.seekg(0, std::ios::end);

@@ -2,6 +2,7 @@
 
 #include "common/MonsterRecord.h"
 #include "common/UnitUtiles.h"
+#include "platform/Colours.h"
 #include "platform/Cp1252.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Errors.h"
@@ -47,18 +48,10 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption, QLineEdit* buddy)
     return label;
 }
 
-void Colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Active, role, colour);
-    palette.setColor(QPalette::Inactive, role, colour);
-    widget->setPalette(palette);
-}
-
 void ColourPair(QLabel* label, QLineEdit* edit, const QColor& colour)
 {
-    Colour(label, QPalette::WindowText, colour);
-    Colour(edit, QPalette::Text, colour);
+    platform::SetTextColour(label, QPalette::WindowText, colour);
+    platform::SetTextColour(edit, QPalette::Text, colour);
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr)
@@ -199,7 +192,7 @@ void TFormMonstre::BuildParticularPage()
     title.setBold(true);
     title.setItalic(true);
     GroupBoxTresor->setFont(title);
-    Colour(GroupBoxTresor, QPalette::WindowText, Purple);
+    platform::SetTextColour(GroupBoxTresor, QPalette::WindowText, Purple);
 
     for (int i = 0; i < 9; ++i) {
         QWidget* parent = i < 2 ? TabSheetParticulier : static_cast<QWidget*>(GroupBoxTresor);

@@ -148,7 +148,7 @@ std::string PrintedSentence(int pages, int copies, const std::string& printerNam
     std::string text = IntToStr(pages) + platform::Ansi(pages == 1 ? " page imprimée" : " pages imprimées");
     if (copies > 1) text += " en " + IntToStr(copies) + " exemplaires";
     if (pdfFile.empty()) return text + " sur " + printerName;
-    return text + " dans " + platform::FileNameOf(pdfFile);
+    return text + " dans " + platform::ShownPath(platform::FileNameOf(pdfFile));
 }
 
 StatusPanel LabelStatusPanel(QLabel& label)

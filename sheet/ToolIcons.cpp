@@ -232,23 +232,21 @@ void DrawQuelor(QPainter& p)
     Die(p, {21.5, 21}, 11, 5, Paper, Outline);
 }
 
-// The window's picture: a twenty-sided die.
-void DrawApp(QPainter& p)
+// A twenty-sided die seen from a vertex, centred on c, of radius r: the front face and its
+// neighbours inside the outline. Gives the front face (top, right, left).
+QPolygonF TwentySidedDie(QPainter& p, QPointF c, qreal r, qreal facetWidth, qreal rimWidth)
 {
-    const QPointF c(16, 16.5);
-    const qreal r = 14.5;
     QPointF hex[6];
     for (int i = 0; i < 6; ++i) {
         const qreal a = (-90 + 60 * i) * M_PI / 180.0;
         hex[i] = c + QPointF(r * std::cos(a), r * std::sin(a));
     }
-    // The front face and its three neighbours.
-    const qreal t = 8.8;
+    const qreal t = r * (8.8 / 14.5);
     const QPointF top = c + QPointF(0, -t * 0.78);
     const QPointF left = c + QPointF(-t * 0.9, t * 0.52);
     const QPointF right = c + QPointF(t * 0.9, t * 0.52);
 
-    p.setPen(OutlinePen(1.3));
+    p.setPen(OutlinePen(facetWidth));
     auto facet = [&](std::initializer_list<QPointF> points, const QColor& fill) {
         p.setBrush(fill);
         p.drawPolygon(QPolygonF(QList<QPointF>(points)));
@@ -261,12 +259,20 @@ void DrawApp(QPainter& p)
     facet({hex[3], hex[4], left}, BrickDark.darker(115));
     facet({top, right, left}, Ochre);
 
-    p.setPen(OutlinePen(1.8));
+    p.setPen(OutlinePen(rimWidth));
     p.setBrush(Qt::NoBrush);
     p.drawPolygon(hex, 6);
+    return QPolygonF({top, right, left});
+}
+
+// The window's picture: a twenty-sided die.
+void DrawApp(QPainter& p)
+{
+    const QPolygonF face = TwentySidedDie(p, {16, 16.5}, 14.5, 1.3, 1.8);
 
     // "20" on the front face, only where there is room for it.
     if (p.device()->width() >= 48) {
+        const QPointF top = face[0], right = face[1], left = face[2];
         QFont font(QStringLiteral("Arial"));
         font.setBold(true);
         font.setPixelSize(7);
@@ -275,6 +281,16 @@ void DrawApp(QPainter& p)
         p.drawText(QRectF(left.x(), top.y() + 3.5, right.x() - left.x(), left.y() - top.y() - 3.5), Qt::AlignCenter,
             QStringLiteral("20"));
     }
+}
+
+// A sheet file's picture: a written page, its title in red as on a ready card, and the die of
+// the window in its corner.
+void DrawDocument(QPainter& p)
+{
+    Page(p, 4, 2, 23, 30, 6);
+    Stroke(p, {7, 8.5}, {14, 8.5}, Brick, 2.0);
+    TextLines(p, 7, 19, 13, 3, 3.5);
+    TwentySidedDie(p, {23, 23.5}, 7.5, 1.0, 1.4);
 }
 
 QPixmap Render(DrawFunction draw, int size)
@@ -387,3 +403,5 @@ QIcon ToolIcon(const QString& name)
 }
 
 QIcon AppIcon() { return MakeIcon(DrawApp, {16, 24, 32, 48, 64, 128, 256}); }
+
+QIcon DocumentIcon() { return MakeIcon(DrawDocument, {16, 24, 32, 48, 64, 128, 256}); }

@@ -6,3 +6,5 @@
 // "nouveau", "ouvrir", "sauver", "quitter", "imprimer", "apercu", "choisir", "quelor".
 QIcon ToolIcon(const QString& name);
 QIcon AppIcon();
+// The picture of a sheet file (.mst), for the file managers.
+QIcon DocumentIcon();

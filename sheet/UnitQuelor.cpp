@@ -18,6 +18,8 @@
 #include "platform/Errors.h"
 #include "platform/PainterCanvas.h"
 #include "platform/Text.h"
+#include "platform/WindowState.h"
+#include "sheet/CardAccessibility.h"
 #include "sheet/ToolIcons.h"
 #include "sheet/Totals.h"
 
@@ -27,7 +29,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -48,11 +52,17 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 using platform::Ansi;
 using platform::Q;
 using platform::ToQ;
 
-std::string JoinCommandLine(const QStringList& arguments) { return platform::FromQ(arguments.join(QLatin1Char(' '))); }
+std::string JoinCommandLine(const QStringList& arguments)
+{
+    return platform::PathFromQ(arguments.join(QLatin1Char(' ')));
+}
 
 namespace {
 
@@ -61,13 +71,13 @@ const QString RecentKey = QStringLiteral("fichiers/recents");
 const QString FolderKey = QStringLiteral("fichiers/dossier");
 const QString GeometryKey = QStringLiteral("fenetre/geometrie");
 
-// The program's settings, in the user's configuration folder.
-QSettings Settings() { return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quelor")); }
+using platform::Settings;
 
-// One change of the sheet in the history: redone and undone on the window's sheet.
+// One change of the sheet in the history: redone and undone on the window's sheet; the window
+// hears of each, with the way it went (true: done, false: undone).
 class SheetCommand : public QUndoCommand {
 public:
-    SheetCommand(TFormQuelor& window, SheetChange change, std::function<void()> changed)
+    SheetCommand(TFormQuelor& window, SheetChange change, std::function<void(const SheetChange&, bool)> changed)
         : QUndoCommand(ToQ(change.what))
         , window_(window)
         , change_(std::move(change))
@@ -77,18 +87,18 @@ public:
     void redo() override
     {
         ApplyChange(window_.Sheet, change_);
-        changed_();
+        changed_(change_, true);
     }
     void undo() override
     {
         RevertChange(window_.Sheet, change_);
-        changed_();
+        changed_(change_, false);
     }
 
 private:
     TFormQuelor& window_;
     SheetChange change_;
-    std::function<void()> changed_;
+    std::function<void(const SheetChange&, bool)> changed_;
 };
 
 // "Gobelin", or the title when the card has no name: how a history item names a card.
@@ -108,6 +118,14 @@ TPaintBoxMonstres::TPaintBoxMonstres(TFormQuelor& owner, QWidget* parent)
     setObjectName("PaintBoxMonstres");
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(Q("Monstres de la feuille"));
+}
+
+QVariant TPaintBoxMonstres::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImCursorRectangle && owner_.CurrentCard() >= 0) return owner_.CardRect(owner_.CurrentCard());
+    return QWidget::inputMethodQuery(query);
 }
 
 void TPaintBoxMonstres::paintEvent(QPaintEvent* event)
@@ -140,6 +158,31 @@ void TPaintBoxMonstres::mouseReleaseEvent(QMouseEvent* event)
     owner_.PaintBoxMonstresMouseUp(event->button(), p.x(), p.y(), event->globalPosition().toPoint());
 }
 
+void TPaintBoxMonstres::keyPressEvent(QKeyEvent* event)
+{
+    if (!owner_.PaintBoxMonstresKeyDown(event->key(), event->modifiers())) QWidget::keyPressEvent(event);
+}
+
+void TPaintBoxMonstres::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    owner_.PaintBoxMonstresEnter(event->reason());
+}
+
+bool TPaintBoxMonstres::focusNextPrevChild(bool next)
+{
+    if (QWidget::focusNextPrevChild(next)) return true;
+    // The cards are the window's only stop: Tab stays on them, and arrives as from elsewhere.
+    if (hasFocus()) owner_.PaintBoxMonstresEnter(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return hasFocus();
+}
+
+void TPaintBoxMonstres::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    owner_.PaintBoxMonstresExit();
+}
+
 // ---------------------------------------------------------------------------------------------
 TFormQuelor::TFormQuelor(const std::string& executablePath, const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent)
@@ -167,6 +210,7 @@ TFormQuelor::TFormQuelor(const std::string& executablePath, const QStringList& a
     recoveryTimer_->setInterval(1000);
     connect(recoveryTimer_, &QTimer::timeout, this, &TFormQuelor::WriteRecoveryNow);
     setAcceptDrops(true);
+    InstallCardAccessibility();
 
     BuildMenus();
     BuildToolBar();
@@ -183,6 +227,9 @@ TFormQuelor::~TFormQuelor()
     // The history tells of its clearing; it must do so while the window is still one.
     history_->disconnect(this);
     delete history_;
+    // So does the card area, which loses the focus as the window goes.
+    paintBox_ = nullptr;
+    delete std::exchange(scrollBox_, nullptr);
 }
 
 void TFormQuelor::FormCreate(const std::string& executablePath)
@@ -235,7 +282,7 @@ TDialog* TFormQuelor::Dialog(TDialog*& slot)
 
 void TFormQuelor::ReportMissingFile(const std::string& name)
 {
-    platform::MessageDlg("Impossible de trouver le fichier " + DataFilePath(name),
+    platform::MessageDlg("Impossible de trouver le fichier " + platform::ShownPath(DataFilePath(name)),
         platform::MsgKind::Error, platform::mbOK);
 }
 
@@ -330,10 +377,18 @@ void TFormQuelor::BuildMenus()
     popupMenu_->addSeparator();
     AddAction(popupMenu_, "Annuler1", "Annuler", nullptr);
 
+    // The card the user last pointed at: with the keys, the current card; with the pointer, the
+    // one under it.
+    auto move = [this](bool up) {
+        if (paintBox_->hasFocus() && (keysLast_ || hoverIndex_ < 0))
+            MoveCurrentCard(up);
+        else
+            MoveHoveredCard(up);
+    };
     auto* up = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), this);
-    connect(up, &QShortcut::activated, this, [this] { MoveHoveredCard(true); });
+    connect(up, &QShortcut::activated, this, [move] { move(true); });
     auto* down = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), this);
-    connect(down, &QShortcut::activated, this, [this] { MoveHoveredCard(false); });
+    connect(down, &QShortcut::activated, this, [move] { move(false); });
 }
 
 void TFormQuelor::BuildToolBar()
@@ -373,6 +428,7 @@ void TFormQuelor::BuildToolBar()
         panelTop_->addAction(action);
         if (auto* button = qobject_cast<QToolButton*>(panelTop_->widgetForAction(action))) {
             button->setObjectName(b.name);
+            button->setAccessibleName(Q(b.hint)); // a picture alone says nothing to a reader
             button->setAutoRaise(true);
             button->setFixedSize(32, 32);
             button->setFocusPolicy(Qt::NoFocus);
@@ -388,6 +444,8 @@ void TFormQuelor::BuildCardArea()
     scrollBox_->setObjectName("ScrollBoxMonstres");
     scrollBox_->setWidgetResizable(false);
     scrollBox_->setBackgroundRole(QPalette::Base);
+    // The cards take the focus themselves: the keys move between cards, not the view.
+    scrollBox_->setFocusPolicy(Qt::NoFocus);
     paintBox_ = new TPaintBoxMonstres(*this, scrollBox_);
     paintBox_->setContextMenuPolicy(Qt::PreventContextMenu);
     scrollBox_->setWidget(paintBox_);
@@ -479,7 +537,7 @@ void TFormQuelor::dropEvent(QDropEvent* event)
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.size() != 1 || !urls[0].isLocalFile()) return;
     event->acceptProposedAction();
-    const std::string path = platform::FromQ(urls[0].toLocalFile());
+    const std::string path = platform::PathFromQ(urls[0].toLocalFile());
     // After the drop is over: the save question must not run inside the drag.
     QTimer::singleShot(0, this, [this, path] {
         platform::Guarded([this, &path] {
@@ -521,7 +579,7 @@ bool TFormQuelor::SaveQuestion()
 void TFormQuelor::WriteSheet(const std::string& path)
 {
     platform::WriteLines(path, Sheet);
-    statusPanels_[1]->setText(ToQ(Ansi("Feuille sauvée : ") + platform::FileNameOf(path)));
+    statusPanels_[1]->setText(ToQ(Ansi("Feuille sauvée : ") + platform::ShownPath(platform::FileNameOf(path))));
     SheetMatchesFile(path);
 }
 
@@ -537,6 +595,7 @@ void TFormQuelor::SheetMatchesFile(const std::string& path)
 
 void TFormQuelor::StartAfresh()
 {
+    currentCard_ = -1;
     history_->clear();
     Modified = false;
     recoveryTimer_->stop();
@@ -549,7 +608,8 @@ void TFormQuelor::OpenSheetFile()
     // flag and the proposed name as they were.
     platform::Lines lines = platform::ReadDataLines(OpenDialog.fileName, MaxSheetCards);
     if (!LooksLikeSheet(lines))
-        throw platform::Exception("Le fichier " + OpenDialog.fileName + " n'est pas une feuille de monstres.");
+        throw platform::Exception(
+            "Le fichier " + platform::ShownPath(OpenDialog.fileName) + " n'est pas une feuille de monstres.");
     Sheet = std::move(lines);
     SaveDialog.fileName = OpenDialog.fileName;
     StartAfresh();
@@ -616,20 +676,20 @@ void TFormQuelor::SetRecentFiles(const QStringList& files)
 
 void TFormQuelor::RememberFile(const std::string& path)
 {
-    const QString name = QFileInfo(ToQ(path)).absoluteFilePath();
+    const QString name = QFileInfo(platform::PathToQ(path)).absoluteFilePath();
     QStringList files = RecentFiles();
     files.removeAll(name);
     files.prepend(name);
     while (files.size() > MaxRecentFiles) files.removeLast();
     SetRecentFiles(files);
-    lastFolder_ = platform::FromQ(QFileInfo(name).absolutePath());
-    Settings().setValue(FolderKey, ToQ(lastFolder_));
+    lastFolder_ = platform::PathFromQ(QFileInfo(name).absolutePath());
+    Settings().setValue(FolderKey, platform::PathToQ(lastFolder_));
 }
 
 void TFormQuelor::FillRecentMenu()
 {
     if (!recentMenu_) return;
-    if (lastFolder_.empty()) lastFolder_ = platform::FromQ(Settings().value(FolderKey).toString());
+    if (lastFolder_.empty()) lastFolder_ = platform::PathFromQ(Settings().value(FolderKey).toString());
     recentMenu_->clear();
     const QStringList files = RecentFiles();
     for (int i = 0; i < files.size(); ++i) {
@@ -638,7 +698,7 @@ void TFormQuelor::FillRecentMenu()
         QAction* action = recentMenu_->addAction(QStringLiteral("&%1 ").arg(i + 1) + caption);
         action->setObjectName(QStringLiteral("FichierRecent%1").arg(i + 1));
         action->setToolTip(files[i]);
-        const std::string path = platform::FromQ(files[i]);
+        const std::string path = platform::PathFromQ(files[i]);
         connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
     }
     if (!files.isEmpty()) recentMenu_->addSeparator();
@@ -654,9 +714,10 @@ void TFormQuelor::OpenRecentFile(const std::string& path)
         if (!SaveQuestion()) return;
         if (!platform::FileExists(path)) {
             QStringList files = RecentFiles();
-            files.removeAll(ToQ(path));
+            files.removeAll(platform::PathToQ(path));
             SetRecentFiles(files);
-            throw platform::Exception("Le fichier " + path + " n'existe plus : il est retiré des fichiers récents.");
+            throw platform::Exception("Le fichier " + platform::ShownPath(path)
+                + Ansi(" n'existe plus : il est retiré des fichiers récents."));
         }
         OpenDialog.fileName = path;
         OpenSheetFile();
@@ -703,6 +764,7 @@ void TFormQuelor::SpeedButtonChoisirClick()
         std::string chosen = FormChoixMonstre->GetChosenRecord();
         const std::string what = "ajout de " + CardName(chosen);
         ChangeSheet(AppendChange(Sheet, {std::move(chosen)}, what));
+        SetCurrentCard(static_cast<int>(Sheet.size()) - 1, CardChoice::Added);
     });
 }
 
@@ -723,6 +785,7 @@ void TFormQuelor::Quelor1Click()
             const std::string what = drawn.size() == 1 ? "tirage de " + CardName(drawn[0])
                                                        : "tirage de " + std::to_string(drawn.size()) + " rencontres";
             ChangeSheet(AppendChange(Sheet, std::move(drawn), what));
+            SetCurrentCard(static_cast<int>(before), CardChoice::Added);
         };
         bool appended = false;
         try {
@@ -830,6 +893,14 @@ void TFormQuelor::Descendre1Click()
     platform::Guarded([this] { MoveCard(PopupIndex, false); });
 }
 
+void TFormQuelor::MoveCurrentCard(bool up)
+{
+    platform::Guarded([this, up] {
+        // The current card follows its card through the change.
+        if (MoveCard(currentCard_, up)) SetCurrentCard(currentCard_, CardChoice::Keys);
+    });
+}
+
 void TFormQuelor::MoveHoveredCard(bool up)
 {
     platform::Guarded([this, up] {
@@ -850,15 +921,53 @@ bool TFormQuelor::MoveCard(int i, bool up)
 
 void TFormQuelor::ChangeSheet(SheetChange change)
 {
-    history_->push(new SheetCommand(*this, std::move(change), [this] { SheetChanged(); }));
+    history_->push(new SheetCommand(*this, std::move(change), [this](const SheetChange& done, bool forward) {
+        FollowChange(done, forward);
+        SheetChanged();
+    }));
+}
+
+void TFormQuelor::FollowChange(const SheetChange& change, bool forward)
+{
+    if (currentCard_ < 0) return;
+    const platform::Lines& before = forward ? change.removed : change.inserted;
+    const platform::Lines& after = forward ? change.inserted : change.removed;
+    const long long at = static_cast<long long>(change.at);
+    const long long i = currentCard_;
+    const long long removed = static_cast<long long>(before.size());
+    const long long inserted = static_cast<long long>(after.size());
+    if (i < at) return;
+    if (i >= at + removed) {
+        currentCard_ = static_cast<int>(i + inserted - removed);
+        return;
+    }
+    // Inside the run replaced: a swap (a move) takes the card with it; otherwise it stays at its
+    // place within what replaced the run (SheetChanged keeps it on the sheet).
+    const bool swap = removed == 2 && inserted == 2 && after[0] == before[1] && after[1] == before[0];
+    if (swap)
+        currentCard_ = static_cast<int>(2 * at + 1 - i);
+    else
+        currentCard_ = static_cast<int>(inserted == 0 ? at : at + std::min(i - at, inserted - 1));
 }
 
 void TFormQuelor::SheetChanged()
 {
     LayoutCards();
+    // On the sheet: the last card when the current one went with the end of the sheet, the
+    // first when the focus is on the cards and there was none.
+    const int count = static_cast<int>(Sheet.size());
+    if (count == 0)
+        currentCard_ = -1;
+    else if (currentCard_ >= count)
+        currentCard_ = count - 1;
+    else if (currentCard_ < 0 && paintBox_ && paintBox_->hasFocus())
+        currentCard_ = 0;
     RepaintCards();
     UpdateTotals();
     ScheduleRecovery();
+    AnnounceCardsChanged(paintBox_);
+    // Its name may have changed (an edit), or its place: the reader says it again.
+    AnnounceCurrentCard(paintBox_, currentCard_);
 }
 
 void TFormQuelor::UpdateTotals()
@@ -894,8 +1003,8 @@ bool TFormQuelor::OfferRecovery()
     bool restored = false;
     platform::Guarded([this, &restored] {
         for (const RecoveredSheet& copy : recovery_.Orphans()) {
-            const std::string name
-                = copy.belongsTo.empty() ? Ansi("nouvelle feuille") : platform::FileNameOf(copy.belongsTo);
+            const std::string name = copy.belongsTo.empty() ? Ansi("nouvelle feuille")
+                                                            : platform::ShownPath(platform::FileNameOf(copy.belongsTo));
             const std::string when
                 = platform::FromQ(QLocale().toString(copy.modified, QStringLiteral("dd/MM/yyyy 'à' HH:mm")));
             const std::string question = Ansi("Une feuille non sauvée a été retrouvée (") + name
@@ -906,8 +1015,7 @@ bool TFormQuelor::OfferRecovery()
                 continue;
             }
             if (copy.lines.size() > MaxSheetCards || !LooksLikeSheet(copy.lines))
-                throw platform::Exception(Ansi("La copie de secours ")
-                    + platform::FromQ(QString::fromStdString(copy.path))
+                throw platform::Exception(Ansi("La copie de secours ") + platform::ShownPath(copy.path)
                     + Ansi(" n'est pas une feuille de monstres ; elle est gardée telle quelle."));
             Sheet = copy.lines;
             currentFile_ = copy.belongsTo;
@@ -959,12 +1067,157 @@ void TFormQuelor::PaintBoxMonstresPaint(QPainter& painter, const QRect& clip)
     platform::PainterCanvas canvas(painter, {clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
     PaintCards(canvas, Sheet);
     if (Sheet.empty()) PaintEmptySheetHint(canvas);
+    if (!paintBox_->hasFocus() || currentCard_ < 0) return;
+    const QRect frame = CardRect(currentCard_).adjusted(3, 1, -3, -1);
+    if (!frame.intersects(clip)) return;
+    // The paper stays white whatever the theme: the highlight, dark enough to show on it.
+    QColor colour = paintBox_->palette().color(QPalette::Highlight);
+    while (colour.lightness() > 100) colour = colour.darker(120);
+    painter.save();
+    painter.setPen(QPen(colour, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame);
+    painter.restore();
+}
+
+QRect TFormQuelor::CardRect(int i) const
+{
+    const int count = static_cast<int>(Sheet.size());
+    if (i < 0 || i >= count || !paintBox_) return {};
+    // Every card is as high as the others: the area's height shared out.
+    const int height = area_.height / count;
+    return {0, i * height, paintBox_->width(), height};
+}
+
+void TFormQuelor::SetCurrentCard(int i, CardChoice how)
+{
+    const int count = static_cast<int>(Sheet.size());
+    if (i >= count) i = count - 1;
+    if (i < -1) i = -1;
+    const int was = currentCard_;
+    currentCard_ = i;
+    if (paintBox_ && was != i) {
+        paintBox_->update(CardRect(was));
+        paintBox_->update(CardRect(i));
+    }
+    if (how == CardChoice::Keys) {
+        keysLast_ = true;
+        ShowReadyStatus(i);
+    }
+    if (i >= 0 && scrollBox_ && (how == CardChoice::Keys || (how == CardChoice::Added && paintBox_->hasFocus()))) {
+        const QRect card = CardRect(i);
+        scrollBox_->ensureVisible(10, card.center().y(), 10, card.height() / 2 + 1);
+    }
+    if (how != CardChoice::Sheet || was != i) AnnounceCurrentCard(paintBox_, i);
+}
+
+void TFormQuelor::ShowReadyStatus(int i)
+{
+    if (i < 0 || i >= static_cast<int>(Sheet.size())) {
+        statusPanels_[0]->clear();
+        return;
+    }
+    statusPanels_[0]->setText(
+        GetField(Sheet[static_cast<std::size_t>(i)], field::Ready) == "O" ? Q("Monstre prêt") : Q("Monstre non prêt"));
+}
+
+bool TFormQuelor::PaintBoxMonstresKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers pressed = modifiers & ~Qt::KeypadModifier;
+    const bool plain = pressed == Qt::NoModifier;
+    const int count = static_cast<int>(Sheet.size());
+    const int current = std::min(currentCard_, count - 1);
+    auto go = [&](int i) {
+        if (count > 0) SetCurrentCard(std::clamp(i, 0, count - 1), CardChoice::Keys);
+        return true;
+    };
+    // The cards a page of the view shows, at least one.
+    auto page = [&] {
+        const int height = count > 0 ? CardRect(0).height() : 0;
+        return height > 0 ? std::max(1, scrollBox_->viewport()->height() / height) : 1;
+    };
+    switch (key) {
+    case Qt::Key_Up:
+        return plain && go(current < 0 ? 0 : current - 1);
+    case Qt::Key_Down:
+        return plain && go(current + 1);
+    case Qt::Key_PageUp:
+        return plain && go(current - page());
+    case Qt::Key_PageDown:
+        return plain && go(std::max(current, 0) + page());
+    case Qt::Key_Home:
+        return (plain || pressed == Qt::ControlModifier) && go(0);
+    case Qt::Key_End:
+        return (plain || pressed == Qt::ControlModifier) && go(count - 1);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!plain) return false;
+        keysLast_ = true;
+        // As a left click on its title.
+        if (current >= 0) {
+            platform::Guarded([&] { EditSheetMonster(current); });
+            ShowReadyStatus(currentCard_); // prepared or not, as the card now says
+        }
+        return true;
+    case Qt::Key_Delete:
+        if (!plain) return false;
+        keysLast_ = true;
+        if (current >= 0) {
+            PopupIndex = current;
+            Supprimer1Click();
+            SetCurrentCard(currentCard_, CardChoice::Keys);
+        }
+        return true;
+    case Qt::Key_Menu:
+    case Qt::Key_F10:
+        if (key == Qt::Key_Menu ? !plain : pressed != Qt::ShiftModifier) return false;
+        keysLast_ = true;
+        EnableCardMenu(current);
+        PopupIndex = current;
+        if (current >= 0) {
+            SetCurrentCard(current, CardChoice::Keys); // in sight, for the menu to open on it
+            const QRect card = CardRect(current);
+            popupMenu_->popup(paintBox_->mapToGlobal(QPoint(20, card.center().y())));
+            popupMenu_->setActiveAction(editer1_); // opened with the keys: Enter prepares the card
+        } else {
+            popupMenu_->popup(scrollBox_->viewport()->mapToGlobal(QPoint(20, 20)));
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFormQuelor::PaintBoxMonstresEnter(Qt::FocusReason reason)
+{
+    if (!paintBox_) return;
+    // The first card, the first time the cards have the focus.
+    const int i = currentCard_ < 0 && !Sheet.empty() ? 0 : currentCard_;
+    const bool byKeys
+        = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    SetCurrentCard(i, byKeys && i >= 0 ? CardChoice::Keys : CardChoice::Pointer);
+    paintBox_->update(CardRect(currentCard_));
+}
+
+void TFormQuelor::PaintBoxMonstresExit()
+{
+    if (paintBox_) paintBox_->update(CardRect(currentCard_));
+}
+
+void TFormQuelor::EnableCardMenu(int i)
+{
+    editer1_->setEnabled(i != -1);
+    supprimer1_->setEnabled(i != -1);
+    dupliquer1_->setEnabled(i != -1);
+    monter1_->setEnabled(i > 0);
+    descendre1_->setEnabled(i != -1 && i + 1 < static_cast<int>(Sheet.size()));
 }
 
 void TFormQuelor::PaintBoxMonstresMouseMove(int x, int y)
 {
     const int i = CardAtPoint(Sheet, x, y);
     hoverIndex_ = i;
+    keysLast_ = false;
     if (i < 0) {
         paintBox_->setCursor(platform::ScreenCursor(platform::crDefault));
         statusPanels_[0]->clear();
@@ -976,23 +1229,22 @@ void TFormQuelor::PaintBoxMonstresMouseMove(int x, int y)
 
 void TFormQuelor::PaintBoxMonstresMouseLeave()
 {
-    // Off the cards, the panel would go on saying whether a monster is ready.
-    statusPanels_[0]->clear();
+    // Off the cards, the panel would go on saying whether a monster is ready; after the keys it
+    // speaks of the current card, which the pointer leaving (a menu, a dialog opening) leaves so.
+    if (!keysLast_) statusPanels_[0]->clear();
     hoverIndex_ = -1;
 }
 
 void TFormQuelor::PaintBoxMonstresMouseDown(Qt::MouseButton button, int x, int y)
 {
     const int i = CardAtPoint(Sheet, x, y);
-    editer1_->setEnabled(i != -1);
-    supprimer1_->setEnabled(i != -1);
-    dupliquer1_->setEnabled(i != -1);
-    monter1_->setEnabled(i > 0);
-    descendre1_->setEnabled(i != -1 && i + 1 < static_cast<int>(Sheet.size()));
+    EnableCardMenu(i);
     if (i == -1) {
         if (button == Qt::RightButton) PopupIndex = i;
         return;
     }
+    // The card clicked is the one the keys go on from.
+    if (button == Qt::LeftButton || button == Qt::RightButton) SetCurrentCard(i, CardChoice::Pointer);
     if (button == Qt::LeftButton) {
         platform::Guarded([&] { EditSheetMonster(i); });
     } else if (button == Qt::RightButton) {

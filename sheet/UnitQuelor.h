@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QScrollArea;
@@ -29,11 +30,15 @@ class TFormAPropos;
 class TFormConfigMonstres;
 class TFormDlgImprimante;
 
-// The paint area of the cards; its events go to the main window's handlers.
+// The paint area of the cards; its events go to the main window's handlers. It takes the
+// keyboard focus: the keys work on the window's current card.
 class TPaintBoxMonstres : public QWidget {
     Q_OBJECT
 public:
     explicit TPaintBoxMonstres(TFormQuelor& owner, QWidget* parent);
+    TFormQuelor& Owner() const { return owner_; }
+    // The current card's rectangle: what the scroll area and magnifiers keep in sight.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +46,10 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     TFormQuelor& owner_;
@@ -103,11 +112,17 @@ public:
     void Descendre1Click();
     // Ctrl+Up / Ctrl+Down: the card under the pointer.
     void MoveHoveredCard(bool up);
+    // Ctrl+Up / Ctrl+Down with the focus on the cards: the current card, which goes with it.
+    void MoveCurrentCard(bool up);
     void PaintBoxMonstresMouseMove(int x, int y);
     void PaintBoxMonstresMouseLeave();
     void PaintBoxMonstresMouseDown(Qt::MouseButton button, int x, int y);
     void PaintBoxMonstresMouseUp(Qt::MouseButton button, int x, int y, const QPoint& globalPos);
     void PaintBoxMonstresPaint(QPainter& painter, const QRect& clip);
+    // A key pressed in the card area; false when the area has no use for it.
+    bool PaintBoxMonstresKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void PaintBoxMonstresEnter(Qt::FocusReason reason);
+    void PaintBoxMonstresExit();
 
     void OpenSheetFile();
     // Opens sheet line i in the preparation dialog and writes the results back on OK; sets the
@@ -137,6 +152,11 @@ public:
     QWidget* PaintBox() const;
     QMenu* Popup() const { return popupMenu_; }
     const CardArea& Area() const { return area_; }
+    // The card the keys work on: -1 on an empty sheet, and until the card area first has the
+    // focus with cards; then it stays on its card through the changes of the sheet.
+    int CurrentCard() const { return currentCard_; }
+    // Card i as a whole (both lines, the area's width), in the paint area's coordinates.
+    QRect CardRect(int i) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -172,6 +192,16 @@ private:
     // The last folder used, for the file dialogs.
     void PrepareFileDialog(platform::FileDialogRequest& request) const;
     bool MoveCard(int i, bool up);
+    // Keys: scrolled to and said in panel 0; Added: scrolled to when the cards have the focus;
+    // Sheet: kept on the sheet after a change.
+    enum class CardChoice { Keys, Pointer, Added, Sheet };
+    // Makes card i current (-1: none) and tells the screen readers.
+    void SetCurrentCard(int i, CardChoice how);
+    // Keeps the current card on the same card through a change done (forward) or undone.
+    void FollowChange(const SheetChange& change, bool forward);
+    // The card menu's items as a right click on card i sets them.
+    void EnableCardMenu(int i);
+    void ShowReadyStatus(int i);
     void BuildMenus();
     void BuildToolBar();
     void BuildCardArea();
@@ -200,6 +230,10 @@ private:
     std::string currentFile_;
     std::string lastFolder_;
     int hoverIndex_ = -1;
+    int currentCard_ = -1;
+    // Whether the keys were used in the card area after the pointer last moved there: then
+    // Ctrl+Up / Ctrl+Down work on the current card rather than on the one under the pointer.
+    bool keysLast_ = false;
 };
 
 // All arguments joined with one space: one file name.

@@ -34,7 +34,7 @@ int main(int argc, char** argv)
 
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    TFormQuelor form(platform::FromQ(QCoreApplication::applicationFilePath()), arguments);
+    TFormQuelor form(platform::PathFromQ(QCoreApplication::applicationFilePath()), arguments);
     // Maximized the first time; afterwards where the user left it.
     if (form.RestoreWindowState())
         form.show();

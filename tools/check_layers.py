@@ -12,7 +12,8 @@ import sys
 
 TOP = pathlib.Path(__file__).resolve().parent.parent
 
-# platform -> common -> the features -> sheet; install stands apart on platform.
+# platform -> common -> the features -> sheet; install stands apart on platform; packaging (the
+# build tool that renders the installed icons) sits on top with sheet.
 ALLOWED = {
     "platform": set(),
     "common": {"platform"},
@@ -23,6 +24,7 @@ ALLOWED = {
     "about": {"platform"},
     "sheet": {"about", "common", "database", "encounters", "platform", "preparation", "printing"},
     "install": {"platform"},
+    "packaging": {"about", "common", "database", "encounters", "platform", "preparation", "printing", "sheet"},
 }
 QT_FREE = {"platform_base", "common", "printing_core", "preparation_core", "encounters_core", "sheet_core"}
 

@@ -106,18 +106,24 @@ TEST(BackupDataFile, NoFileNoMessage)
     EXPECT_TRUE(dialogs->shown().empty());
 }
 
-TEST(BackupDataFile, WindowsPathsAreConvertedForTheSystem)
+TEST(BackupDataFile, FolderNamesOfAnyCharacterAreTheSystemsAndShownInTheMessage)
 {
-    TempDir dir;
-    fs::create_directory(dir.path() + "/Données");
-    const std::string path = dir.path() + Ansi("/Données/Monstres.Dat");
-    WriteBytes(dir.path() + "/Données/Monstres.Dat", "x\r\n");
-    ScriptedDialogs dialogs;
-    dialogs->answerMessage(ModalResult::OK);
-    BackupDataFile(path);
-    EXPECT_EQ(ReadBytes(dir.path() + "/Données/Monstres.BAK"), "x\r\n");
-    ASSERT_EQ(dialogs->messages().size(), 1u);
-    EXPECT_EQ(dialogs->messages()[0].text, BackupNotice(path, BackupPathOf(path)));
+    // A folder name in Windows-1252 shows as it is; one outside it shows '?' in the message only.
+    for (const char* folder : {"Données", "Łódź"}) {
+        SCOPED_TRACE(folder);
+        TempDir dir;
+        fs::create_directory(dir.path() + "/" + folder);
+        const std::string path = dir.path() + "/" + folder + "/Monstres.Dat";
+        WriteBytes(path, "x\r\n");
+        ScriptedDialogs dialogs;
+        dialogs->answerMessage(ModalResult::OK);
+        BackupDataFile(path);
+        EXPECT_EQ(ReadBytes(dir.path() + "/" + folder + "/Monstres.BAK"), "x\r\n");
+        ASSERT_EQ(dialogs->messages().size(), 1u);
+        EXPECT_EQ(dialogs->messages()[0].text,
+            BackupNotice(platform::ShownPath(path), platform::ShownPath(BackupPathOf(path))));
+    }
+    EXPECT_EQ(platform::ShownPath("/d/Données/Łódź"), Ansi("/d/Données/?ód?"));
 }
 
 // The copy cannot be made: the user is told, the data file stays, and the save that follows

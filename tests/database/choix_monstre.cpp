@@ -3,6 +3,7 @@
 #include "common/Errors.h"
 #include "common/FieldStrings.h"
 #include "database/UnitChoixMonstre.h"
+#include "platform/Colours.h"
 #include "platform/Cp1252.h"
 #include "platform/LineFile.h"
 #include "platform/Text.h"
@@ -141,9 +142,12 @@ TEST_F(Chooser, CaptionBoundsAndLabels)
     EXPECT_EQ(form.FieldLabels[0]->text(), "Climat");
     EXPECT_EQ(form.FieldLabels[11]->text(), QString::fromUtf8("Dés de vie"));
     EXPECT_EQ(form.FieldLabels[20]->text(), "XP");
-    EXPECT_EQ(form.FieldLabels[11]->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::red));
-    EXPECT_EQ(form.Edit12->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::red));
-    EXPECT_NE(form.Edit11->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::red));
+    // Red made readable on the theme: a shade darker on a light one.
+    const QColor red = platform::ReadableColour(Qt::red, QApplication::palette().color(QPalette::Base));
+    const QColor redLabel = platform::ReadableColour(Qt::red, QApplication::palette().color(QPalette::Window));
+    EXPECT_EQ(form.FieldLabels[11]->palette().color(QPalette::Active, QPalette::WindowText), redLabel);
+    EXPECT_EQ(form.Edit12->palette().color(QPalette::Active, QPalette::Text), red);
+    EXPECT_NE(form.Edit11->palette().color(QPalette::Active, QPalette::Text), red);
     // Whole rows only.
     const int inner = form.ListBoxMonstres->height() - 2 * form.ListBoxMonstres->frameWidth();
     EXPECT_EQ(inner % TListBoxMonstres::RowHeight, 0);

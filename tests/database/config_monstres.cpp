@@ -2,6 +2,7 @@
 // OK and Abandon.
 #include "common/FieldStrings.h"
 #include "database/UnitConfigMonstres.h"
+#include "platform/Colours.h"
 #include "platform/Cp1252.h"
 #include "platform/Text.h"
 #include "tests/support/TestSupport.h"
@@ -89,9 +90,12 @@ TEST_F(Editor, EditsInTwoColumnsWithTheirLabels)
     EXPECT_EQ(form.FieldLabels[21]->text(), "XP");
     EXPECT_EQ(form.Edit0->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::blue));
     EXPECT_EQ(form.FieldLabels[0]->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::blue));
-    EXPECT_EQ(form.Edit12->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::red));
-    EXPECT_EQ(form.FieldLabels[12]->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::red));
-    EXPECT_NE(form.Edit11->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::red));
+    // Red made readable on the theme: a shade darker on a light one.
+    const QColor red = platform::ReadableColour(Qt::red, QApplication::palette().color(QPalette::Base));
+    const QColor redLabel = platform::ReadableColour(Qt::red, QApplication::palette().color(QPalette::Window));
+    EXPECT_EQ(form.Edit12->palette().color(QPalette::Active, QPalette::Text), red);
+    EXPECT_EQ(form.FieldLabels[12]->palette().color(QPalette::Active, QPalette::WindowText), redLabel);
+    EXPECT_NE(form.Edit11->palette().color(QPalette::Active, QPalette::Text), red);
 
     EXPECT_EQ(form.ButtonNouveau->text(), "Nouveau...");
     EXPECT_EQ(form.ButtonNouveau->toolTip(), "Créer un nouveau Monstre");

@@ -642,7 +642,7 @@ TEST_F(InstallRun, UninstallFromInsideTheFolderLeavesItForItsParent)
     ScopedCurrentFolder here(target);
     TFormInstall form(target + "/Install", {"/s", target});
     form.FormActivate();
-    EXPECT_EQ(std::filesystem::current_path().string(), platform::NativePath(dir.path() + "/Mes  Jeux"));
+    EXPECT_EQ(std::filesystem::current_path().string(), dir.path() + "/Mes  Jeux");
 }
 
 TEST_F(InstallRun, UninstallRecordWithAnEscapingNameDeletesNothing)

@@ -161,16 +161,22 @@ TEST(LineFile, ReadingInPiecesCutsLikeSplitLines)
     EXPECT_EQ(lines.size(), platform::SplitLines(mixed).size());
 }
 
-TEST(LineFile, PathsAreWindows1252)
+TEST(LineFile, PathsAreTheSystemsWhateverTheirCharacters)
 {
-    TempDir dir;
-    fs::create_directory(dir.path() + "/Données");
-    std::string path = dir.path() + platform::Ansi("/Données/Trésor.Dat");
-    platform::WriteLines(path, {"x"});
-    EXPECT_EQ(ReadBytes(dir.path() + "/Données/Trésor.Dat"), "x\r\n");
-    EXPECT_TRUE(platform::FileExists(path));
-    EXPECT_TRUE(platform::DirectoryExists(platform::DirectoryOf(path)));
-    EXPECT_EQ(platform::ReadLines(path), Lines{"x"});
+    // Only the contents are Windows-1252: a name outside it is kept as the system gives it.
+    for (const char* folder : {"Données", "Łódź"}) {
+        SCOPED_TRACE(folder);
+        TempDir dir;
+        fs::create_directory(dir.path() + "/" + folder);
+        const std::string path = dir.path() + "/" + folder + "/Trésor Ωmega.mst";
+        platform::WriteLines(path, {"x"});
+        EXPECT_EQ(ReadBytes(path), "x\r\n");
+        EXPECT_TRUE(platform::FileExists(path));
+        EXPECT_TRUE(platform::DirectoryExists(platform::DirectoryOf(path)));
+        EXPECT_EQ(platform::ReadLines(path), Lines{"x"});
+        EXPECT_TRUE(platform::RenameFile(path, path + ".bis"));
+        EXPECT_TRUE(platform::RemoveFile(path + ".bis"));
+    }
 }
 
 TEST(LineFile, ReadingWhatIsNoReadableFileThrowsEFOpenError)
@@ -559,7 +565,7 @@ TEST(LineFile, PathHelpers)
     EXPECT_EQ(platform::DirectoryOf("/Monstres.Dat"), "/");
     EXPECT_EQ(platform::FileNameOf("/opt/quelor/crypte.mst"), "crypte.mst");
     EXPECT_EQ(platform::FileNameOf("crypte.mst"), "crypte.mst");
-    EXPECT_EQ(platform::NativePath("Tr\xE9sor"), "Trésor");
+    EXPECT_EQ(platform::ShownPath("Trésor Ω"), "Tr\xE9sor ?");
 
     TempDir dir;
     std::string a = dir.file("a"), b = dir.file("b");

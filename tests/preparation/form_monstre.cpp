@@ -1,6 +1,7 @@
 // The preparation dialog: its creation with the two table files, its pages and boxes, the
 // opening, and the draws of the number present and the hit points with their messages.
 #include "common/UnitUtiles.h"
+#include "platform/Colours.h"
 #include "platform/Cp1252.h"
 #include "platform/Text.h"
 #include "preparation/UnitMonstre.h"
@@ -200,11 +201,16 @@ TEST_F(PreparationForm, ColoursOfTheStandardAndParticularBoxes)
     TFormMonstre& form = Make();
     auto text = [](QWidget* w) { return w->palette().color(QPalette::Active, QPalette::Text); };
     auto label = [](QWidget* w) { return w->palette().color(QPalette::Active, QPalette::WindowText); };
+    // Each colour made readable on its base: on a light theme red, and green on the window, are a
+    // shade darker; blue and purple stand out as they are.
+    auto onBase = [](QColor c) { return platform::ReadableColour(c, QApplication::palette().color(QPalette::Base)); };
+    auto onWindow
+        = [](QColor c) { return platform::ReadableColour(c, QApplication::palette().color(QPalette::Window)); };
     for (int i = 0; i < 21; ++i) {
         const QColor expected = i == 6 || i == 8 ? QColor(0, 0, 255) : i == 11 ? QColor(255, 0, 0) : QColor();
         if (expected.isValid()) {
-            EXPECT_EQ(text(form.FieldEdits[i]), expected) << i + 1;
-            EXPECT_EQ(label(form.FieldLabels[i]), expected) << i + 1;
+            EXPECT_EQ(text(form.FieldEdits[i]), onBase(expected)) << i + 1;
+            EXPECT_EQ(label(form.FieldLabels[i]), onWindow(expected)) << i + 1;
         } else {
             EXPECT_EQ(text(form.FieldEdits[i]), QApplication::palette().color(QPalette::Active, QPalette::Text))
                 << i + 1;
@@ -213,7 +219,7 @@ TEST_F(PreparationForm, ColoursOfTheStandardAndParticularBoxes)
     const QColor purple(0x80, 0, 0x80), green(0, 0x80, 0);
     EXPECT_EQ(label(form.ParticularLabels[0]), purple);
     EXPECT_EQ(text(form.EditPV), purple);
-    for (int i = 2; i < 9; ++i) EXPECT_EQ(label(form.ParticularLabels[i]), green) << i;
+    for (int i = 2; i < 9; ++i) EXPECT_EQ(label(form.ParticularLabels[i]), onWindow(green)) << i;
     EXPECT_EQ(label(form.GroupBoxTresor), purple);
     EXPECT_TRUE(form.GroupBoxTresor->font().bold() && form.GroupBoxTresor->font().italic());
     EXPECT_FALSE(form.ParticularLabels[2]->font().bold());

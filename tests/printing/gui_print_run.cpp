@@ -87,7 +87,7 @@ std::string Run(const std::string& command)
 std::string Quoted(const std::string& path)
 {
     std::string quoted = "'";
-    for (char c : platform::NativePath(path)) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
 
@@ -470,8 +470,8 @@ TEST_F(PrintRun, EmptySheetPrintsOneBlankPage)
 
 TEST_F(PrintRun, AccentedFileNameAndAnOlderFileReplaced)
 {
-    const std::string accented = dir.file(Ansi("Feuille d'été.pdf"));
-    testing_support::WriteBytes(platform::NativePath(accented), "ancien");
+    const std::string accented = dir.file("Feuille d'été Ωmega.pdf");
+    testing_support::WriteBytes(accented, "ancien");
     AnswerDialog();
     dialogs->answerSave(accented);
     Print(MakeSheet(2));
@@ -575,7 +575,7 @@ protected:
     static mode_t ModeOf(const std::string& path)
     {
         struct stat st { };
-        return ::stat(platform::NativePath(path).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+        return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
     }
     mode_t mask = ::umask(022);
 };

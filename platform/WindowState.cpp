@@ -1,0 +1,147 @@
+#include "platform/WindowState.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+const QString SizeName = QStringLiteral("taille");
+// What the frame adds to the window, as the window manager drew it: the room left on the screen
+// is that much smaller.
+const QString FrameName = QStringLiteral("cadre");
+
+// The children placed at the window's size now, shown or not: a hidden window would only do it
+// when shown, and until then its lists and grids would report their old sizes.
+void LayOut(QWidget& window)
+{
+    if (QLayout* layout = window.layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+}
+
+// Saves the size each time the window is hidden by the program or the user (not minimized).
+class SizeKeeper : public QObject {
+public:
+    SizeKeeper(QWidget& window, const QString& key)
+        : QObject(&window)
+        , window_(window)
+        , key_(key)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_ && event->type() == QEvent::Hide && !event->spontaneous()) SaveFormSize(window_, key_);
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    QString key_;
+};
+
+} // namespace
+
+QSettings Settings() { return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quelor")); }
+
+QSize FitSize(QSize wanted, QSize minimum, QSize room) { return wanted.boundedTo(room).expandedTo(minimum); }
+
+bool RestoreFormSize(QWidget& window, const QString& key)
+{
+    QSettings settings = Settings();
+    settings.beginGroup(key);
+    const QSize saved = settings.value(SizeName).toSize();
+    if (!saved.isValid() || saved.isEmpty()) return false;
+    const QSize frame = settings.value(FrameName).toSize().expandedTo(QSize(0, 0));
+    // A dialog opens on the screen of the window it belongs to.
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : &window;
+    const QScreen* screen = owner->screen();
+    const QSize room = screen ? screen->availableGeometry().size() - frame : saved;
+    window.resize(FitSize(saved, window.minimumSize(), room));
+    LayOut(window);
+    return true;
+}
+
+void SaveFormSize(const QWidget& window, const QString& key)
+{
+    const bool whole = window.isMaximized() || window.isFullScreen();
+    const QSize size = whole ? window.normalGeometry().size() : window.size();
+    if (!size.isValid() || size.isEmpty()) return;
+    QSettings settings = Settings();
+    settings.beginGroup(key);
+    settings.setValue(SizeName, size);
+    if (!whole) settings.setValue(FrameName, (window.frameGeometry().size() - size).expandedTo(QSize(0, 0)));
+}
+
+void KeepFormSize(QWidget& window, const QString& key)
+{
+    if (QLayout* layout = window.layout()) window.resize(layout->totalMinimumSize());
+    LayOut(window);
+    RestoreFormSize(window, key);
+    new SizeKeeper(window, key);
+}
+
+// ---------------------------------------------------------------------------------------------
+WholeRowsLayout::WholeRowsLayout(QFrame* view, int rowHeight, int minimumRows)
+    : view_(view)
+    , rowHeight_(rowHeight)
+    , minimumRows_(std::max(1, minimumRows))
+{
+    setContentsMargins(0, 0, 0, 0);
+    addWidget(view);
+}
+
+WholeRowsLayout::~WholeRowsLayout() { delete item_; }
+
+void WholeRowsLayout::SetMinimumRows(int rows)
+{
+    minimumRows_ = std::max(1, rows);
+    invalidate();
+}
+
+int WholeRowsLayout::HeightForRows(int rows) const { return 2 * view_->frameWidth() + rows * rowHeight_; }
+
+void WholeRowsLayout::addItem(QLayoutItem* item)
+{
+    // One view only.
+    delete item_;
+    item_ = item;
+}
+
+int WholeRowsLayout::count() const { return item_ ? 1 : 0; }
+
+QLayoutItem* WholeRowsLayout::itemAt(int index) const { return index == 0 ? item_ : nullptr; }
+
+QLayoutItem* WholeRowsLayout::takeAt(int index)
+{
+    if (index != 0) return nullptr;
+    QLayoutItem* item = item_;
+    item_ = nullptr;
+    return item;
+}
+
+QSize WholeRowsLayout::minimumSize() const
+{
+    return QSize(item_ ? item_->minimumSize().width() : 0, HeightForRows(minimumRows_));
+}
+
+QSize WholeRowsLayout::sizeHint() const { return minimumSize(); }
+
+Qt::Orientations WholeRowsLayout::expandingDirections() const { return Qt::Horizontal | Qt::Vertical; }
+
+void WholeRowsLayout::setGeometry(const QRect& rect)
+{
+    QLayout::setGeometry(rect);
+    if (!item_) return;
+    const int rows = std::max(1, (rect.height() - HeightForRows(0)) / rowHeight_);
+    item_->setGeometry(QRect(rect.topLeft(), QSize(rect.width(), HeightForRows(rows))));
+}
+
+} // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+// What the program keeps of its windows between runs, in the user's settings: their sizes. And
+// the part that lets a form grow while its list keeps showing whole rows.
+#include <QLayout>
+#include <QSettings>
+#include <QSize>
+#include <QString>
+
+class QFrame;
+class QWidget;
+
+namespace platform {
+
+// The program's settings: one file in the user's configuration folder.
+QSettings Settings();
+
+// The size to give a window: the one wanted, cut to the room (the screen less the window's frame),
+// and never below the window's minimum, which wins on a screen too small for it.
+QSize FitSize(QSize wanted, QSize minimum, QSize room);
+
+// Gives the window the size saved under the key, fitted to the screen it opens on; false when
+// nothing usable is saved, the window keeping its size.
+bool RestoreFormSize(QWidget& window, const QString& key);
+// Saves the window's size under the key: its normal size when it is maximized.
+void SaveFormSize(const QWidget& window, const QString& key);
+
+// For a form that can grow: it starts at the least size its layout needs, or at the size saved
+// under the key, and its size is saved each time it is hidden.
+void KeepFormSize(QWidget& window, const QString& key);
+
+// Holds a list whose rows all have one height: the list takes the room's width and, of its height,
+// as many whole rows as fit; what is left under it stays empty. It needs at least `minimumRows`.
+class WholeRowsLayout : public QLayout {
+public:
+    WholeRowsLayout(QFrame* view, int rowHeight, int minimumRows = 1);
+    ~WholeRowsLayout() override;
+
+    void SetMinimumRows(int rows);
+    // The view's height for that many rows, its frame included.
+    int HeightForRows(int rows) const;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    QSize minimumSize() const override;
+    QSize sizeHint() const override;
+    Qt::Orientations expandingDirections() const override;
+    void setGeometry(const QRect& rect) override;
+
+private:
+    QFrame* view_;
+    QLayoutItem* item_ = nullptr;
+    int rowHeight_;
+    int minimumRows_;
+};
+
+} // namespace platform

@@ -1,0 +1,199 @@
+// The chooser and the database editor as windows that grow: their least size first, the list
+// taking the room given in whole rows, the buttons staying in their corners, the size kept from
+// one run to the next and fitted to the screen.
+#include "database/UnitChoixMonstre.h"
+#include "database/UnitConfigMonstres.h"
+#include "platform/WindowState.h"
+#include "tests/support/TestSupport.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using testing_support::ScriptedDialogs;
+
+namespace {
+
+// A button and the bottom corner it keeps: the right one, or the left one.
+struct Anchored {
+    QPushButton* button;
+    bool left;
+};
+
+struct Dialog {
+    const char* name;
+    std::function<std::unique_ptr<platform::Form>()> make;
+    std::function<TListBoxMonstres*(platform::Form&)> list;
+    std::function<std::vector<Anchored>(platform::Form&)> buttons;
+    std::function<std::vector<QLineEdit*>(platform::Form&)> boxes;
+    // What the list is as high as at the least size.
+    std::function<std::vector<QWidget*>(platform::Form&)> beside;
+};
+
+TFormChoixMonstre& Chooser(platform::Form& form) { return dynamic_cast<TFormChoixMonstre&>(form); }
+TFormConfigMonstres& Editor(platform::Form& form) { return dynamic_cast<TFormConfigMonstres&>(form); }
+
+const Dialog Dialogs[] = {
+    {"chooser", [] { return std::make_unique<TFormChoixMonstre>(); },
+        [](platform::Form& f) { return Chooser(f).ListBoxMonstres; },
+        [](platform::Form& f) {
+            TFormChoixMonstre& c = Chooser(f);
+            return std::vector<Anchored>{{c.BitBtnOk, false}, {c.BitBtnAbandon, false}, {c.BitBtnAide, false}};
+        },
+        [](platform::Form& f) {
+            const auto& edits = Chooser(f).FieldEdits;
+            return std::vector<QLineEdit*>(edits.begin(), edits.end());
+        },
+        [](platform::Form& f) {
+            TFormChoixMonstre& c = Chooser(f);
+            return std::vector<QWidget*>{c.GroupBoxFiltre, c.BitBtnOk};
+        }},
+    {"database editor", [] { return std::make_unique<TFormConfigMonstres>(); },
+        [](platform::Form& f) { return Editor(f).ListBoxMonstres; },
+        [](platform::Form& f) {
+            TFormConfigMonstres& e = Editor(f);
+            return std::vector<Anchored>{{e.ButtonNouveau, true}, {e.BitBtnSupprimer, true}, {e.BitBtnOk, false},
+                {e.BitBtnAbandon, false}, {e.BitBtnAide, false}};
+        },
+        [](platform::Form& f) {
+            const auto& edits = Editor(f).FieldEdits;
+            return std::vector<QLineEdit*>(edits.begin(), edits.end());
+        },
+        [](platform::Form& f) {
+            const auto& edits = Editor(f).FieldEdits;
+            return std::vector<QWidget*>(edits.begin(), edits.end());
+        }},
+};
+
+// Rows the list shows, checking that they are whole.
+int Rows(const TListBoxMonstres& list)
+{
+    const int inner = list.height() - 2 * list.frameWidth();
+    EXPECT_EQ(inner % TListBoxMonstres::RowHeight, 0) << inner;
+    return inner / TListBoxMonstres::RowHeight;
+}
+
+// A button's distances to the bottom corner it keeps.
+QSize ToCorner(const platform::Form& form, const Anchored& a)
+{
+    const QRect r(a.button->mapTo(&form, QPoint(0, 0)), a.button->size());
+    return {a.left ? r.left() : form.width() - r.right(), form.height() - r.bottom()};
+}
+
+class GrowingDialogs : public ::testing::Test {
+protected:
+    // Every run of the test starts as the first run of the program.
+    void SetUp() override { platform::Settings().clear(); }
+    void TearDown() override { platform::Settings().clear(); }
+
+    ScriptedDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(GrowingDialogs, OpenAtTheirLeastSizeTheFirstTime)
+{
+    for (const Dialog& d : Dialogs) {
+        SCOPED_TRACE(d.name);
+        std::unique_ptr<platform::Form> form = d.make();
+        form->show();
+        EXPECT_EQ(form->size(), form->minimumSize());
+        // The list 240 pixels wide, in whole rows, as far down as what is beside it.
+        const TListBoxMonstres& list = *d.list(*form);
+        EXPECT_EQ(list.width(), 240);
+        EXPECT_GE(Rows(list), 10);
+        int besideBottom = 0;
+        for (QWidget* w : d.beside(*form))
+            besideBottom = std::max(besideBottom, w->mapTo(form.get(), QPoint(0, w->height())).y());
+        const int listBottom = list.mapTo(form.get(), QPoint(0, list.height())).y();
+        EXPECT_LE(listBottom, besideBottom);
+        EXPECT_GT(listBottom + TListBoxMonstres::RowHeight, besideBottom);
+        // It cannot be made smaller.
+        const QSize least = form->size();
+        form->resize(least / 2);
+        EXPECT_EQ(form->size(), least);
+        form->hide();
+    }
+}
+
+TEST_F(GrowingDialogs, TheListTakesTheRoomInWholeRowsTheButtonsKeepTheirCorners)
+{
+    for (const Dialog& d : Dialogs) {
+        SCOPED_TRACE(d.name);
+        std::unique_ptr<platform::Form> form = d.make();
+        form->show();
+        const TListBoxMonstres& list = *d.list(*form);
+        const int width = list.width();
+        const int rows = Rows(list);
+        std::vector<QSize> corners;
+        for (const Anchored& a : d.buttons(*form)) corners.push_back(ToCorner(*form, a));
+
+        form->resize(form->size() + QSize(300, 10 * TListBoxMonstres::RowHeight));
+        EXPECT_GT(list.width(), width + 50);
+        EXPECT_EQ(Rows(list), rows + 10);
+        // Not a whole row more: what is left stays under the list.
+        form->resize(form->size() + QSize(0, TListBoxMonstres::RowHeight - 1));
+        EXPECT_LE(Rows(list), rows + 11);
+        const std::vector<Anchored> buttons = d.buttons(*form);
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            EXPECT_EQ(ToCorner(*form, buttons[i]), corners[i]) << buttons[i].button->objectName().toStdString();
+        // The boxes widen with it.
+        for (QLineEdit* box : d.boxes(*form)) EXPECT_GT(box->width(), 190) << box->objectName().toStdString();
+        form->hide();
+    }
+}
+
+TEST_F(GrowingDialogs, ANewOneOpensAtTheSizeTheLastOneWasLeftAt)
+{
+    for (const Dialog& d : Dialogs) {
+        SCOPED_TRACE(d.name);
+        QSize left, grown;
+        {
+            std::unique_ptr<platform::Form> form = d.make();
+            form->show();
+            // Larger, as far as the screen has room for.
+            const QSize room
+                = form->screen()->availableGeometry().size() - (form->frameGeometry().size() - form->size());
+            const QSize larger = (form->size() + QSize(120, 90)).boundedTo(room);
+            ASSERT_TRUE(larger.width() > form->width() || larger.height() > form->height());
+            form->resize(larger.expandedTo(form->size()));
+            left = form->size();
+            grown = d.list(*form)->size();
+            form->hide();
+        }
+        std::unique_ptr<platform::Form> form = d.make();
+        EXPECT_EQ(form->size(), left);
+        EXPECT_EQ(d.list(*form)->size(), grown); // laid out before it is shown
+        form->show();
+        EXPECT_EQ(form->size(), left);
+        EXPECT_EQ(d.list(*form)->size(), grown);
+        form->hide();
+    }
+}
+
+TEST_F(GrowingDialogs, ASizeLeftOnALargerScreenIsCutToThisOne)
+{
+    for (const Dialog& d : Dialogs) {
+        SCOPED_TRACE(d.name);
+        QSize least;
+        {
+            std::unique_ptr<platform::Form> form = d.make();
+            least = form->minimumSize();
+            form->show();
+            form->resize(5000, 4000);
+            ASSERT_EQ(form->size(), QSize(5000, 4000));
+            form->hide();
+        }
+        std::unique_ptr<platform::Form> form = d.make();
+        form->show();
+        // The whole window, its frame included, on the screen, unless the dialog needs more.
+        const QSize frame = form->frameGeometry().size() - form->size();
+        EXPECT_EQ(form->frameGeometry().size(), form->screen()->availableGeometry().size().expandedTo(least + frame));
+        Rows(*d.list(*form)); // whole rows at that size too
+        form->hide();
+    }
+}

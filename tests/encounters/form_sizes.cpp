@@ -1,0 +1,220 @@
+// The table editor and the draw dialog as windows that grow: their least size first, the tree and
+// the grids taking the room given, the buttons staying in their corner, the size kept from one
+// run to the next and fitted to the screen.
+#include "encounters/StringGrid.h"
+#include "encounters/UnitConfigTables.h"
+#include "encounters/UnitTable.h"
+#include "platform/WindowState.h"
+#include "tests/encounters/TableText.h"
+#include "tests/support/TestSupport.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using testing_support::ScriptedDialogs;
+using namespace table_text;
+
+namespace {
+
+// A widget that takes the room: in both directions, or across only (its height is its own).
+struct Grower {
+    QWidget* widget;
+    bool across;
+};
+
+struct Dialog {
+    const char* name;
+    std::function<std::unique_ptr<platform::Form>()> make;
+    std::function<std::vector<Grower>(platform::Form&)> growers;
+    std::function<std::vector<QPushButton*>(platform::Form&)> buttons; // in the bottom right corner
+    // What the least size shows.
+    std::function<void(platform::Form&)> atLeastSize;
+};
+
+TFormConfigTables& Editor(platform::Form& form) { return dynamic_cast<TFormConfigTables&>(form); }
+TFormTable& Draw(platform::Form& form) { return dynamic_cast<TFormTable&>(form); }
+
+const Dialog Dialogs[] = {
+    {
+        "table editor",
+        [] { return std::make_unique<TFormConfigTables>(); },
+        [](platform::Form& f) {
+            TFormConfigTables& e = Editor(f);
+            return std::vector<Grower>{{e.TreeView, false}, {e.StringGridTable, false}, {e.StringGridHoraires, true}};
+        },
+        [](platform::Form& f) {
+            TFormConfigTables& e = Editor(f);
+            return std::vector<QPushButton*>{e.BitBtnOk, e.BitBtnAbandon, e.BitBtnHelp};
+        },
+        [](platform::Form& f) {
+            // Seven hour columns of at least 64 pixels; the table as wide, sixteen rows high.
+            TFormConfigTables& e = Editor(f);
+            TStringGrid& hours = *e.StringGridHoraires;
+            TStringGrid& table = *e.StringGridTable;
+            EXPECT_GE(hours.ColWidth(0), 64);
+            EXPECT_EQ(hours.width(), 2 * hours.frameWidth() + 7 * hours.ColWidth(0));
+            EXPECT_EQ(hours.height(), hours.HeightForRows(1));
+            EXPECT_EQ(table.width(), hours.width());
+            EXPECT_EQ(table.height(), table.HeightForRows(16));
+            EXPECT_EQ(table.ColWidth(0) + table.ColWidth(1), table.width() - 5);
+            EXPECT_GE(e.TreeView->width(), 260);
+        },
+    },
+    {
+        "draw dialog",
+        [] { return std::make_unique<TFormTable>(); },
+        [](platform::Form& f) {
+            return std::vector<Grower>{{Draw(f).TreeView, false}};
+        },
+        [](platform::Form& f) {
+            TFormTable& d = Draw(f);
+            return std::vector<QPushButton*>{d.BitBtnOk, d.BitBtnAbandon, d.BitBtnAide};
+        },
+        [](platform::Form& f) { EXPECT_EQ(Draw(f).TreeView->size(), QSize(240, 400)); },
+    },
+};
+
+// A button's distances to the right and bottom edges of its form.
+QSize ToCorner(const platform::Form& form, const QPushButton& button)
+{
+    const QRect r(button.mapTo(&form, QPoint(0, 0)), button.size());
+    return {form.width() - r.right(), form.height() - r.bottom()};
+}
+
+class GrowingDialogs : public ::testing::Test {
+protected:
+    // Every run of the test starts as the first run of the program.
+    void SetUp() override { platform::Settings().clear(); }
+    void TearDown() override { platform::Settings().clear(); }
+
+    ScriptedDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(GrowingDialogs, OpenAtTheirLeastSizeTheFirstTime)
+{
+    for (const Dialog& d : Dialogs) {
+        SCOPED_TRACE(d.name);
+        std::unique_ptr<platform::Form> form = d.make();
+        form->show();
+        EXPECT_EQ(form->size(), form->minimumSize());
+        d.atLeastSize(*form);
+        // It cannot be made smaller.
+        const QSize least = form->size();
+        form->resize(least / 2);
+        EXPECT_EQ(form->size(), least);
+        form->hide();
+    }
+}
+
+TEST_F(GrowingDialogs, TheTreesAndGridsTakeTheRoomTheButtonsKeepTheirCorner)
+{
+    for (const Dialog& d : Dialogs) {
+        SCOPED_TRACE(d.name);
+        std::unique_ptr<platform::Form> form = d.make();
+        form->show();
+        const std::vector<Grower> growers = d.growers(*form);
+        std::vector<QSize> before;
+        for (const Grower& g : growers) before.push_back(g.widget->size());
+        std::vector<QSize> corners;
+        for (QPushButton* b : d.buttons(*form)) corners.push_back(ToCorner(*form, *b));
+
+        form->resize(form->size() + QSize(300, 200));
+        for (std::size_t i = 0; i < growers.size(); ++i) {
+            const QWidget& w = *growers[i].widget;
+            SCOPED_TRACE(w.objectName().toStdString());
+            EXPECT_GT(w.width(), before[i].width() + 50);
+            if (growers[i].across)
+                EXPECT_EQ(w.height(), before[i].height());
+            else
+                EXPECT_GT(w.height(), before[i].height() + 50);
+        }
+        const std::vector<QPushButton*> buttons = d.buttons(*form);
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            EXPECT_EQ(ToCorner(*form, *buttons[i]), corners[i]) << buttons[i]->objectName().toStdString();
+        form->hide();
+    }
+}
+
+TEST_F(GrowingDialogs, ANewOneOpensAtTheSizeTheLastOneWasLeftAt)
+{
+    for (const Dialog& d : Dialogs) {
+        SCOPED_TRACE(d.name);
+        QSize left;
+        std::vector<QSize> grown;
+        {
+            std::unique_ptr<platform::Form> form = d.make();
+            form->show();
+            // Larger, as far as the screen has room for.
+            const QSize room
+                = form->screen()->availableGeometry().size() - (form->frameGeometry().size() - form->size());
+            const QSize larger = (form->size() + QSize(120, 90)).boundedTo(room);
+            ASSERT_TRUE(larger.width() > form->width() || larger.height() > form->height());
+            form->resize(larger.expandedTo(form->size()));
+            left = form->size();
+            for (const Grower& g : d.growers(*form)) grown.push_back(g.widget->size());
+            form->hide();
+        }
+        std::unique_ptr<platform::Form> form = d.make();
+        // Laid out at that size before it is shown: what the form reads of its grids is true.
+        EXPECT_EQ(form->size(), left);
+        const std::vector<Grower> growers = d.growers(*form);
+        for (std::size_t i = 0; i < growers.size(); ++i)
+            EXPECT_EQ(growers[i].widget->size(), grown[i]) << growers[i].widget->objectName().toStdString();
+        form->show();
+        EXPECT_EQ(form->size(), left);
+        form->hide();
+    }
+}
+
+TEST_F(GrowingDialogs, ASizeLeftOnALargerScreenIsCutToThisOne)
+{
+    for (const Dialog& d : Dialogs) {
+        SCOPED_TRACE(d.name);
+        QSize least;
+        {
+            std::unique_ptr<platform::Form> form = d.make();
+            least = form->minimumSize();
+            form->show();
+            form->resize(5000, 4000);
+            ASSERT_EQ(form->size(), QSize(5000, 4000));
+            form->hide();
+        }
+        std::unique_ptr<platform::Form> form = d.make();
+        form->show();
+        // The whole window, its frame included, on the screen, unless the dialog needs more.
+        const QSize frame = form->frameGeometry().size() - form->size();
+        EXPECT_EQ(form->frameGeometry().size(), form->screen()->availableGeometry().size().expandedTo(least + frame));
+        form->hide();
+    }
+}
+
+TEST_F(GrowingDialogs, ATableTallEnoughForEveryRowLeavesNoRoomForTheScrollBar)
+{
+    TFormConfigTables form;
+    form.Tables = {"Montagnes" + E + "Cols" + S + "1d20 "};
+    form.FormActivate();
+    form.show();
+    form.Select(form.FindNode("Montagnes", "Cols"));
+    TStringGrid& table = *form.StringGridTable;
+    ASSERT_EQ(table.RowCount(), 21);
+    const int key = table.ColWidth(0);
+    EXPECT_EQ(table.ColWidth(1), table.width() - key - 22); // 20 rows: more than the 16 in view
+
+    // Every row in view, and wider: the encounter column takes the width.
+    form.resize(form.size() + QSize(100, table.HeightForRows(20) - table.height()));
+    ASSERT_GE(table.height(), table.HeightForRows(20));
+    EXPECT_EQ(table.ColWidth(0), key);
+    EXPECT_EQ(table.ColWidth(1), table.width() - key - 5);
+
+    // One row more than the view holds.
+    form.resize(form.size() - QSize(0, table.verticalHeader()->defaultSectionSize()));
+    EXPECT_EQ(table.ColWidth(1), table.width() - key - 22);
+    form.hide();
+}
