@@ -579,7 +579,8 @@ bool TFormQuelor::SaveQuestion()
 void TFormQuelor::WriteSheet(const std::string& path)
 {
     platform::WriteLines(path, Sheet);
-    statusPanels_[1]->setText(ToQ(Ansi("Feuille sauvée : ") + platform::ShownPath(platform::FileNameOf(path))));
+    // The panel is Qt's own text: the file's name shows whole, whatever its characters.
+    statusPanels_[1]->setText(Q("Feuille sauvée : ") + platform::PathToQ(platform::FileNameOf(path)));
     SheetMatchesFile(path);
 }
 

@@ -36,7 +36,7 @@ TEST(Paths, AProgramFolderAndASheetNamedOutsideWindows1252)
     dialogs->answerSave(sheet);
     form.Sauver1Click();
     ASSERT_TRUE(std::filesystem::exists(std::filesystem::u8path(sheet)));
-    EXPECT_EQ(form.StatusText(1), QString::fromUtf8("Feuille sauvée : ?mega.mst"));
+    EXPECT_EQ(form.StatusText(1), QString::fromUtf8("Feuille sauvée : Ωmega.mst")); // whole in the panel
     EXPECT_EQ(form.RecentFiles().value(0), QString::fromUtf8(sheet.c_str()));
 
     form.Sheet.clear();
