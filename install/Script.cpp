@@ -4,12 +4,7 @@
 #include "platform/Registry.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace install {
 
@@ -58,26 +53,6 @@ const char* WhatLineHolds(std::size_t index)
         "Le fichier " + fileName + " " + where + " : il y manque " + missing + ". " + NothingDone(installing));
 }
 
-// The lines of a file at a path of the system, as platform::ReadLines reads them.
-platform::Lines ReadSystemLines(const std::string& path)
-{
-    // Non-blocking, so that a pipe under that name cannot hang the run.
-    platform::Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat st { };
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw platform::EFOpenError(ShownPath(path));
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw platform::EFOpenError(ShownPath(path));
-        if (n == 0) break;
-        content.append(buffer, static_cast<std::size_t>(n));
-    }
-    return platform::SplitLines(content);
-}
-
 } // namespace
 
 InstallScript ParseScript(const platform::Lines& lines, const std::string& fileName, bool installing)
@@ -106,12 +81,10 @@ InstallScript ParseScript(const platform::Lines& lines, const std::string& fileN
 
 InstallScript ReadScript(const std::string& path, bool installing)
 {
-    return ParseScript(ReadSystemLines(path), ShownPath(path), installing);
+    return ParseScript(platform::ReadLines(path), ShownPath(path), installing);
 }
 
 std::string SystemName(const std::string& name) { return platform::Cp1252ToUtf8(name); }
-
-std::string ShownPath(const std::string& path) { return platform::Utf8ToCp1252(path); }
 
 platform::Lines RecordLines(const InstallScript& v)
 {

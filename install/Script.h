@@ -51,7 +51,7 @@ platform::Lines RecordLines(const InstallScript& values);
 // A name of the files (Windows-1252) as the system names that file.
 std::string SystemName(const std::string& name);
 // A path of the system as a message shows it.
-std::string ShownPath(const std::string& path);
+using platform::ShownPath;
 
 // A name that stays inside the folder it is joined to and that a registry key can carry: not
 // empty, not "." or "..", no "/", no "\" and no control character.
