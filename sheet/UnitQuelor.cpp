@@ -329,7 +329,8 @@ void TFormQuelor::BuildMenus()
     recentMenu_ = fichier->addMenu(Q("Fichiers &récents"));
     recentMenu_->setObjectName("FichiersRecents1");
     recentMenu_->setToolTipsVisible(true);
-    FillRecentMenu();
+    // Filled when first opened: reading the settings is not the start's business.
+    connect(recentMenu_, &QMenu::aboutToShow, this, &TFormQuelor::FillRecentMenu);
     fichier->addSeparator();
     AddAction(fichier, "Quitter1", "&Quitter", &TFormQuelor::Quitter1Click, QKeySequence(Qt::ALT | Qt::Key_X))
         ->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)});
@@ -515,7 +516,10 @@ void TFormQuelor::closeEvent(QCloseEvent* event)
     // Saved or given up: nothing left to recover.
     recoveryTimer_->stop();
     recovery_.Remove();
-    Settings().setValue(GeometryKey, saveGeometry());
+    // Written only when it changed: the settings file is rewritten whole on each change.
+    QSettings settings = Settings();
+    const QByteArray geometry = saveGeometry();
+    if (settings.value(GeometryKey).toByteArray() != geometry) settings.setValue(GeometryKey, geometry);
 }
 
 bool TFormQuelor::RestoreWindowState()
@@ -654,7 +658,11 @@ void TFormQuelor::Sauver1Click()
     });
 }
 
-void TFormQuelor::PrepareFileDialog(platform::FileDialogRequest& request) const { request.initialDir = lastFolder_; }
+void TFormQuelor::PrepareFileDialog(platform::FileDialogRequest& request)
+{
+    if (lastFolder_.empty()) lastFolder_ = platform::PathFromQ(Settings().value(FolderKey).toString());
+    request.initialDir = lastFolder_;
+}
 
 void TFormQuelor::Annuler2Click()
 {
@@ -690,7 +698,6 @@ void TFormQuelor::RememberFile(const std::string& path)
 void TFormQuelor::FillRecentMenu()
 {
     if (!recentMenu_) return;
-    if (lastFolder_.empty()) lastFolder_ = platform::PathFromQ(Settings().value(FolderKey).toString());
     recentMenu_->clear();
     const QStringList files = RecentFiles();
     for (int i = 0; i < files.size(); ++i) {

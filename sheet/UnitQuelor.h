@@ -190,7 +190,7 @@ private:
     void FillRecentMenu();
     void SetRecentFiles(const QStringList& files);
     // The last folder used, for the file dialogs.
-    void PrepareFileDialog(platform::FileDialogRequest& request) const;
+    void PrepareFileDialog(platform::FileDialogRequest& request);
     bool MoveCard(int i, bool up);
     // Keys: scrolled to and said in panel 0; Added: scrolled to when the cards have the focus;
     // Sheet: kept on the sheet after a change.
