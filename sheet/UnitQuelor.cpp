@@ -316,7 +316,7 @@ void TFormQuelor::BuildMenus()
     bar->setObjectName("MainMenu1");
 
     QMenu* fichier = bar->addMenu(Q("&Fichier"));
-    // The Part's keys first (what the menu shows), then the desktop's usual ones.
+    // The program's own keys first (what the menu shows), then the desktop's usual ones.
     AddAction(fichier, "Nouveau1", "&Nouveau", &TFormQuelor::Nouveau1Click, QKeySequence(Qt::CTRL | Qt::Key_N));
     AddAction(fichier, "Ouvrir1", "&Ouvrir", &TFormQuelor::Ouvrir1Click, QKeySequence(Qt::Key_F3))
         ->setShortcuts({QKeySequence(Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::Key_O)});
