@@ -6,6 +6,7 @@
 #include "encounters/UnitTable.h"
 #include "platform/WindowState.h"
 #include "tests/encounters/TableText.h"
+#include "tests/support/FormSizes.h"
 #include "tests/support/TestSupport.h"
 
 #include <QHeaderView>
@@ -177,21 +178,7 @@ TEST_F(GrowingDialogs, ASizeLeftOnALargerScreenIsCutToThisOne)
 {
     for (const Dialog& d : Dialogs) {
         SCOPED_TRACE(d.name);
-        QSize least;
-        {
-            std::unique_ptr<platform::Form> form = d.make();
-            least = form->minimumSize();
-            form->show();
-            form->resize(5000, 4000);
-            ASSERT_EQ(form->size(), QSize(5000, 4000));
-            form->hide();
-        }
-        std::unique_ptr<platform::Form> form = d.make();
-        form->show();
-        // The whole window, its frame included, on the screen, unless the dialog needs more.
-        const QSize frame = form->frameGeometry().size() - form->size();
-        EXPECT_EQ(form->frameGeometry().size(), form->screen()->availableGeometry().size().expandedTo(least + frame));
-        form->hide();
+        testing_support::ExpectASizeLeftOnALargerScreenCutToThisOne(d.make);
     }
 }
 

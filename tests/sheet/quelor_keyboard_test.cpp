@@ -7,6 +7,7 @@
 #include "preparation/UnitMonstre.h"
 #include "sheet/CardAccessibility.h"
 #include "sheet/UnitQuelor.h"
+#include "tests/sheet/WindowFixture.h"
 #include "tests/support/Records.h"
 #include "tests/support/TestSupport.h"
 
@@ -38,13 +39,6 @@ using testing_support::WriteBytes;
 
 namespace {
 
-std::string Record(const std::string& name)
-{
-    std::vector<std::string> fields = testing_support::NamedFields(name);
-    fields[field::NumberAppearing] = "1";
-    return testing_support::JoinFields(fields);
-}
-
 // A sheet line with a name, a ready flag and an encounter time.
 std::string SheetLine(const std::string& name, const std::string& ready = "", const std::string& time = "")
 {
@@ -53,20 +47,8 @@ std::string SheetLine(const std::string& name, const std::string& ready = "", co
 
 using Names = std::vector<std::string>;
 
-class Keyboard : public ::testing::Test {
+class Keyboard : public testing_support::WindowTest {
 protected:
-    void SetUp() override
-    {
-        const std::string source = QUELOR_SOURCE_DIR;
-        WriteBytes(
-            dir.file("Monstres.Dat"), Record("Orque") + "\r\n" + Record("Gobelin") + "\r\n" + Record("Troll") + "\r\n");
-        std::filesystem::copy_file(source + "/tests/encounters/fixtures/Plaine.Dat", dir.file("Quelor.Dat"));
-        WriteBytes(dir.file("Tresor.Dat"), "A\r\n");
-        WriteBytes(dir.file("Magie.Dat"), "Principale\r\n");
-        std::filesystem::copy_file(source + "/data/Main.cur", dir.file("Main.cur"));
-        form = std::make_unique<TFormQuelor>(dir.file("Quelor"), QStringList{});
-    }
-
     void TearDown() override { EXPECT_TRUE(dialogs->unexpected().empty()); }
 
     // The window shown and active; the focus where the system puts it, then taken off the cards.
@@ -89,17 +71,6 @@ protected:
         ASSERT_EQ(form->Sheet.size(), lines.size());
     }
 
-    void Choose(const std::string& name)
-    {
-        dialogs->answerForm([=](Form& f) {
-            auto& chooser = dynamic_cast<TFormChoixMonstre&>(f);
-            for (int row = 0; row < chooser.ShownCount(); ++row)
-                if (GetField(chooser.ShownLine(row), 0) == name) chooser.SelectRow(row);
-            return ModalResult::OK;
-        });
-        form->SpeedButtonChoisirClick();
-    }
-
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(Area(), key, modifiers); }
 
     // Tab from the window to the cards.
@@ -109,23 +80,11 @@ protected:
         ASSERT_TRUE(Area()->hasFocus());
     }
 
-    Names SheetNames() const
-    {
-        Names names;
-        for (const auto& line : form->Sheet) names.push_back(GetField(line, field::Name));
-        return names;
-    }
-
     QWidget* Area() const { return form->PaintBox(); }
-    QAction* Action(const char* name) const { return form->findChild<QAction*>(QString::fromLatin1(name)); }
     QString Panel() const { return form->StatusText(0); }
 
     // Whether card i is wholly within the part of the area the view shows.
     bool InSight(int i) const { return Area()->visibleRegion().boundingRect().contains(form->CardRect(i)); }
-
-    TempDir dir;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TFormQuelor> form;
 };
 
 } // namespace

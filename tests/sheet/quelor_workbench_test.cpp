@@ -8,6 +8,7 @@
 #include "platform/LineFile.h"
 #include "preparation/UnitMonstre.h"
 #include "sheet/UnitQuelor.h"
+#include "tests/sheet/WindowFixture.h"
 #include "tests/support/FedRandom.h"
 #include "tests/support/Records.h"
 #include "tests/support/TestSupport.h"
@@ -34,38 +35,8 @@ using testing_support::WriteBytes;
 
 namespace {
 
-std::string Record(const std::string& name)
-{
-    std::vector<std::string> fields = testing_support::NamedFields(name);
-    fields[field::NumberAppearing] = "1";
-    return testing_support::JoinFields(fields);
-}
-
-class Workbench : public ::testing::Test {
+class Workbench : public testing_support::WindowTest {
 protected:
-    void SetUp() override
-    {
-        const std::string source = QUELOR_SOURCE_DIR;
-        WriteBytes(
-            dir.file("Monstres.Dat"), Record("Orque") + "\r\n" + Record("Gobelin") + "\r\n" + Record("Troll") + "\r\n");
-        std::filesystem::copy_file(source + "/tests/encounters/fixtures/Plaine.Dat", dir.file("Quelor.Dat"));
-        WriteBytes(dir.file("Tresor.Dat"), "A\r\n");
-        WriteBytes(dir.file("Magie.Dat"), "Principale\r\n");
-        std::filesystem::copy_file(source + "/data/Main.cur", dir.file("Main.cur"));
-        form = std::make_unique<TFormQuelor>(dir.file("Quelor"), QStringList{});
-    }
-
-    void Choose(const std::string& name)
-    {
-        dialogs->answerForm([=](Form& f) {
-            auto& chooser = dynamic_cast<TFormChoixMonstre&>(f);
-            for (int row = 0; row < chooser.ShownCount(); ++row)
-                if (GetField(chooser.ShownLine(row), 0) == name) chooser.SelectRow(row);
-            return ModalResult::OK;
-        });
-        form->SpeedButtonChoisirClick();
-    }
-
     void Draw(int count)
     {
         dialogs->answerForm([count](Form& f) {
@@ -95,19 +66,6 @@ protected:
             (std::stoi(GetField(l, 23)) + std::stoi(GetField(l, 25))) / 2);
         ((*form).*item)();
     }
-
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& line : form->Sheet) names.push_back(GetField(line, 0));
-        return names;
-    }
-
-    QAction* Action(const char* name) const { return form->findChild<QAction*>(QString::fromLatin1(name)); }
-
-    TempDir dir;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TFormQuelor> form;
 };
 
 using CardNames = std::vector<std::string>;
@@ -141,13 +99,13 @@ TEST_F(Workbench, EveryKindOfChangeUndoesAndRedoesAndTheFlagFollowsTheSavedState
     for (const CardNames& names : steps) {
         ASSERT_TRUE(Action("Annuler2")->isEnabled());
         form->Annuler2Click();
-        EXPECT_EQ(Names(), names);
+        EXPECT_EQ(SheetNames(), names);
         EXPECT_EQ(form->Modified, !names.empty()) << names.size(); // back to the empty sheet it started with
     }
     EXPECT_FALSE(Action("Annuler2")->isEnabled());
 
     for (int i = 0; i < 7; ++i) form->Retablir1Click();
-    EXPECT_EQ(Names(), (CardNames{"Troll", "Gobelin", "Troll", "Orque"}));
+    EXPECT_EQ(SheetNames(), (CardNames{"Troll", "Gobelin", "Troll", "Orque"}));
     EXPECT_EQ(form->Sheet[1], edited); // the edit redone with every field
     EXPECT_TRUE(form->Modified);
     EXPECT_FALSE(Action("Retablir1")->isEnabled());
@@ -173,7 +131,7 @@ TEST_F(Workbench, UndoingBackToTheSavedSheetClearsTheFlagAndOpeningForgetsTheHis
     form->Ouvrir1Click();
     EXPECT_FALSE(form->History().canUndo());
     form->Annuler2Click(); // nothing to undo: the opened sheet stays
-    EXPECT_EQ(Names(), CardNames{"Orque"});
+    EXPECT_EQ(SheetNames(), CardNames{"Orque"});
 
     Choose("Troll");
     dialogs->answerMessage(ModalResult::No);
@@ -205,7 +163,7 @@ TEST_F(Workbench, MovesAreOfferedWhereThereIsRoomAndTheKeysMoveTheCardUnderThePo
     EXPECT_TRUE(Action("Descendre1")->isEnabled());
     OnCard(2, &TFormQuelor::Descendre1Click);
     EXPECT_FALSE(Action("Descendre1")->isEnabled());
-    EXPECT_EQ(Names(), (CardNames{"Orque", "Gobelin", "Troll"}));
+    EXPECT_EQ(SheetNames(), (CardNames{"Orque", "Gobelin", "Troll"}));
 
     // The pointer over the last card; Ctrl+Up twice takes that card to the top.
     const auto& l = form->Sheet[2];
@@ -215,11 +173,11 @@ TEST_F(Workbench, MovesAreOfferedWhereThereIsRoomAndTheKeysMoveTheCardUnderThePo
     QTest::keyClick(form.get(), Qt::Key_Up, Qt::ControlModifier);
     QTest::keyClick(form.get(), Qt::Key_Up, Qt::ControlModifier);
     QTest::keyClick(form.get(), Qt::Key_Up, Qt::ControlModifier); // at the top already
-    EXPECT_EQ(Names(), (CardNames{"Troll", "Orque", "Gobelin"}));
+    EXPECT_EQ(SheetNames(), (CardNames{"Troll", "Orque", "Gobelin"}));
     QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Names(), (CardNames{"Orque", "Troll", "Gobelin"}));
+    EXPECT_EQ(SheetNames(), (CardNames{"Orque", "Troll", "Gobelin"}));
     QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(Names(), (CardNames{"Troll", "Orque", "Gobelin"}));
+    EXPECT_EQ(SheetNames(), (CardNames{"Troll", "Orque", "Gobelin"}));
 }
 
 TEST_F(Workbench, SaveInOneKeyWritesTheSheetsOwnFileAndAsksOnlyTheFirstTime)
@@ -346,7 +304,7 @@ TEST_F(Workbench, AfterAKillTheNextStartOffersTheUnsavedSheet)
     const std::string text = platform::Cp1252ToUtf8(question.text);
     EXPECT_EQ(text.rfind("Une feuille non sauvée a été retrouvée (nouvelle feuille, modifiée le ", 0), 0u) << text;
     EXPECT_NE(text.find("). La récupérer ?"), std::string::npos);
-    EXPECT_EQ(Names(), (CardNames{"Troll", "Gobelin"}));
+    EXPECT_EQ(SheetNames(), (CardNames{"Troll", "Gobelin"}));
     EXPECT_TRUE(form->Modified);
     EXPECT_EQ(GetField(form->Sheet[1], 22), "10"); // laid out
     EXPECT_TRUE(form->Recovery().Orphans().empty()); // taken: it is this window's sheet now
@@ -375,6 +333,6 @@ TEST_F(Workbench, ACopyRefusedAfterAKillIsDeletedAndTheSheetKept)
     dialogs->answerMessage(ModalResult::No);
     EXPECT_FALSE(form->OfferRecovery());
     EXPECT_NE(dialogs->messages().back().text.find("(partie.mst, "), std::string::npos);
-    EXPECT_EQ(Names(), CardNames{"Gobelin"});
+    EXPECT_EQ(SheetNames(), CardNames{"Gobelin"});
     EXPECT_TRUE(form->Recovery().Orphans().empty());
 }
