@@ -25,80 +25,12 @@ namespace {
 
 constexpr int kMonsters = 100000;
 
-// A Monstres.Dat of 100,000 lines, 22 fields each, written once per run in a temporary folder.
-class DatabaseFile {
+// A file in the temporary folder, removed at the end of the run.
+class ScratchFile {
 public:
-    DatabaseFile()
+    explicit ScratchFile(const std::string& content, const std::string& name = "fichier.Dat")
     {
-        path_ = folder_.file("Monstres.Dat");
-
-        std::mt19937 gen(1234);
-        auto pick = [&](const std::vector<std::string>& pool) -> const std::string& {
-            return pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(gen)];
-        };
-        auto number = [&](int lo, int hi) { return std::to_string(std::uniform_int_distribution<int>(lo, hi)(gen)); };
-        const std::vector<std::string> kinds = {"Crapaud", "Gobelin", "Orque", "Dragon", "Loup",
-            "Araign\xE9"
-            "e",
-            "Squelette", "Troll", "Ogre", "Basilic", "Golem", "Spectre"};
-        const std::vector<std::string> adjectives = {"des cavernes",
-            "g\xE9"
-            "ant",
-            "noir", "des marais", "rouge", "ancien", "des glaces", "de feu", "mineur", "sup\xE9rieur"};
-        const std::vector<std::string> climates = {"Souterrains",
-            "For\xEAts temp\xE9r\xE9"
-            "es",
-            "Montagnes", "Marais tropicaux", "Partout", "D\xE9serts", "Collines"};
-        const std::vector<std::string> frequencies = {"Rare", "Commun", "Peu commun", "Tr\xE8s rare"};
-        const std::vector<std::string> organisations = {"Solitaire", "Tribu", "Meute", "Clan", "Groupe"};
-        const std::vector<std::string> cycles = {"Nuit", "Jour", "Quelconque", "Cr\xE9puscule"};
-        const std::vector<std::string> diets = {"Carnivore", "Omnivore", "Herbivore",
-            "Sp\xE9"
-            "cial"};
-        const std::vector<std::string> intelligences = {"Animal", "Faible (5-7)", "Moyenne (8-10)", "Nulle (0)"};
-        const std::vector<std::string> treasures = {"C",
-            "N\xE9"
-            "ant",
-            "A, B", "Q (x5)", "D, Q"};
-        const std::vector<std::string> alignments = {"Neutre", "Chaotique mauvais", "Loyal bon", "Neutre mauvais"};
-        const std::vector<std::string> specials = {"Aucune", "Souffle", "Poison", "Paralysie", "Regard p\xE9trifiant"};
-        const std::vector<std::string> sizes = {"P", "M", "G", "E", "T"};
-
-        std::string content;
-        content.reserve(kMonsters * 200);
-        for (int i = 0; i < kMonsters; ++i) {
-            std::string line;
-            line = pick(kinds) + " " + pick(adjectives) + " " + std::to_string(i % 97000); // a few names twice
-            const std::string fields[] = {
-                pick(climates),
-                pick(frequencies),
-                pick(organisations),
-                pick(cycles),
-                pick(diets),
-                pick(intelligences),
-                pick(treasures),
-                pick(alignments),
-                number(1, 4) + "d" + number(4, 10),
-                number(-2, 10),
-                number(3, 24),
-                number(1, 20),
-                number(1, 20),
-                number(1, 3),
-                number(1, 3) + "d" + number(4, 12),
-                pick(specials),
-                pick(specials),
-                number(0, 90) + "%",
-                pick(sizes),
-                number(2, 20),
-                number(5, 9000),
-            };
-            for (const auto& f : fields) {
-                line += FieldSeparator;
-                line += f;
-            }
-            content += line;
-            content += "\r\n";
-        }
+        path_ = folder_.file(name);
         platform::WriteWholeFile(path_, content);
         bytes_ = content.size();
     }
@@ -111,9 +43,82 @@ private:
     std::size_t bytes_ = 0;
 };
 
-const DatabaseFile& Database()
+// A Monstres.Dat of 100,000 lines, 22 fields each, the same on every run.
+std::string DatabaseContent()
 {
-    static DatabaseFile file;
+    std::mt19937 gen(1234);
+    auto pick = [&](const std::vector<std::string>& pool) -> const std::string& {
+        return pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(gen)];
+    };
+    auto number = [&](int lo, int hi) { return std::to_string(std::uniform_int_distribution<int>(lo, hi)(gen)); };
+    const std::vector<std::string> kinds = {"Crapaud", "Gobelin", "Orque", "Dragon", "Loup",
+        "Araign\xE9"
+        "e",
+        "Squelette", "Troll", "Ogre", "Basilic", "Golem", "Spectre"};
+    const std::vector<std::string> adjectives = {"des cavernes",
+        "g\xE9"
+        "ant",
+        "noir", "des marais", "rouge", "ancien", "des glaces", "de feu", "mineur", "sup\xE9rieur"};
+    const std::vector<std::string> climates = {"Souterrains",
+        "For\xEAts temp\xE9r\xE9"
+        "es",
+        "Montagnes", "Marais tropicaux", "Partout", "D\xE9serts", "Collines"};
+    const std::vector<std::string> frequencies = {"Rare", "Commun", "Peu commun", "Tr\xE8s rare"};
+    const std::vector<std::string> organisations = {"Solitaire", "Tribu", "Meute", "Clan", "Groupe"};
+    const std::vector<std::string> cycles = {"Nuit", "Jour", "Quelconque", "Cr\xE9puscule"};
+    const std::vector<std::string> diets = {"Carnivore", "Omnivore", "Herbivore",
+        "Sp\xE9"
+        "cial"};
+    const std::vector<std::string> intelligences = {"Animal", "Faible (5-7)", "Moyenne (8-10)", "Nulle (0)"};
+    const std::vector<std::string> treasures = {"C",
+        "N\xE9"
+        "ant",
+        "A, B", "Q (x5)", "D, Q"};
+    const std::vector<std::string> alignments = {"Neutre", "Chaotique mauvais", "Loyal bon", "Neutre mauvais"};
+    const std::vector<std::string> specials = {"Aucune", "Souffle", "Poison", "Paralysie", "Regard p\xE9trifiant"};
+    const std::vector<std::string> sizes = {"P", "M", "G", "E", "T"};
+
+    std::string content;
+    content.reserve(kMonsters * 200);
+    for (int i = 0; i < kMonsters; ++i) {
+        std::string line;
+        line = pick(kinds) + " " + pick(adjectives) + " " + std::to_string(i % 97000); // a few names twice
+        const std::string fields[] = {
+            pick(climates),
+            pick(frequencies),
+            pick(organisations),
+            pick(cycles),
+            pick(diets),
+            pick(intelligences),
+            pick(treasures),
+            pick(alignments),
+            number(1, 4) + "d" + number(4, 10),
+            number(-2, 10),
+            number(3, 24),
+            number(1, 20),
+            number(1, 20),
+            number(1, 3),
+            number(1, 3) + "d" + number(4, 12),
+            pick(specials),
+            pick(specials),
+            number(0, 90) + "%",
+            pick(sizes),
+            number(2, 20),
+            number(5, 9000),
+        };
+        for (const auto& f : fields) {
+            line += FieldSeparator;
+            line += f;
+        }
+        content += line;
+        content += "\r\n";
+    }
+    return content;
+}
+
+const ScratchFile& Database()
+{
+    static const ScratchFile file(DatabaseContent(), "Monstres.Dat");
     return file;
 }
 
@@ -263,24 +268,6 @@ BENCHMARK(BM_HandRoll_Fresh);
 // Memory kept per byte of the file read, as the program keeps it: the heap in use after the
 // load less the heap in use before, over the file's size (counter "octets_par_octet").
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
-
-// A file in the temporary folder, removed at the end of the run.
-class ScratchFile {
-public:
-    explicit ScratchFile(const std::string& content)
-    {
-        path_ = folder_.file("fichier.Dat");
-        platform::WriteWholeFile(path_, content);
-        bytes_ = content.size();
-    }
-    const std::string& path() const { return path_; }
-    std::size_t bytes() const { return bytes_; }
-
-private:
-    bench::ScratchFolder folder_;
-    std::string path_;
-    std::size_t bytes_ = 0;
-};
 
 template <typename Load>
 void MeasureMemory(benchmark::State& state, const std::string& path, std::size_t bytes, Load load)
