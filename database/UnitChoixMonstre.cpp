@@ -443,8 +443,6 @@ void TFormChoixMonstre::SelectRow(int row)
     ListBoxMonstres->scrollTo(index);
 }
 
-int TFormChoixMonstre::FindPrefix(const std::string& text) const { return FindKey(FrenchSearchKey(text)); }
-
 int TFormChoixMonstre::FindKey(const std::string& searchKey) const
 {
     const std::vector<int>& rows = model_->rows();

@@ -88,7 +88,6 @@ private:
     // hold the searched text.
     std::vector<int> Filtered() const;
     // The first shown row whose name starts with the text, accents and case aside; -1 if none.
-    int FindPrefix(const std::string& text) const;
     int FindKey(const std::string& searchKey) const;
     bool StartsWith(int line, const std::string& searchKey) const;
     // Keyboard search: the typed text's first row, or the next row of a letter typed again.

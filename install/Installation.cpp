@@ -59,12 +59,6 @@ void ReplaceFile(const std::string& target, int mode, const std::function<void(p
     staged.commit();
 }
 
-bool IsFolder(const std::string& path)
-{
-    struct stat st { };
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // A path of the system in a registry value.
 std::string Stored(const std::string& text) { return platform::EncodePathText(text); }
 
@@ -232,11 +226,11 @@ void RemoveRegistryEntries(platform::Registry& registry, const InstallScript& v,
 void RunInstallation(const InstallationRequest& r, platform::Registry& registry, const Progress& progress)
 {
     const std::string& folder = r.folder;
-    if (!IsFolder(folder)) {
+    if (!platform::DirectoryExists(folder)) {
         progress(Ansi("Création du répertoire ") + ShownPath(folder));
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        if (ec || !IsFolder(folder))
+        if (ec || !platform::DirectoryExists(folder))
             throw platform::Exception(Ansi("Impossible de créer le répertoire ") + ShownPath(folder));
     }
     // Also those of the example files, which a minimal installation does not copy.
@@ -257,8 +251,7 @@ void RunInstallation(const InstallationRequest& r, platform::Registry& registry,
     progress(Ansi("Préparation des informations de désinstallation"));
     InstallScript record = r.values;
     record.folder = folder;
-    std::string content;
-    for (const std::string& line : RecordLines(record)) content += line + "\r\n";
+    const std::string content = platform::JoinLinesCrLf(RecordLines(record));
     const std::string recordPath = platform::JoinPath(folder, RecordName);
     ReplaceFile(recordPath, -1, [&](platform::StagedFile& out) {
         if (!out.write(content))
@@ -280,16 +273,19 @@ void RunUninstallation(
     if (CurrentFolder() == folder && ::chdir("..") != 0)
         throw platform::Exception(
             Ansi("Impossible de quitter le répertoire ") + ShownPath(folder) + Ansi(" pour son répertoire parent"));
-    auto removeAll = [&](const platform::Lines& files) {
-        for (const std::string& file : files) {
-            progress("Effacement du fichier : " + file);
-            ::unlink(platform::JoinPath(folder, SystemName(file)).c_str());
-        }
+    // A file already gone is no failure; one that stays is named at the end, not passed over.
+    platform::Lines kept;
+    auto remove = [&](const std::string& file) {
+        const std::string path = platform::JoinPath(folder, SystemName(file));
+        if (!platform::RemoveFile(path) && errno != ENOENT) kept.push_back(file);
     };
     RemoveStaleTemporaries(folder, record);
-    removeAll(record.programFiles);
-    removeAll(record.exampleFiles);
-    ::unlink(platform::JoinPath(folder, RecordName).c_str());
+    for (const platform::Lines* files : {&record.programFiles, &record.exampleFiles})
+        for (const std::string& file : *files) {
+            progress("Effacement du fichier : " + file);
+            remove(file);
+        }
+    remove(RecordName);
 
     std::string left;
     if (registeredHere) {
@@ -302,7 +298,13 @@ void RunUninstallation(
         left = Ansi("\n\nLes inscriptions du registre n'ont pas été retirées : le fichier ") + RecordName
             + Ansi(" a été écrit pour le dossier ") + ShownPath(record.folder);
     }
-    progress(Ansi("Désinstallation terminée avec succès"));
+    if (!kept.empty()) {
+        std::string names;
+        for (const std::string& file : kept) names += (names.empty() ? "" : ", ") + file;
+        left += Ansi("\n\nCes fichiers n'ont pu être effacés : ") + names;
+    }
+    progress(kept.empty() ? Ansi("Désinstallation terminée avec succès")
+                          : Ansi("Désinstallation terminée, des fichiers restent"));
     platform::ShowMessage(Ansi("Il vous reste à détruire le fichier ") + InstalledInstaller + " dans le dossier "
         + ShownPath(folder) + Ansi(" ainsi que le répertoire ") + ShownPath(folder)
         + Ansi(" pour terminer la désinstallation") + left);

@@ -1,8 +1,7 @@
 #pragma once
 // TPathDialog: the folder browser as a component of a window, with a status line that its owner
 // keeps up to date while the user browses. Texts are Windows-1252 bytes; the folders (Directory,
-// the path given to OnSelect) are the system's, which the browser of the platform is given and
-// gives back in Windows-1252.
+// the path given to OnSelect) are the system's names, as the platform's browser takes and gives them.
 #include "platform/DialogService.h"
 
 #include <QObject>

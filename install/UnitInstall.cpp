@@ -79,7 +79,7 @@ void TFormInstall::FormCreate()
 {
     registry_ = std::make_unique<platform::Registry>();
     uninstallMode_ = install::IsUninstallMode(arguments_);
-    if (uninstallMode_) uninstallFolder_ = values_.folder = install::FolderFromArguments(arguments_);
+    if (uninstallMode_) uninstallFolder_ = install::FolderFromArguments(arguments_);
 }
 
 void TFormInstall::FormDestroy() { registry_.reset(); }
@@ -95,7 +95,7 @@ void TFormInstall::FormActivate()
 
 void TFormInstall::activate()
 {
-    const std::string home = QFile::encodeName(QDir::homePath()).toStdString();
+    const std::string home = platform::PathFromQ(QDir::homePath());
     if (uninstallMode_) {
         // The files go from this folder only, whatever the record says of its own.
         values_ = install::ReadScript(uninstallFolder_ + "/" + install::RecordName, false);
@@ -147,16 +147,6 @@ void TFormInstall::RunUninstallation()
 {
     install::RunUninstallation(
         uninstallFolder_, values_, *registry_, [this](const std::string& text) { progress(text); });
-}
-
-void TFormInstall::WriteRegistryEntries() { install::WriteRegistryEntries(*registry_, values_, values_.folder); }
-
-void TFormInstall::RemoveRegistryEntries()
-{
-    // A record found elsewhere than the folder it names speaks for another installation.
-    if (uninstallMode_ && !install::SameFolder(values_.folder, uninstallFolder_.empty() ? "/" : uninstallFolder_))
-        return;
-    install::RemoveRegistryEntries(*registry_, values_, values_.folder);
 }
 
 void TFormInstall::progress(const std::string& text)

@@ -40,15 +40,11 @@ public:
 
     void RunInstallation();
     void RunUninstallation();
-    void WriteRegistryEntries();
-    void RemoveRegistryEntries();
 
     bool IsUninstallMode() const { return uninstallMode_; }
     // The values of the run, from the script or the uninstall record.
     const install::InstallScript& Values() const { return values_; }
     const std::string& SourceFolder() const { return sourceFolder_; }
-    // In uninstall mode: the folder after "/s", where the record is read and the files deleted.
-    const std::string& UninstallFolder() const { return uninstallFolder_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -133,11 +133,8 @@ void TFormOptions::setItemIndex(int index)
     if (QAbstractButton* button = group_->button(index)) button->setChecked(true);
 }
 
-void TFormOptions::setDirectory(const std::string& folder)
-{
-    EditRepertoire->setText(QFile::decodeName(QByteArray::fromStdString(folder)));
-}
+void TFormOptions::setDirectory(const std::string& folder) { EditRepertoire->setText(platform::PathToQ(folder)); }
 
-std::string TFormOptions::directory() const { return QFile::encodeName(EditRepertoire->text()).toStdString(); }
+std::string TFormOptions::directory() const { return platform::PathFromQ(EditRepertoire->text()); }
 
 std::string TFormOptions::statusText() const { return platform::FromQ(StatusBar->currentMessage()); }

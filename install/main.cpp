@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     // of any characters included.
     std::vector<std::string> arguments(argv + 1, argv + argc);
 
-    TFormInstall form(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(), arguments);
+    TFormInstall form(platform::PathFromQ(QCoreApplication::applicationFilePath()), arguments);
     TFormOptions options(&form);
     form.FormOptions = &options;
     form.showMaximized();

@@ -203,7 +203,7 @@ bool PrinterService::beginDoc()
         job->staged = std::make_unique<StagedFile>(NativeTarget{job->target, {}});
         // An empty output name, at the end of a job, set the device back to the native format.
         current.printer.setOutputFormat(QPrinter::PdfFormat);
-        current.printer.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(job->staged->temporaryPath())));
+        current.printer.setOutputFileName(PathToQ(job->staged->temporaryPath()));
     }
     current.printer.setDocName(ToQ(title_));
     current.printer.setCreator(ToQ(ApplicationTitle()));
@@ -227,7 +227,7 @@ void PrinterService::startPainting()
         const std::string target = job_->target;
         const std::string name = current.name;
         dropJob();
-        if (current.pdf) throw EFCreateError(target);
+        if (current.pdf) throw EFCreateError(ShownPath(target));
         throw Exception(Ansi("Impossible d'imprimer sur l'imprimante ") + name);
     }
     job_->painter = std::move(painter);
@@ -255,7 +255,7 @@ namespace {
 
 bool EndsAsPdf(const std::string& nativePath)
 {
-    QFile file(QFile::decodeName(QByteArray::fromStdString(nativePath)));
+    QFile file(PathToQ(nativePath));
     if (!file.open(QIODevice::ReadOnly) || file.size() < 64) return false;
     file.seek(file.size() - 64);
     return file.read(64).contains("%%EOF");
@@ -285,7 +285,7 @@ void PrinterService::endDoc()
             current.printer.setOutputFileName(QString());
             // The engine says nothing when a write fails (a full disk): a PDF that does not end
             // with its end mark is cut short, and must not replace anything.
-            if (!EndsAsPdf(staged->temporaryPath())) throw EFCreateError(target);
+            if (!EndsAsPdf(staged->temporaryPath())) throw EFCreateError(ShownPath(target));
             staged->commit(); // EFCreateError; the temporary file goes with it
             pdfFileName_ = target;
             return;

@@ -74,10 +74,14 @@ void SaveFormSize(const QWidget& window, const QString& key)
     const bool whole = window.isMaximized() || window.isFullScreen();
     const QSize size = whole ? window.normalGeometry().size() : window.size();
     if (!size.isValid() || size.isEmpty()) return;
+    // Written only when it changed: the settings file is rewritten whole on each change.
     QSettings settings = Settings();
     settings.beginGroup(key);
-    settings.setValue(SizeName, size);
-    if (!whole) settings.setValue(FrameName, (window.frameGeometry().size() - size).expandedTo(QSize(0, 0)));
+    auto keep = [&settings](const QString& name, const QSize& value) {
+        if (settings.value(name).toSize() != value) settings.setValue(name, value);
+    };
+    keep(SizeName, size);
+    if (!whole) keep(FrameName, (window.frameGeometry().size() - size).expandedTo(QSize(0, 0)));
 }
 
 void KeepFormSize(QWidget& window, const QString& key)

@@ -25,7 +25,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -686,13 +685,18 @@ void TFormQuelor::SetRecentFiles(const QStringList& files)
 void TFormQuelor::RememberFile(const std::string& path)
 {
     const QString name = QFileInfo(platform::PathToQ(path)).absoluteFilePath();
-    QStringList files = RecentFiles();
+    const QStringList before = RecentFiles();
+    QStringList files = before;
     files.removeAll(name);
     files.prepend(name);
     while (files.size() > MaxRecentFiles) files.removeLast();
-    SetRecentFiles(files);
-    lastFolder_ = platform::PathFromQ(QFileInfo(name).absolutePath());
-    Settings().setValue(FolderKey, platform::PathToQ(lastFolder_));
+    // The settings file is rewritten whole on each change: a save to the same file changes nothing.
+    if (files != before) SetRecentFiles(files);
+    const std::string folder = platform::PathFromQ(QFileInfo(name).absolutePath());
+    if (folder != lastFolder_) {
+        lastFolder_ = folder;
+        Settings().setValue(FolderKey, platform::PathToQ(lastFolder_));
+    }
 }
 
 void TFormQuelor::FillRecentMenu()
@@ -1032,8 +1036,10 @@ bool TFormQuelor::OfferRecovery()
             // Unsaved, as it was when the program ended; the copy is this program's now.
             history_->resetClean();
             Modified = true;
-            SheetRecovery::Discard(copy);
             SheetChanged();
+            // This program's copy first, then the old one goes: at no moment is there none.
+            WriteRecoveryNow();
+            SheetRecovery::Discard(copy);
             restored = true;
             return;
         }

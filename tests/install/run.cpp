@@ -631,6 +631,28 @@ TEST_F(InstallRun, MinimalInstallationUninstallsWithoutComplaint)
     EXPECT_FALSE(Exists(target + "/UnInstall.Dat"));
 }
 
+// A file that cannot be deleted (here a folder has taken its name) is named, not passed over.
+TEST_F(InstallRun, AFileThatCannotBeDeletedIsNamedAtTheEnd)
+{
+    {
+        ScriptedDialogs dialogs;
+        install(dialogs, target, true);
+    }
+    std::filesystem::remove(target + "/Monstres.Dat");
+    std::filesystem::create_directories(target + "/Monstres.Dat/dedans");
+    std::filesystem::remove(target + "/Quelor.Dat"); // already gone: no failure
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    uninstall({"/s", target}, work);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    const std::string text = dialogs->messages()[0].text;
+    EXPECT_NE(text.find(Ansi("Ces fichiers n'ont pu être effacés : Monstres.Dat")), std::string::npos) << text;
+    EXPECT_EQ(text.find("Quelor.Dat"), std::string::npos) << text;
+    EXPECT_EQ(lastJob, Ansi("Désinstallation terminée, des fichiers restent"));
+    EXPECT_FALSE(Exists(target + "/Quelor"));
+    EXPECT_FALSE(Exists(target + "/UnInstall.Dat"));
+}
+
 TEST_F(InstallRun, UninstallFromInsideTheFolderLeavesItForItsParent)
 {
     {
