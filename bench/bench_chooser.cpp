@@ -35,7 +35,7 @@ const platform::Lines& Database()
         const char* middles[] = {"", "e", "é", "ou", "a", "ï", "ran", "mor", "li", "gu", "ê", "ph", "ste", "rr"};
         const char* ends[] = {"lin", "ue", "fe", "ant", "il", "on", "ille", "re", "x", "ine", "ot", "ule"};
         const char* suffixes[] = {"", "", "", " géant", " des cavernes", " chef", " mort-vivant"};
-        const char* hitDice[] = {"1", "2", "3", "  3", "4+1", "5", "1/2", "2à4", "8", "12", "3 ", "", "6-1"};
+        const char* hitDice[] = {"1", "2", "3", "  3", "4+1", "5", "1/2", "2à4", "8", "12", "3 ", "", "6-1", "8 à 16"};
         std::mt19937 random(1234);
         auto pick = [&](auto& array) { return array[random() % (sizeof(array) / sizeof(array[0]))]; };
         platform::Lines out;
@@ -44,7 +44,7 @@ const platform::Lines& Database()
             std::string line = platform::Ansi(std::string(pick(starts)) + pick(middles) + pick(ends) + pick(suffixes));
             for (int n = 1; n <= 21; ++n) {
                 line += FieldSeparator;
-                line += n == 12 ? std::string(pick(hitDice)) : "valeur " + std::to_string(n * 7 + i % 13);
+                line += n == 12 ? platform::Ansi(pick(hitDice)) : "valeur " + std::to_string(n * 7 + i % 13);
             }
             out.push_back(std::move(line));
         }

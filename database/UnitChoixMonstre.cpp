@@ -239,7 +239,7 @@ void TFormChoixMonstre::Prepare()
     for (std::size_t i = 0; i < n; ++i) {
         std::string& key = keys_[i];
         FrenchSortKey(FieldView(lines_[i], field::Name), key);
-        levels_[i] = MonsterLevel(FieldView(lines_[i], field::HitDice));
+        levels_[i] = MonsterLevels(FieldView(lines_[i], field::HitDice));
         std::uint64_t head = 0;
         for (std::size_t k = 0; k < 8; ++k)
             head = head << 8 | (k < key.size() ? static_cast<unsigned char>(key[k]) : 0u);
@@ -297,8 +297,7 @@ std::vector<int> TFormChoixMonstre::Filtered() const
     rows.reserve(found.size());
     for (int position : found) {
         const int i = sorted_[static_cast<std::size_t>(position)];
-        const int level = levels_[static_cast<std::size_t>(i)];
-        if (!levelFiltered_ || (level >= low_ && level <= high_)) rows.push_back(i);
+        if (!levelFiltered_ || MeetsBounds(levels_[static_cast<std::size_t>(i)], low_, high_)) rows.push_back(i);
     }
     return rows;
 }

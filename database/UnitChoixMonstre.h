@@ -2,6 +2,7 @@
 // The monster chooser: the database sorted by name, filtered by level and by part of a name, the
 // selected monster's standard data in 21 boxes that may be corrected before it is taken.
 #include "database/ListBoxMonstres.h"
+#include "database/MonsterLevel.h"
 #include "database/NameSearch.h"
 #include "platform/Form.h"
 #include "platform/LineFile.h"
@@ -95,7 +96,7 @@ private:
 
     platform::Lines lines_; // AllMonsters as last read
     std::vector<std::string> keys_; // sort key of each line's name
-    std::vector<int> levels_; // level of each line
+    std::vector<LevelRange> levels_; // levels of each line
     std::vector<int> sorted_; // every line, in order of name
     FoldedNames folded_; // the names of sorted_, in its order
     // The bounds read by the last "Filtrer !" of this showing; a bound that did not read leaves

@@ -85,7 +85,8 @@ platform::Lines LevelDatabase()
     return {Line("Trois", "3"), Line("Trois espaces", "  3"), Line("Trois suivi", "3 "), Line("Trois plus", "3+1"),
         Line("Cinq", "5"), Line("Zéro", "0"), Line("Vide", ""), Line("Demi", "1/2"),
         Line("Quatre-vingt-dix-neuf", "99"), Line("Douze", "12"), Line("Cent", "100"), Line("Moins", "-1"),
-        Line("Ours", "4+4"), Line("Un moins", "1-1")};
+        Line("Ours", "4+4"), Line("Un moins", "1-1"), Line("Requin", Ansi("3à8")), Line("Élémentaire", Ansi("8 à 16")),
+        Line("Kobold", Ansi("3à5pv"))};
 }
 
 // Names for the search box: accents, a ligature, a name with a "?", words inside names.
@@ -172,11 +173,11 @@ TEST_F(Chooser, OpeningIgnoresTheBoundsAndShowsNoMonster)
 {
     Open(LevelDatabase());
     Filter("5", "5");
-    ASSERT_EQ(form.ShownCount(), 1);
+    ASSERT_EQ(form.ShownCount(), 2);
     form.SelectRow(0);
     form.Edit1->setText("corrigé");
     form.FormActivate();
-    EXPECT_EQ(form.ShownCount(), 14);
+    EXPECT_EQ(form.ShownCount(), 17);
     EXPECT_EQ(form.MaskEditMin->text(), "5");
     EXPECT_EQ(form.MaskEditMax->text(), "5");
     // The monster of the last showing is gone from the boxes too.
@@ -194,17 +195,26 @@ TEST_F(Chooser, LevelFilter)
     };
     const Case cases[] = {
         {"0", "99",
-            {"Cinq", "Demi", "Douze", "Ours", "Quatre-vingt-dix-neuf", "Trois", "Trois espaces", "Trois plus",
-                "Trois suivi", "Un moins", "Vide", "Zéro"}},
-        // The bound is inclusive; "3+1" is level 3 like a plain 3.
-        {"3", "3", {"Trois", "Trois espaces", "Trois plus"}},
+            {"Cinq", "Demi", "Douze", "Élémentaire", "Kobold", "Ours", "Quatre-vingt-dix-neuf", "Requin", "Trois",
+                "Trois espaces", "Trois plus", "Trois suivi", "Un moins", "Vide", "Zéro"}},
+        // The bound is inclusive; "3+1" is level 3 like a plain 3, "3à8" every level from 3 to 8.
+        {"3", "3", {"Requin", "Trois", "Trois espaces", "Trois plus"}},
         {"5", "2", {}},
+        {"8", "3", {}},
         {"1", "99",
-            {"Cinq", "Douze", "Ours", "Quatre-vingt-dix-neuf", "Trois", "Trois espaces", "Trois plus", "Un moins"}},
-        {"0", "0", {"Demi", "Trois suivi", "Vide", "Zéro"}},
-        {"4", "4", {"Ours"}},
+            {"Cinq", "Douze", "Élémentaire", "Ours", "Quatre-vingt-dix-neuf", "Requin", "Trois", "Trois espaces",
+                "Trois plus", "Un moins"}},
+        // Hit points ("3à5pv") are less than a die.
+        {"0", "0", {"Demi", "Kobold", "Trois suivi", "Vide", "Zéro"}},
+        {"4", "4", {"Ours", "Requin"}},
         {"1", "1", {"Un moins"}},
-        {"12", "12", {"Douze"}},
+        {"12", "12", {"Douze", "Élémentaire"}},
+        // Ranges that meet the bounds at one end, or hold them.
+        {"8", "8", {"Élémentaire", "Requin"}},
+        {"6", "7", {"Requin"}},
+        {"9", "11", {"Élémentaire"}},
+        {"16", "20", {"Élémentaire"}},
+        {"17", "98", {}},
         // A bound that is not a number shows nothing.
         {"", "99", {}},
         {"0", "", {}},
@@ -224,33 +234,42 @@ TEST_F(Chooser, BoundsTakeAtMostTwoDigits)
     EXPECT_EQ(form.MaskEditMin->text(), "");
 }
 
-// Monstres.Dat as shipped: the "N+M" monsters at their level, none of them at level 0.
+// Monstres.Dat as shipped, with hit dice of every form: "N+M" at level N, a range "NàM" at
+// each level from N to M, hit points at level 0.
 TEST_F(Chooser, LevelFilterOnTheShippedDatabase)
 {
     const platform::Lines database = platform::ReadLines(std::string(QUELOR_SOURCE_DIR) + "/data/Monstres.Dat");
     ASSERT_GT(database.size(), 100u);
     Open(database);
-    auto shows = [this](const char* utf8Name) {
-        const std::vector<std::string> names = Shown();
-        return std::find(names.begin(), names.end(), utf8Name) != names.end();
+    struct Case {
+        const char* low;
+        const char* high;
+        std::vector<const char*> shown;
+        std::vector<const char*> hidden;
     };
-    Filter("3", "3");
-    for (const char* name : {"Gobelours", "Rat-garou", "Scarabée tonnerre", "Panthère", "Selkie", "Nymphe"})
-        EXPECT_TRUE(shows(name)) << name;
-    for (int row = 0; row < form.ShownCount(); ++row) {
-        const std::string dice = GetField(form.ShownLine(row), 12);
-        EXPECT_TRUE(dice == "3" || dice.rfind("3+", 0) == 0) << Utf8(GetField(form.ShownLine(row), 0)) << " " << dice;
+    const Case cases[] = {
+        {"3", "3", {"Gobelours", "Rat-garou", "Scarabée tonnerre", "Panthère", "Selkie", "Nymphe", "Requin"}, {}},
+        // "1à3" and "2à4" reach level 3; "3à5pv" is hit points.
+        {"3", "3", {"Vase verte", "Sangsue géante"}, {"Kobold", "Orque", "Hydre", "Dragon bleu"}},
+        {"0", "0", {"Kobold", "Rat", "Mouche de cadavre", "Luciole géante", "Pèlerins", "Lutin"},
+            {"Élémentaire de terre", "Élémentaire de feu", "Hydre", "Requin", "Vase verte", "Hobgobelin",
+                "Homme-crapaud", "Farfadet", "Gobelin", "Dragon bleu"}},
+        {"8", "8", {"Requin", "Élémentaire de terre", "Élémentaire de feu", "Hydre", "Serpent de mer"}, {}},
+        {"11", "20", {"Élémentaire de terre", "Élémentaire de feu", "Hydre", "Dragon bleu"},
+            {"Serpent de mer", "Requin"}},
+        {"1", "1", {"Homme-crapaud", "Farfadet", "Korrigan", "Gobelin", "Hobgobelin", "Vase verte"}, {"Kobold"}},
+    };
+    for (const Case& c : cases) {
+        Filter(c.low, c.high);
+        const std::vector<std::string> names = Shown();
+        auto shows = [&names](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+        for (const char* name : c.shown) EXPECT_TRUE(shows(name)) << name << " " << c.low << ".." << c.high;
+        for (const char* name : c.hidden) EXPECT_FALSE(shows(name)) << name << " " << c.low << ".." << c.high;
     }
-    Filter("0", "0");
-    EXPECT_GT(form.ShownCount(), 0);
-    for (int row = 0; row < form.ShownCount(); ++row) {
-        const std::string dice = GetField(form.ShownLine(row), 12);
-        EXPECT_EQ(dice.find('+'), std::string::npos) << Utf8(GetField(form.ShownLine(row), 0)) << " " << dice;
-    }
-    EXPECT_TRUE(shows("Kobold")); // "3à5pv": hit points, not hit dice
-    EXPECT_FALSE(shows("Dragon bleu"));
     Filter("15", "15");
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"Dragon bleu", "Dragon de bronze", "Géant du feu"}));
+    EXPECT_EQ(Shown(),
+        (std::vector<std::string>{
+            "Dragon bleu", "Dragon de bronze", "Élémentaire de feu", "Élémentaire de terre", "Géant du feu"}));
 }
 
 TEST_F(Chooser, FilterReadsTheDatabaseAsItIsNow)

@@ -107,9 +107,7 @@ void ExpectSortedWithin(const TFormChoixMonstre& chooser, int low, int high)
         FrenchSortKey(FieldView(line, field::Name), key);
         ASSERT_LE(previous, key) << row;
         previous.swap(key);
-        const int level = MonsterLevel(FieldView(line, field::HitDice));
-        ASSERT_GE(level, low) << row;
-        ASSERT_LE(level, high) << row;
+        ASSERT_TRUE(MeetsBounds(MonsterLevels(FieldView(line, field::HitDice)), low, high)) << row;
     }
 }
 
