@@ -25,7 +25,6 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QShowEvent>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdint>
@@ -92,6 +91,11 @@ void TFormChoixMonstre::FormCreate()
     EditRecherche->setObjectName("EditRecherche");
     EditRecherche->setPlaceholderText(Q("Nom ou partie du nom"));
     EditRecherche->setClearButtonEnabled(true);
+    // Room for the whole placeholder whatever the font: the box's hint is 17 "x" with its
+    // margins and frame; a pixel each side for the letters' bearings.
+    const QFontMetrics metrics = EditRecherche->fontMetrics();
+    EditRecherche->setMinimumWidth(EditRecherche->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'))
+        + metrics.horizontalAdvance(EditRecherche->placeholderText()) + 2);
     platform::ApplyTextLimit(*EditRecherche);
     EditRecherche->installEventFilter(this);
     LabelRecherche = new QLabel(Q("&Rechercher\u00a0:"), this);
@@ -306,16 +310,28 @@ void TFormChoixMonstre::FormActivate()
 {
     Prepare();
     levelFiltered_ = false;
-    {
-        const QSignalBlocker quiet(EditRecherche); // the list is filled once, below
-        EditRecherche->clear();
-    }
+    EmptySearchBox();
     Show(sorted_);
     EditRecherche->setFocus();
 }
 
+void TFormChoixMonstre::EmptySearchBox()
+{
+    if (EditRecherche->text().isEmpty()) return;
+    {
+        // The list is filled by the caller. The box's signal stays on: its clear button and the
+        // room of its placeholder follow it.
+        const QScopedValueRollback<bool> quiet(emptying_, true);
+        EditRecherche->clear();
+    }
+    // The clear button would fade out over the showing; a new one starts hidden.
+    EditRecherche->setClearButtonEnabled(false);
+    EditRecherche->setClearButtonEnabled(true);
+}
+
 void TFormChoixMonstre::EditRechercheChange()
 {
+    if (emptying_) return;
     platform::Guarded([this] {
         const int selected = SelectedRow();
         const int line = selected >= 0 ? model_->rows()[static_cast<std::size_t>(selected)] : -1;

@@ -81,6 +81,8 @@ protected:
 
 private:
     void FormCreate();
+    // Empties the search box without filling the list, the box as at the first showing.
+    void EmptySearchBox();
     // Reads AllMonsters, unless it is what was read last: keys, levels and the sorted order of
     // every line.
     void Prepare();
@@ -104,6 +106,7 @@ private:
     bool levelFiltered_ = false;
     int low_ = 0, high_ = -1;
     bool keepBoxes_ = false; // the selection is put back after a search: its boxes stay
+    bool emptying_ = false; // the search box is being emptied: no search
     bool prepared_ = false;
     TMonsterListModel* model_ = nullptr; // owned by the form
 };

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionViewItem>
+#include <QToolButton>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <set>
@@ -636,6 +637,68 @@ TEST_F(Chooser, EachShowingEmptiesTheSearchBoxAndGivesItTheKeyboard)
             return ModalResult::Abort;
         });
         EXPECT_EQ(form.ShowModal(), ModalResult::Abort);
+    }
+}
+
+// What was typed at one showing leaves no trace on the next: no clear button, the placeholder
+// whole, as at the first showing.
+TEST_F(Chooser, EveryShowingOfTheSearchBoxLooksLikeTheFirst)
+{
+    ScriptedDialogs dialogs;
+    form.AllMonsters = SearchDatabase();
+    QImage first;
+    for (int showing = 0; showing < 3; ++showing) {
+        dialogs->answerForm([&first, showing](platform::Form& f) {
+            auto& c = static_cast<TFormChoixMonstre&>(f);
+            ShowActive(c);
+            const auto clearButtons = [&c] {
+                int shown = 0;
+                for (const QToolButton* button : c.EditRecherche->findChildren<QToolButton*>())
+                    shown += button->isVisible();
+                return shown;
+            };
+            EXPECT_EQ(clearButtons(), 0) << showing;
+            const QImage look = c.EditRecherche->grab().toImage();
+            if (showing == 0)
+                first = look;
+            else
+                EXPECT_TRUE(look == first) << "the box differs at showing " << showing;
+            Type(c.EditRecherche, "gob");
+            EXPECT_EQ(clearButtons(), 1) << showing;
+            EXPECT_NE(c.EditRecherche->grab().toImage(), first) << showing;
+            c.hide();
+            return ModalResult::Abort;
+        });
+        EXPECT_EQ(form.ShowModal(), ModalResult::Abort);
+    }
+}
+
+// At the dialog's least size, with a small font or a large one, the search box paints its
+// placeholder as a box with room to spare does.
+TEST(ChooserSearchBox, ShowsItsPlaceholderWholeAtAnyFont)
+{
+    struct FontKept {
+        const QFont font = QApplication::font();
+        ~FontKept() { QApplication::setFont(font); }
+    } kept;
+    for (const int points : {8, 11, 14, 20}) {
+        QFont font = kept.font;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        TFormChoixMonstre c;
+        c.AllMonsters = SearchDatabase();
+        c.FormActivate();
+        ShowActive(c);
+        c.resize(1, 1); // cut to its least size
+        const int least = c.EditRecherche->width();
+        const QImage cut = c.EditRecherche->grab().toImage();
+        c.resize(c.width() + 800, c.height());
+        ASSERT_GT(c.EditRecherche->width(), least + 200) << points;
+        const QImage wide = c.EditRecherche->grab().toImage();
+        // The right frame aside.
+        const QRect left(0, 0, least - 4, cut.height());
+        EXPECT_TRUE(cut.copy(left) == wide.copy(left)) << points << " points";
+        c.hide();
     }
 }
 
