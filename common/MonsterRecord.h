@@ -19,6 +19,10 @@ constexpr int CardLeft = 22, CardTop = 23, CardRight = 24, CardBottom = 25;
 constexpr int Ready = 26;
 constexpr int Number = 27, HitPoints = 28, Copper = 29, Silver = 30, Gold = 31, Platinum = 32, Gems = 33, Art = 34,
               MagicItems = 35;
+// Between two magic items of field 35: an item's name may hold spaces ("Anneau et Potion de
+// force"), so a space alone cannot tell where the next one starts. Sheets of earlier versions
+// hold items separated by spaces only, and are shown as they are.
+constexpr std::string_view MagicItemSeparator = " ; ";
 constexpr int EncounterTime = 36;
 constexpr int DatabaseFieldCount = 22;
 } // namespace field

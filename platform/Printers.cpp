@@ -22,17 +22,25 @@ namespace {
 
 struct Paper {
     QPageSize::PageSizeId id;
-    const char* name; // UTF-8
+    const char* name; // UTF-8, in the set-up dialog
+    const char* shortName; // UTF-8, beside the printer's name
 };
 
 // The sizes the set-up dialog offers, besides the device's own when it is none of them.
 const Paper Papers[] = {
-    {QPageSize::A4, "A4 (210 × 297 mm)"},
-    {QPageSize::A3, "A3 (297 × 420 mm)"},
-    {QPageSize::A5, "A5 (148 × 210 mm)"},
-    {QPageSize::Letter, "Lettre US (8,5 × 11 pouces)"},
-    {QPageSize::Legal, "Légal US (8,5 × 14 pouces)"},
+    {QPageSize::A4, "A4 (210 × 297 mm)", "A4"},
+    {QPageSize::A3, "A3 (297 × 420 mm)", "A3"},
+    {QPageSize::A5, "A5 (148 × 210 mm)", "A5"},
+    {QPageSize::Letter, "Lettre US (8,5 × 11 pouces)", "Lettre US"},
+    {QPageSize::Legal, "Légal US (8,5 × 14 pouces)", "Légal US"},
 };
+
+std::string ShortPaperName(const QPageSize& size)
+{
+    for (const Paper& paper : Papers)
+        if (paper.id == size.id()) return Utf8ToCp1252(paper.shortName);
+    return FromQ(size.name());
+}
 
 // The PDF file printer's paper and its unprintable border, like a printer's.
 constexpr QPageSize::PageSizeId PdfPaper = QPageSize::A4;
@@ -147,11 +155,19 @@ PrinterService::Device& PrinterService::device()
     return *device_;
 }
 
-int PrinterService::pageWidth() { return device().printer.width(); }
-
-int PrinterService::pageHeight() { return device().printer.height(); }
-
-int PrinterService::pixelsPerInch() { return device().printer.logicalDpiX(); }
+PrinterPage PrinterService::page()
+{
+    Device& current = device();
+    const QPageLayout layout = current.printer.pageLayout();
+    PrinterPage page;
+    page.printer = current.name;
+    page.paper = ShortPaperName(layout.pageSize());
+    page.landscape = layout.orientation() == QPageLayout::Landscape;
+    page.width = current.printer.width();
+    page.height = current.printer.height();
+    page.pixelsPerInch = current.printer.logicalDpiX();
+    return page;
+}
 
 bool PrinterService::setup()
 {
@@ -201,8 +217,6 @@ bool PrinterService::beginDoc()
         // Refused where a sheet would be; written beside the target and put in place at the end,
         // so a failed job leaves an older file as it was.
         job->staged = std::make_unique<StagedFile>(NativeTarget{job->target, {}});
-        // An empty output name, at the end of a job, set the device back to the native format.
-        current.printer.setOutputFormat(QPrinter::PdfFormat);
         current.printer.setOutputFileName(PathToQ(job->staged->temporaryPath()));
     }
     current.printer.setDocName(ToQ(title_));
@@ -226,8 +240,9 @@ void PrinterService::startPainting()
     if (!painter->begin(&current.printer)) {
         const std::string target = job_->target;
         const std::string name = current.name;
+        const bool pdf = current.pdf;
         dropJob();
-        if (current.pdf) throw EFCreateError(ShownPath(target));
+        if (pdf) throw EFCreateError(ShownPath(target));
         throw Exception(Ansi("Impossible d'imprimer sur l'imprimante ") + name);
     }
     job_->painter = std::move(painter);
@@ -282,7 +297,7 @@ void PrinterService::endDoc()
             const std::string target = job_->target;
             job_.reset();
             printing_ = false;
-            current.printer.setOutputFileName(QString());
+            forgetPdfDevice();
             // The engine says nothing when a write fails (a full disk): a PDF that does not end
             // with its end mark is cut short, and must not replace anything.
             if (!EndsAsPdf(staged->temporaryPath())) throw EFCreateError(ShownPath(target));
@@ -308,7 +323,15 @@ void PrinterService::dropJob()
     }
     job_.reset();
     printing_ = false;
-    if (device_ && device_->pdf) device_->printer.setOutputFileName(QString());
+    forgetPdfDevice();
+}
+
+// Once a PDF job has ended, its device is made again when next needed. Clearing its file name
+// instead would turn it into the system's default printer, whose page (margins, paper) the next
+// preview and pagination would then take for the PDF file's.
+void PrinterService::forgetPdfDevice()
+{
+    if (device_ && device_->pdf) device_.reset();
 }
 
 PrinterService& Printer()

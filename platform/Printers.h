@@ -12,6 +12,16 @@ namespace platform {
 
 class PageMetafile;
 
+// The page a printer prints on, as the sheet is cut into pages for it.
+struct PrinterPage {
+    std::string printer; // its name
+    std::string paper; // "A4", "Lettre US"...
+    bool landscape = false;
+    int width = 0; // the printable page, in device pixels
+    int height = 0;
+    int pixelsPerInch = 0; // horizontal
+};
+
 struct InstalledPrinters {
     std::vector<std::string> names; // in the system's order
     std::string defaultName; // empty when the system has no default
@@ -38,10 +48,10 @@ public:
     std::string printerName();
     bool isPdfPrinter();
 
-    // The current printer's printable page, in its device pixels.
-    int pageWidth();
-    int pageHeight();
-    int pixelsPerInch(); // horizontal
+    // The current printer's page: the one place where the preview and the print run learn it, so
+    // that the preview shows the pages the printer gets. The same choice of printer, paper and
+    // orientation always gives the same page, whatever was printed before.
+    PrinterPage page();
 
     int copies() const { return copies_; }
     void setCopies(int copies) { copies_ = copies; }
@@ -79,6 +89,7 @@ private:
     Device& device();
     void startPainting();
     void dropJob();
+    void forgetPdfDevice();
 
     std::unique_ptr<Device> device_;
     std::function<InstalledPrinters()> installedSource_;

@@ -1,6 +1,7 @@
 #include "preparation/Magic.h"
 
 #include "common/Errors.h"
+#include "common/MonsterRecord.h"
 #include "common/UnitUtiles.h"
 #include "platform/Cp1252.h"
 #include "preparation/Treasure.h"
@@ -265,6 +266,15 @@ std::string DrawMagicItemFor(const platform::Lines& magicTables, int roll)
 std::string DrawMagicItem(const platform::Lines& magicTables, std::string_view r1, std::string_view r2)
 {
     return DrawMagicItemFor(magicTables, Roll(r1, r2));
+}
+
+void AppendMagicItem(std::string& items, std::string_view item)
+{
+    const std::size_t start = item.find_first_not_of(' ');
+    if (start == npos) return;
+    item = item.substr(start, item.find_last_not_of(' ') - start + 1);
+    if (!items.empty()) items += field::MagicItemSeparator;
+    items += item;
 }
 
 MagicSearch DrawMagicUntilFound(const platform::Lines& treasureTables, const platform::Lines& magicTables,

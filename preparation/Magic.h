@@ -69,6 +69,11 @@ std::string DrawMagicItemFor(const platform::Lines& magicTables, int roll);
 // One result from the named table, its references followed. Throws EMagicTable.
 std::string DrawFromTable(const platform::Lines& magicTables, std::string_view name);
 
+// Adds a drawn item, or a run of items already joined, to the text of the magic items field:
+// after field::MagicItemSeparator when the text holds something already. The spaces around the
+// item go; an item of spaces only adds nothing.
+void AppendMagicItem(std::string& items, std::string_view item);
+
 // The button draws the magic part of the treasure up to this many times.
 constexpr int MagicAttempts = 100;
 

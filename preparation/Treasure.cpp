@@ -119,8 +119,7 @@ void DrawItemGroup(
     for (int i = 0; i < n; ++i) {
         const int roll
             = entry.Reading(" dans la plage de tirage ", range, [&] { return StrToInt(RollBetween(r1, r2)); });
-        result += DrawMagicItemFor(magicTables, roll);
-        result += ' ';
+        AppendMagicItem(result, DrawMagicItemFor(magicTables, roll));
     }
 }
 
@@ -236,8 +235,7 @@ std::string DrawTreasureKind(
             const std::string answer = DrawEntry(magicTables, entry, budget);
             if (answer.empty()) continue;
             if (kind == MagicKind) {
-                result += ' ';
-                result += answer;
+                AppendMagicItem(result, answer);
             } else if (result.empty()) {
                 result = answer;
             } else {

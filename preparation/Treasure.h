@@ -52,14 +52,14 @@ std::string TreasureFailureMessage(std::string_view treasureField);
 // TreasureFailureMessage of the whole field, any other failure its own message.
 std::string TreasureDrawMessage(std::string_view treasureField, const platform::Exception& failure);
 
-// One kind (1 to 7) for one code: an amount as decimal text, the magic items each followed by a
-// space, or "" when the kind is absent. Throws ETreasureCode, ETreasureLine, and EMagicTable from
+// One kind (1 to 7) for one code: an amount as decimal text, the magic items joined by
+// field::MagicItemSeparator, or "" when the kind is absent. Throws ETreasureCode, ETreasureLine, and EMagicTable from
 // the magic draw.
 std::string DrawTreasureEntry(
     const platform::Lines& treasureTables, const platform::Lines& magicTables, std::string_view code, int kind);
 
-// One kind over the whole treasure field ("A", "Cx2+Q"): amounts added up, magic items of each
-// code after one more space; "" when nothing came out. Throws as DrawTreasureEntry, and a
+// One kind over the whole treasure field ("A", "Cx2+Q"): amounts added up, the magic items of
+// every code joined as those of one; "" when nothing came out. Throws as DrawTreasureEntry, and a
 // platform::Exception naming the field for a repetition count that is not a number, a sum that
 // overflows, or beyond MaxTreasureDraws or MaxMagicItems.
 std::string DrawTreasureKind(const platform::Lines& treasureTables, const platform::Lines& magicTables,

@@ -148,6 +148,18 @@ void LayoutBlock(platform::Canvas& canvas, const PageSize& page, const std::stri
     labelled(Bold, l.pv, Join({" ", f[field::HitPoints]}));
 }
 
+// The magic items as printed: a line may break after the ";" between two items, never before
+// it, so that no line of the page starts with one.
+void AppendMagicItems(std::string& text, std::string_view items)
+{
+    const std::string_view separator = field::MagicItemSeparator;
+    for (std::size_t at = items.find(separator); at != std::string_view::npos; at = items.find(separator)) {
+        text.append(items.substr(0, at)).append("~; ");
+        items.remove_prefix(at + separator.size());
+    }
+    text.append(items);
+}
+
 } // namespace
 
 void WriteLabelledText(platform::Canvas& canvas, const PageSize& page, int& x, int& y, unsigned style,
@@ -179,7 +191,7 @@ std::string TreasureText(const std::string& line)
     part(field::Platinum, " ", l.platine);
     part(field::Gems, "~", l.gemmes);
     part(field::Art, " ", l.art);
-    if (!blank(f.at[field::MagicItems])) text.append(l.magiques).append(f.at[field::MagicItems]);
+    if (!blank(f.at[field::MagicItems])) AppendMagicItems(text.append(l.magiques), f.at[field::MagicItems]);
     return text;
 }
 

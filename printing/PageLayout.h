@@ -31,7 +31,8 @@ void WriteLabelledText(platform::Canvas& canvas, const PageSize& page, int& x, i
     const std::string& label, const std::string& value);
 
 // The treasure after its label: coins with their words, gems, art objects, magic items; empty
-// when there is none (a field of spaces is none). Hard spaces ('~') tie each count to its words.
+// when there is none (a field of spaces is none). Hard spaces ('~') tie each count to its words,
+// and the ";" between two magic items to the item before it.
 std::string TreasureText(const std::string& line);
 
 // Cuts the whole sheet into pages, measuring only: one entry "first ESC last" per page, at least

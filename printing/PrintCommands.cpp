@@ -74,17 +74,15 @@ void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const St
     printer.setTitle(PrintDocumentTitle);
     status.set(platform::Ansi("Préparation de l'impression"));
 
-    // Laid out for the printer chosen, whatever the preview last showed.
+    // Cut for the printer chosen, as the preview cuts it for the printer the dialog offers.
     platform::PageMetafile picture;
-    picture.setWidth(printer.pageWidth());
-    picture.setHeight(printer.pageHeight());
-    const PageSize page{picture.width(), picture.height()};
-    platform::Lines pages;
+    PrinterPages cut;
     {
         HourGlass wait;
-        platform::PageMetafileCanvas canvas(picture);
-        pages = Paginate(canvas, sheet, page, [&] { status.append("."); });
+        cut = PaginateForPrinter(sheet, picture, [&] { status.append("."); });
     }
+    const platform::Lines& pages = cut.entries;
+    const PageSize page{picture.width(), picture.height()};
 
     // Bounds outside the sheet's pages are brought back to them; a range that keeps none is
     // refused before a file is asked for or a job begins.
@@ -101,7 +99,6 @@ void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const St
     }
 
     const bool pdf = printer.isPdfPrinter();
-    const std::string printerName = printer.printerName();
     if (!printer.beginDoc()) return;
     JobGuard guard;
     {
@@ -119,7 +116,7 @@ void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const St
         }
         printer.endDoc();
     }
-    done.text = PrintedSentence(last - first + 1, dialog.NbCopies(), pdf ? std::string() : printerName,
+    done.text = PrintedSentence(last - first + 1, dialog.NbCopies(), pdf ? std::string() : cut.page.printer,
         pdf ? printer.pdfFileName() : std::string());
 }
 

@@ -29,6 +29,23 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
 
 } // namespace
 
+PrinterPages PaginateForPrinter(
+    const platform::Lines& sheet, platform::PageMetafile& picture, const std::function<void()>& beforePage)
+{
+    PrinterPages pages;
+    pages.page = platform::Printer().page();
+    picture.setWidth(pages.page.width);
+    picture.setHeight(pages.page.height);
+    platform::PageMetafileCanvas canvas(picture);
+    pages.entries = Paginate(canvas, sheet, PageSize{picture.width(), picture.height()}, beforePage);
+    return pages;
+}
+
+std::string PrinterPageText(const platform::PrinterPage& page)
+{
+    return page.printer + ", " + page.paper + (page.landscape ? " paysage" : " portrait");
+}
+
 HourGlass::HourGlass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 HourGlass::~HourGlass() { QApplication::restoreOverrideCursor(); }
@@ -106,22 +123,12 @@ void TFormPreview::FormCreate()
     connect(BitBtnAnnuler, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Cancel); });
     connect(BitBtnLast, &QPushButton::clicked, this, &TFormPreview::BitBtnLastClick);
     connect(BitBtnPageSuivante, &QPushButton::clicked, this, &TFormPreview::BitBtnPageSuivanteClick);
-
-    SetPictureSize();
-}
-
-void TFormPreview::SetPictureSize()
-{
-    platform::PrinterService& printer = platform::Printer();
-    PageMetafile.setHeight(printer.pageHeight());
-    PageMetafile.setWidth(printer.pageWidth());
 }
 
 void TFormPreview::FormActivate()
 {
     HourGlass wait;
     CurrentPage = 0;
-    SetPictureSize();
     Paginate();
     UpdatePageButtons();
     // Each showing starts at the top of the first page, wherever the last one was left.
@@ -131,19 +138,17 @@ void TFormPreview::FormActivate()
 
 void TFormPreview::Paginate()
 {
+    // The dots show the pagination going on; once it is done the panel holds what it held.
+    const std::string before = Status.text ? Status.text() : std::string();
+    PrinterPages pages = PaginateForPrinter(Sheet, PageMetafile, [this] { Status.append("."); });
+    Status.set(before);
+    PageList = std::move(pages.entries);
+    PrinterPage = pages.page;
     const int screen = PaintBoxPreview->logicalDpiX();
-    Ratio = screen > 0 ? static_cast<double>(platform::Printer().pixelsPerInch()) / screen : 1.0;
+    Ratio = screen > 0 ? static_cast<double>(PrinterPage.pixelsPerInch) / screen : 1.0;
     if (Ratio <= 0) Ratio = 1.0;
     PaintBoxPreview->setFixedSize(static_cast<int>(std::lround(PageMetafile.width() / Ratio)),
         static_cast<int>(std::lround(PageMetafile.height() / Ratio)));
-    // The dots show the pagination going on; once it is done the panel holds what it held.
-    const std::string before = Status.text ? Status.text() : std::string();
-    {
-        platform::PageMetafileCanvas canvas(PageMetafile);
-        PageList = ::Paginate(
-            canvas, Sheet, PageSize{PageMetafile.width(), PageMetafile.height()}, [this] { Status.append("."); });
-    }
-    Status.set(before);
 }
 
 void TFormPreview::UpdatePageButtons()
@@ -199,11 +204,12 @@ void TFormPreview::PaintBoxPreviewPaint(QPainter& painter)
     } catch (const std::exception&) {
         return;
     }
-    setWindowTitle(Q("Aperçu avant impression -- Page %1/%2 -- Monstres de %3 à %4")
+    setWindowTitle(Q("Aperçu avant impression -- Page %1/%2 -- Monstres de %3 à %4 -- %5")
                        .arg(CurrentPage + 1)
                        .arg(PageCount())
                        .arg(first + 1)
-                       .arg(last + 1));
+                       .arg(last + 1)
+                       .arg(platform::ToQ(PrinterPageText(PrinterPage))));
     {
         platform::PageMetafileCanvas canvas(PageMetafile);
         LayoutPage(canvas, Sheet, PageSize{PageMetafile.width(), PageMetafile.height()}, first, last);

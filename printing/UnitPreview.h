@@ -3,6 +3,7 @@
 #include "platform/Form.h"
 #include "platform/LineFile.h"
 #include "platform/PageMetafile.h"
+#include "platform/Printers.h"
 
 #include <QWidget>
 #include <functional>
@@ -37,6 +38,19 @@ public:
     HourGlass& operator=(const HourGlass&) = delete;
 };
 
+// The sheet cut into pages for the current printer. The preview and the print run both cut it
+// here, so the preview shows page for page what that printer gets.
+struct PrinterPages {
+    platform::PrinterPage page;
+    platform::Lines entries; // one "first ESC last" per page
+};
+// The picture takes the size of the printer's page; beforePage runs before each page is measured.
+PrinterPages PaginateForPrinter(
+    const platform::Lines& sheet, platform::PageMetafile& picture, const std::function<void()>& beforePage = {});
+
+// "Fichier PDF, A4 portrait": the printer and the paper, as the preview names them.
+std::string PrinterPageText(const platform::PrinterPage& page);
+
 // The page, drawn by the preview's handler.
 class TPaintBoxPreview : public QWidget {
     Q_OBJECT
@@ -61,10 +75,12 @@ public:
     platform::Lines Sheet;
     StatusPanel Status;
 
-    // One entry "first ESC last" per page; the page shown; the recorded page.
+    // One entry "first ESC last" per page; the page shown; the recorded page; the printer's page
+    // they were cut for.
     platform::Lines PageList;
     int CurrentPage = 0;
     platform::PageMetafile PageMetafile;
+    platform::PrinterPage PrinterPage;
     // Printer pixels per inch over the paint box's.
     double Ratio = 1.0;
 
@@ -81,15 +97,16 @@ public:
     void BitBtnLastClick();
     void BitBtnPageSuivanteClick();
     void UpdatePageButtons();
-    // Records the current page and draws it over the whole paint box; sets the caption.
+    // Records the current page and draws it over the whole paint box; sets the caption, which
+    // names the printer and the paper.
     void PaintBoxPreviewPaint(QPainter& painter);
 
-    // Fills the page list from the sheet and sizes the paint box to the page's real size.
+    // Fills the page list from the sheet for the current printer and sizes the paint box to the
+    // page's real size.
     void Paginate();
     int PageCount() const { return static_cast<int>(PageList.size()); }
 
 private:
     void FormCreate();
-    void SetPictureSize();
     void ShowPage();
 };

@@ -284,6 +284,29 @@ INSTANTIATE_TEST_SUITE_P(Circles, MagicCircle,
         Circle{"prefixed", {"A", "t", "1-20 " + Esc + "encore +B", "B", "t", "1-20 /C", "C", "t", "1-20 " + Esc + "A"},
             "A > B > C > A"}));
 
+// ---- The items' field ---------------------------------------------------------------------------
+
+TEST(MagicItems, JoinedBySemicolonsWithoutSpacesAroundOrEmptyItems)
+{
+    struct Join {
+        std::string items, item, expected;
+    };
+    const Join cases[] = {
+        {"", "Potion de soins", "Potion de soins"},
+        {"Potion de soins", "Anneau de chaleur", "Potion de soins ; Anneau de chaleur"},
+        {"", "  Anneau et Potion de force ", "Anneau et Potion de force"},
+        {"Orbe", "Lanterne ; Potion", "Orbe ; Lanterne ; Potion"}, // the items of another code
+        {"Orbe", "   ", "Orbe"},
+        {"Orbe", "", "Orbe"},
+        {"", " ", ""},
+    };
+    for (const Join& c : cases) {
+        std::string items = c.items;
+        AppendMagicItem(items, c.item);
+        EXPECT_EQ(items, c.expected) << "'" << c.items << "' + '" << c.item << "'";
+    }
+}
+
 // ---- The button: up to 100 attempts ------------------------------------------------------------
 
 Lines Treasures()
@@ -342,17 +365,19 @@ TEST_P(MagicButton, DrawsUntilItemsComeOut)
 }
 
 INSTANTIATE_TEST_SUITE_P(Attempts, MagicButton,
-    ::testing::Values(
-        Attempts{"A", Example(), {D100(100), D100(1), D20(1)}, MagicOutcome::Found, " Potion de soins ", 1},
+    ::testing::Values(Attempts{"A", Example(), {D100(100), D100(1), D20(1)}, MagicOutcome::Found, "Potion de soins", 1},
         Attempts{"B", Example(), {D100(51), D100(51), D100(50), D100(61), D20(1), Pick(1, 2, 2)}, MagicOutcome::Found,
-            " Anneau de chaleur ", 3},
+            "Anneau de chaleur", 3},
         Attempts{"A+Bx2", Example(), {D100(1), D100(1), D20(1), D100(51), D100(1), D100(1), D20(1)},
-            MagicOutcome::Found, " Potion de soins  Potion de soins ", 1},
+            MagicOutcome::Found, "Potion de soins ; Potion de soins", 1},
+        // Names of several words stay apart: two items, not six words.
+        Attempts{"A+A", Example(), {D100(1), D100(61), D20(11), Pick(1, 2, 1), D20(5), D100(1), D100(1), D20(1)},
+            MagicOutcome::Found, "Anneau et Potion de force ; Potion de soins", 1},
         // Every chance fails, or every item count is 0: a hundred empty attempts.
         Attempts{"N", Example(), Times(100, D100(1)), MagicOutcome::NotFound, "", 100},
         Attempts{"Z", Example(), Times(100, D100(1)), MagicOutcome::NotFound, "", 100},
         Attempts{"B", Example(), Then(Times(99, D100(51)), {D100(50), D100(1), D20(1)}), MagicOutcome::Found,
-            " Potion de soins ", 100},
+            "Potion de soins", 100},
         // A failure at the first attempt leaves the box; a later one leaves the empty attempt before.
         // An unknown code names the whole field, any other failure its own place.
         Attempts{"Q", Example(), {}, MagicOutcome::Failed, "ancien", 0, "lettre code trésor non reconnue : Q"},

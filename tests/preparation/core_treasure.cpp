@@ -118,14 +118,14 @@ INSTANTIATE_TEST_SUITE_P(Amounts, TreasureKind,
 
 INSTANTIATE_TEST_SUITE_P(MagicItems, TreasureKind,
     ::testing::Values(
-        // Each item is followed by a space, and each code's items by one more before them.
-        KindCase{"M", 7, {D100(1), D100(1), D20(1), D100(100), D20(20)}, " Bague Bouclier "},
-        KindCase{"L+L", 7, {D100(1), Pick(1, 50, 1), D20(11), D100(1), Pick(1, 50, 50), D20(10)}, " Dague  Bague "},
-        KindCase{"K", 7, {D100(1), Pick(1, 50, 50), D20(20), Pick(51, 100, 51), D20(1)}, " Dague Bouclier "},
+        // Items are joined by " ; ", within one code and from one code to the next alike.
+        KindCase{"M", 7, {D100(1), D100(1), D20(1), D100(100), D20(20)}, "Bague ; Bouclier"},
+        KindCase{"L+L", 7, {D100(1), Pick(1, 50, 1), D20(11), D100(1), Pick(1, 50, 50), D20(10)}, "Dague ; Bague"},
+        KindCase{"K", 7, {D100(1), Pick(1, 50, 50), D20(20), Pick(51, 100, 51), D20(1)}, "Dague ; Bouclier"},
         KindCase{"J", 7, {D100(1), Pick(1, 3, 2), Pick(51, 100, 60), D20(1), Pick(51, 100, 99), D20(5)},
-            " Bouclier Bouclier "},
-        KindCase{"U", 7, {D100(1)}, ""}, KindCase{"N", 7, {D100(1)}, ""}, KindCase{"M", 1, {D100(1)}, ""},
-        KindCase{"Nul", 7, {D100(1)}, ""}));
+            "Bouclier ; Bouclier"},
+        KindCase{"L", 7, {D100(1), Pick(1, 50, 1), D20(1)}, "Bague"}, KindCase{"U", 7, {D100(1)}, ""},
+        KindCase{"N", 7, {D100(1)}, ""}, KindCase{"M", 1, {D100(1)}, ""}, KindCase{"Nul", 7, {D100(1)}, ""}));
 
 // An unknown code is named as it is; a line of Tresor.Dat by its number, code and kind; a fault of
 // the treasure field by the field; a fault of Magie.Dat by that file.
@@ -201,7 +201,8 @@ TEST(TreasureKind, AHugeMagicTreasureFailsQuickly)
     // Within the bounds: 1000 entry draws of 10 items.
     const Lines treasures{Magic("I", "100% 10 1-100"), Magic("J", "100% 1000 1-100")};
     ScopedRandom rolls(LowestRoll);
-    EXPECT_EQ(DrawTreasureKind(treasures, MagicTables, "Ix100", 7).size(), 100u * (1 + 10 * 6));
+    // A thousand "Bague", joined by " ; ".
+    EXPECT_EQ(DrawTreasureKind(treasures, MagicTables, "Ix100", 7).size(), 1000u * 5 + 999u * 3);
     EXPECT_THROW(DrawTreasureKind(treasures, MagicTables, "Jx2", 7), platform::Exception);
 }
 
@@ -266,7 +267,7 @@ std::vector<Die> Then(std::vector<Die> a, const std::vector<Die>& b)
 
 INSTANTIATE_TEST_SUITE_P(Boxes, TreasureButton,
     ::testing::Values(BoxCase{"F", Treasures, Then(SixFixed(), {D100(1), Pick(1, 50, 20), D20(1)}),
-                          {"1", "2", "3", "4", "5", "6", " Bague "}, 7},
+                          {"1", "2", "3", "4", "5", "6", "Bague"}, 7},
         BoxCase{"Ax0", Treasures, {}, {"", "", "", "", "", "", ""}, 7},
         BoxCase{"A", Treasures, {D100(1), Fixed, D100(1), D100(1), D100(1), D100(1), D100(1), D100(1)},
             {"5", "", "", "", "", "", ""}, 7},

@@ -248,6 +248,29 @@ TEST_F(PageLayoutTest, HardSpacesHoldAtEveryPageWidth)
     }
 }
 
+// Across many page widths: a line may break after the ";" between two magic items, never before.
+TEST_F(PageLayoutTest, MagicItemsWrapAfterTheirSemicolons)
+{
+    auto orc = Orc();
+    orc[35] = "Orbe de lumière ; Lanterne de révélation ; Potion de soins ; Anneau ; Épée +2";
+    const std::string line = Record(orc);
+    const std::vector<std::string> items = {"Lanterne ", "Potion ", "Anneau ", Ansi("Épée ")};
+    int itemsOpeningALine = 0;
+    for (int width = 260; width <= 2600; width += 13) {
+        SCOPED_TRACE(width);
+        Layout({line}, PageSize{width, 100000}, 0, 0);
+        for (const Written& w : TextsOf(canvas)) {
+            EXPECT_NE(w.text.rfind(";", 0), 0u) << "a line starts with the separator at y " << w.y;
+            if (w.x == 10 && std::find(items.begin(), items.end(), w.text) != items.end()) ++itemsOpeningALine;
+        }
+        EXPECT_TRUE(Shows(canvas, Ansi("lumière ;")));
+        EXPECT_TRUE(Shows(canvas, Ansi("révélation ;")));
+        EXPECT_TRUE(Shows(canvas, "soins ;"));
+        EXPECT_TRUE(Shows(canvas, "Anneau ;"));
+    }
+    EXPECT_GT(itemsOpeningALine, 0) << "no line ever broke between two items";
+}
+
 // --- The treasure ---------------------------------------------------------------------------
 
 struct TreasureCase {
@@ -275,6 +298,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, TreasureTextTest,
         TreasureCase{"gems_then_art_then_magic", {{33, "2"}, {34, "3"}, {35, "Potion"}},
             "~2 Gemmes 3~objets~d'art Objets Magiques~: Potion"},
         TreasureCase{"magic_only", {{35, "Potion"}}, " Objets Magiques~: Potion"},
+        // The ";" between items holds to the item before it.
+        TreasureCase{"several_items", {{35, "Orbe de lumière ; Lanterne de révélation ; Potion de soins"}},
+            " Objets Magiques~: Orbe de lumière~; Lanterne de révélation~; Potion de soins"},
+        // Items of an earlier version, separated by spaces only, as they are.
+        TreasureCase{"items_of_an_earlier_version", {{35, " Épée +2  Potion de soins  Bâton de feu"}},
+            " Objets Magiques~:  Épée +2  Potion de soins  Bâton de feu"},
         TreasureCase{
             "spaces_are_nothing", {{29, " "}, {30, " "}, {31, " "}, {32, " "}, {33, " "}, {34, " "}, {35, " "}}, ""}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -68,9 +68,11 @@ protected:
         return s;
     }
 
+    // The printer and the paper close it: here the PDF file printer alone, on its A4 sheet.
     QString Caption(int page, int count, int first, int last) const
     {
-        return QString::fromUtf8("Aperçu avant impression -- Page %1/%2 -- Monstres de %3 à %4")
+        return QString::fromUtf8(
+            "Aperçu avant impression -- Page %1/%2 -- Monstres de %3 à %4 -- Fichier PDF, A4 portrait")
             .arg(page)
             .arg(count)
             .arg(first)
@@ -183,9 +185,9 @@ TEST_F(PreviewTest, PageIsShownAtItsRealSize)
 {
     Open(MakeSheet(3));
     const int dpi = preview.PaintBoxPreview->logicalDpiX();
-    EXPECT_EQ(preview.PaintBoxPreview->width(), std::lround(Printer().pageWidth() * double(dpi) / 300));
-    EXPECT_EQ(preview.PaintBoxPreview->height(), std::lround(Printer().pageHeight() * double(dpi) / 300));
-    EXPECT_EQ(preview.PageMetafile.width(), Printer().pageWidth());
+    EXPECT_EQ(preview.PaintBoxPreview->width(), std::lround(Printer().page().width * double(dpi) / 300));
+    EXPECT_EQ(preview.PaintBoxPreview->height(), std::lround(Printer().page().height * double(dpi) / 300));
+    EXPECT_EQ(preview.PageMetafile.width(), Printer().page().width);
     // Something is drawn near the top-left corner, where the first block starts.
     const QImage page = Paint();
     bool ink = false;

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -139,8 +140,8 @@ protected:
 platform::Lines ExpectedPages(const platform::Lines& sheet)
 {
     platform::PageMetafile picture;
-    picture.setWidth(Printer().pageWidth());
-    picture.setHeight(Printer().pageHeight());
+    picture.setWidth(Printer().page().width);
+    picture.setHeight(Printer().page().height);
     platform::PageMetafileCanvas canvas(picture);
     return Paginate(canvas, sheet, PageSize{picture.width(), picture.height()});
 }
@@ -166,10 +167,10 @@ TEST_F(PrinterTest, InstalledPrintersComeFirstThenThePdfFilePrinter)
 
 TEST_F(PrinterTest, PdfPrinterPageIsA4InsideItsBorderAtThreeHundredPixelsPerInch)
 {
-    EXPECT_EQ(Printer().pixelsPerInch(), 300);
+    EXPECT_EQ(Printer().page().pixelsPerInch, 300);
     // 210 x 297 mm less 10 mm on each side (the margins go through whole points).
-    EXPECT_NEAR(Printer().pageWidth(), 190 / 25.4 * 300, 4);
-    EXPECT_NEAR(Printer().pageHeight(), 277 / 25.4 * 300, 4);
+    EXPECT_NEAR(Printer().page().width, 190 / 25.4 * 300, 4);
+    EXPECT_NEAR(Printer().page().height, 277 / 25.4 * 300, 4);
 }
 
 TEST_F(PrinterTest, SetupDialogChangesPrinterPaperAndOrientationOnOkOnly)
@@ -190,7 +191,7 @@ TEST_F(PrinterTest, SetupDialogChangesPrinterPaperAndOrientationOnOkOnly)
     EXPECT_EQ(papers.front(), Ansi("A4 (210 × 297 mm)"));
 
     Printer().setPrinterIndex(1);
-    const int portraitWidth = Printer().pageWidth();
+    const int portraitWidth = Printer().page().width;
     dialogs->answerPrinterSetup([](platform::PrinterSetupRequest& request) {
         EXPECT_EQ(request.printer, 1);
         EXPECT_FALSE(request.landscape);
@@ -199,8 +200,8 @@ TEST_F(PrinterTest, SetupDialogChangesPrinterPaperAndOrientationOnOkOnly)
     });
     EXPECT_TRUE(Printer().setup());
     EXPECT_TRUE(Printer().isPdfPrinter());
-    EXPECT_GT(Printer().pageWidth(), Printer().pageHeight());
-    EXPECT_EQ(Printer().pageHeight(), portraitWidth);
+    EXPECT_GT(Printer().page().width, Printer().page().height);
+    EXPECT_EQ(Printer().page().height, portraitWidth);
 
     dialogs->answerPrinterSetup([](platform::PrinterSetupRequest& request) {
         request.printer = 0;
@@ -372,6 +373,86 @@ TEST_F(PrintRun, EveryPageOfThePageListWithItsMonsters)
     EXPECT_FALSE(Printer().printing());
     EXPECT_EQ(dialogs->shown().at(1).what, "save");
     EXPECT_EQ(dialogs->shown().at(1).file.defaultExt, "pdf");
+}
+
+// From the preview's "Imprimer" with the printer the dialog offers: the file has the pages the
+// preview showed, before any print and after prints on other papers, and the caption names the
+// printer and the paper. The papers are chosen in the set-up dialog, by their place there.
+TEST_F(PrintRun, PreviewShowsPageForPageWhatThePrinterGets)
+{
+    struct Step {
+        int paper; // -1: as it is
+        const char* name; // UTF-8, in the caption
+        const char* pdfSize; // as pdfinfo names it
+    };
+    const Step steps[] = {{-1, "A4", "(A4)"}, {2, "A5", "(A5)"}, {3, "Lettre US", "(letter)"}, {0, "A4", "(A4)"}};
+    const platform::Lines sheet = MakeSheet(17);
+    TFormPreview preview;
+    std::vector<int> counts;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.paper >= 0) {
+            dialogs->answerPrinterSetup([&](platform::PrinterSetupRequest& request) {
+                request.paper = step.paper;
+                return true;
+            });
+            ASSERT_TRUE(Printer().setup());
+        }
+        const platform::PrinterPage before = Printer().page();
+        int previewed = 0;
+        QString caption;
+        dialogs->answerForm([&](Form& f) {
+            auto& shown = dynamic_cast<TFormPreview&>(f);
+            previewed = shown.PageCount();
+            shown.PaintBoxPreview->grab();
+            caption = shown.windowTitle();
+            return ModalResult::OK;
+        });
+        dialogs->answerForm([](Form&) { return ModalResult::OK; });
+        dialogs->answerSave(out);
+        ShowPrintPreview(sheet, preview, dialog, status.panel());
+
+        EXPECT_EQ(PdfPages(out), previewed);
+        EXPECT_NE(PdfInfo(out, "Page size").find(step.pdfSize), std::string::npos) << PdfInfo(out, "Page size");
+        EXPECT_TRUE(
+            caption.endsWith(QString::fromUtf8(" -- Fichier PDF, %1 portrait").arg(QString::fromUtf8(step.name))))
+            << caption.toStdString();
+        // The print leaves the printer's page as it found it.
+        const platform::PrinterPage after = Printer().page();
+        EXPECT_EQ(std::tie(after.printer, after.paper, after.width, after.height, after.pixelsPerInch),
+            std::tie(before.printer, before.paper, before.width, before.height, before.pixelsPerInch));
+        counts.push_back(previewed);
+    }
+    EXPECT_GT(counts[1], counts[0]) << "A5 holds fewer monsters a page than A4";
+    EXPECT_EQ(counts[3], counts[0]);
+}
+
+// The preview is for the printer the print dialog offers: the system's default before any print,
+// the one chosen for the last print after it.
+TEST_F(PrintRun, PreviewIsForThePrinterTheDialogOffers)
+{
+    installed = {{"Laser A", "Laser B"}, "Laser B"};
+    const platform::Lines sheet = MakeSheet(3);
+    TFormPreview preview;
+    preview.Sheet = sheet;
+    auto previewed = [&] {
+        preview.FormActivate();
+        preview.PaintBoxPreview->grab();
+        return preview.windowTitle().toStdString();
+    };
+    auto offered = [&] {
+        dialog.FormActivate();
+        return dialog.ChosenPrinter();
+    };
+    EXPECT_NE(previewed().find(" -- Laser B, "), std::string::npos) << previewed();
+    EXPECT_EQ(preview.PrinterPage.printer, "Laser B");
+    EXPECT_EQ(offered(), "Laser B");
+
+    AnswerDialog(); // the PDF file printer
+    dialogs->answerSave(out);
+    Print(sheet);
+    EXPECT_NE(previewed().find(" -- Fichier PDF, A4 portrait"), std::string::npos) << previewed();
+    EXPECT_EQ(offered(), Pdf);
 }
 
 TEST_F(PrintRun, RangePrintsOnlyItsPages)

@@ -247,7 +247,8 @@ TEST_F(LargeSheet, PreviewCutsTheWholeSheetIntoPages)
         int first = 0, last = 0;
         ReadPageEntry(preview.PageList.back(), first, last);
         EXPECT_EQ(preview.windowTitle(),
-            QString::fromUtf8("Aperçu avant impression -- Page %1/%1 -- Monstres de %2 à %3")
+            QString::fromUtf8(
+                "Aperçu avant impression -- Page %1/%1 -- Monstres de %2 à %3 -- Fichier PDF, A4 portrait")
                 .arg(pages)
                 .arg(first + 1)
                 .arg(Count));
