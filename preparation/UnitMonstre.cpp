@@ -81,7 +81,6 @@ void TFormMonstre::FormCreate()
     PageControl->setObjectName("PageControl");
     BuildStandardPage();
     BuildParticularPage();
-    // The first showing opens on the draws; afterwards the page the user left stays on top.
     PageControl->setCurrentWidget(TabSheetParticulier);
 
     BitBtnOk = platform::MakeFormButton(this, "BitBtnOk", Q("&OK"), platform::ButtonIcon::Ok);
@@ -261,6 +260,10 @@ void TFormMonstre::BuildParticularPage()
 
 void TFormMonstre::FormActivate()
 {
+    // Every showing opens on the draws, the focus where the first one had it, so that their keys
+    // and Enter work at once.
+    PageControl->setCurrentWidget(TabSheetParticulier);
+    PageControl->setFocus(Qt::OtherFocusReason);
     numberTyped_ = false;
     // A fixed number present is proposed without a click.
     if (EditNombre->text().isEmpty() && IsInteger(FromQ(EditNbPresent->text())))

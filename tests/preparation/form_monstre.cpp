@@ -299,13 +299,39 @@ TEST_F(PreparationForm, ShowingRunsTheOpeningBeforeTheUserActs)
     EXPECT_EQ(dialogs->shown().front().text, "FormMonstre");
 }
 
-TEST_F(PreparationForm, TheUserLeavesThePageOnTop)
+// Left on the standard data, the dialog still opens on the draws, where their keys work.
+TEST_F(PreparationForm, EachShowingOpensOnTheDrawsAndTheirKeysWork)
 {
     ScriptedDialogs dialogs;
     TFormMonstre& form = Make();
-    form.PageControl->setCurrentWidget(form.TabSheetStandard);
-    form.FormActivate();
-    EXPECT_EQ(form.PageControl->currentWidget(), form.TabSheetStandard);
+    form.EditDV->setText("1");
+    form.EditNbPresent->setText("1d4");
+    AnswerOnScreen(dialogs, [](TFormMonstre& m) {
+        EXPECT_EQ(m.PageControl->currentWidget(), m.TabSheetParticulier);
+        m.PageControl->setCurrentWidget(m.TabSheetStandard);
+        m.EditDV->setFocus();
+        m.EditDV->end(false);
+        QTest::keyClicks(m.EditDV, "+1");
+        Press(Qt::Key_Return);
+    });
+    EXPECT_EQ(form.ShowModal(), ModalResult::OK);
+    ASSERT_EQ(form.EditDV->text(), "1+1");
+
+    form.EditNombre->setText("3");
+    AnswerOnScreen(dialogs, [](TFormMonstre& m) {
+        EXPECT_EQ(m.PageControl->currentWidget(), m.TabSheetParticulier);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_TRUE(QApplication::focusWidget()->isVisible()); // not left on the hidden page
+        // The button goes down at once, its click follows its animation.
+        for (QPushButton* b : {m.BitBtnNombre, m.BitBtnPV, m.BitBtnTresor}) {
+            Press(static_cast<Qt::Key>(b->text().at(1).unicode()), Qt::AltModifier);
+            EXPECT_TRUE(b->isDown()) << b->objectName().toStdString();
+        }
+        Press(Qt::Key_Return);
+    });
+    Feed({0, 1, 2}); // the three d8 that OK rolls
+    EXPECT_EQ(form.ShowModal(), ModalResult::OK);
+    EXPECT_EQ(form.EditPV->text(), "2  3  4");
 }
 
 TEST_F(PreparationForm, NeantTreasureDisablesTreasureAndMagic)
