@@ -1,10 +1,15 @@
 // Hit dice: any text is classified, and a roll of an understood form gives at least 1 or raises
-// the program's own error; the line of hit points holds one value per monster.
-// Input: line 1 the hit dice, line 2 the number appearing, line 3 the count of monsters
-// (small), the rest feeds the dice.
+// the program's own error; the line of hit points holds one value per monster, and fitted to a
+// new count it keeps the values it had.
+// Input: line 1 the hit dice, line 2 the number appearing (also the line of hit points to fit),
+// line 3 the count of monsters (small), the rest feeds the dice.
 #include "common/Errors.h"
+#include "common/UnitUtiles.h"
 #include "fuzzing/FuzzSupport.h"
 #include "preparation/HitPoints.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -54,6 +59,27 @@ void CheckLine(const HitDice& hitDice, int count)
     FUZZ_CHECK(values == count);
 }
 
+// The first values kept as they were, one value for each monster, nothing to do when there is.
+void CheckFit(std::string_view line, const HitDice& hitDice, int count)
+{
+    const std::vector<std::string> before = HitPointValues(line);
+    std::string fitted;
+    try {
+        fitted = FitHitPoints(line, IntToStr(count), hitDice);
+    } catch (const platform::Exception&) {
+        FUZZ_CHECK(before.size() < static_cast<std::size_t>(count)); // only a roll can fail
+        return;
+    }
+    const std::vector<std::string> after = HitPointValues(fitted);
+    const std::size_t wanted = count > 0 ? static_cast<std::size_t>(count) : 0;
+    FUZZ_CHECK(after.size() == wanted);
+    for (std::size_t i = 0; i < std::min(before.size(), wanted); ++i) FUZZ_CHECK(after[i] == before[i]);
+    if (before.size() == wanted) FUZZ_CHECK(fitted == line);
+    bool whole = true;
+    for (const std::string& value : after) whole = whole && IsInteger(value);
+    FUZZ_CHECK(NotReadyReason(IntToStr(count), fitted).empty() == whole);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -83,5 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const long long askedBefore = fed.asked();
     CheckLine(hitDice, count);
     if (count > MaxHitPointMonsters) FUZZ_CHECK(fed.asked() == askedBefore);
+    CheckFit(parts[1], hitDice, count);
     return 0;
 }

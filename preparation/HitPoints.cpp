@@ -4,11 +4,26 @@
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char A_GRAVE = '\xE0'; // "à" in Windows-1252
 constexpr std::string_view PV = "pv";
 constexpr auto npos = std::string_view::npos;
+
+// Spaces, and what a pasted text may hold in their place.
+bool IsGap(char c) { return c == ' ' || c == '\t'; }
+
+std::string JoinHitPoints(const std::vector<std::string>& values)
+{
+    std::string line;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) line += "  ";
+        line += values[i];
+    }
+    return line;
+}
 
 bool Contains(std::string_view text, std::string_view what) { return text.find(what) != npos; }
 bool Contains(std::string_view text, char what) { return text.find(what) != npos; }
@@ -92,7 +107,20 @@ HitDice Classify(std::string_view text)
     return {};
 }
 
+void CheckMonsterCount(int count)
+{
+    if (count > MaxHitPointMonsters)
+        throw platform::Exception(platform::Ansi("Trop de monstres pour tirer leurs PV : ")
+            + IntToStr(MaxHitPointMonsters) + platform::Ansi(" au plus"));
+}
+
 } // namespace
+
+std::string CannotRollHitPointsMessage()
+{
+    return platform::Ansi("Je ne parviens pas à tirer les PV pour ce monstre, veuillez rectifier dans les "
+                          "données standard");
+}
 
 HitDice ClassifyHitDice(std::string_view hitDice) { return Classify(RemoveSpaces(hitDice)); }
 
@@ -129,15 +157,72 @@ std::string RollHitPoints(const HitDice& h)
 std::string HitPointsLine(const HitDice& hitDice, int count)
 {
     if (count <= 0 || hitDice.form == HitDiceForm::Unrecognised) return {};
-    if (count > MaxHitPointMonsters)
-        throw platform::Exception(platform::Ansi("Trop de monstres pour tirer leurs PV : ")
-            + IntToStr(MaxHitPointMonsters) + platform::Ansi(" au plus"));
+    CheckMonsterCount(count);
     std::string line;
     for (int i = 0; i < count; ++i) {
         if (i > 0) line += "  ";
         line += RollHitPoints(hitDice);
     }
     return line;
+}
+
+std::vector<std::string> HitPointValues(std::string_view line)
+{
+    std::vector<std::string> values;
+    std::size_t i = 0;
+    while (true) {
+        while (i < line.size() && IsGap(line[i])) ++i;
+        if (i == line.size()) break;
+        const std::size_t start = i;
+        while (i < line.size() && !IsGap(line[i])) ++i;
+        values.emplace_back(line.substr(start, i - start));
+    }
+    return values;
+}
+
+std::string FitHitPoints(std::string_view line, std::string_view number, const HitDice& hitDice)
+{
+    int count = 0;
+    if (!TryStrToInt(number, count)) return std::string(line);
+    std::vector<std::string> values = HitPointValues(line);
+    const std::size_t wanted = count > 0 ? static_cast<std::size_t>(count) : 0;
+    if (values.size() == wanted) return std::string(line);
+    if (values.size() < wanted) {
+        if (hitDice.form == HitDiceForm::Unrecognised) throw platform::Exception(CannotRollHitPointsMessage());
+        CheckMonsterCount(count);
+        while (values.size() < wanted) values.push_back(RollHitPoints(hitDice));
+    }
+    values.resize(wanted);
+    return JoinHitPoints(values);
+}
+
+std::string CompleteHitPoints(std::string_view line, std::string_view number, const HitDice& hitDice)
+{
+    int count = 0;
+    if (!TryStrToInt(number, count) || HitPointValues(line).size() >= static_cast<std::size_t>(std::max(count, 0)))
+        return std::string(line);
+    return FitHitPoints(line, number, hitDice);
+}
+
+std::string NotReadyReason(std::string_view number, std::string_view hitPoints)
+{
+    int count = 0;
+    if (!TryStrToInt(number, count)) {
+        return number.find_first_not_of(' ') == npos ? platform::Ansi("nombre de monstres non tiré")
+                                                     : platform::Ansi("le nombre de monstres n'est pas un entier");
+    }
+    const std::vector<std::string> values = HitPointValues(hitPoints);
+    const std::size_t wanted = count > 0 ? static_cast<std::size_t>(count) : 0;
+    if (values.size() != wanted) {
+        if (wanted == 0) return "des PV pour aucun monstre";
+        const std::string have = values.empty() ? std::string("aucune valeur")
+            : values.size() == 1                ? std::string("1 valeur")
+                                                : IntToStr(static_cast<long long>(values.size())) + " valeurs";
+        return have + " de PV pour " + IntToStr(count) + (count > 1 ? " monstres" : " monstre");
+    }
+    for (const std::string& value : values)
+        if (!IsInteger(value)) return "la valeur de PV '" + value + "' n'est pas un entier";
+    return {};
 }
 
 std::optional<std::string> DrawNumberAppearing(std::string_view numberAppearing)

@@ -81,7 +81,6 @@ void TFormMonstre::FormCreate()
     PageControl->setObjectName("PageControl");
     BuildStandardPage();
     BuildParticularPage();
-    // The first showing opens on the draws; afterwards the page the user left stays on top.
     PageControl->setCurrentWidget(TabSheetParticulier);
 
     BitBtnOk = platform::MakeFormButton(this, "BitBtnOk", Q("&OK"), platform::ButtonIcon::Ok);
@@ -107,6 +106,7 @@ void TFormMonstre::FormCreate()
     connect(EditTresor, &QLineEdit::textChanged, this, &TFormMonstre::EditTresorChange);
     // Only what the user types: the caller fills the boxes one by one, and the opening sees them all.
     connect(EditNombre, &QLineEdit::textEdited, this, &TFormMonstre::EditNombreChange);
+    connect(EditNombre, &QLineEdit::editingFinished, this, &TFormMonstre::EditNombreExit);
 
     LoadTable("Tresor.Dat", TreasureTables);
     LoadTable("Magie.Dat", MagicTables);
@@ -260,6 +260,11 @@ void TFormMonstre::BuildParticularPage()
 
 void TFormMonstre::FormActivate()
 {
+    // Every showing opens on the draws, the focus where the first one had it, so that their keys
+    // and Enter work at once.
+    PageControl->setCurrentWidget(TabSheetParticulier);
+    PageControl->setFocus(Qt::OtherFocusReason);
+    numberTyped_ = false;
     // A fixed number present is proposed without a click.
     if (EditNombre->text().isEmpty() && IsInteger(FromQ(EditNbPresent->text())))
         EditNombre->setText(EditNbPresent->text());
@@ -273,19 +278,48 @@ void TFormMonstre::FormActivate()
 void TFormMonstre::BitBtnOkClick()
 {
     platform::Guarded([this] {
+        EditNombreExit();
         // The sheet keeps none of the particular data of a number that is not whole.
-        if (!IsInteger(FromQ(EditNombre->text())) && HoldsParticularData()
-            && platform::MessageDlg(
-                   Ansi("Le nombre n'est pas un entier : les valeurs tirées seront effacées. Continuer ?"),
+        if (!IsInteger(FromQ(EditNombre->text()))) {
+            if (HoldsParticularData()
+                && platform::MessageDlg(
+                       Ansi("Le nombre n'est pas un entier : les valeurs tirées seront effacées. Continuer ?"),
+                       platform::MsgKind::Confirmation, platform::mbYes | platform::mbNo)
+                    != platform::ModalResult::Yes) {
+                StayOn(EditNombre);
+                return;
+            }
+            setModalResult(platform::ModalResult::OK);
+            return;
+        }
+        // A ready card has one value for each monster: those missing are rolled now.
+        std::string cause;
+        try {
+            const std::string line = FromQ(EditPV->text());
+            const std::string completed
+                = CompleteHitPoints(line, FromQ(EditNombre->text()), ClassifyHitDice(FromQ(EditDV->text())));
+            if (completed != line) EditPV->setText(ToQ(completed));
+        } catch (const platform::Exception& e) {
+            cause = e.message() + ".\r\n";
+        }
+        const std::string reason = NotReadyReason(FromQ(EditNombre->text()), FromQ(EditPV->text()));
+        if (!reason.empty()
+            && platform::MessageDlg(Ansi("Le monstre ne sera pas prêt : ") + reason + ".\r\n" + cause
+                       + Ansi("\r\nLes valeurs tirées seront effacées. Continuer ?"),
                    platform::MsgKind::Confirmation, platform::mbYes | platform::mbNo)
                 != platform::ModalResult::Yes) {
-            PageControl->setCurrentWidget(TabSheetParticulier);
-            EditNombre->setFocus(Qt::OtherFocusReason);
-            EditNombre->selectAll();
+            StayOn(EditPV);
             return;
         }
         setModalResult(platform::ModalResult::OK);
     });
+}
+
+void TFormMonstre::StayOn(QLineEdit* edit)
+{
+    PageControl->setCurrentWidget(TabSheetParticulier);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
 }
 
 bool TFormMonstre::HoldsParticularData() const
@@ -307,30 +341,37 @@ void TFormMonstre::EnablePV() { BitBtnPV->setEnabled(IsInteger(FromQ(EditNombre-
 void TFormMonstre::EditNombreChange()
 {
     EnablePV();
+    numberTyped_ = true;
+}
+
+// A number is taken once it is typed, not at each key: on the way to 12 it is 1 for a moment.
+void TFormMonstre::EditNombreExit()
+{
+    if (!numberTyped_) return;
+    numberTyped_ = false;
     FitHitPointsToNumber();
 }
 
-// Hit points drawn for another number of monsters are drawn again for this one; when they
-// cannot be (hit dice not understood, too many monsters), the box is emptied and "PV" says why.
-// A number that is not whole leaves them: it is a slip being typed, or OK asks.
+// The hit points there follow a new number: the first ones kept, the missing ones rolled, the
+// extra ones dropped; none drawn yet stay so ("PV" or OK draws them). When the missing ones
+// cannot be rolled, those there stay and OK says why.
 void TFormMonstre::FitHitPointsToNumber()
 {
-    const std::string number = FromQ(EditNombre->text());
-    int count = 0;
-    if (EditPV->text().trimmed().isEmpty() || !TryStrToInt(number, count)) return;
-    if (EditPV->text().split(QLatin1Char(' '), Qt::SkipEmptyParts).size() == count) return;
-    std::string line;
+    const std::string line = FromQ(EditPV->text());
+    if (HitPointValues(line).empty()) return;
     try {
-        line = HitPointsLine(ClassifyHitDice(FromQ(EditDV->text())), count);
+        const std::string fitted
+            = FitHitPoints(line, FromQ(EditNombre->text()), ClassifyHitDice(FromQ(EditDV->text())));
+        if (fitted != line) EditPV->setText(ToQ(fitted));
     } catch (const platform::Exception&) {
-        line.clear();
+        // Those there stay.
     }
-    EditPV->setText(ToQ(line));
 }
 
 void TFormMonstre::BitBtnNombreClick()
 {
     platform::Guarded([this] {
+        numberTyped_ = false; // replaced by the draw
         if (const auto number = DrawNumberAppearing(FromQ(EditNbPresent->text()))) {
             EditNombre->setText(ToQ(*number));
             FitHitPointsToNumber();
@@ -350,11 +391,11 @@ void TFormMonstre::BitBtnPVClick()
     platform::Guarded([this] {
         const HitDice hitDice = ClassifyHitDice(FromQ(EditDV->text()));
         if (hitDice.form == HitDiceForm::Unrecognised) {
-            platform::ShowMessage(Ansi("Je ne parviens pas à tirer les PV pour ce monstre, veuillez rectifier "
-                                       "dans les données standard"));
+            platform::ShowMessage(CannotRollHitPointsMessage());
             EditPV->clear();
             return;
         }
+        numberTyped_ = false; // all drawn again for it
         const int count = StrToInt(FromQ(EditNombre->text()));
         // Drawn whole before the box changes: an error leaves the previous hit points.
         EditPV->setText(ToQ(HitPointsLine(hitDice, count)));

@@ -56,6 +56,7 @@ public:
     void BitBtnOkClick();
     void EditTresorChange();
     void EditNombreChange();
+    void EditNombreExit();
     void BitBtnNombreClick();
     void BitBtnPVClick();
     void BitBtnTresorClick();
@@ -70,4 +71,8 @@ private:
     void EnablePV();
     void FitHitPointsToNumber();
     bool HoldsParticularData() const;
+    void StayOn(QLineEdit* edit);
+
+    // "Nombre" typed and not yet taken.
+    bool numberTyped_ = false;
 };

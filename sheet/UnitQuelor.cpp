@@ -9,6 +9,7 @@
 #include "encounters/EncounterCommands.h"
 #include "encounters/UnitConfigTables.h"
 #include "encounters/UnitTable.h"
+#include "preparation/HitPoints.h"
 #include "preparation/UnitMonstre.h"
 #include "printing/PrintCommands.h"
 #include "platform/Application.h"
@@ -847,7 +848,11 @@ bool TFormQuelor::EditSheetMonster(int i)
     if (form.ShowModal() != platform::ModalResult::OK) return false;
 
     std::string edited = Sheet[static_cast<std::size_t>(i)];
-    if (IsInteger(platform::FromQ(form.EditNombre->text()))) {
+    // Ready with a whole number and one hit-point value for each monster, as the dialog's OK
+    // makes them or has the user confirm otherwise.
+    const std::string notReady
+        = NotReadyReason(platform::FieldFromQ(form.EditNombre->text()), platform::FieldFromQ(form.EditPV->text()));
+    if (notReady.empty()) {
         edited = SetField(edited, field::Ready, "O");
         for (int n = 0; n < 9; ++n)
             edited = SetField(edited, field::Number + n, platform::FieldFromQ(form.ParticularEdits[n]->text()));
@@ -857,14 +862,20 @@ bool TFormQuelor::EditSheetMonster(int i)
     }
     for (int n = 0; n < 21; ++n)
         edited = SetField(edited, field::FirstStandard + n, platform::FieldFromQ(form.FieldEdits[n]->text()));
-    if (edited == Sheet[static_cast<std::size_t>(i)]) {
+    const bool changed = edited != Sheet[static_cast<std::size_t>(i)];
+    if (changed) {
+        const std::string what = "modification de " + CardName(edited);
+        ChangeSheet(ReplaceChange(Sheet, static_cast<std::size_t>(i), std::move(edited), what));
+    } else {
         LayoutCards();
         RepaintCards();
-        return false;
     }
-    const std::string what = "modification de " + CardName(edited);
-    ChangeSheet(ReplaceChange(Sheet, static_cast<std::size_t>(i), std::move(edited), what));
-    return true;
+    ShowReadyStatus(i);
+    // Why not, where what was done is said: it stays there after the pointer has moved on.
+    statusPanels_[1]->setText(notReady.empty()
+            ? QString()
+            : ToQ(CardName(Sheet[static_cast<std::size_t>(i)]) + Ansi(" : monstre non prêt, ") + notReady));
+    return changed;
 }
 
 void TFormQuelor::Editer1Click()
@@ -1169,8 +1180,8 @@ bool TFormQuelor::PaintBoxMonstresKeyDown(int key, Qt::KeyboardModifiers modifie
         keysLast_ = true;
         // As a left click on its title.
         if (current >= 0) {
+            // Prepared or not, the panel says what the card now is.
             platform::Guarded([&] { EditSheetMonster(current); });
-            ShowReadyStatus(currentCard_); // prepared or not, as the card now says
         }
         return true;
     case Qt::Key_Delete:

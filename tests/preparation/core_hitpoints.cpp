@@ -212,3 +212,82 @@ TEST_F(FedRandom, NumberAppearing)
     EXPECT_EQ(DrawNumberAppearing("1d4-5"), "-4");
     EXPECT_TRUE(AllUsed());
 }
+
+namespace {
+
+struct FitCase {
+    const char* line;
+    const char* number;
+    const char* hitDice;
+    std::vector<int> fed; // the d8 of each monster rolled
+    const char* fitted; // nullptr: an error, with that message
+    const char* message = "";
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << '"' << c.line << "\" / " << c.number << " / " << c.hitDice; }
+
+class FitTable : public FedRandom, public ::testing::WithParamInterface<FitCase> { };
+
+} // namespace
+
+// What a new number of monsters does to the hit points already there.
+TEST_P(FitTable, KeepsTheFirstValuesAndRollsOnlyTheMissingOnes)
+{
+    const FitCase& c = GetParam();
+    Feed(c.fed);
+    const HitDice hitDice = ClassifyHitDice(Ansi(c.hitDice));
+    if (c.fitted) {
+        EXPECT_EQ(FitHitPoints(c.line, c.number, hitDice), c.fitted);
+    } else {
+        try {
+            FitHitPoints(c.line, c.number, hitDice);
+            ADD_FAILURE() << "no error";
+        } catch (const platform::Exception& e) {
+            EXPECT_EQ(e.message(), Ansi(c.message));
+        }
+    }
+    EXPECT_TRUE(AllUsed());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCase, FitTable,
+    ::testing::Values(
+        // More monsters: the values there are kept, one roll for each new monster.
+        FitCase{"9  12  7", "5", "1", {3, 4}, "9  12  7  4  5"}, FitCase{"20 20 20", "4", "1", {0}, "20  20  20  1"},
+        FitCase{"  9   12 ", "3", "1", {5}, "9  12  6"}, FitCase{"9\t12", "3", "1", {7}, "9  12  8"},
+        FitCase{"12 x", "3", "1", {1}, "12  x  2"}, // a typed text is the user's
+        FitCase{"", "2", "1", {1, 2}, "2  3"}, FitCase{"   ", "2", "4pv", {}, "4  4"},
+        // Fewer: dropped from the end, without a roll, whatever the hit dice.
+        FitCase{"9  12  7", "2", "1", {}, "9  12"}, FitCase{"9 12  7", "1", "2d8", {}, "9"},
+        FitCase{"9  12  7", "0", "1", {}, ""}, FitCase{"9  12  7", "-2", "1", {}, ""},
+        // As many: untouched, spacing and all.
+        FitCase{"20 20  20", "3", "1", {}, "20 20  20"}, FitCase{" 9  12 ", " 2", "2d8", {}, " 9  12 "},
+        FitCase{"", "0", "2d8", {}, ""},
+        // A number that is not whole: nothing to fit yet.
+        FitCase{"9  12  7", "", "1", {}, "9  12  7"}, FitCase{"9  12  7", "2d6", "1", {}, "9  12  7"},
+        FitCase{"9  12  7", "5 ", "1", {}, "9  12  7"}, FitCase{"9  12  7", "abc", "1", {}, "9  12  7"},
+        // Missing values that cannot be rolled.
+        FitCase{"9  12", "3", "2d8", {}, nullptr,
+            "Je ne parviens pas à tirer les PV pour ce monstre, veuillez rectifier dans les données standard"},
+        FitCase{"9  12", "3", "3+x", {0, 0, 0}, nullptr, "'x' n'est pas une valeur entière correcte"},
+        FitCase{"9", "20000", "1", {}, nullptr, "Trop de monstres pour tirer leurs PV : 10000 au plus"}));
+
+TEST_F(FedRandom, TheReasonACardCannotBeReady)
+{
+    struct Case {
+        const char* number;
+        const char* hitPoints;
+        const char* reason;
+    };
+    for (const Case& c :
+        {Case{"3", "9  12  7", ""}, Case{"3", "20 20 20", ""}, Case{" 3", " 1  2  3 ", ""}, Case{"0", "", ""},
+            Case{"-2", " ", ""}, Case{"1", "-4", ""}, Case{"", "", "nombre de monstres non tiré"},
+            Case{"  ", "4", "nombre de monstres non tiré"},
+            Case{"2d6", "", "le nombre de monstres n'est pas un entier"},
+            Case{"3 ", "1  2  3", "le nombre de monstres n'est pas un entier"},
+            Case{"3", "", "aucune valeur de PV pour 3 monstres"}, Case{"1", "  ", "aucune valeur de PV pour 1 monstre"},
+            Case{"3", "9  12", "2 valeurs de PV pour 3 monstres"}, Case{"2", "4", "1 valeur de PV pour 2 monstres"},
+            Case{"1", "4  5", "2 valeurs de PV pour 1 monstre"}, Case{"0", "4", "des PV pour aucun monstre"},
+            Case{"2", "4  x", "la valeur de PV 'x' n'est pas un entier"}}) {
+        EXPECT_EQ(NotReadyReason(c.number, c.hitPoints), Ansi(c.reason)) << c.number << " / " << c.hitPoints;
+    }
+}

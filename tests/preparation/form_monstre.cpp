@@ -97,6 +97,37 @@ void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::keyClick(focus, key, modifiers);
 }
 
+// OK clicked from the standard page and asked twice: "Non" brings the dialog back to `box`, on
+// its page and selected, with nothing changed; "Oui" confirms as it is. Both questions are
+// `question`.
+void NoThenYes(ScriptedDialogs& dialogs, TFormMonstre& form, QLineEdit* TFormMonstre::*box, const std::string& question)
+{
+    const QString nombre = form.EditNombre->text(), pv = form.EditPV->text(), gold = form.EditPO->text();
+    AnswerOnScreen(dialogs, [&](TFormMonstre& m) {
+        m.PageControl->setCurrentWidget(m.TabSheetStandard);
+        QTest::mouseClick(m.BitBtnOk, Qt::LeftButton);
+        EXPECT_TRUE(m.isVisible());
+        EXPECT_EQ(m.modalResult(), ModalResult::None);
+        EXPECT_EQ(m.PageControl->currentWidget(), m.TabSheetParticulier);
+        EXPECT_TRUE((m.*box)->hasFocus());
+        EXPECT_EQ((m.*box)->selectedText(), (m.*box)->text());
+        EXPECT_EQ(m.EditNombre->text(), nombre);
+        EXPECT_EQ(m.EditPV->text(), pv);
+        EXPECT_EQ(m.EditPO->text(), gold);
+        QTest::mouseClick(m.BitBtnOk, Qt::LeftButton);
+    });
+    dialogs->answerMessage(ModalResult::No).answerMessage(ModalResult::Yes);
+    EXPECT_EQ(form.ShowModal(), ModalResult::OK);
+    const auto shown = dialogs->messages();
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& message : shown) {
+        EXPECT_EQ(message.kind, MsgKind::Confirmation);
+        EXPECT_EQ(message.title, "Confirmation");
+        EXPECT_EQ(message.text, question);
+        EXPECT_EQ(message.buttons, platform::mbYes | platform::mbNo);
+    }
+}
+
 } // namespace
 
 TEST_F(PreparationForm, LoadsBothTablesSilently)
@@ -251,6 +282,7 @@ TEST_F(PreparationForm, ShowingRunsTheOpeningBeforeTheUserActs)
     ScriptedDialogs dialogs;
     TFormMonstre& form = Make();
     form.EditNbPresent->setText("4");
+    form.EditDV->setText("4pv");
     form.EditNombre->clear();
     dialogs->answerForm([](platform::Form& f) {
         auto& m = static_cast<TFormMonstre&>(f);
@@ -267,13 +299,39 @@ TEST_F(PreparationForm, ShowingRunsTheOpeningBeforeTheUserActs)
     EXPECT_EQ(dialogs->shown().front().text, "FormMonstre");
 }
 
-TEST_F(PreparationForm, TheUserLeavesThePageOnTop)
+// Left on the standard data, the dialog still opens on the draws, where their keys work.
+TEST_F(PreparationForm, EachShowingOpensOnTheDrawsAndTheirKeysWork)
 {
     ScriptedDialogs dialogs;
     TFormMonstre& form = Make();
-    form.PageControl->setCurrentWidget(form.TabSheetStandard);
-    form.FormActivate();
-    EXPECT_EQ(form.PageControl->currentWidget(), form.TabSheetStandard);
+    form.EditDV->setText("1");
+    form.EditNbPresent->setText("1d4");
+    AnswerOnScreen(dialogs, [](TFormMonstre& m) {
+        EXPECT_EQ(m.PageControl->currentWidget(), m.TabSheetParticulier);
+        m.PageControl->setCurrentWidget(m.TabSheetStandard);
+        m.EditDV->setFocus();
+        m.EditDV->end(false);
+        QTest::keyClicks(m.EditDV, "+1");
+        Press(Qt::Key_Return);
+    });
+    EXPECT_EQ(form.ShowModal(), ModalResult::OK);
+    ASSERT_EQ(form.EditDV->text(), "1+1");
+
+    form.EditNombre->setText("3");
+    AnswerOnScreen(dialogs, [](TFormMonstre& m) {
+        EXPECT_EQ(m.PageControl->currentWidget(), m.TabSheetParticulier);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_TRUE(QApplication::focusWidget()->isVisible()); // not left on the hidden page
+        // The button goes down at once, its click follows its animation.
+        for (QPushButton* b : {m.BitBtnNombre, m.BitBtnPV, m.BitBtnTresor}) {
+            Press(static_cast<Qt::Key>(b->text().at(1).unicode()), Qt::AltModifier);
+            EXPECT_TRUE(b->isDown()) << b->objectName().toStdString();
+        }
+        Press(Qt::Key_Return);
+    });
+    Feed({0, 1, 2}); // the three d8 that OK rolls
+    EXPECT_EQ(form.ShowModal(), ModalResult::OK);
+    EXPECT_EQ(form.EditPV->text(), "2  3  4");
 }
 
 TEST_F(PreparationForm, NeantTreasureDisablesTreasureAndMagic)
@@ -521,31 +579,7 @@ TEST_F(PreparationForm, ConfirmingANumberThatIsNotWholeAsksBeforeTheValuesAreEra
             EXPECT_TRUE(dialogs->messages().empty());
             continue;
         }
-        AnswerOnScreen(dialogs, [&](TFormMonstre& m) {
-            m.PageControl->setCurrentWidget(m.TabSheetStandard);
-            QTest::mouseClick(m.BitBtnOk, Qt::LeftButton);
-            // "Non": the dialog stays, on the number, with nothing changed.
-            EXPECT_TRUE(m.isVisible());
-            EXPECT_EQ(m.modalResult(), ModalResult::None);
-            EXPECT_EQ(m.PageControl->currentWidget(), m.TabSheetParticulier);
-            EXPECT_TRUE(m.EditNombre->hasFocus());
-            EXPECT_EQ(m.EditNombre->selectedText(), m.EditNombre->text());
-            EXPECT_EQ(m.EditNombre->text(), c.nombre);
-            EXPECT_EQ(m.EditPV->text(), c.pv);
-            EXPECT_EQ(m.EditPO->text(), c.gold);
-            // "Oui": confirmed as it is.
-            QTest::mouseClick(m.BitBtnOk, Qt::LeftButton);
-        });
-        dialogs->answerMessage(ModalResult::No).answerMessage(ModalResult::Yes);
-        EXPECT_EQ(form.ShowModal(), ModalResult::OK);
-        const auto shown = dialogs->messages();
-        ASSERT_EQ(shown.size(), 2u);
-        for (const auto& message : shown) {
-            EXPECT_EQ(message.kind, MsgKind::Confirmation);
-            EXPECT_EQ(message.title, "Confirmation");
-            EXPECT_EQ(message.text, question);
-            EXPECT_EQ(message.buttons, platform::mbYes | platform::mbNo);
-        }
+        NoThenYes(dialogs, form, &TFormMonstre::EditNombre, question);
     }
 }
 
@@ -563,7 +597,7 @@ TEST_F(PreparationForm, EnterAfterADrawConfirmsInsteadOfDrawingAgain)
         form.EditDV->setText("1");
         form.EditNbPresent->setText("1d4");
         form.EditNombre->setText("3");
-        form.EditPV->clear();
+        form.EditPV->setText("5  6  7");
         // One draw: 3 monsters, or their 3 hit points; a second would ask beyond the sequence.
         Feed(std::string(c.draw) == "BitBtnNombre" ? std::vector<int>{2} : std::vector<int>{0, 1, 2});
         AnswerOnScreen(dialogs, [&](TFormMonstre& m) {
@@ -576,11 +610,11 @@ TEST_F(PreparationForm, EnterAfterADrawConfirmsInsteadOfDrawingAgain)
         });
         EXPECT_EQ(form.ShowModal(), ModalResult::OK);
         EXPECT_EQ(form.EditNombre->text(), "3");
-        EXPECT_EQ(form.EditPV->text(), std::string(c.draw) == "BitBtnNombre" ? "" : "1  2  3");
+        EXPECT_EQ(form.EditPV->text(), std::string(c.draw) == "BitBtnNombre" ? "5  6  7" : "1  2  3");
     }
 }
 
-TEST_F(PreparationForm, ANewNumberDrawsTheHitPointsAgainForIt)
+TEST_F(PreparationForm, ANewNumberDrawnKeepsTheHitPointsThere)
 {
     ScriptedDialogs dialogs;
     TFormMonstre& form = Make();
@@ -592,12 +626,13 @@ TEST_F(PreparationForm, ANewNumberDrawsTheHitPointsAgainForIt)
         const char* nombre;
         const char* pvAfter;
     };
-    for (const Case& c : {Case{"1", "1d6", {4, 0, 1, 2, 3, 4}, "8  8  8", "5", "1  2  3  4  5"},
-             Case{"1", "1d6", {2}, "8  8  8", "3", "8  8  8"}, // same number: kept
+    for (const Case& c : {Case{"1", "1d6", {4, 0, 1}, "8  8  8", "5", "8  8  8  1  2"},
+             Case{"1", "1d6", {1}, "8 8  8", "2", "8  8"}, // fewer: dropped from the end
+             Case{"1", "1d6", {2}, "8 8  8", "3", "8 8  8"}, // same number: untouched
              Case{"1", "1d6", {4}, "", "5", ""}, // none drawn yet
-             Case{"2d8", "1d6", {4}, "8  8  8", "5", ""}, // hit dice not understood
-             Case{"x+2", "1d6", {4}, "8  8  8", "5", ""}, // a part not whole
-             Case{"1", "1d4-5", {0}, "8  8  8", "-4", ""}, Case{"1", "20000", {}, "8  8  8", "20000", ""}}) {
+             // The missing ones cannot be drawn: those there stay, OK tells why.
+             Case{"2d8", "1d6", {4}, "8  8  8", "5", "8  8  8"}, Case{"x+2", "1d6", {4}, "8  8  8", "5", "8  8  8"},
+             Case{"1", "20000", {}, "8  8  8", "20000", "8  8  8"}, Case{"2d8", "1d4-5", {0}, "8  8  8", "-4", ""}}) {
         SCOPED_TRACE(std::string(c.dv) + " / " + c.present + " / " + c.pv);
         form.EditDV->setText(A(c.dv));
         form.EditNbPresent->setText(c.present);
@@ -612,35 +647,148 @@ TEST_F(PreparationForm, ANewNumberDrawsTheHitPointsAgainForIt)
     EXPECT_TRUE(dialogs->shown().empty());
 }
 
-TEST_F(PreparationForm, TypingANewNumberDrawsTheHitPointsAgainAndASlipKeepsThem)
+// Hit points typed by hand, then the number typed: nothing moves while it is typed; once it is
+// (Tab, Enter), the values there are kept and only the new monsters rolled.
+TEST_F(PreparationForm, ATypedNumberKeepsTheTypedHitPointsOnceItIsTyped)
 {
     ScriptedDialogs dialogs;
     TFormMonstre& form = Make();
     form.EditDV->setText("1");
     form.EditNbPresent->setText("2d6");
     form.EditNombre->setText("3");
-    form.EditPV->setText("8  8  8");
-    Feed({0, 1, 2, 3, 4, 5, 6});
+    form.EditPV->setText("20 20 20");
+    Feed({0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2});
     AnswerOnScreen(dialogs, [](TFormMonstre& m) {
         m.EditNombre->setFocus();
         m.EditNombre->end(false);
         struct Step {
+            const char* typed; // or the key
             Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
             const char* nombre;
             const char* pv;
             bool pvEnabled;
         };
-        for (const Step& s :
-            {Step{Qt::Key_Backspace, "", "8  8  8", false}, Step{Qt::Key_5, "5", "1  2  3  4  5", true},
-                Step{Qt::Key_D, "5d", "1  2  3  4  5", false}, Step{Qt::Key_Backspace, "5", "1  2  3  4  5", true},
-                Step{Qt::Key_Backspace, "", "1  2  3  4  5", false}, Step{Qt::Key_2, "2", "6  7", true}}) {
-            Press(s.key);
+        for (const Step& s : {Step{"", Qt::Key_Backspace, {}, "", "20 20 20", false},
+                 Step{"4", {}, {}, "4", "20 20 20", true}, Step{"", Qt::Key_Tab, {}, "4", "20  20  20  1", true},
+                 // Back with Shift+Tab, which selects the number: typed over.
+                 Step{"", Qt::Key_Backtab, Qt::ShiftModifier, "4", "20  20  20  1", true},
+                 Step{"2", {}, {}, "2", "20  20  20  1", true}, Step{"", Qt::Key_Tab, {}, "2", "20  20", true},
+                 Step{"", Qt::Key_Backtab, Qt::ShiftModifier, "2", "20  20", true},
+                 // Never through 1 on the way to 12.
+                 Step{"1", {}, {}, "1", "20  20", true}, Step{"2", {}, {}, "12", "20  20", true},
+                 Step{"d", {}, {}, "12d", "20  20", false}, Step{"", Qt::Key_Backspace, {}, "12", "20  20", true}}) {
+            if (*s.typed)
+                QTest::keyClicks(QApplication::focusWidget(), s.typed);
+            else
+                Press(s.key, s.modifiers);
             EXPECT_EQ(m.EditNombre->text(), s.nombre);
             EXPECT_EQ(m.EditPV->text(), s.pv) << s.nombre;
             EXPECT_EQ(m.BitBtnPV->isEnabled(), s.pvEnabled) << s.nombre;
         }
-        Press(Qt::Key_Return);
+        Press(Qt::Key_Return); // takes the number, then confirms
     });
     EXPECT_EQ(form.ShowModal(), ModalResult::OK);
-    EXPECT_EQ(form.EditPV->text(), "6  7");
+    EXPECT_EQ(form.EditPV->text(), "20  20  2  3  4  5  6  7  8  1  2  3");
+    EXPECT_TRUE(dialogs->messages().empty());
+}
+
+// A button pressed by its key leaves the focus in "Nombre": the number being typed is taken by
+// OK and the draws as the focus leaving takes it.
+TEST_F(PreparationForm, ANumberStillBeingTypedIsTakenByTheButtons)
+{
+    struct Case {
+        const char* button;
+        std::vector<int> feed;
+        const char* nombre;
+        const char* pv;
+    };
+    for (const Case& c : {Case{"BitBtnOk", {}, "3", "9  12  4"}, Case{"BitBtnPV", {}, "3", "4  4  4"}, // all again
+             Case{"BitBtnNombre", {1}, "2", "9  12"}}) {
+        SCOPED_TRACE(c.button);
+        ScriptedDialogs dialogs;
+        TFormMonstre& form = Make();
+        form.EditDV->setText("4pv");
+        form.EditNbPresent->setText("1d4");
+        form.EditNombre->setText("2");
+        form.EditPV->setText("9  12");
+        Feed(c.feed);
+        AnswerOnScreen(dialogs, [&c](TFormMonstre& m) {
+            m.EditNombre->setFocus();
+            Press(Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(m.EditNombre, "3");
+            ASSERT_TRUE(m.EditNombre->hasFocus());
+            m.findChild<QPushButton*>(c.button)->click();
+            EXPECT_EQ(m.EditNombre->text(), c.nombre);
+            EXPECT_EQ(m.EditPV->text(), c.pv);
+            if (m.modalResult() == ModalResult::None) QTest::mouseClick(m.BitBtnOk, Qt::LeftButton);
+        });
+        EXPECT_EQ(form.ShowModal(), ModalResult::OK);
+        EXPECT_EQ(form.EditPV->text(), c.pv);
+    }
+}
+
+// A ready card has one value for each monster: OK rolls those still missing.
+TEST_F(PreparationForm, OkRollsTheHitPointsStillMissing)
+{
+    struct Case {
+        const char* present;
+        const char* nombre;
+        const char* pv;
+        std::vector<int> feed;
+        const char* nombreAfter;
+        const char* pvAfter;
+    };
+    for (const Case& c : {Case{"1", "", "", {4}, "1", "5"}, Case{"2d6", "3", "20 20", {6}, "3", "20  20  7"},
+             Case{"2d6", "3", "", {0, 1, 2}, "3", "1  2  3"}, Case{"2d6", "3", "9 12  7", {}, "3", "9 12  7"},
+             Case{"2d6", "0", "", {}, "0", ""}}) {
+        SCOPED_TRACE(std::string(c.present) + " / " + c.nombre + " / " + c.pv);
+        ScriptedDialogs dialogs;
+        TFormMonstre& form = Make();
+        form.EditDV->setText("1");
+        form.EditNbPresent->setText(c.present);
+        form.EditNombre->setText(c.nombre);
+        form.EditPV->setText(c.pv);
+        Feed(c.feed);
+        AnswerOnScreen(dialogs, [](TFormMonstre&) { Press(Qt::Key_Return); });
+        EXPECT_EQ(form.ShowModal(), ModalResult::OK);
+        EXPECT_EQ(form.EditNombre->text(), c.nombreAfter);
+        EXPECT_EQ(form.EditPV->text(), c.pvAfter);
+        EXPECT_TRUE(dialogs->messages().empty());
+    }
+}
+
+// When OK cannot give each monster one value, it says why before the card is left not ready.
+TEST_F(PreparationForm, OkAsksWhenTheHitPointsCannotBeCompleted)
+{
+    const std::string end = Ansi("\r\n\r\nLes valeurs tirées seront effacées. Continuer ?");
+    struct Case {
+        const char* dv;
+        const char* nombre;
+        const char* pv;
+        std::vector<int> feed; // the draws of the two OK
+        const char* message;
+    };
+    for (const Case& c : {Case{"2d8", "1", "", {},
+                              "Le monstre ne sera pas prêt : aucune valeur de PV pour 1 monstre.\r\nJe ne parviens pas "
+                              "à tirer les PV pour ce monstre, veuillez rectifier dans les données standard."},
+             Case{"3+x", "2", "9", {0, 0, 0, 0, 0, 0},
+                 "Le monstre ne sera pas prêt : 1 valeur de PV pour 2 monstres.\r\n'x' n'est pas une valeur entière "
+                 "correcte."},
+             Case{"1", "20000", "", {},
+                 "Le monstre ne sera pas prêt : aucune valeur de PV pour 20000 monstres.\r\nTrop de monstres pour "
+                 "tirer leurs PV : 10000 au plus."},
+             Case{"1", "1", "4  5", {}, "Le monstre ne sera pas prêt : 2 valeurs de PV pour 1 monstre."},
+             Case{"1", "2", "4  x", {}, "Le monstre ne sera pas prêt : la valeur de PV 'x' n'est pas un entier."}}) {
+        SCOPED_TRACE(std::string(c.dv) + " / " + c.nombre + " / " + c.pv);
+        ScriptedDialogs dialogs;
+        TFormMonstre& form = Make();
+        form.EditDV->setText(c.dv);
+        form.EditNbPresent->setText("2d6");
+        form.EditNombre->setText(c.nombre);
+        form.EditPV->setText(c.pv);
+        form.EditPO->setText("120");
+        Feed(c.feed);
+        NoThenYes(dialogs, form, &TFormMonstre::EditPV, Ansi(c.message) + end);
+    }
 }

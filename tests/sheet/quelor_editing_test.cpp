@@ -203,6 +203,76 @@ TEST_F(Editing, PreparedWithoutAWholeNumberTheMonsterIsNotReady)
     LeftClick(0);
 }
 
+// A ready card has one hit-point value for each monster: OK rolls those missing.
+TEST_F(Editing, ConfirmedWithoutHitPointsTheMonsterIsReadyWithThem)
+{
+    Choose("Gobelin"); // number present 1
+    dialogs->answerForm([](Form& f) {
+        auto& m = dynamic_cast<TFormMonstre&>(f);
+        EXPECT_EQ(m.EditNombre->text(), QStringLiteral("1"));
+        EXPECT_EQ(m.EditPV->text(), QString());
+        m.EditDV->setText(QStringLiteral("4pv"));
+        m.BitBtnOk->click();
+        return m.modalResult();
+    });
+    LeftClick(0);
+    const std::string& line = form->Sheet[0];
+    EXPECT_EQ(GetField(line, field::Ready), "O");
+    EXPECT_EQ(GetField(line, field::Number), "1");
+    EXPECT_EQ(GetField(line, field::HitPoints), "4");
+    EXPECT_EQ(form->StatusText(0), QString::fromUtf8("Monstre prêt"));
+}
+
+// Whatever the dialog hands back, a card without one value for each monster is not ready, and
+// the status bar says why.
+TEST_F(Editing, NotReadyForItsHitPointsTheStatusBarSaysWhy)
+{
+    struct Case {
+        const char* label;
+        bool okButton; // the dialog's OK, confirmed; otherwise the result only
+        const char* number;
+        const char* pv;
+        const char* status;
+    };
+    for (const Case& c :
+        {Case{"OK confirmed", true, "3", "9  12", "Orque : monstre non prêt, 2 valeurs de PV pour 3 monstres"},
+            Case{"result OK", false, "2", "", "Orque : monstre non prêt, aucune valeur de PV pour 2 monstres"},
+            Case{"result OK", false, "1", "4  x", "Orque : monstre non prêt, 2 valeurs de PV pour 1 monstre"},
+            Case{"not whole", false, "1d4", "",
+                "Orque : monstre non prêt, le nombre de monstres n'est pas un entier"}}) {
+        SCOPED_TRACE(std::string(c.label) + " / " + c.number + " / " + c.pv);
+        dialogs->clear();
+        form->Sheet.clear();
+        Choose("Orque");
+        dialogs->answerForm([&c](Form& f) {
+            auto& m = dynamic_cast<TFormMonstre&>(f);
+            m.EditNombre->setText(QString::fromLatin1(c.number));
+            m.EditPV->setText(QString::fromLatin1(c.pv));
+            m.EditPO->setText(QStringLiteral("120"));
+            if (!c.okButton) return ModalResult::OK;
+            m.BitBtnOk->click();
+            return m.modalResult();
+        });
+        if (c.okButton) dialogs->answerMessage(ModalResult::Yes);
+        LeftClick(0);
+        const std::string& line = form->Sheet[0];
+        EXPECT_EQ(GetField(line, field::Ready), "N");
+        for (int f = field::Number; f <= field::MagicItems; ++f) EXPECT_EQ(GetField(line, f), " ") << f;
+        EXPECT_EQ(form->StatusText(0), QString::fromUtf8("Monstre non prêt"));
+        EXPECT_EQ(form->StatusText(1), QString::fromUtf8(c.status)); // where it stays
+        EXPECT_EQ(dialogs->pending(), 0u);
+    }
+    // Made ready, the card's reason goes.
+    Prepare(ModalResult::OK, [](TFormMonstre& m) {
+        m.EditNombre->setText(QStringLiteral("1"));
+        m.EditPV->setText(QStringLiteral("5"));
+    });
+    LeftClick(0);
+    EXPECT_EQ(GetField(form->Sheet[0], field::Ready), "O");
+    EXPECT_EQ(form->StatusText(0), QString::fromUtf8("Monstre prêt"));
+    EXPECT_EQ(form->StatusText(1), QString());
+}
+
 // The flag says whether the sheet differs from its file, however the dialog was opened.
 TEST_F(Editing, TheFlagIsSetExactlyWhenTheDialogChangedTheLine)
 {
@@ -212,21 +282,25 @@ TEST_F(Editing, TheFlagIsSetExactlyWhenTheDialogChangedTheLine)
         bool popup; // "Editer" rather than a left click
         ModalResult result;
         const char* number;
+        const char* pv;
         bool changed;
     };
     const Case cases[] = {
-        {"Editer, Abandon", true, ModalResult::Cancel, "4", false},
-        {"clic, Abandon", false, ModalResult::Cancel, "4", false},
-        {"Editer, OK", true, ModalResult::OK, "4", true},
-        {"Editer, OK sans changement", true, ModalResult::OK, "4", false},
-        {"clic, OK", false, ModalResult::OK, "5", true},
-        {"clic, OK sans changement", false, ModalResult::OK, "5", false},
+        {"Editer, Abandon", true, ModalResult::Cancel, "4", "1  2  3  4", false},
+        {"clic, Abandon", false, ModalResult::Cancel, "4", "1  2  3  4", false},
+        {"Editer, OK", true, ModalResult::OK, "4", "1  2  3  4", true},
+        {"Editer, OK sans changement", true, ModalResult::OK, "4", "1  2  3  4", false},
+        {"clic, OK", false, ModalResult::OK, "5", "1  2  3  4  5", true},
+        {"clic, OK sans changement", false, ModalResult::OK, "5", "1  2  3  4  5", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const std::string before = form->Sheet[0];
         form->Modified = false;
-        Prepare(c.result, [&c](TFormMonstre& m) { m.EditNombre->setText(QString::fromLatin1(c.number)); });
+        Prepare(c.result, [&c](TFormMonstre& m) {
+            m.EditNombre->setText(QString::fromLatin1(c.number));
+            m.EditPV->setText(QString::fromLatin1(c.pv));
+        });
         RightClick(0);
         if (c.popup)
             form->Editer1Click();

@@ -195,7 +195,9 @@ TEST_F(Keyboard, EnterPreparesTheCurrentCardAsAClickOnItsTitle)
         std::string caption;
         dialogs->answerForm([&](Form& f) {
             caption = f.windowTitle().toStdString();
-            dynamic_cast<TFormMonstre&>(f).EditNombre->setText(QStringLiteral("4"));
+            auto& m = dynamic_cast<TFormMonstre&>(f);
+            m.EditNombre->setText(QStringLiteral("4"));
+            m.EditPV->setText(QStringLiteral("8  8  8  8"));
             return ModalResult::OK;
         });
         Key(key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
@@ -389,7 +391,9 @@ TEST_F(Keyboard, TheCurrentCardStaysOnItsCardThroughTheChangesOfTheSheet)
         {"a card after it edited",
             [&] {
                 dialogs->answerForm([](Form& f) {
-                    dynamic_cast<TFormMonstre&>(f).EditNombre->setText(QStringLiteral("2"));
+                    auto& m = dynamic_cast<TFormMonstre&>(f);
+                    m.EditNombre->setText(QStringLiteral("2"));
+                    m.EditPV->setText(QStringLiteral("8  8"));
                     return ModalResult::OK;
                 });
                 form->EditSheetMonster(0);
@@ -526,7 +530,9 @@ TEST_F(Keyboard, ScreenReadersFindTheCardsByNameAndStatusAndTheToolButtonsByThei
 
     // An edit changes the name the reader reads; a card deleted leaves the list.
     dialogs->answerForm([](Form& f) {
-        dynamic_cast<TFormMonstre&>(f).EditNombre->setText(QStringLiteral("3"));
+        auto& m = dynamic_cast<TFormMonstre&>(f);
+        m.EditNombre->setText(QStringLiteral("3"));
+        m.EditPV->setText(QStringLiteral("8  8  8"));
         return ModalResult::OK;
     });
     Key(Qt::Key_Return);

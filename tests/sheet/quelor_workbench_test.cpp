@@ -49,10 +49,15 @@ protected:
         form->Quelor1Click();
     }
 
-    void Edit(int i, const char* number)
+    // Confirmed with that number of monsters, each of 8 hit points: a ready card.
+    void Edit(int i, int number)
     {
         dialogs->answerForm([number](Form& f) {
-            dynamic_cast<TFormMonstre&>(f).EditNombre->setText(QString::fromLatin1(number));
+            auto& m = dynamic_cast<TFormMonstre&>(f);
+            m.EditNombre->setText(QString::number(number));
+            QStringList pv;
+            for (int n = 0; n < number; ++n) pv << QStringLiteral("8");
+            m.EditPV->setText(pv.join(QStringLiteral("  ")));
             return ModalResult::OK;
         });
         form->EditSheetMonster(i);
@@ -78,7 +83,7 @@ TEST_F(Workbench, EveryKindOfChangeUndoesAndRedoesAndTheFlagFollowsTheSavedState
     Choose("Gobelin");
     Choose("Troll");
     Draw(2);
-    Edit(0, "3");
+    Edit(0, 3);
     OnCard(1, &TFormQuelor::Dupliquer1Click);
     OnCard(0, &TFormQuelor::Descendre1Click);
     dialogs->answerMessage(ModalResult::Yes);
@@ -144,9 +149,9 @@ TEST_F(Workbench, UndoingBackToTheSavedSheetClearsTheFlagAndOpeningForgetsTheHis
 TEST_F(Workbench, AnEditThatChangesNothingLeavesNoHistory)
 {
     Choose("Orque");
-    Edit(0, "1");
+    Edit(0, 1);
     const int after = form->History().count();
-    Edit(0, "1");
+    Edit(0, 1);
     EXPECT_EQ(form->History().count(), after);
     dialogs->answerForm([](Form&) { return ModalResult::Cancel; });
     form->EditSheetMonster(0);
@@ -241,7 +246,7 @@ TEST_F(Workbench, TheTotalsPanelFollowsTheSheet)
     ASSERT_NE(panel, nullptr);
     const QString empty = panel->text();
     Choose("Orque");
-    Edit(0, "3");
+    Edit(0, 3);
     EXPECT_NE(panel->text(), empty);
     EXPECT_TRUE(panel->text().contains(QStringLiteral("3 monstres"))) << panel->text().toStdString();
     EXPECT_FALSE(panel->toolTip().isEmpty());
