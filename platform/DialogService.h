@@ -17,6 +17,8 @@ enum MsgButton : unsigned {
     mbYes = 4,
     mbNo = 8,
     mbHelp = 16,
+    // Not a button: "&Non" is the default, for a question whose "&Oui" throws something away.
+    mbDefaultNo = 32,
     mbYesNoCancel = mbYes | mbNo | mbCancel,
     mbOKCancel = mbOK | mbCancel,
 };

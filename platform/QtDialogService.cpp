@@ -225,7 +225,8 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const MessageRequest& request)
     }
 
     if (QPushButton* escape = cancel ? cancel : no ? no : ok ? ok : nullptr) box->setEscapeButton(escape);
-    if (QPushButton* defaultButton = yes ? yes : ok) box->setDefaultButton(defaultButton);
+    QPushButton* defaultButton = (buttons & mbDefaultNo) && no ? no : yes ? yes : ok;
+    if (defaultButton) box->setDefaultButton(defaultButton);
     return box;
 }
 

@@ -284,7 +284,7 @@ void TFormMonstre::BitBtnOkClick()
             if (HoldsParticularData()
                 && platform::MessageDlg(
                        Ansi("Le nombre n'est pas un entier : les valeurs tirées seront effacées. Continuer ?"),
-                       platform::MsgKind::Confirmation, platform::mbYes | platform::mbNo)
+                       platform::MsgKind::Confirmation, platform::mbYes | platform::mbNo | platform::mbDefaultNo)
                     != platform::ModalResult::Yes) {
                 StayOn(EditNombre);
                 return;
@@ -306,7 +306,7 @@ void TFormMonstre::BitBtnOkClick()
         if (!reason.empty()
             && platform::MessageDlg(Ansi("Le monstre ne sera pas prêt : ") + reason + ".\r\n" + cause
                        + Ansi("\r\nLes valeurs tirées seront effacées. Continuer ?"),
-                   platform::MsgKind::Confirmation, platform::mbYes | platform::mbNo)
+                   platform::MsgKind::Confirmation, platform::mbYes | platform::mbNo | platform::mbDefaultNo)
                 != platform::ModalResult::Yes) {
             StayOn(EditPV);
             return;

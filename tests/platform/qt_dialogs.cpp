@@ -218,6 +218,9 @@ TEST(MessageBoxes, KindsButtonsEscapeAndDefault)
         {MsgKind::Confirmation, mbYes | mbNo, QMessageBox::Question, {"&Oui", "&Non"}, ModalResult::No, "&Oui"},
         {MsgKind::Confirmation, mbYes | mbNo | mbHelp, QMessageBox::Question, {"&Oui", "&Non", "&Aide"},
             ModalResult::No, "&Oui"},
+        // A question whose "Oui" throws something away waits for a "Non" on Enter.
+        {MsgKind::Confirmation, mbYes | mbNo | mbDefaultNo, QMessageBox::Question, {"&Oui", "&Non"}, ModalResult::No,
+            "&Non"},
         {MsgKind::Warning, mbYes | mbNo | mbOK | mbCancel | mbHelp, QMessageBox::Warning,
             {"&Oui", "&Non", "OK", "Annuler", "&Aide"}, ModalResult::Cancel, "&Oui"},
         {MsgKind::Plain, mbNo | mbCancel, QMessageBox::NoIcon, {"&Non", "Annuler"}, ModalResult::Cancel, ""},

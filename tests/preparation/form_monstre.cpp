@@ -124,7 +124,7 @@ void NoThenYes(ScriptedDialogs& dialogs, TFormMonstre& form, QLineEdit* TFormMon
         EXPECT_EQ(message.kind, MsgKind::Confirmation);
         EXPECT_EQ(message.title, "Confirmation");
         EXPECT_EQ(message.text, question);
-        EXPECT_EQ(message.buttons, platform::mbYes | platform::mbNo);
+        EXPECT_EQ(message.buttons, platform::mbYes | platform::mbNo | platform::mbDefaultNo);
     }
 }
 
