@@ -285,7 +285,6 @@ void RunUninstallation(
             progress("Effacement du fichier : " + file);
             remove(file);
         }
-    remove(RecordName);
 
     std::string left;
     if (registeredHere) {
@@ -298,6 +297,8 @@ void RunUninstallation(
         left = Ansi("\n\nLes inscriptions du registre n'ont pas été retirées : le fichier ") + RecordName
             + Ansi(" a été écrit pour le dossier ") + ShownPath(record.folder);
     }
+    // The record goes last: whenever the removal stops, a rerun finds it and finishes the work.
+    remove(RecordName);
     if (!kept.empty()) {
         std::string names;
         for (const std::string& file : kept) names += (names.empty() ? "" : ", ") + file;

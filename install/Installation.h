@@ -44,10 +44,11 @@ struct InstallationRequest {
 // Stops at the first error; what was done stays.
 void RunInstallation(const InstallationRequest& request, platform::Registry& registry, const Progress& progress);
 
-// Deletes the listed files and the record in folder, the one where the record was found (files
-// that cannot be deleted are passed over), with the temporary files of killed installations.
-// The registry entries go only when the record was written for that very folder; the end
-// message says what is left to delete.
+// Deletes the listed files in folder, the one where the record was found (files that cannot be
+// deleted are named at the end, those already gone are no failure), with the temporary files of
+// killed installations; then the registry entries, only when the record was written for that very
+// folder; then the record itself, so that a removal stopped at any point is finished by a rerun.
+// The end message says what is left to delete.
 void RunUninstallation(
     const std::string& folder, const InstallScript& record, platform::Registry& registry, const Progress& progress);
 

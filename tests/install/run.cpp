@@ -175,6 +175,37 @@ protected:
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the installation was not killed";
     }
 
+    // The uninstallation of target in a child process, killed (SIGKILL) as it shows its step
+    // number `step` (from 1), or, with a file size limit, at the first write beyond it.
+    void killUninstallation(int step, rlim_t fileSizeLimit = RLIM_INFINITY)
+    {
+        const install::InstallScript record = install::ReadScript(target + "/UnInstall.Dat", false);
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            struct sigaction killed { };
+            killed.sa_handler = [](int) { ::kill(::getpid(), SIGKILL); };
+            ::sigaction(SIGXFSZ, &killed, nullptr);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = fileSizeLimit;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            int shown = 0;
+            platform::Registry registry;
+            try {
+                install::RunUninstallation(target, record, registry, [&](const std::string&) {
+                    if (++shown == step) ::kill(::getpid(), SIGKILL);
+                });
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the uninstallation was not killed";
+    }
+
     std::vector<std::string> registeredUninstallArguments()
     {
         const auto command = Value(RegistryRoot::LocalMachine, UninstallKey, "UninstallString");
@@ -616,6 +647,66 @@ TEST_F(InstallRun, RegisteredUninstallCommandRemovesWhatWasInstalled)
     EXPECT_EQ(ReadBytes(sandbox.registryFile()), storeAfter);
 }
 
+// Killed between the deletion of the record and the registry's, an uninstallation left the keys,
+// the menu entry and the association for good: the rerun found no record. Killed at any step, or
+// in the middle of rewriting the desktop's files, it is finished by a rerun.
+TEST_F(InstallRun, AnUninstallationKilledAnywhereIsFinishedByARerun)
+{
+    // The user's own associations make mimeapps.list larger than the size limit below.
+    std::string mimeapps = "[Default Applications]\n";
+    for (int i = 0; i < 1000; ++i) mimeapps += "application/x-autre-" + std::to_string(i) + "=autre.desktop\n";
+    std::filesystem::create_directories(sandbox.config());
+    WriteFile(sandbox.config() + "/mimeapps.list", mimeapps);
+    const struct {
+        const char* what;
+        int step;
+        rlim_t limit;
+    } cases[] = {
+        {"before the first file", 1, RLIM_INFINITY},
+        {"among the files", 3, RLIM_INFINITY},
+        {"before the registry", 6, RLIM_INFINITY},
+        {"rewriting mimeapps.list", 0, 20000},
+        {"at the last step", 7, RLIM_INFINITY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            ScriptedDialogs dialogs;
+            install(dialogs, target, true);
+            ASSERT_EQ(lastJob, Ansi("Installation terminée avec succès"));
+        }
+        killUninstallation(c.step, c.limit);
+        if (c.step == 0) {
+            Registry reg;
+            reg.setRootKey(RegistryRoot::ClassesRoot);
+            EXPECT_TRUE(reg.keyExists(".mst")) << "killed in the middle of the registry";
+        }
+        if (c.step != 7) {
+            ASSERT_TRUE(Exists(target + "/UnInstall.Dat")) << "the record goes last";
+            ScriptedDialogs dialogs;
+            dialogs->answerMessage(ModalResult::OK);
+            uninstall({"/s", target}, work);
+            ASSERT_EQ(dialogs->messages().size(), 1u);
+            EXPECT_EQ(dialogs->messages()[0].text.rfind(Ansi("Il vous reste à détruire"), 0), 0u)
+                << dialogs->messages()[0].text;
+            EXPECT_EQ(lastJob, Ansi("Désinstallation terminée avec succès"));
+        }
+        for (const char* name : {"Quelor", "Monstres.Dat", "Quelor.Dat", "Exemple.mst", "Autre.mst", "UnInstall.Dat"})
+            EXPECT_FALSE(Exists(target + "/" + name)) << name;
+        EXPECT_EQ(HiddenIn(target), std::vector<std::string>{});
+        Registry reg;
+        reg.setRootKey(RegistryRoot::ClassesRoot);
+        EXPECT_FALSE(reg.keyExists("mstfile"));
+        EXPECT_FALSE(reg.keyExists(".mst"));
+        reg.setRootKey(RegistryRoot::LocalMachine);
+        EXPECT_FALSE(reg.keyExists(UninstallKey));
+        EXPECT_FALSE(reg.keyExists(AppPathKey));
+        EXPECT_FALSE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
+        EXPECT_FALSE(Exists(sandbox.data() + "/mime/packages/quelor-assoc-mst.xml"));
+        EXPECT_TRUE(ReadBytes(sandbox.config() + "/mimeapps.list") == mimeapps) << "only our lines go";
+    }
+}
+
 TEST_F(InstallRun, MinimalInstallationUninstallsWithoutComplaint)
 {
     {
@@ -873,6 +964,7 @@ TEST_F(InstallRun, RegistryFileThatIsNotAFileIsReportedAndLeftAsItIs)
         ScriptedDialogs dialogs;
         install(dialogs, target, false);
     }
+    const std::string sound = ReadBytes(store);
     std::filesystem::remove(store);
     ASSERT_EQ(::mkfifo(store.c_str(), 0644), 0);
     ScriptedDialogs dialogs;
@@ -884,6 +976,18 @@ TEST_F(InstallRun, RegistryFileThatIsNotAFileIsReportedAndLeftAsItIs)
             + Ansi(" n'est pas un fichier ordinaire."));
     EXPECT_EQ(lastJob, Ansi("Désinscription dans le registre..."));
     EXPECT_TRUE(std::filesystem::is_fifo(store));
+
+    // The record stays for the rerun, which finishes once the registry is back.
+    EXPECT_TRUE(Exists(target + "/UnInstall.Dat"));
+    std::filesystem::remove(store);
+    testing_support::WriteBytes(store, sound);
+    dialogs->answerMessage(ModalResult::OK);
+    uninstall({"/s", target}, work);
+    ASSERT_EQ(dialogs->messages().size(), 2u);
+    EXPECT_EQ(lastJob, Ansi("Désinstallation terminée avec succès"));
+    EXPECT_FALSE(Exists(target + "/UnInstall.Dat"));
+    EXPECT_FALSE(Value(RegistryRoot::ClassesRoot, ".mst", "").has_value());
+    EXPECT_FALSE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
 }
 
 // A store with lines that do not read: the run says so, goes on, and keeps those lines.
