@@ -352,10 +352,28 @@ QString DesktopString(const QString& text)
     return out;
 }
 
+// An argument of the Exec line: quoted, with a backslash before the characters that keep their
+// meaning between double quotes, "%%" for a "%", then escaped as a string value.
+QString DesktopArgument(const QString& arg)
+{
+    QString quoted = QStringLiteral("\"");
+    for (QChar c : arg) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') quoted += u'\\';
+        if (c == u'%') quoted += u'%';
+        quoted += c;
+    }
+    quoted += u'"';
+    return DesktopString(quoted);
+}
+
 // The Exec line: each argument quoted, the document's place given as the file field code.
 QString DesktopExec(const QStringList& args)
 {
     QStringList out;
+    // GLib looks for the program under its name as written, "%%" and all, and drops the entry
+    // when none is there: a program whose path holds a "%" is started through the shell.
+    if (!args.isEmpty() && args.first().contains(u'%'))
+        out << QStringLiteral("sh") << QStringLiteral("-c") << DesktopArgument(QStringLiteral("exec \"$0\" \"$@\""));
     bool document = false;
     for (const QString& arg : args) {
         if (arg == QLatin1String("%1") || arg == QLatin1String("%L")) {
@@ -363,14 +381,7 @@ QString DesktopExec(const QStringList& args)
             document = true;
             continue;
         }
-        QString quoted = QStringLiteral("\"");
-        for (QChar c : arg) {
-            if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') quoted += u'\\';
-            if (c == u'%') quoted += u'%';
-            quoted += c;
-        }
-        quoted += u'"';
-        out << DesktopString(quoted);
+        out << DesktopArgument(arg);
     }
     if (!document) out << QStringLiteral("%f");
     return out.join(u' ');

@@ -12,7 +12,9 @@
 // the extension and the default application for that type, refreshed after each change of that
 // root and taken away when the association goes. The entry is a menu entry when the class has a
 // sub-key "Desktop Entry", whose values "Name", "GenericName", "Comment", "Categories" and
-// "StartupWMClass" it takes; without it the entry only opens the documents and is not shown.
+// "StartupWMClass" it takes; without it the entry only opens the documents and is not shown. Its
+// Exec line follows the desktop entry rules, and starts through sh a program whose path holds a
+// "%", which GLib would otherwise look for under its escaped name.
 // Pictures go into the user's icon theme (hicolor): the program's for the entry, the one that
 // "DefaultIcon" names for the documents, each of them the named file when it is a picture (PNG,
 // SVG, XPM) or else a picture beside it, the file's name followed by ".svg" or ".png"; one stands

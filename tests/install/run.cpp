@@ -593,6 +593,32 @@ TEST_F(InstallRun, AnyFolderNameInstallsIsRecordedAndUninstalls)
     }
 }
 
+// Installed into "Quelor 100%", the program started neither from the menu nor by a double click.
+TEST_F(InstallRun, AProgramInstalledUnderAPercentSignStartsFromTheMenuAndTheAssociation)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gio")).isEmpty())
+        GTEST_SKIP() << "gio is missing: install the Debian package libglib2.0-bin (tools/setup.sh does)";
+    target = dir.path() + "/Jeux/Quelor 100%";
+    const std::string ran = dir.path() + "/ran";
+    WriteFile(source + "/Quelor", install_tests::ArgumentsRecorder(ran), 0755);
+    ScriptedDialogs dialogs;
+    install(dialogs, target, true);
+    EXPECT_TRUE(dialogs->messages().empty());
+    EXPECT_EQ(lastJob, Ansi("Installation terminée avec succès"));
+
+    const std::string entry = sandbox.data() + "/applications/quelor-assoc-mst.desktop";
+    const std::string program = target + "/Quelor";
+    const std::string example = target + "/Exemple.mst";
+    EXPECT_EQ(install_tests::DesktopEntryFaults(entry), "");
+    EXPECT_EQ(install_tests::RunGio({"launch", entry}), "") << ReadBytes(entry);
+    EXPECT_EQ(ReadBytes(ran), program + "\n") << "from the menu";
+    EXPECT_EQ(install_tests::RunGio({"launch", entry, example}), "");
+    EXPECT_EQ(ReadBytes(ran), program + "\n" + example + "\n") << "from the menu, with a sheet";
+    std::filesystem::remove(ran);
+    EXPECT_EQ(install_tests::RunGio({"open", example}), "");
+    EXPECT_EQ(ReadBytes(ran), program + "\n" + example + "\n") << "by the association";
+}
+
 // ---- Uninstallation ----
 
 TEST_F(InstallRun, RegisteredUninstallCommandRemovesWhatWasInstalled)
