@@ -41,7 +41,11 @@ struct InstallationRequest {
 };
 
 // Folder, program files, example files (complete only), registry, uninstall record, installer.
-// Stops at the first error; what was done stays.
+// Whether the registry can be written and the copies fit on the folder's disk is tried before
+// anything is done. Stops at the first error: what was done stays, but for a registry or a record
+// that still cannot be written, which undoes the run (the copies that were not there before, the
+// folders made, the registry as it was) and says so in the error. An association that the desktop
+// could not take is told once, in a plain box at the end.
 void RunInstallation(const InstallationRequest& request, platform::Registry& registry, const Progress& progress);
 
 // Deletes the listed files in folder, the one where the record was found (files that cannot be

@@ -85,6 +85,28 @@ public:
     // when every line read.
     static std::string StoreDamage();
 
+    // Why a change that makes the store up to `growth` bytes larger could not be written, as the
+    // end of a French sentence ("le registre <path> fait plus de 4 Mo", "... est protégé en
+    // écriture", "le disque du registre <path> est plein"); empty when it can, or when the
+    // registry has no place. Tried with a file of that size beside the store, then dropped.
+    static std::string WriteProblem(std::size_t growth);
+
+    // The store as it is, so that a series of changes can be undone whole.
+    struct Snapshot {
+        bool existed = false;
+        std::string bytes;
+    };
+    // Nothing when the store cannot be read, or has no place.
+    static std::optional<Snapshot> TakeSnapshot();
+    // Puts the store back as it was (removed when it was missing), and the desktop with it; false
+    // when it cannot be written.
+    static bool Restore(const Snapshot& snapshot);
+
+    // The files of the document associations that the last change of the classes root could not
+    // give the desktop, as the end of a French sentence ("le fichier <path> n'a pu être écrit");
+    // empty when every one was written.
+    static std::string DesktopFault();
+
 private:
     RegistryRoot root_ = RegistryRoot::ClassesRoot;
     std::optional<std::string> current_; // full name of the open key, root included

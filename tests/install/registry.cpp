@@ -174,6 +174,31 @@ TEST(Registry, AnOversizedStoreIsNeitherReadNorReplaced)
     EXPECT_EQ(ReadBytes(store), big);
 }
 
+// A change that took the store past 4 MB was written, and every key was lost to the readers.
+TEST(Registry, NoChangeTakesTheStorePastWhatCanBeReadBack)
+{
+    DesktopSandbox sandbox;
+    {
+        Registry reg;
+        reg.setRootKey(RegistryRoot::LocalMachine);
+        ASSERT_TRUE(reg.openKey("K", true));
+        reg.writeString("Notes", std::string((std::size_t{4} << 20) - 200, 'n'));
+    }
+    const std::string store = sandbox.registryFile();
+    const std::string full = ReadBytes(store);
+    EXPECT_EQ(Registry::WriteProblem(100), "");
+    EXPECT_EQ(Registry::WriteProblem(300), "le registre " + store + " ferait plus de 4 Mo");
+
+    Registry reg;
+    reg.setRootKey(RegistryRoot::LocalMachine);
+    ASSERT_TRUE(reg.openKey("K", false));
+    EXPECT_THROW(reg.writeString("Encore", std::string(300, 'e')), platform::ERegistryException);
+    EXPECT_FALSE(reg.openKey("L\\" + std::string(300, 'l'), true));
+    EXPECT_TRUE(ReadBytes(store) == full);
+    ASSERT_TRUE(reg.openKey("K", false));
+    EXPECT_EQ(reg.readString("Notes")->size(), (std::size_t{4} << 20) - 200);
+}
+
 TEST(Registry, AWriteRemovesWhatKilledWritesOfTheStoreLeft)
 {
     DesktopSandbox sandbox;
