@@ -826,7 +826,7 @@ std::string Registry::WriteProblem(std::size_t growth)
     const std::string native = QFile::encodeName(path).toStdString();
     struct stat st { };
     const bool exists = ::stat(native.c_str(), &st) == 0;
-    if (exists && st.st_nlink > 1) return shown + Ansi(" a d'autres liens physiques : il ne peut être remplacé");
+    if (exists && st.st_nlink > 1) return shown + Ansi(" a plusieurs liens physiques et ne peut être remplacé");
     if (exists && (st.st_mode & 0222) == 0) return shown + Ansi(" est protégé en écriture");
     const std::size_t size = exists ? static_cast<std::size_t>(st.st_size) : 0;
     if (size + growth > MaxStoreBytes) return shown + " ferait " + SizeLimitText(MaxStoreBytes);

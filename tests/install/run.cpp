@@ -441,7 +441,7 @@ TEST_F(InstallRun, ARegistryThatCannotBeWrittenStopsTheRunBeforeAnyCopy)
                 WriteFile(store, "[HKEY_LOCAL_MACHINE\\Autre]\r\n");
                 std::filesystem::create_hard_link(store, store + ".copie");
             },
-            shown + Ansi(" a d'autres liens physiques : il ne peut être remplacé"), RLIM_INFINITY},
+            shown + Ansi(" a plusieurs liens physiques et ne peut être remplacé"), RLIM_INFINITY},
         {"write-protected", [&] { WriteFile(store, "[HKEY_LOCAL_MACHINE\\Autre]\r\n", 0444); },
             shown + Ansi(" est protégé en écriture"), RLIM_INFINITY},
     };
