@@ -2,9 +2,12 @@
 
 #include "platform/Cp1252.h"
 #include "platform/DialogService.h"
+#include "platform/ErrorGuard.h"
 #include "platform/LineFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -13,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace install {
@@ -141,6 +145,153 @@ void RemoveStaleTemporaries(const std::string& folder, const InstallScript& v)
         platform::RemoveStaleTemporaries(platform::JoinPath(folder, SystemName(name)));
 }
 
+// ---- What the registry is given ----
+
+struct RegistryEntry {
+    platform::RegistryRoot root;
+    std::string key;
+    std::vector<std::pair<std::string, std::string>> values;
+};
+
+std::vector<RegistryEntry> RegistryEntries(const InstallScript& v, const std::string& folder)
+{
+    using platform::RegistryRoot;
+    const std::string className = v.extension + "file";
+    return {
+        {RegistryRoot::ClassesRoot, className + "\\Shell\\Open\\command",
+            {{"", Stored(OpenCommand(folder, v.mainExecutable))}}},
+        {RegistryRoot::ClassesRoot, "." + v.extension, {{"", className}}},
+        {RegistryRoot::ClassesRoot, className + "\\DefaultIcon",
+            {{"", Stored(platform::JoinPath(folder, SystemName(v.icon)))}}},
+        // The desktop's menu entry, which goes with the class.
+        {RegistryRoot::ClassesRoot, className + "\\Desktop Entry",
+            {{"Name", v.programName}, {"GenericName", MenuGenericName}, {"Comment", Ansi(MenuComment)},
+                {"Categories", MenuCategories}, {"StartupWMClass", MenuWindowClass}}},
+        {RegistryRoot::LocalMachine, UninstallKey + v.programName,
+            {{"DisplayName", v.programName}, {"UninstallString", Stored(UninstallCommand(folder))}}},
+        {RegistryRoot::LocalMachine, AppPathsKey + v.mainExecutable,
+            {{"", Stored(platform::JoinPath(folder, SystemName(v.mainExecutable)))}, {"Path", Stored(folder)}}},
+    };
+}
+
+// At most what the entries add to the store: each key, the parents it makes and its values.
+std::size_t RegistryGrowth(const std::vector<RegistryEntry>& entries)
+{
+    platform::RegistryContent content;
+    for (const RegistryEntry& e : entries) {
+        for (std::size_t end = 0; end != std::string::npos;) {
+            end = e.key.find('\\', end + 1);
+            content.keys.push_back({std::string(platform::RootName(e.root)) + "\\" + e.key.substr(0, end), {}, {}});
+        }
+        content.keys.back().values = e.values;
+    }
+    return platform::FormatRegistry(content).size();
+}
+
+// ---- Before anything is copied ----
+
+// "340 Ko", "12,5 Mo": rounded up for what is needed, down for what is left.
+std::string SizeText(std::uintmax_t bytes, bool up)
+{
+    const std::uintmax_t unit = bytes < (std::uintmax_t{1} << 20) ? 1024 : (std::uintmax_t{1} << 20) / 10;
+    const std::uintmax_t count = (bytes + (up ? unit - 1 : 0)) / unit;
+    if (unit == 1024) return std::to_string(count) + " Ko";
+    return std::to_string(count / 10) + "," + std::to_string(count % 10) + " Mo";
+}
+
+// The folders of path that do not exist yet, the deepest first.
+std::vector<std::string> MissingFolders(const std::string& path)
+{
+    std::vector<std::string> missing;
+    for (std::string at = path; !at.empty() && at != "/" && !platform::DirectoryExists(at);) {
+        missing.push_back(at);
+        at = platform::DirectoryOf(at);
+    }
+    return missing;
+}
+
+// The copies, the record and the installer must fit on the folder's disk: a copy goes in beside
+// the file it replaces, so each one counts whole.
+void CheckRoom(const InstallationRequest& r, const std::string& content)
+{
+    const std::vector<std::string> missing = MissingFolders(r.folder);
+    std::string existing = missing.empty() ? r.folder : platform::DirectoryOf(missing.back());
+    if (existing.empty()) existing = "/";
+    struct statvfs disk { };
+    if (::statvfs(existing.c_str(), &disk) != 0 || disk.f_frsize == 0) return;
+    const std::uintmax_t block = disk.f_frsize;
+    auto footprint = [&](std::uintmax_t size) { return (size + block - 1) / block * block + block; };
+    std::uintmax_t need = footprint(content.size());
+    auto add = [&](const std::string& source, const std::string& target) {
+        struct stat from {
+        }, to{};
+        if (::stat(source.c_str(), &from) != 0 || !S_ISREG(from.st_mode)) return; // its copy will say so
+        if (::stat(target.c_str(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino) return;
+        need += footprint(static_cast<std::uintmax_t>(from.st_size));
+    };
+    auto addAll = [&](const platform::Lines& files) {
+        for (const std::string& file : files)
+            add(platform::JoinPath(r.sourceFolder, SystemName(file)), platform::JoinPath(r.folder, SystemName(file)));
+    };
+    addAll(r.values.programFiles);
+    if (r.complete) addAll(r.values.exampleFiles);
+    add(r.installer, platform::JoinPath(r.folder, InstalledInstaller));
+    const std::uintmax_t free = (::geteuid() == 0 ? disk.f_bfree : disk.f_bavail) * block;
+    if (need > free)
+        throw platform::Exception(Ansi("Il n'y a pas assez de place sur le disque pour installer le programme dans ")
+            + ShownPath(r.folder) + " : il faut " + SizeText(need, true) + ", il en reste " + SizeText(free, false)
+            + ". " + Ansi("Rien n'a été installé"));
+}
+
+// ---- Undoing a run that could not be registered ----
+
+struct Undo {
+    std::string folder;
+    std::vector<std::string> createdFolders; // the deepest first
+    platform::Lines added, replaced; // the files copied, by whether one was there before
+    std::optional<platform::Registry::Snapshot> registry;
+};
+
+std::string JoinedNames(const platform::Lines& names)
+{
+    std::string out;
+    for (const std::string& name : names) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+// Takes away what the run brought in: the registry as it was, the copied files that were not
+// there before, the folders it made. Says what was done and what could not be.
+std::string UndoInstallation(const Undo& undo)
+{
+    std::string registry;
+    if (undo.registry && !platform::Registry::Restore(*undo.registry)) {
+        const std::string why = platform::Registry::WriteProblem(0);
+        registry
+            = Ansi("\n\nLe registre n'a pu être remis comme avant") + (why.empty() ? std::string() : " : " + why) + ".";
+    }
+    platform::Lines kept;
+    for (const std::string& file : undo.added)
+        if (!platform::RemoveFile(platform::JoinPath(undo.folder, SystemName(file))) && errno != ENOENT)
+            kept.push_back(file);
+    bool folderGone = false;
+    for (const std::string& folder : undo.createdFolders) {
+        if (::rmdir(folder.c_str()) != 0) break;
+        folderGone = folderGone || folder == undo.folder;
+    }
+    platform::Lines done;
+    if (folderGone)
+        done.push_back(Ansi("le dossier ") + ShownPath(undo.folder) + Ansi(" et les fichiers copiés ont été retirés"));
+    else if (!undo.added.empty())
+        done.push_back(Ansi("les fichiers copiés dans ") + ShownPath(undo.folder) + Ansi(" ont été retirés"));
+    if (registry.empty()) done.push_back(Ansi("le registre est tel qu'avant"));
+    std::string text = Ansi("\n\nL'installation est annulée") + (done.empty() ? "" : " : " + JoinedNames(done)) + ".";
+    if (!undo.replaced.empty())
+        text += Ansi("\n\nCes fichiers, qui s'y trouvaient déjà, ont été remplacés par ceux du programme : ")
+            + JoinedNames(undo.replaced) + ".";
+    if (!kept.empty()) text += Ansi("\n\nCes fichiers copiés n'ont pu être retirés : ") + JoinedNames(kept) + ".";
+    return text + registry;
+}
+
 } // namespace
 
 void CopyFileByBlocks(const std::string& source, const std::string& target)
@@ -183,21 +334,10 @@ void WriteRegistryEntries(platform::Registry& registry, const InstallScript& v, 
     if (!registry.setRootKey(platform::RegistryRoot::ClassesRoot))
         platform::ShowMessage("Erreur dans RootKey=HKEY_CLASSES_ROOT");
     ReportStoreDamage();
-    const std::string className = v.extension + "file";
-    WriteValue(registry, className + "\\Shell\\Open\\command", {{"", Stored(OpenCommand(folder, v.mainExecutable))}});
-    WriteValue(registry, "." + v.extension, {{"", className}});
-    WriteValue(registry, className + "\\DefaultIcon", {{"", Stored(platform::JoinPath(folder, SystemName(v.icon)))}});
-    // The desktop's menu entry, which goes with the class.
-    WriteValue(registry, className + "\\Desktop Entry",
-        {{"Name", v.programName}, {"GenericName", MenuGenericName}, {"Comment", Ansi(MenuComment)},
-            {"Categories", MenuCategories}, {"StartupWMClass", MenuWindowClass}});
-
-    registry.setRootKey(platform::RegistryRoot::LocalMachine);
-    WriteValue(registry, UninstallKey + v.programName,
-        {{"DisplayName", v.programName}, {"UninstallString", Stored(UninstallCommand(folder))}});
-    registry.setRootKey(platform::RegistryRoot::LocalMachine);
-    WriteValue(registry, AppPathsKey + v.mainExecutable,
-        {{"", Stored(platform::JoinPath(folder, SystemName(v.mainExecutable)))}, {"Path", Stored(folder)}});
+    for (const RegistryEntry& entry : RegistryEntries(v, folder)) {
+        if (entry.root != registry.rootKey()) registry.setRootKey(entry.root);
+        WriteValue(registry, entry.key, entry.values);
+    }
 }
 
 void RemoveRegistryEntries(platform::Registry& registry, const InstallScript& v, const std::string& folder)
@@ -226,7 +366,21 @@ void RemoveRegistryEntries(platform::Registry& registry, const InstallScript& v,
 void RunInstallation(const InstallationRequest& r, platform::Registry& registry, const Progress& progress)
 {
     const std::string& folder = r.folder;
-    if (!platform::DirectoryExists(folder)) {
+    InstallScript record = r.values;
+    record.folder = folder;
+    const std::string content = platform::JoinLinesCrLf(RecordLines(record));
+
+    // What the run will write is tried first, so that it does not stop half-way for want of it.
+    if (const std::string problem = platform::Registry::WriteProblem(RegistryGrowth(RegistryEntries(r.values, folder)));
+        !problem.empty())
+        throw platform::Exception(Ansi("Le programme ne peut être inscrit dans le registre : ") + problem + ". "
+            + Ansi("Rien n'a été installé"));
+    CheckRoom(r, content);
+
+    Undo undo;
+    undo.folder = folder;
+    undo.createdFolders = MissingFolders(folder);
+    if (!undo.createdFolders.empty()) {
         progress(Ansi("Création du répertoire ") + ShownPath(folder));
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
@@ -238,28 +392,43 @@ void RunInstallation(const InstallationRequest& r, platform::Registry& registry,
     auto copyAll = [&](const platform::Lines& files) {
         for (const std::string& file : files) {
             progress("Copie du fichier : " + file);
-            CopyFileByBlocks(
-                platform::JoinPath(r.sourceFolder, SystemName(file)), platform::JoinPath(folder, SystemName(file)));
+            const std::string target = platform::JoinPath(folder, SystemName(file));
+            struct stat there { };
+            const bool existed = ::lstat(target.c_str(), &there) == 0;
+            CopyFileByBlocks(platform::JoinPath(r.sourceFolder, SystemName(file)), target);
+            if (std::find(undo.added.begin(), undo.added.end(), file) == undo.added.end())
+                (existed ? undo.replaced : undo.added).push_back(file);
         }
     };
     copyAll(r.values.programFiles);
     if (r.complete) copyAll(r.values.exampleFiles);
 
-    progress(Ansi("Ecriture des informations dans le registre"));
-    WriteRegistryEntries(registry, r.values, folder);
+    // Without its entries and its record the copies could not be taken away: either fails, the
+    // run is undone.
+    undo.registry = platform::Registry::TakeSnapshot();
+    std::string desktopFault;
+    try {
+        progress(Ansi("Ecriture des informations dans le registre"));
+        WriteRegistryEntries(registry, r.values, folder);
+        desktopFault = platform::Registry::DesktopFault();
 
-    progress(Ansi("Préparation des informations de désinstallation"));
-    InstallScript record = r.values;
-    record.folder = folder;
-    const std::string content = platform::JoinLinesCrLf(RecordLines(record));
-    const std::string recordPath = platform::JoinPath(folder, RecordName);
-    ReplaceFile(recordPath, -1, [&](platform::StagedFile& out) {
-        if (!out.write(content))
-            throw platform::Exception(Ansi("Erreur d'écriture du fichier ") + ShownPath(recordPath));
-    });
+        progress(Ansi("Préparation des informations de désinstallation"));
+        const std::string recordPath = platform::JoinPath(folder, RecordName);
+        ReplaceFile(recordPath, -1, [&](platform::StagedFile& out) {
+            if (!out.write(content))
+                throw platform::Exception(Ansi("Erreur d'écriture du fichier ") + ShownPath(recordPath));
+        });
+    } catch (const platform::Exception& e) {
+        throw platform::Exception(platform::UncaughtErrorText(e.message()) + UndoInstallation(undo));
+    }
 
     CopyFileByBlocks(r.installer, platform::JoinPath(folder, InstalledInstaller));
     progress(Ansi("Installation terminée avec succès"));
+    // Once, for every change of the registry that met it.
+    if (!desktopFault.empty())
+        platform::ShowMessage(Ansi("Le programme est installé, mais le bureau n'a pu recevoir l'association des "
+                                   "fichiers .")
+            + r.values.extension + " : " + desktopFault + Ansi(". Ils ne s'ouvriront peut-être pas d'un double clic."));
 }
 
 void RunUninstallation(
@@ -285,7 +454,6 @@ void RunUninstallation(
             progress("Effacement du fichier : " + file);
             remove(file);
         }
-    remove(RecordName);
 
     std::string left;
     if (registeredHere) {
@@ -298,6 +466,8 @@ void RunUninstallation(
         left = Ansi("\n\nLes inscriptions du registre n'ont pas été retirées : le fichier ") + RecordName
             + Ansi(" a été écrit pour le dossier ") + ShownPath(record.folder);
     }
+    // The record goes last: whenever the removal stops, a rerun finds it and finishes the work.
+    remove(RecordName);
     if (!kept.empty()) {
         std::string names;
         for (const std::string& file : kept) names += (names.empty() ? "" : ", ") + file;

@@ -41,13 +41,18 @@ struct InstallationRequest {
 };
 
 // Folder, program files, example files (complete only), registry, uninstall record, installer.
-// Stops at the first error; what was done stays.
+// Whether the registry can be written and the copies fit on the folder's disk is tried before
+// anything is done. Stops at the first error: what was done stays, but for a registry or a record
+// that still cannot be written, which undoes the run (the copies that were not there before, the
+// folders made, the registry as it was) and says so in the error. An association that the desktop
+// could not take is told once, in a plain box at the end.
 void RunInstallation(const InstallationRequest& request, platform::Registry& registry, const Progress& progress);
 
-// Deletes the listed files and the record in folder, the one where the record was found (files
-// that cannot be deleted are passed over), with the temporary files of killed installations.
-// The registry entries go only when the record was written for that very folder; the end
-// message says what is left to delete.
+// Deletes the listed files in folder, the one where the record was found (files that cannot be
+// deleted are named at the end, those already gone are no failure), with the temporary files of
+// killed installations; then the registry entries, only when the record was written for that very
+// folder; then the record itself, so that a removal stopped at any point is finished by a rerun.
+// The end message says what is left to delete.
 void RunUninstallation(
     const std::string& folder, const InstallScript& record, platform::Registry& registry, const Progress& progress);
 

@@ -81,7 +81,13 @@ InstallScript ParseScript(const platform::Lines& lines, const std::string& fileN
 
 InstallScript ReadScript(const std::string& path, bool installing)
 {
-    return ParseScript(platform::ReadLines(path), ShownPath(path), installing);
+    platform::Lines lines;
+    try {
+        lines = platform::ReadLines(path);
+    } catch (const platform::EFileTooLarge& e) {
+        throw platform::Exception(e.message() + " " + NothingDone(installing));
+    }
+    return ParseScript(lines, ShownPath(path), installing);
 }
 
 std::string SystemName(const std::string& name) { return platform::Cp1252ToUtf8(name); }

@@ -42,8 +42,9 @@ extern const char* const ScriptName; // "Install.Dat"
 // installing chooses its last words.
 InstallScript ParseScript(
     const platform::Lines& lines, const std::string& fileName = ScriptName, bool installing = true);
-// The file at a path of the system. Throws platform::EFOpenError or EScriptIncomplete (naming
-// the file by path).
+// The file at a path of the system, within the limits of platform::ReadLines. Throws
+// platform::EFOpenError, EScriptIncomplete or, beyond the limits, platform::Exception (naming the
+// file by path).
 InstallScript ReadScript(const std::string& path, bool installing = true);
 // The uninstall record: the headings, the values and every listed file.
 platform::Lines RecordLines(const InstallScript& values);

@@ -122,10 +122,12 @@ inline const char* Find(const char* p, const char* end, char c)
 // the CR LF that ends it.
 class LineSplitter {
 public:
-    // collapseBlank: a run of empty lines gives one.
-    explicit LineSplitter(Lines& lines, bool collapseBlank = false)
+    // collapseBlank: a run of empty lines gives one. Past maxLines lines (0: no limit) the rest
+    // is not cut, so that a file refused for its lines costs no more than the limit.
+    explicit LineSplitter(Lines& lines, bool collapseBlank = false, std::size_t maxLines = 0)
         : lines_(lines)
         , collapseBlank_(collapseBlank)
+        , maxLines_(maxLines)
     {
     }
 
@@ -140,6 +142,7 @@ public:
         const char* cr = Find(p, end, '\r');
         const char* lf = Find(p, end, '\n');
         while (p < end) {
+            if (maxLines_ && lines_.size() > maxLines_) return;
             if (cr < p) cr = Find(p, end, '\r');
             if (lf < p) lf = Find(p, end, '\n');
             const char* q = std::min(cr, lf);
@@ -175,6 +178,7 @@ public:
 private:
     Lines& lines_;
     bool collapseBlank_;
+    std::size_t maxLines_;
     std::string partial_;
     bool pendingCr_ = false;
 };
@@ -246,7 +250,7 @@ Lines ReadLineFile(const std::string& path, bool collapseBlank, std::size_t maxL
     constexpr std::size_t kChunk = 128 * 1024;
     std::unique_ptr<char[]> buffer(new char[kChunk]);
     Lines lines;
-    LineSplitter splitter(lines, collapseBlank);
+    LineSplitter splitter(lines, collapseBlank, maxLines);
     std::size_t consumed = 0;
     bool sized = false;
     for (;;) {
@@ -290,7 +294,10 @@ std::string GroupedNumber(std::size_t number)
 
 std::string LineLimitText(std::size_t lines) { return "plus de " + GroupedNumber(lines) + " lignes"; }
 
-Lines ReadLines(const std::string& path) { return ReadLineFile(path, false, 0, 0); }
+Lines ReadLines(const std::string& path, std::size_t maxLines, std::size_t maxBytes)
+{
+    return ReadLineFile(path, false, maxLines, maxBytes);
+}
 
 Lines ReadDataLines(const std::string& path, std::size_t maxLines, std::size_t maxBytes)
 {

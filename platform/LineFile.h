@@ -16,17 +16,18 @@ constexpr char PathSeparator = '/';
 // A line ends at CR LF, a lone CR or a lone LF; a line end at the very end makes no extra line.
 Lines SplitLines(std::string_view content);
 
-// Throws EFOpenError when the file cannot be read (missing, a folder, unreadable).
-Lines ReadLines(const std::string& path);
 std::string ReadWholeFile(const std::string& path); // throws EFOpenError
 
-// Limits of the data files and the sheets, checked before they cost memory or time.
+// Limits of the line files, checked before they cost memory or time.
 constexpr std::size_t MaxDataFileBytes = std::size_t{64} << 20;
 constexpr std::size_t MaxDataFileLines = 1'000'000;
+// A file read by line position (Install.Dat, UnInstall.Dat): every line kept, empty ones too. A
+// file of more than maxBytes bytes or maxLines lines is refused with EFileTooLarge; EFOpenError
+// when it cannot be read (missing, a folder, unreadable).
+Lines ReadLines(
+    const std::string& path, std::size_t maxLines = MaxDataFileLines, std::size_t maxBytes = MaxDataFileBytes);
 // A data file or a sheet: as ReadLines, but a run of empty lines reads as one (they carry
-// nothing, and a file of bare line feeds would cost 32 bytes of memory a byte), and a file of
-// more than maxBytes bytes or maxLines lines is refused with EFileTooLarge (EFOpenError when it
-// cannot be read).
+// nothing, and a file of bare line feeds would cost 32 bytes of memory a byte).
 Lines ReadDataLines(
     const std::string& path, std::size_t maxLines = MaxDataFileLines, std::size_t maxBytes = MaxDataFileBytes);
 // "plus de 64 Mo", "plus de 100 000 lignes": the limits as the messages state them.

@@ -262,6 +262,8 @@ bool SaveStore(const Store& store)
     const QString path = NativeStoreFile();
     if (path.isEmpty()) return false;
     const std::string content = FormatRegistry(store);
+    // A store that could not be read back would lose every key.
+    if (content.size() > MaxStoreBytes) return false;
     return SaveNative(path, QByteArray(content.data(), static_cast<qsizetype>(content.size())));
 }
 
@@ -352,10 +354,28 @@ QString DesktopString(const QString& text)
     return out;
 }
 
+// An argument of the Exec line: quoted, with a backslash before the characters that keep their
+// meaning between double quotes, "%%" for a "%", then escaped as a string value.
+QString DesktopArgument(const QString& arg)
+{
+    QString quoted = QStringLiteral("\"");
+    for (QChar c : arg) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') quoted += u'\\';
+        if (c == u'%') quoted += u'%';
+        quoted += c;
+    }
+    quoted += u'"';
+    return DesktopString(quoted);
+}
+
 // The Exec line: each argument quoted, the document's place given as the file field code.
 QString DesktopExec(const QStringList& args)
 {
     QStringList out;
+    // GLib looks for the program under its name as written, "%%" and all, and drops the entry
+    // when none is there: a program whose path holds a "%" is started through the shell.
+    if (!args.isEmpty() && args.first().contains(u'%'))
+        out << QStringLiteral("sh") << QStringLiteral("-c") << DesktopArgument(QStringLiteral("exec \"$0\" \"$@\""));
     bool document = false;
     for (const QString& arg : args) {
         if (arg == QLatin1String("%1") || arg == QLatin1String("%L")) {
@@ -363,14 +383,7 @@ QString DesktopExec(const QStringList& args)
             document = true;
             continue;
         }
-        QString quoted = QStringLiteral("\"");
-        for (QChar c : arg) {
-            if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') quoted += u'\\';
-            if (c == u'%') quoted += u'%';
-            quoted += c;
-        }
-        quoted += u'"';
-        out << DesktopString(quoted);
+        out << DesktopArgument(arg);
     }
     if (!document) out << QStringLiteral("%f");
     return out.join(u' ');
@@ -378,12 +391,26 @@ QString DesktopExec(const QStringList& args)
 
 QString XmlText(const QString& text) { return text.toHtmlEscaped(); }
 
+// The files of the associations that the last change of the classes root could not write.
+QStringList& UnwrittenDesktopFiles()
+{
+    static QStringList files;
+    return files;
+}
+
+bool SaveDesktopFile(const QString& path, const QByteArray& content)
+{
+    if (SaveNative(path, content)) return true;
+    UnwrittenDesktopFiles() << path;
+    return false;
+}
+
 // Writes the file when its content differs; true when it changed.
-bool Refresh(const QString& path, const QByteArray& content)
+bool Refresh(const QString& path, const QByteArray& content, bool association = true)
 {
     QByteArray current;
     if (ReadRegular(path, current) == ReadResult::Read && current == content) return false;
-    return SaveNative(path, content);
+    return association ? SaveDesktopFile(path, content) : SaveNative(path, content);
 }
 
 bool RemoveOurs(const QString& folder, const QString& suffix, const QStringList& wanted)
@@ -492,7 +519,11 @@ bool RefreshMimeApps(const std::vector<Association>& associations)
     const QString path = config + QStringLiteral("/mimeapps.list");
     QByteArray before;
     const ReadResult read = ReadRegular(path, before);
-    if (read != ReadResult::Read && read != ReadResult::Missing) return false; // not ours to replace
+    if (read != ReadResult::Read && read != ReadResult::Missing) {
+        // Not ours to replace.
+        if (!associations.empty()) UnwrittenDesktopFiles() << path;
+        return false;
+    }
 
     QList<QByteArray> lines;
     if (!before.isEmpty()) lines = before.split('\n');
@@ -537,7 +568,7 @@ bool RefreshMimeApps(const std::vector<Association>& associations)
     QByteArray after = lines.join('\n');
     if (!lines.isEmpty() && endsWithLineEnd) after += '\n';
     if (after == before || (read == ReadResult::Missing && associations.empty())) return false;
-    return SaveNative(path, after);
+    return SaveDesktopFile(path, after);
 }
 
 void RunIfPresent(const QString& program, const QString& folder)
@@ -561,6 +592,7 @@ void SyncDesktop(const Store& store)
     const QString packages = data + QStringLiteral("/mime/packages");
     const QString hicolor = data + QStringLiteral("/icons/hicolor");
     const std::vector<Association> associations = Associations(store);
+    UnwrittenDesktopFiles().clear();
 
     bool desktopChanged = false, mimeChanged = false, picturesChanged = false;
     QStringList wantedDesktop, wantedPackages;
@@ -626,7 +658,9 @@ void SyncDesktop(const Store& store)
         wantedPackages << packageName;
         mimeChanged |= Refresh(packages + u'/' + packageName, xml.toUtf8());
     }
-    for (const auto& [relative, content] : pictures) picturesChanged |= Refresh(hicolor + u'/' + relative, content);
+    // A picture that cannot be written only leaves the theme's own in its place.
+    for (const auto& [relative, content] : pictures)
+        picturesChanged |= Refresh(hicolor + u'/' + relative, content, false);
     picturesChanged |= RemoveOurPictures(hicolor, pictures);
     desktopChanged |= RemoveOurs(applications, QStringLiteral(".desktop"), wantedDesktop);
     mimeChanged |= RemoveOurs(packages, QStringLiteral(".xml"), wantedPackages);
@@ -779,6 +813,80 @@ std::string Registry::StoreDamage()
         = ParseRegistry(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (content.unreadable.empty()) return {};
     return Ansi("le registre ") + FromQ(path) + Ansi(" est endommagé : ") + UnreadableLinesText(content.unreadable);
+}
+
+std::string Registry::WriteProblem(std::size_t growth)
+{
+    const QString path = NativeStoreFile();
+    if (path.isEmpty()) return {};
+    if (std::string fault = StoreFault(); !fault.empty()) return fault;
+    const std::string shown = Ansi("le registre ") + FromQ(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) return Ansi("le dossier ") + FromQ(folder) + Ansi(" ne peut être créé");
+    const std::string native = QFile::encodeName(path).toStdString();
+    struct stat st { };
+    const bool exists = ::stat(native.c_str(), &st) == 0;
+    if (exists && st.st_nlink > 1) return shown + Ansi(" a plusieurs liens physiques et ne peut être remplacé");
+    if (exists && (st.st_mode & 0222) == 0) return shown + Ansi(" est protégé en écriture");
+    const std::size_t size = exists ? static_cast<std::size_t>(st.st_size) : 0;
+    if (size + growth > MaxStoreBytes) return shown + " ferait " + SizeLimitText(MaxStoreBytes);
+    // The change itself, as large as it will be, beside the store and then dropped: the writer's
+    // own checks and the room on the disk.
+    try {
+        StagedFile trial(NativeTarget{native, FromQ(path)});
+        const std::string block(65536, ' ');
+        bool written = true;
+        for (std::size_t left = size + growth; written && left > 0;) {
+            const std::size_t n = std::min(left, block.size());
+            written = trial.write(std::string_view(block.data(), n));
+            left -= n;
+        }
+        if (!written || !trial.flush())
+            return errno == ENOSPC || errno == EDQUOT ? Ansi("le disque du registre ") + FromQ(path) + " est plein"
+                                                      : shown + Ansi(" ne peut être écrit");
+    } catch (const EFCreateError&) {
+        return shown + Ansi(" ne peut être écrit");
+    }
+    return {};
+}
+
+std::optional<Registry::Snapshot> Registry::TakeSnapshot()
+{
+    const QString path = NativeStoreFile();
+    if (path.isEmpty()) return std::nullopt;
+    QByteArray bytes;
+    switch (ReadRegular(path, bytes, MaxStoreBytes)) {
+    case ReadResult::Missing:
+        return Snapshot{};
+    case ReadResult::Read:
+        return Snapshot{true, bytes.toStdString()};
+    default:
+        return std::nullopt;
+    }
+}
+
+bool Registry::Restore(const Snapshot& snapshot)
+{
+    const QString path = NativeStoreFile();
+    if (path.isEmpty()) return false;
+    if (snapshot.existed) {
+        if (!SaveNative(path, QByteArray::fromStdString(snapshot.bytes))) return false;
+    } else if (QFileInfo::exists(path) && !QFile::remove(path)) {
+        return false;
+    }
+    SyncDesktop(StoreOrEmpty());
+    return true;
+}
+
+std::string Registry::DesktopFault()
+{
+    const QStringList& files = UnwrittenDesktopFiles();
+    if (files.isEmpty()) return {};
+    std::string names;
+    for (qsizetype i = 0; i < files.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == files.size() ? " et " : ", ") + FromQ(files[i]);
+    return files.size() == 1 ? Ansi("le fichier ") + names + Ansi(" n'a pu être écrit")
+                             : Ansi("les fichiers ") + names + Ansi(" n'ont pu être écrits");
 }
 
 bool Registry::setRootKey(RegistryRoot root)

@@ -12,7 +12,9 @@
 // the extension and the default application for that type, refreshed after each change of that
 // root and taken away when the association goes. The entry is a menu entry when the class has a
 // sub-key "Desktop Entry", whose values "Name", "GenericName", "Comment", "Categories" and
-// "StartupWMClass" it takes; without it the entry only opens the documents and is not shown.
+// "StartupWMClass" it takes; without it the entry only opens the documents and is not shown. Its
+// Exec line follows the desktop entry rules, and starts through sh a program whose path holds a
+// "%", which GLib would otherwise look for under its escaped name.
 // Pictures go into the user's icon theme (hicolor): the program's for the entry, the one that
 // "DefaultIcon" names for the documents, each of them the named file when it is a picture (PNG,
 // SVG, XPM) or else a picture beside it, the file's name followed by ".svg" or ".png"; one stands
@@ -82,6 +84,28 @@ public:
     // <path> est endommagé : la ligne 3 ne peut être lue, elle est gardée telle quelle"); empty
     // when every line read.
     static std::string StoreDamage();
+
+    // Why a change that makes the store up to `growth` bytes larger could not be written, as the
+    // end of a French sentence ("le registre <path> fait plus de 4 Mo", "... est protégé en
+    // écriture", "le disque du registre <path> est plein"); empty when it can, or when the
+    // registry has no place. Tried with a file of that size beside the store, then dropped.
+    static std::string WriteProblem(std::size_t growth);
+
+    // The store as it is, so that a series of changes can be undone whole.
+    struct Snapshot {
+        bool existed = false;
+        std::string bytes;
+    };
+    // Nothing when the store cannot be read, or has no place.
+    static std::optional<Snapshot> TakeSnapshot();
+    // Puts the store back as it was (removed when it was missing), and the desktop with it; false
+    // when it cannot be written.
+    static bool Restore(const Snapshot& snapshot);
+
+    // The files of the document associations that the last change of the classes root could not
+    // give the desktop, as the end of a French sentence ("le fichier <path> n'a pu être écrit");
+    // empty when every one was written.
+    static std::string DesktopFault();
 
 private:
     RegistryRoot root_ = RegistryRoot::ClassesRoot;

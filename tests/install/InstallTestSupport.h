@@ -1,6 +1,7 @@
 #pragma once
 // What the installer's tests share: the desktop's folders and the home pointed at a temporary
-// folder, the current folder changed for a scope, files with permission bits.
+// folder, the current folder changed for a scope, files with permission bits, the desktop's
+// readers of desktop entries.
 #include "tests/support/TestSupport.h"
 
 #include <QByteArray>
@@ -8,9 +9,14 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace install_tests {
@@ -134,6 +140,63 @@ inline std::string DesktopEntryFaults(const std::string& path)
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return "exit " + std::to_string(process.exitCode()) + ": " + said;
     return said;
+}
+
+// A program that writes into `record` its own path and then each of its arguments, one a line.
+inline std::string ArgumentsRecorder(const std::string& record)
+{
+    return "#!/bin/sh\n{ printf '%s\\n' \"$0\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" + record
+        + "'\n";
+}
+
+// What gio, GLib's own reader of desktop entries, makes of them: runs "gio <args>" and waits for
+// it and for every process it started, the launched program included, as their parent of last
+// resort, so that whatever the program does is done on return. Gives "" when gio ended with 0,
+// otherwise what it said. Without a session bus, so that nothing outlives the run.
+inline std::string RunGio(const std::vector<std::string>& args)
+{
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty()) return "gio is missing";
+    testing_support::TempDir scratch;
+    const std::string said = scratch.file("said");
+    // Built before the fork: the child only calls what is safe there.
+    std::vector<std::string> argv{gio.toStdString()}, env;
+    argv.insert(argv.end(), args.begin(), args.end());
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const bool dropped = entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0 || entry.rfind("DISPLAY=", 0) == 0
+            || entry.rfind("WAYLAND_DISPLAY=", 0) == 0;
+        if (!dropped) env.push_back(entry);
+    }
+    env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + scratch.file("no-bus"));
+    std::vector<char*> argp, envp;
+    for (std::string& a : argv) argp.push_back(a.data());
+    for (std::string& e : env) envp.push_back(e.data());
+    argp.push_back(nullptr);
+    envp.push_back(nullptr);
+
+    std::fflush(nullptr);
+    const pid_t reaper = ::fork();
+    if (reaper < 0) return "no fork";
+    if (reaper == 0) {
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int out = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(out, 1);
+            ::dup2(out, 2);
+            ::execve(argp[0], argp.data(), envp.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child) ::_exit(126);
+        while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) { }
+        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
+    }
+    int status = 0;
+    if (::waitpid(reaper, &status, 0) != reaper || !WIFEXITED(status)) return "gio did not end";
+    if (WEXITSTATUS(status) == 0) return {};
+    return "exit " + std::to_string(WEXITSTATUS(status)) + ": " + testing_support::ReadBytes(said);
 }
 
 } // namespace install_tests

@@ -174,6 +174,31 @@ TEST(Registry, AnOversizedStoreIsNeitherReadNorReplaced)
     EXPECT_EQ(ReadBytes(store), big);
 }
 
+// A change that took the store past 4 MB was written, and every key was lost to the readers.
+TEST(Registry, NoChangeTakesTheStorePastWhatCanBeReadBack)
+{
+    DesktopSandbox sandbox;
+    {
+        Registry reg;
+        reg.setRootKey(RegistryRoot::LocalMachine);
+        ASSERT_TRUE(reg.openKey("K", true));
+        reg.writeString("Notes", std::string((std::size_t{4} << 20) - 200, 'n'));
+    }
+    const std::string store = sandbox.registryFile();
+    const std::string full = ReadBytes(store);
+    EXPECT_EQ(Registry::WriteProblem(100), "");
+    EXPECT_EQ(Registry::WriteProblem(300), "le registre " + store + " ferait plus de 4 Mo");
+
+    Registry reg;
+    reg.setRootKey(RegistryRoot::LocalMachine);
+    ASSERT_TRUE(reg.openKey("K", false));
+    EXPECT_THROW(reg.writeString("Encore", std::string(300, 'e')), platform::ERegistryException);
+    EXPECT_FALSE(reg.openKey("L\\" + std::string(300, 'l'), true));
+    EXPECT_TRUE(ReadBytes(store) == full);
+    ASSERT_TRUE(reg.openKey("K", false));
+    EXPECT_EQ(reg.readString("Notes")->size(), (std::size_t{4} << 20) - 200);
+}
+
 TEST(Registry, AWriteRemovesWhatKilledWritesOfTheStoreLeft)
 {
     DesktopSandbox sandbox;
@@ -323,6 +348,36 @@ TEST(RegistryDesktop, TheAssociationMakesTheDesktopEntryTypeAndDefault)
     EXPECT_NE(ReadBytes(desktop).find("Exec=\"/opt/Quelor/Quelor\" %f\n"), std::string::npos);
     EXPECT_EQ(ReadBytes(mimeapps), apps);
     EXPECT_EQ(install_tests::DesktopEntryFaults(desktop), "");
+}
+
+// A "%" in the program's path made an entry that GLib refuses, though desktop-file-validate takes
+// it: the menu entry and the association did nothing. Through gio, GLib's own reader, the entry
+// and the association start the program with the document whatever the path holds.
+TEST(RegistryDesktop, GlibStartsTheProgramWhateverItsPathHolds)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gio")).isEmpty())
+        GTEST_SKIP() << "gio is missing: install the Debian package libglib2.0-bin (tools/setup.sh does)";
+    for (const std::string name :
+        {"Quelor 100%", "a%f b", "%%", "x=y %1", "Mes $Jeux", "l'`ancien`", "a\\b c", "tab\tici"}) {
+        SCOPED_TRACE(name);
+        DesktopSandbox sandbox;
+        const std::string folder = sandbox.home() + "/" + name;
+        const std::string program = folder + "/Quelor";
+        const std::string ran = sandbox.home() + "/ran";
+        std::filesystem::create_directories(folder);
+        install_tests::WriteFile(program, install_tests::ArgumentsRecorder(ran), 0755);
+        const std::string sheet = sandbox.home() + "/feuille 1.mst";
+        WriteBytes(sheet, "Gobelin\r\n");
+        Associate("\"" + program + "\" \"%1\"");
+        const std::string entry = sandbox.data() + "/applications/quelor-assoc-mst.desktop";
+        EXPECT_EQ(install_tests::DesktopEntryFaults(entry), "") << ReadBytes(entry);
+
+        EXPECT_EQ(install_tests::RunGio({"launch", entry, sheet}), "") << ReadBytes(entry);
+        EXPECT_EQ(ReadBytes(ran), program + "\n" + sheet + "\n") << "from the entry";
+        std::filesystem::remove(ran);
+        EXPECT_EQ(install_tests::RunGio({"open", sheet}), "") << ReadBytes(entry);
+        EXPECT_EQ(ReadBytes(ran), program + "\n" + sheet + "\n") << "by the association";
+    }
 }
 
 // Every file under a folder, by its path from there, in order.

@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 
 #include "tests/install/InstallTestSupport.h"
+#include "tests/support/SmallFileSystem.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -142,9 +143,8 @@ protected:
         lastJob = platform::FromQ(form.LabelJob->text());
     }
 
-    // An installation into target killed (SIGKILL) in the middle of copying Quelor.Dat: files may
-    // grow to 10000 bytes only, and the signal of the write that would pass that kills it.
-    void killInstallationMidCopy()
+    // A complete installation of the script into target, as the window asks for it.
+    install::InstallationRequest completeRequest()
     {
         install::InstallationRequest request;
         request.values = install::ReadScript(work + "/Install.Dat");
@@ -152,6 +152,26 @@ protected:
         request.complete = true;
         request.sourceFolder = source;
         request.installer = source + "/Install";
+        return request;
+    }
+
+    // That installation without its window: "" when it went to its end, else its error's message.
+    std::string runInstallation(const install::Progress& progress = [](const std::string&) {})
+    {
+        platform::Registry registry;
+        try {
+            install::RunInstallation(completeRequest(), registry, progress);
+        } catch (const platform::Exception& e) {
+            return e.message();
+        }
+        return {};
+    }
+
+    // An installation into target killed (SIGKILL) in the middle of copying Quelor.Dat: files may
+    // grow to 10000 bytes only, and the signal of the write that would pass that kills it.
+    void killInstallationMidCopy()
+    {
+        const install::InstallationRequest request = completeRequest();
         std::fflush(nullptr);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -173,6 +193,37 @@ protected:
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the installation was not killed";
+    }
+
+    // The uninstallation of target in a child process, killed (SIGKILL) as it shows its step
+    // number `step` (from 1), or, with a file size limit, at the first write beyond it.
+    void killUninstallation(int step, rlim_t fileSizeLimit = RLIM_INFINITY)
+    {
+        const install::InstallScript record = install::ReadScript(target + "/UnInstall.Dat", false);
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            struct sigaction killed { };
+            killed.sa_handler = [](int) { ::kill(::getpid(), SIGKILL); };
+            ::sigaction(SIGXFSZ, &killed, nullptr);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = fileSizeLimit;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            int shown = 0;
+            platform::Registry registry;
+            try {
+                install::RunUninstallation(target, record, registry, [&](const std::string&) {
+                    if (++shown == step) ::kill(::getpid(), SIGKILL);
+                });
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the uninstallation was not killed";
     }
 
     std::vector<std::string> registeredUninstallArguments()
@@ -359,31 +410,203 @@ TEST_F(InstallRun, RegistryWithoutAPlaceIsReportedAndTheRunGoesOn)
     EXPECT_FALSE(Exists(sandbox.data()));
 }
 
-TEST_F(InstallRun, RegistryValueThatCannotBeWrittenStopsBeforeTheRecord)
+// A registry that could not be written stopped the run after the copies: the program's files
+// stayed with no record and no installer to take them away, and the box named only the registry.
+// The registry is tried before anything is copied.
+TEST_F(InstallRun, ARegistryThatCannotBeWrittenStopsTheRunBeforeAnyCopy)
+{
+    const std::string store = sandbox.registryFile();
+    const std::string shown = "le registre " + store;
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        std::string reason;
+        rlim_t limit;
+    } cases[] = {
+        {"grown beyond the size limit of files",
+            [] {
+                // An earlier installation left the key, in a registry grown large.
+                Registry reg;
+                reg.setRootKey(RegistryRoot::ClassesRoot);
+                ASSERT_TRUE(reg.openKey("mstfile\\Shell\\Open\\command", true));
+                reg.writeString("Ancien", std::string(40000, 'x'));
+            },
+            shown + Ansi(" ne peut être écrit"), 30000},
+        {"over 4 MB", [&] { WriteFile(store, "; " + std::string(4u << 20, 'x') + "\r\n"); },
+            shown + " fait plus de 4 Mo", RLIM_INFINITY},
+        {"to grow beyond 4 MB", [&] { WriteFile(store, "; " + std::string((4u << 20) - 300, 'x') + "\r\n"); },
+            shown + " ferait plus de 4 Mo", RLIM_INFINITY},
+        {"hard-linked",
+            [&] {
+                WriteFile(store, "[HKEY_LOCAL_MACHINE\\Autre]\r\n");
+                std::filesystem::create_hard_link(store, store + ".copie");
+            },
+            shown + Ansi(" a plusieurs liens physiques et ne peut être remplacé"), RLIM_INFINITY},
+        {"write-protected", [&] { WriteFile(store, "[HKEY_LOCAL_MACHINE\\Autre]\r\n", 0444); },
+            shown + Ansi(" est protégé en écriture"), RLIM_INFINITY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(sandbox.data());
+        std::filesystem::create_directories(sandbox.data() + "/quelor");
+        c.spoil();
+        const std::string before = ReadBytes(store);
+        ScriptedDialogs dialogs;
+        {
+            testing_support::FileSizeLimit limit(c.limit);
+            install(dialogs, target, true, 1);
+        }
+        ASSERT_EQ(dialogs->messages().size(), 1u);
+        EXPECT_EQ(dialogs->messages()[0].kind, platform::MsgKind::Error);
+        EXPECT_EQ(dialogs->messages()[0].text,
+            Ansi("Le programme ne peut être inscrit dans le registre : ") + c.reason
+                + Ansi(". Rien n'a été installé."));
+        EXPECT_EQ(lastJob, "");
+        EXPECT_FALSE(Exists(target));
+        EXPECT_TRUE(ReadBytes(store) == before) << "the registry file is whole";
+        EXPECT_EQ(HiddenIn(sandbox.data() + "/quelor"), std::vector<std::string>{});
+    }
+}
+
+// ~/.local/share full: the same, found before any copy.
+TEST_F(InstallRun, AFullDiskUnderTheRegistryStopsTheRunBeforeAnyCopy)
+{
+    std::filesystem::create_directories(sandbox.data());
+    testing_support::OnSmallFileSystem(sandbox.data(), 64, [&](const std::string& data) -> std::string {
+        std::filesystem::create_directories(data + "/quelor");
+        if (!testing_support::FillUp(data + "/plein")) return "the small file system could not be filled";
+        ScriptedDialogs dialogs;
+        EXPECT_EQ(runInstallation(),
+            Ansi("Le programme ne peut être inscrit dans le registre : le disque du registre ") + sandbox.registryFile()
+                + Ansi(" est plein. Rien n'a été installé"));
+        EXPECT_FALSE(Exists(target));
+        EXPECT_EQ(HiddenIn(data + "/quelor"), std::vector<std::string>{});
+        return {};
+    });
+}
+
+// Copies that the disk could not hold stopped the run half-way, the first ones left behind.
+TEST_F(InstallRun, CopiesThatTheDiskCannotHoldAreRefusedBeforeTheFirst)
+{
+    const std::string small = dir.path() + "/Petit";
+    std::filesystem::create_directories(small);
+    target = small + "/Quelor 98";
+    testing_support::OnSmallFileSystem(small, 128, [&](const std::string&) -> std::string {
+        ScriptedDialogs dialogs;
+        EXPECT_EQ(runInstallation(), "") << "what fits goes in";
+        std::filesystem::remove_all(target);
+
+        WriteFile(source + "/Quelor.Dat", std::string(200000, 'q'));
+        const std::string error = runInstallation();
+        EXPECT_EQ(error.rfind(Ansi("Il n'y a pas assez de place sur le disque pour installer le programme dans ")
+                          + target + " : il faut ",
+                      0),
+            0u)
+            << error;
+        EXPECT_NE(error.find(Ansi(" Ko. Rien n'a été installé")), std::string::npos) << error;
+        EXPECT_FALSE(Exists(target));
+        return {};
+    });
+}
+
+// Should the entries or the record still fail once the files are copied (the disk filled
+// meanwhile), the run is undone: the copies go, the registry is put back as it was, and the box
+// says what was done and what was not.
+TEST_F(InstallRun, ARegistryOrRecordThatFailsAfterTheCopiesUndoesTheRun)
 {
     {
-        // An earlier installation left the key, in a registry grown large.
+        // A registry grown large: a size limit just above it lets only part of the entries in.
         Registry reg;
-        reg.setRootKey(RegistryRoot::ClassesRoot);
-        ASSERT_TRUE(reg.openKey("mstfile\\Shell\\Open\\command", true));
-        reg.writeString("Ancien", std::string(40000, 'x'));
+        reg.setRootKey(RegistryRoot::LocalMachine);
+        ASSERT_TRUE(reg.openKey("SOFTWARE\\Autre", true));
+        reg.writeString("Notes", std::string(40000, 'n'));
     }
     const std::string store = ReadBytes(sandbox.registryFile());
-    ScriptedDialogs dialogs;
-    {
-        testing_support::FileSizeLimit limit(30000); // the copies pass, the registry cannot be rewritten
-        install(dialogs, target, false, 1);
+    const std::string parent = dir.path() + "/Mes  Jeux";
+    const std::string registering = "Ecriture des informations dans le registre";
+    std::optional<testing_support::FileSizeLimit> limit;
+    const struct {
+        const char* what;
+        bool folderThere;
+        std::string step;
+        std::function<void()> spoil;
+        std::string error; // how it starts
+        std::string undone;
+    } cases[] = {
+        {"the registry fills up", false, registering, [&] { limit.emplace(store.size() + 600); },
+            Ansi("Impossible d'écrire la valeur "),
+            Ansi("\n\nL'installation est annulée : le dossier ") + target
+                + Ansi(" et les fichiers copiés ont été retirés, le registre est tel qu'avant.")},
+        {"the registry fills up, over an older Quelor", true, registering, [&] { limit.emplace(store.size() + 600); },
+            Ansi("Impossible d'écrire la valeur "),
+            Ansi("\n\nL'installation est annulée : les fichiers copiés dans ") + target
+                + Ansi(" ont été retirés, le registre est tel qu'avant.\n\nCes fichiers, qui s'y trouvaient déjà, "
+                       "ont été remplacés par ceux du programme : Quelor.")},
+        {"the record cannot be made", false, Ansi("Préparation des informations de désinstallation"),
+            [&] { std::filesystem::create_directory(target + "/UnInstall.Dat"); },
+            Ansi("Ne peut créer le fichier ") + target + "/UnInstall.Dat.",
+            Ansi("\n\nL'installation est annulée : les fichiers copiés dans ") + target
+                + Ansi(" ont été retirés, le registre est tel qu'avant.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(parent);
+        if (c.folderThere) {
+            std::filesystem::create_directories(target);
+            WriteFile(target + "/Quelor", "ancienne version");
+            WriteFile(target + "/Feuille.mst", "du MJ");
+        }
+        ScriptedDialogs dialogs;
+        const std::string error = runInstallation([&](const std::string& step) {
+            if (step == c.step) c.spoil();
+        });
+        limit.reset();
+        // The error as it came, then what was undone.
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_TRUE(error.size() > c.undone.size() && error.substr(error.size() - c.undone.size()) == c.undone)
+            << error;
+
+        EXPECT_TRUE(ReadBytes(sandbox.registryFile()) == store) << "the registry as it was";
+        EXPECT_FALSE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
+        EXPECT_EQ(ReadBytes(sandbox.config() + "/mimeapps.list").find("quelor-assoc"), std::string::npos);
+        if (c.folderThere) {
+            EXPECT_EQ(ReadBytes(target + "/Quelor"), ReadBytes(source + "/Quelor"));
+            EXPECT_EQ(ReadBytes(target + "/Feuille.mst"), "du MJ");
+        }
+        for (const char* name : {"Monstres.Dat", "Quelor.Dat", "Exemple.mst", "Autre.mst", "Install"})
+            EXPECT_FALSE(Exists(target + "/" + name)) << name;
+        EXPECT_EQ(Exists(parent), c.folderThere || std::string(c.what) == "the record cannot be made");
+        if (Exists(target)) EXPECT_EQ(HiddenIn(target), std::vector<std::string>{});
     }
-    ASSERT_EQ(dialogs->messages().size(), 1u);
-    EXPECT_EQ(dialogs->messages()[0].kind, platform::MsgKind::Error);
-    EXPECT_EQ(dialogs->messages()[0].text,
-        Ansi("Impossible d'écrire la valeur par défaut de la clé "
-             "HKEY_CLASSES_ROOT\\mstfile\\Shell\\Open\\command dans le registre."));
-    EXPECT_EQ(lastJob, "Ecriture des informations dans le registre");
-    EXPECT_TRUE(Exists(target + "/Quelor.Dat"));
-    EXPECT_FALSE(Exists(target + "/UnInstall.Dat"));
-    EXPECT_FALSE(Exists(target + "/Install"));
-    EXPECT_EQ(ReadBytes(sandbox.registryFile()), store) << "the registry file is whole";
+}
+
+// On a full disk under ~/.config, mimeapps.list did not get the association and nothing said so.
+TEST_F(InstallRun, AnAssociationTheDesktopCouldNotTakeIsToldOnceAtTheEnd)
+{
+    std::filesystem::create_directories(sandbox.config());
+    testing_support::OnSmallFileSystem(sandbox.config(), 64, [&](const std::string& config) -> std::string {
+        if (!testing_support::FillUp(config + "/plein")) return "the small file system could not be filled";
+        ScriptedDialogs dialogs;
+        dialogs->answerMessage(ModalResult::OK);
+        std::string last;
+        EXPECT_EQ(runInstallation([&](const std::string& step) { last = step; }), "");
+        EXPECT_EQ(last, Ansi("Installation terminée avec succès"));
+        EXPECT_TRUE(Exists(target + "/UnInstall.Dat"));
+        EXPECT_TRUE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
+        EXPECT_FALSE(Exists(config + "/mimeapps.list"));
+        EXPECT_EQ(HiddenIn(config), std::vector<std::string>{});
+        if (dialogs->messages().size() != 1u) {
+            ADD_FAILURE() << dialogs->messages().size() << " boxes";
+            return {};
+        }
+        EXPECT_EQ(dialogs->messages()[0].kind, platform::MsgKind::Plain);
+        EXPECT_EQ(dialogs->messages()[0].text,
+            Ansi("Le programme est installé, mais le bureau n'a pu recevoir l'association des fichiers .mst : le "
+                 "fichier ")
+                + config
+                + Ansi("/mimeapps.list n'a pu être écrit. Ils ne s'ouvriront peut-être pas d'un double clic."));
+        return {};
+    });
 }
 
 TEST_F(InstallRun, MissingScriptIsTheOpenError)
@@ -562,6 +785,32 @@ TEST_F(InstallRun, AnyFolderNameInstallsIsRecordedAndUninstalls)
     }
 }
 
+// Installed into "Quelor 100%", the program started neither from the menu nor by a double click.
+TEST_F(InstallRun, AProgramInstalledUnderAPercentSignStartsFromTheMenuAndTheAssociation)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gio")).isEmpty())
+        GTEST_SKIP() << "gio is missing: install the Debian package libglib2.0-bin (tools/setup.sh does)";
+    target = dir.path() + "/Jeux/Quelor 100%";
+    const std::string ran = dir.path() + "/ran";
+    WriteFile(source + "/Quelor", install_tests::ArgumentsRecorder(ran), 0755);
+    ScriptedDialogs dialogs;
+    install(dialogs, target, true);
+    EXPECT_TRUE(dialogs->messages().empty());
+    EXPECT_EQ(lastJob, Ansi("Installation terminée avec succès"));
+
+    const std::string entry = sandbox.data() + "/applications/quelor-assoc-mst.desktop";
+    const std::string program = target + "/Quelor";
+    const std::string example = target + "/Exemple.mst";
+    EXPECT_EQ(install_tests::DesktopEntryFaults(entry), "");
+    EXPECT_EQ(install_tests::RunGio({"launch", entry}), "") << ReadBytes(entry);
+    EXPECT_EQ(ReadBytes(ran), program + "\n") << "from the menu";
+    EXPECT_EQ(install_tests::RunGio({"launch", entry, example}), "");
+    EXPECT_EQ(ReadBytes(ran), program + "\n" + example + "\n") << "from the menu, with a sheet";
+    std::filesystem::remove(ran);
+    EXPECT_EQ(install_tests::RunGio({"open", example}), "");
+    EXPECT_EQ(ReadBytes(ran), program + "\n" + example + "\n") << "by the association";
+}
+
 // ---- Uninstallation ----
 
 TEST_F(InstallRun, RegisteredUninstallCommandRemovesWhatWasInstalled)
@@ -614,6 +863,66 @@ TEST_F(InstallRun, RegisteredUninstallCommandRemovesWhatWasInstalled)
     EXPECT_TRUE(Exists(target + "/Install"));
     EXPECT_TRUE(Exists(target + "/Feuille.mst"));
     EXPECT_EQ(ReadBytes(sandbox.registryFile()), storeAfter);
+}
+
+// Killed between the deletion of the record and the registry's, an uninstallation left the keys,
+// the menu entry and the association for good: the rerun found no record. Killed at any step, or
+// in the middle of rewriting the desktop's files, it is finished by a rerun.
+TEST_F(InstallRun, AnUninstallationKilledAnywhereIsFinishedByARerun)
+{
+    // The user's own associations make mimeapps.list larger than the size limit below.
+    std::string mimeapps = "[Default Applications]\n";
+    for (int i = 0; i < 1000; ++i) mimeapps += "application/x-autre-" + std::to_string(i) + "=autre.desktop\n";
+    std::filesystem::create_directories(sandbox.config());
+    WriteFile(sandbox.config() + "/mimeapps.list", mimeapps);
+    const struct {
+        const char* what;
+        int step;
+        rlim_t limit;
+    } cases[] = {
+        {"before the first file", 1, RLIM_INFINITY},
+        {"among the files", 3, RLIM_INFINITY},
+        {"before the registry", 6, RLIM_INFINITY},
+        {"rewriting mimeapps.list", 0, 20000},
+        {"at the last step", 7, RLIM_INFINITY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            ScriptedDialogs dialogs;
+            install(dialogs, target, true);
+            ASSERT_EQ(lastJob, Ansi("Installation terminée avec succès"));
+        }
+        killUninstallation(c.step, c.limit);
+        if (c.step == 0) {
+            Registry reg;
+            reg.setRootKey(RegistryRoot::ClassesRoot);
+            EXPECT_TRUE(reg.keyExists(".mst")) << "killed in the middle of the registry";
+        }
+        if (c.step != 7) {
+            ASSERT_TRUE(Exists(target + "/UnInstall.Dat")) << "the record goes last";
+            ScriptedDialogs dialogs;
+            dialogs->answerMessage(ModalResult::OK);
+            uninstall({"/s", target}, work);
+            ASSERT_EQ(dialogs->messages().size(), 1u);
+            EXPECT_EQ(dialogs->messages()[0].text.rfind(Ansi("Il vous reste à détruire"), 0), 0u)
+                << dialogs->messages()[0].text;
+            EXPECT_EQ(lastJob, Ansi("Désinstallation terminée avec succès"));
+        }
+        for (const char* name : {"Quelor", "Monstres.Dat", "Quelor.Dat", "Exemple.mst", "Autre.mst", "UnInstall.Dat"})
+            EXPECT_FALSE(Exists(target + "/" + name)) << name;
+        EXPECT_EQ(HiddenIn(target), std::vector<std::string>{});
+        Registry reg;
+        reg.setRootKey(RegistryRoot::ClassesRoot);
+        EXPECT_FALSE(reg.keyExists("mstfile"));
+        EXPECT_FALSE(reg.keyExists(".mst"));
+        reg.setRootKey(RegistryRoot::LocalMachine);
+        EXPECT_FALSE(reg.keyExists(UninstallKey));
+        EXPECT_FALSE(reg.keyExists(AppPathKey));
+        EXPECT_FALSE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
+        EXPECT_FALSE(Exists(sandbox.data() + "/mime/packages/quelor-assoc-mst.xml"));
+        EXPECT_TRUE(ReadBytes(sandbox.config() + "/mimeapps.list") == mimeapps) << "only our lines go";
+    }
 }
 
 TEST_F(InstallRun, MinimalInstallationUninstallsWithoutComplaint)
@@ -858,11 +1167,10 @@ TEST_F(InstallRun, RegistryFileThatIsNotAFileIsReportedAndLeftAsItIs)
         ASSERT_EQ(dialogs->messages().size(), 1u);
         EXPECT_EQ(dialogs->messages()[0].kind, platform::MsgKind::Error);
         EXPECT_EQ(dialogs->messages()[0].text,
-            Ansi("Impossible d'inscrire la clé HKEY_CLASSES_ROOT\\mstfile\\Shell\\Open\\command dans le "
-                 "registre : le registre ")
-                + store + Ansi(" n'est pas un fichier ordinaire."));
-        EXPECT_EQ(lastJob, "Ecriture des informations dans le registre");
-        EXPECT_FALSE(Exists(target + "/UnInstall.Dat"));
+            Ansi("Le programme ne peut être inscrit dans le registre : le registre ") + store
+                + Ansi(" n'est pas un fichier ordinaire. Rien n'a été installé."));
+        EXPECT_EQ(lastJob, "");
+        EXPECT_FALSE(Exists(target));
         EXPECT_EQ(std::filesystem::is_fifo(store), pipe);
         EXPECT_EQ(std::filesystem::is_directory(store), !pipe);
     }
@@ -873,6 +1181,7 @@ TEST_F(InstallRun, RegistryFileThatIsNotAFileIsReportedAndLeftAsItIs)
         ScriptedDialogs dialogs;
         install(dialogs, target, false);
     }
+    const std::string sound = ReadBytes(store);
     std::filesystem::remove(store);
     ASSERT_EQ(::mkfifo(store.c_str(), 0644), 0);
     ScriptedDialogs dialogs;
@@ -884,6 +1193,18 @@ TEST_F(InstallRun, RegistryFileThatIsNotAFileIsReportedAndLeftAsItIs)
             + Ansi(" n'est pas un fichier ordinaire."));
     EXPECT_EQ(lastJob, Ansi("Désinscription dans le registre..."));
     EXPECT_TRUE(std::filesystem::is_fifo(store));
+
+    // The record stays for the rerun, which finishes once the registry is back.
+    EXPECT_TRUE(Exists(target + "/UnInstall.Dat"));
+    std::filesystem::remove(store);
+    testing_support::WriteBytes(store, sound);
+    dialogs->answerMessage(ModalResult::OK);
+    uninstall({"/s", target}, work);
+    ASSERT_EQ(dialogs->messages().size(), 2u);
+    EXPECT_EQ(lastJob, Ansi("Désinstallation terminée avec succès"));
+    EXPECT_FALSE(Exists(target + "/UnInstall.Dat"));
+    EXPECT_FALSE(Value(RegistryRoot::ClassesRoot, ".mst", "").has_value());
+    EXPECT_FALSE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
 }
 
 // A store with lines that do not read: the run says so, goes on, and keeps those lines.

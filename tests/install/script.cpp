@@ -138,6 +138,51 @@ TEST(ScriptReader, ADamagedRecordOnDiskIsNamedByItsPath)
     }
 }
 
+// 50 MB of bare line feeds in Install.Dat took 3.77 GB before the memory ran out: the script and
+// the record have the data files' limits, and every line, blank ones too, keeps its place.
+TEST(ScriptReader, FilesOnDiskKeepEveryLineWithinTheDataFilesLimits)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.file("Install.Dat");
+    Lines blankHeadings = With(Header(""), {"Quelor", "[Fichiers Exemples]", "Exemple.mst"});
+    for (std::size_t i : {0u, 2u, 4u, 6u, 8u, 10u}) blankHeadings[i] = "";
+    testing_support::WriteBytes(path, install_tests::CrLf(blankHeadings));
+    const InstallScript s = install::ReadScript(path);
+    EXPECT_EQ(s.folder, "");
+    EXPECT_EQ(s.programName, "Quelor 98");
+    EXPECT_EQ(s.mainExecutable, "Quelor");
+    EXPECT_EQ(s.exampleFiles, (Lines{"Exemple.mst"}));
+
+    const struct {
+        const char* what;
+        bool installing;
+        std::string limit;
+    } cases[] = {
+        {"lines", true, "plus de 1 000 000 lignes"},
+        {"lines", false, "plus de 1 000 000 lignes"},
+        {"bytes", true, "plus de 64 Mo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = dir.file(c.installing ? "Install.Dat" : "UnInstall.Dat");
+        if (std::string(c.what) == "lines") {
+            testing_support::WriteBytes(file, std::string(platform::MaxDataFileLines + 1, '\n'));
+        } else {
+            // Sparse: refused on its size before a byte is read.
+            testing_support::WriteBytes(file, install_tests::CrLf(Header()));
+            std::filesystem::resize_file(file, platform::MaxDataFileBytes + 1);
+        }
+        try {
+            install::ReadScript(file, c.installing);
+            ADD_FAILURE() << "read";
+        } catch (const platform::Exception& e) {
+            EXPECT_EQ(e.message(),
+                "Le fichier " + file + " est trop grand (" + c.limit + "). "
+                    + Ansi(c.installing ? "Rien n'a été installé" : "Rien n'a été effacé"));
+        }
+    }
+}
+
 TEST(ScriptReader, RecordHoldsTheHeadingsValuesAndEveryFile)
 {
     InstallScript s;
