@@ -1,11 +1,11 @@
 #include "encounters/EncounterTables.h"
 
 #include "common/FieldStrings.h"
+#include "common/FrenchOrder.h"
 #include "common/UnitUtiles.h"
 #include "platform/Cp1252.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -145,13 +145,19 @@ bool IsValidTableName(std::string_view name)
     return name.find_first_of(ForbiddenNameCharacters) == std::string_view::npos;
 }
 
+std::string TableLabelKey(std::string_view name)
+{
+    // No full key is a prefix of another: the name after it only parts names of one key.
+    std::string key = FrenchSortKey(name);
+    key += '\0';
+    key += name;
+    return key;
+}
+
 int CompareTableLabels(std::string_view a, std::string_view b)
 {
-    const std::size_t n = std::min(a.size(), b.size());
-    const int c = n ? std::memcmp(a.data(), b.data(), n) : 0; // memcmp compares unsigned bytes
-    if (c != 0) return c < 0 ? -1 : 1;
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
+    const int c = TableLabelKey(a).compare(TableLabelKey(b));
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 std::string PeriodTitle(int period)

@@ -75,7 +75,9 @@ int StoreTerrain(platform::Lines& tables, std::string_view region, const std::st
 constexpr std::string_view ForbiddenNameCharacters = "[]$#@";
 bool IsValidTableName(std::string_view name);
 
-// Node labels compared by unsigned character codes; a prefix comes first. -1, 0 or 1.
+// The order of the region and terrain lists a person reads: French alphabetical order, two
+// names alike in it by their bytes. Keys compare byte by byte as the names do; -1, 0 or 1.
+std::string TableLabelKey(std::string_view name);
 int CompareTableLabels(std::string_view a, std::string_view b);
 
 // "7 à 10 h" ... "3 à 6 h" for periods 1 to 6 (Windows-1252).

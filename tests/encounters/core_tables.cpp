@@ -192,7 +192,7 @@ TEST(EncounterNames, ForbiddenCharacters)
         EXPECT_TRUE(IsValidTableName(name)) << name;
 }
 
-TEST(EncounterNames, LabelsCompareByUnsignedCodes)
+TEST(EncounterNames, LabelsCompareInFrenchOrder)
 {
     struct Case {
         std::string a, b;
@@ -200,15 +200,33 @@ TEST(EncounterNames, LabelsCompareByUnsignedCodes)
     };
     const Case cases[] = {
         {"Plaine", "Plaine", 0},
-        {"A", "a", -1}, // upper case first
-        {"z", Ansi("é"), -1}, // accented letters after z
-        {Ansi("Éboulis"), "Zone", 1},
+        {Ansi("Égouts"), "Rues", -1}, // an accented capital with its letter, not after z
+        {Ansi("é"), "z", -1},
+        {Ansi("Éboulis"), "Zone", -1},
+        {"e", Ansi("é"), -1}, // the plain letter before the accented one
+        {Ansi("forêt"), Ansi("Forêt"), -1}, // then lower case before upper case
+        {"a", "B", -1}, // case does not put capitals first
         {"Plaine", "Plaine du Nord", -1}, // a prefix first
         {"Plaine du Nord", "Plaine", 1},
         {"", "a", -1},
         {"b", "a", 1},
+        // Alike in the order, yet two names: their bytes part them.
+        {"l\x91"
+         "eau",
+            "l\x92"
+            "eau",
+            -1},
+        {"l\x92"
+         "eau",
+            "l\x91"
+            "eau",
+            1},
     };
-    for (const Case& c : cases) EXPECT_EQ(CompareTableLabels(c.a, c.b), c.result) << c.a << " / " << c.b;
+    for (const Case& c : cases) {
+        EXPECT_EQ(CompareTableLabels(c.a, c.b), c.result) << c.a << " / " << c.b;
+        const int keys = TableLabelKey(c.a).compare(TableLabelKey(c.b));
+        EXPECT_EQ(keys < 0 ? -1 : keys > 0 ? 1 : 0, c.result) << c.a << " / " << c.b;
+    }
 }
 
 TEST(EncounterNames, HourGridTitles)

@@ -135,14 +135,14 @@ TEST_F(Editor, ControlsAtCreation)
     EXPECT_EQ(dialogs->shown()[0].helpContext, "IDH_ConfigQuelor");
 }
 
-TEST_F(Editor, TreeIsSortedByCharacterCodesWithNothingSelected)
+TEST_F(Editor, TreeIsInFrenchOrderWithNothingSelected)
 {
-    form.Tables
-        = {"plaine" + E + "b" + E + "B" + E + Ansi("é") + E + "a", "Zone", Ansi("Éboulis"), plaine, "Plaine du Nord"};
+    form.Tables = {"plaine" + E + "b" + E + "B" + E + Ansi("é") + E + "a", "Zone", Ansi("Éboulis"), plaine,
+        "Plaine du Nord", "Ville" + E + "Rues" + E + Ansi("Égouts")};
     form.FormActivate();
     EXPECT_EQ(Tree(*form.TreeView),
-        (std::vector<std::string>{
-            "Plaine[Herbes,Marais]", "Plaine du Nord[]", "Zone[]", "plaine[B,a,b,é]", "Éboulis[]"}));
+        (std::vector<std::string>{"Éboulis[]", "plaine[a,b,B,é]", "Plaine[Herbes,Marais]", "Plaine du Nord[]",
+            "Ville[Égouts,Rues]", "Zone[]"}));
     EXPECT_EQ(form.Selected(), nullptr);
     EXPECT_TRUE(form.TreeView->selectedItems().isEmpty());
     EXPECT_TRUE(dialogs->shown().empty());

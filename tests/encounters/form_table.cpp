@@ -128,13 +128,16 @@ TEST_F(DrawDialog, RadioGroupSwitchesTheEdits)
     EXPECT_FALSE(form.EditFin->isEnabled());
 }
 
-TEST_F(DrawDialog, TreeInListOrderUnsortedAndRebuiltAtEachShowing)
+TEST_F(DrawDialog, TreeInFrenchOrderAndRebuiltAtEachShowing)
 {
-    form.Tables = {"Zone" + E + "Nord" + S + "1d6" + E + "Est", tables[0], Ansi("Éboulis"),
-        "Trou" + E + E + "Cache"}; // an empty field hides no terrain
+    form.Tables = {"Zone" + E + "Nord" + S + "1d6" + E + "Est", tables[0], Ansi("Éboulis"), "Trou" + E + E + "Cache",
+        "Ville" + E + "Rues" + E + Ansi("Égouts")}; // an empty field hides no terrain
     form.FormActivate();
     EXPECT_EQ(Tree(*form.TreeView),
-        (std::vector<std::string>{"Zone[Nord,Est]", "Plaine[Herbes,Marais]", "Éboulis[]", "Trou[Cache]"}));
+        (std::vector<std::string>{
+            "Éboulis[]", "Plaine[Herbes,Marais]", "Trou[Cache]", "Ville[Égouts,Rues]", "Zone[Est,Nord]"}));
+    // The list keeps its order: only the tree is sorted.
+    EXPECT_EQ(GetField(form.Tables[0], 0), "Zone");
     EXPECT_TRUE(form.TreeView->selectedItems().isEmpty());
     EXPECT_EQ(form.SelectedRegion(), "");
     EXPECT_EQ(form.SelectedTerrain(), "");
@@ -162,7 +165,7 @@ TEST_F(DrawDialog, TwoLinesOfOneNameShowTheLaterTerrainsTwice)
 {
     form.Tables = {"Plaine" + E + "Herbes", "Plaine" + E + "Marais" + E + "Bocage"};
     form.FormActivate();
-    EXPECT_EQ(Tree(*form.TreeView), (std::vector<std::string>{"Plaine[Marais,Bocage]", "Plaine[Marais,Bocage]"}));
+    EXPECT_EQ(Tree(*form.TreeView), (std::vector<std::string>{"Plaine[Bocage,Marais]", "Plaine[Bocage,Marais]"}));
 }
 
 TEST_F(DrawDialog, CountDrawFromTheDialog)
