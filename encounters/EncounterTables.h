@@ -71,6 +71,34 @@ std::string BuildTerrainField(std::string_view name, std::string_view dieType, c
 // Returns the index of the region's line.
 int StoreTerrain(platform::Lines& tables, std::string_view region, const std::string& terrainField);
 
+// A region renamed, or a terrain of a region.
+struct TableRename {
+    bool terrain = false; // else the region
+    std::string region; // the region renamed, or the terrain's region
+    std::string old; // the terrain's old name; unused for a region
+    std::string name; // the new name
+};
+
+// A table reference "#region@terrain" that names what is renamed, with the new name in its
+// place; the text after the names is kept as written. Empty when the text names it not.
+std::string RenamedReference(std::string_view encounterText, const TableRename& rename);
+
+// One entry of the tables rewritten: where it is and its encounter text before and after.
+struct ReferenceChange {
+    std::size_t line = 0;
+    int field = 0; // the terrain field of the line
+    int entry = 0; // from 0
+    std::string before, after;
+};
+
+// Every table reference of every table that names what is renamed takes the new name; lines
+// without one keep every byte. Returns the entries changed, in file order.
+std::vector<ReferenceChange> RenameReferences(platform::Lines& tables, const TableRename& rename);
+
+// Puts back the texts the changes replaced, the last change first, where the entry still holds
+// what the change wrote (an entry edited since is left alone, as is one no longer there).
+void UndoReferenceChanges(platform::Lines& tables, const std::vector<ReferenceChange>& changes);
+
 // Region and terrain names may not hold the characters the entries use: [ ] $ # @.
 constexpr std::string_view ForbiddenNameCharacters = "[]$#@";
 bool IsValidTableName(std::string_view name);

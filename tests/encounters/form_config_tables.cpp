@@ -19,6 +19,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -128,7 +129,10 @@ TEST_F(Editor, ControlsAtCreation)
     QStringList items;
     for (QAction* a : fresh.PopupMenu->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(items,
-        (QStringList{QString::fromUtf8("Nouvelle &Région"), "Nouveau &Terrain", "-", "&Supprimer", "-", "&Annuler"}));
+        (QStringList{QString::fromUtf8("Nouvelle &Région"), "Nouveau &Terrain", "Re&nommer...", "-", "&Supprimer", "-",
+            "&Annuler"}));
+    EXPECT_EQ(fresh.Annuler1->shortcut(), QKeySequence(QKeySequence::Undo));
+    EXPECT_TRUE(fresh.actions().contains(fresh.Annuler1)); // Ctrl+Z in the whole dialog
 
     fresh.BitBtnHelpClick();
     ASSERT_EQ(dialogs->shown().size(), 1u);
@@ -545,6 +549,111 @@ TEST_F(Editor, RenamingInPlace)
     form.TreeViewEdited(Node("Plaine", "Marais"), s);
     EXPECT_EQ(s, "Marais");
     EXPECT_EQ(FieldCount(form.Tables[0]), 3);
+}
+
+// Renaming "Plaine/Marais" left "#Plaine@Marais" in the other tables, and the next draw in
+// them stopped.
+TEST_F(Editor, RenamingCarriesTheReferencesOfEveryTableAndAnnulerUndoesIt)
+{
+    const std::string nord = "Nord" + E + Ansi("Tourbières") + S + "1d2  " + S + "1" + K + "#Plaine@Marais" + N + "2"
+        + K + "Orque" + S + "1d6";
+    const platform::Lines original = {plaine, montagnes, nord};
+    form.Tables = original;
+    form.FormActivate();
+    auto undoLabel = [this] {
+        emit form.PopupMenu->aboutToShow();
+        return form.Annuler1->text().toStdString();
+    };
+    EXPECT_EQ(undoLabel(), "&Annuler");
+    form.Annuler1->trigger(); // nothing to undo: nothing done
+    EXPECT_EQ(form.Tables, original);
+
+    // Through the menu's input box, which says that the references follow.
+    Select("Plaine", "Marais");
+    dialogs->answerForm([](Form& f) {
+        auto& input = dynamic_cast<TFormInput&>(f);
+        EXPECT_EQ(input.windowTitle(), "Renommer le terrain");
+        EXPECT_EQ(Utf8(platform::FromQ(input.LabelTexte->text())),
+            "Nouveau nom du terrain Marais de la région Plaine (les renvois #Plaine@Marais de toutes les tables "
+            "suivront le nouveau nom)");
+        EXPECT_EQ(input.EditEntree->text(), "Marais");
+        EXPECT_EQ(input.EditEntree->selectedText(), "Marais");
+        input.EditEntree->setText("Tourbe");
+        input.ButtonOk->click();
+        return input.modalResult();
+    });
+    form.Renommer1Click();
+    EXPECT_EQ(dialogs->pending(), 0u);
+    EXPECT_EQ(Tree(*form.TreeView),
+        (std::vector<std::string>{"Montagnes[Cols,Sommets]", "Nord[Tourbières]", "Plaine[Herbes,Tourbe]"}));
+    EXPECT_EQ(NodeName(form.Selected()), "Tourbe");
+    EXPECT_EQ(EntryText(TableEntry(TerrainPart(Field("Plaine", "Herbes"), terrain_part::Table), 2)), "#Plaine@Tourbe");
+    EXPECT_EQ(EntryText(TableEntry(TerrainPart(Field("Nord", Ansi("Tourbières")), terrain_part::Table), 0)),
+        "#Plaine@Tourbe");
+    EXPECT_EQ(undoLabel(), "&Annuler le renommage du terrain Marais en Tourbe");
+
+    // In place, a region; the terrain shown follows.
+    Select("Plaine", "Herbes");
+    EXPECT_EQ(Table().Cell(1, 3), "#Plaine@Tourbe");
+    std::string s = "Plaine & Co";
+    form.TreeViewEdited(Node("Plaine"), s);
+    EXPECT_EQ(Table().Cell(1, 3), "#Plaine & Co@Tourbe");
+    EXPECT_EQ(EntryText(TableEntry(TerrainPart(Field("Nord", Ansi("Tourbières")), terrain_part::Table), 0)),
+        "#Plaine & Co@Tourbe");
+    EXPECT_EQ(undoLabel(), "&Annuler le renommage de la région Plaine en Plaine && Co");
+
+    // Annuler, the last first: the names, the references, the terrain shown.
+    form.Annuler1->trigger();
+    EXPECT_EQ(Table().Cell(1, 3), "#Plaine@Tourbe");
+    EXPECT_EQ(NodeName(form.Selected()->parent()), "Plaine");
+    form.Annuler1->trigger();
+    EXPECT_EQ(Table().Cell(1, 3), "#Plaine@Marais");
+    EXPECT_EQ(Tree(*form.TreeView),
+        (std::vector<std::string>{"Montagnes[Cols,Sommets]", "Nord[Tourbières]", "Plaine[Herbes,Marais]"}));
+    EXPECT_EQ(NodeName(form.Selected()), "Herbes");
+    EXPECT_EQ(undoLabel(), "&Annuler");
+    form.BitBtnOkClick();
+    EXPECT_EQ(form.Tables, original); // every byte
+    EXPECT_TRUE(dialogs->messages().empty());
+}
+
+// The menu's rename asks again for a refused name; an answer left empty renames nothing.
+TEST_F(Editor, RenamingThroughTheMenu)
+{
+    form.Renommer1Click(); // nothing selected: nothing asked
+    EXPECT_TRUE(dialogs->shown().empty());
+
+    Select("Montagnes");
+    dialogs->answerForm([](Form& f) {
+        auto& input = dynamic_cast<TFormInput&>(f);
+        EXPECT_EQ(Utf8(platform::FromQ(input.windowTitle())), "Renommer la région");
+        EXPECT_EQ(Utf8(platform::FromQ(input.LabelTexte->text())),
+            "Nouveau nom de la région Montagnes (les renvois #Montagnes@… de toutes les tables suivront le nouveau "
+            "nom)");
+        input.EditEntree->setText("Plaine");
+        input.ButtonOk->click();
+        return input.modalResult();
+    });
+    dialogs->answerMessage(ModalResult::OK);
+    dialogs->answerForm([](Form& f) {
+        auto& input = dynamic_cast<TFormInput&>(f);
+        EXPECT_EQ(input.EditEntree->text(), "Plaine"); // as typed
+        input.EditEntree->setText("Alpes");
+        input.ButtonOk->click();
+        return input.modalResult();
+    });
+    form.Renommer1Click();
+    EXPECT_EQ(dialogs->pending(), 0u);
+    EXPECT_EQ(Utf8(dialogs->messages().at(0).text), "La région Plaine existe déjà !");
+    EXPECT_EQ(GetField(form.Tables[1], 0), "Alpes");
+    EXPECT_EQ(NodeName(form.Selected()), "Alpes");
+
+    dialogs->answerForm([](Form& f) {
+        dynamic_cast<TFormInput&>(f).ButtonAnnulerClick();
+        return ModalResult::Abort;
+    });
+    form.Renommer1Click();
+    EXPECT_EQ(GetField(form.Tables[1], 0), "Alpes");
 }
 
 TEST_F(Editor, DeletingARegionOrATerrain)
