@@ -252,6 +252,11 @@ void TFormConfigTables::FormCreate()
     main->setRowStretch(0, 1);
     main->setSizeConstraint(QLayout::SetMinimumSize);
 
+    // Tab goes as the eye does: the tree, the die type above the table, the hour row, the buttons.
+    QWidget* const order[]
+        = {TreeView, MaskEditTypeDe, StringGridTable, StringGridHoraires, BitBtnOk, BitBtnAbandon, BitBtnHelp};
+    for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+
     connect(TreeView, &QTreeWidget::itemSelectionChanged, this, &TFormConfigTables::SelectionChanged);
     connect(MaskEditTypeDe, &QLineEdit::textChanged, this, &TFormConfigTables::MaskEditTypeDeChange);
     connect(StringGridTable, &QTableWidget::itemChanged, this, &TFormConfigTables::TableCellChanged);

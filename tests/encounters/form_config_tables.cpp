@@ -656,6 +656,107 @@ TEST_F(Editor, RenamingThroughTheMenu)
     EXPECT_EQ(GetField(form.Tables[1], 0), "Alpes");
 }
 
+// Tab, Shift+Tab and their Ctrl forms went from cell to cell inside the grids, round and round:
+// the die type and the buttons could not be reached from the keyboard.
+TEST_F(Editor, TabLeavesTheGridsAndReachesEveryControl)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    Select("Plaine", "Herbes"); // the terrain's controls take the focus
+    // The control holding the focus, a cell editor counted as its grid.
+    auto focused = [this]() -> QWidget* {
+        QWidget* w = QApplication::focusWidget();
+        while (w && w != Table().parentWidget() && w->parentWidget() != &form && w != &Table() && w != &Hours())
+            w = w->parentWidget();
+        return w;
+    };
+    auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, modifiers);
+    };
+
+    // The whole round, each way, from the tree.
+    QWidget* const round[]
+        = {form.TreeView, form.MaskEditTypeDe, &Table(), &Hours(), form.BitBtnOk, form.BitBtnAbandon, form.BitBtnHelp};
+    const int n = static_cast<int>(std::size(round));
+    form.TreeView->setFocus();
+    for (int i = 1; i <= n; ++i) {
+        press(Qt::Key_Tab);
+        EXPECT_EQ(focused(), round[i % n]) << "Tab " << i;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(focused(), round[i]) << "Shift+Tab " << i;
+    }
+
+    // Out of each grid, from the grid or from its open cell editor, by every form of the key.
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool forward;
+    };
+    const Case cases[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, true},
+        {"Shift+Tab", Qt::Key_Tab, Qt::ShiftModifier, false},
+        {"Backtab", Qt::Key_Backtab, Qt::ShiftModifier, false},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, true},
+        {"Ctrl+Shift+Tab", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, false},
+        {"Ctrl+Backtab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, false},
+    };
+    for (const Case& c : cases)
+        for (TStringGrid* grid : {&Table(), &Hours()})
+            for (bool editing : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + (grid == &Table() ? " table" : " horaires")
+                    + (editing ? ", cellule ouverte" : ""));
+                grid->setFocus();
+                grid->setCurrentCell(0, 1);
+                grid->setCurrentCell(0, 0); // the current cell changes: its editor opens
+                ASSERT_EQ(QApplication::focusWidget()->parentWidget(), grid->viewport());
+                if (!editing) press(Qt::Key_Escape); // the editor closes, the grid keeps the focus
+                ASSERT_EQ(QApplication::focusWidget() == grid, !editing);
+                press(c.key, c.modifiers);
+                QWidget* const expected[2][2] = {{form.MaskEditTypeDe, &Hours()}, {&Table(), form.BitBtnOk}};
+                EXPECT_EQ(focused(), expected[grid == &Hours()][c.forward]);
+                EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr); // its editor closed
+                EXPECT_NE(form.modalResult(), ModalResult::Abort);
+            }
+
+    // Inside, Enter and the arrows move; what was typed is kept.
+    Table().setFocus();
+    Table().setCurrentCell(0, 1);
+    Table().setCurrentCell(0, 0);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1-2"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(Table().currentRow(), 0);
+    EXPECT_EQ(Table().currentColumn(), 1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Troll"));
+    press(Qt::Key_Enter);
+    EXPECT_EQ(Table().currentRow(), 1);
+    EXPECT_EQ(Table().currentColumn(), 0);
+    press(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(Table().currentRow(), 0);
+    EXPECT_EQ(Table().currentColumn(), 1);
+    press(Qt::Key_Down);
+    EXPECT_EQ(Table().currentRow(), 1);
+    EXPECT_EQ(focused(), &Table());
+    EXPECT_EQ(Table().Cell(0, 1), "1-2");
+    EXPECT_EQ(Table().Cell(1, 1), "Troll");
+    // The last cell of the hour row stays where it is.
+    Hours().setFocus();
+    Hours().setCurrentCell(0, HourCellCount - 1);
+    press(Qt::Key_Return);
+    EXPECT_EQ(Hours().currentColumn(), HourCellCount - 1);
+    EXPECT_EQ(focused(), &Hours());
+    EXPECT_NE(form.modalResult(), ModalResult::OK); // Enter in a grid is no OK
+
+    form.BitBtnOkClick();
+    const std::string table = TerrainPart(Field("Plaine", "Herbes"), terrain_part::Table);
+    EXPECT_EQ(TableEntry(table, 0), "1-2" + K + "Troll");
+    form.hide();
+}
+
 TEST_F(Editor, DeletingARegionOrATerrain)
 {
     // Nothing selected: nothing asked.
