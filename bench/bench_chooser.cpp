@@ -2,7 +2,7 @@
 // French order of names), filtering by level, the search box and keyboard search, each also
 // given as a ratio to copying and std::sort-ing the same lines in the same run ("x_std_sort").
 #include "common/FieldStrings.h"
-#include "database/FrenchOrder.h"
+#include "common/FrenchOrder.h"
 #include "database/UnitChoixMonstre.h"
 #include "platform/Cp1252.h"
 #include "platform/Text.h"

@@ -1,6 +1,6 @@
 #include "database/NameSearch.h"
 
-#include "database/FrenchOrder.h"
+#include "common/FrenchOrder.h"
 
 #include <numeric>
 

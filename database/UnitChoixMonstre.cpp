@@ -4,7 +4,7 @@
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
 #include "common/UnitUtiles.h"
-#include "database/FrenchOrder.h"
+#include "common/FrenchOrder.h"
 #include "database/MonsterLevel.h"
 #include "platform/Colours.h"
 #include "platform/ErrorGuard.h"

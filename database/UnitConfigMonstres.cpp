@@ -2,7 +2,7 @@
 
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
-#include "database/FrenchOrder.h"
+#include "common/FrenchOrder.h"
 #include "platform/Colours.h"
 #include "platform/Cp1252.h"
 #include "platform/DialogService.h"

@@ -28,7 +28,9 @@ bool RunEncounterDraw(TFormTable& form, const platform::Lines& encounterTables, 
             TimedDraw(encounterTables, form.Tables, database, region, terrain, platform::FromQ(form.EditDebut->text()),
                 platform::FromQ(form.EditFin->text()), target);
     });
-    // Once the draw is over, whatever ended it: one box for every unknown name.
+    // Once the draw is over, whatever ended it: one box for every reference to a missing table,
+    // one for every unknown name.
+    if (const std::string missing = MissingTablesText(report); !missing.empty()) platform::ShowMessage(missing);
     if (const std::string unknown = UnknownMonstersText(report); !unknown.empty()) platform::ShowMessage(unknown);
     if (finished && !report.nothingMet.empty()) platform::ShowMessage(report.nothingMet);
     if (status) *status = DrawStatusText(report) + (finished ? "" : platform::Ansi(", tirage interrompu"));

@@ -17,8 +17,9 @@ class TFormConfigTables;
 // Returns true when the dialog was confirmed: the caller then lays the cards out and repaints,
 // also after an error.
 // The sheet takes at most maxLines lines: the draw stops there with a message.
-// After the draw, one box names the monsters met that the database lacks, and a draw that met
-// nothing says so. status, when given, receives the sentence for the status bar ("4 rencontres
+// After the draw, one box names the references met to tables that do not exist (the draw
+// passed over those encounters), one the monsters met that the database lacks, and a draw that
+// met nothing says so. status, when given, receives the sentence for the status bar ("4 rencontres
 // ajoutées"); it is emptied when the dialog was not confirmed.
 bool RunEncounterDraw(TFormTable& form, const platform::Lines& encounterTables, const TMonsterDatabase& database,
     platform::Lines& sheet, bool& modified, std::size_t maxLines = std::numeric_limits<std::size_t>::max(),

@@ -40,7 +40,40 @@ std::string_view TerrainField(std::string_view regionLine, std::string_view terr
 
 int RollTotal(std::string_view dice) { return StrToInt(RollDice(dice)); }
 
+// The first entry whose key matches the total. Entries are walked once; past the last one the
+// key read is empty and fails to convert.
+std::string_view MatchEntry(std::string_view table, int total)
+{
+    std::size_t from = 0;
+    for (;;) {
+        const std::string_view entry
+            = from <= table.size() ? NextPiece(table, from, EntrySeparator) : std::string_view{};
+        if (RollMatchesKey(total, FieldView(entry, 0, KeySeparator))) return entry;
+    }
+}
+
+// The reference and the row that hold it, for the message and the draw's report.
+std::string MissingTableLines(const MissingTable& m)
+{
+    const std::string encounters = m.times > 1
+        ? platform::GroupedNumber(static_cast<std::size_t>(m.times)) + platform::Ansi(" rencontres non ajoutées")
+        : platform::Ansi("rencontre non ajoutée");
+    return "La table " + m.terrain + platform::Ansi(" renvoie à « ") + m.reference
+        + platform::Ansi(" », qui n'existe pas.\nLigne ") + m.key + " de la table " + m.terrain
+        + platform::Ansi(" (région ") + m.region + ") : " + encounters + ".";
+}
+
 } // namespace
+
+EMissingTable::EMissingTable(std::string region_, std::string terrain_, std::string key_, std::string reference_)
+    : platform::Exception(
+        MissingTableLines({region_, terrain_, key_, reference_, 1}) + " Corrigez le renvoi dans Configuration, Tables.")
+    , region(std::move(region_))
+    , terrain(std::move(terrain_))
+    , key(std::move(key_))
+    , reference(std::move(reference_))
+{
+}
 
 ETableLoop::ETableLoop(std::string_view region, std::string_view terrain)
     : platform::Exception(platform::Ansi("Le tirage dans la table ") + std::string(region) + "@" + std::string(terrain)
@@ -52,13 +85,7 @@ ETableLoop::ETableLoop(std::string_view region, std::string_view terrain)
 
 std::string MatchTableEntry(std::string_view table, int total)
 {
-    // Entries are walked once; past the last one the key read is empty and fails to convert.
-    std::size_t from = 0;
-    for (;;) {
-        const std::string_view entry
-            = from <= table.size() ? NextPiece(table, from, EntrySeparator) : std::string_view{};
-        if (RollMatchesKey(total, FieldView(entry, 0, KeySeparator))) return GetField(entry, 1, KeySeparator);
-    }
+    return GetField(MatchEntry(table, total), 1, KeySeparator);
 }
 
 std::string MatchInlineItem(std::string_view inlineTable, int value)
@@ -110,13 +137,19 @@ std::string DrawEncounter(const platform::Lines& tables, std::string_view region
 DrawnName DrawEncounterFrom(const platform::Lines& tables, std::string_view region, std::string_view terrain)
 {
     std::string currentRegion(region), currentTerrain(terrain);
+    std::string_view field = TerrainField(RegionLine(tables, currentRegion), currentTerrain);
     for (int references = 0;; ++references) {
         if (references > MaxTableReferences) throw ETableLoop(region, terrain);
-        const std::string_view field = TerrainField(RegionLine(tables, currentRegion), currentTerrain);
         const int total = RollTotal(RemoveSpaces(FieldView(field, terrain_part::DieType, TerrainPartSeparator)));
-        std::string text = MatchTableEntry(FieldView(field, terrain_part::Table, TerrainPartSeparator), total);
+        const std::string_view entry = MatchEntry(FieldView(field, terrain_part::Table, TerrainPartSeparator), total);
+        std::string text = GetField(entry, 1, KeySeparator);
         if (!text.empty() && text[0] == '#') {
             TableReference next = ReadTableReference(text);
+            // A table renamed or deleted since the reference was written.
+            const int line = RegionIndex(tables, next.region);
+            const int at = line < 0 ? -1 : TerrainIndex(tables[static_cast<std::size_t>(line)], next.terrain);
+            if (at < 0) throw EMissingTable(currentRegion, currentTerrain, GetField(entry, 0, KeySeparator), text);
+            field = FieldView(tables[static_cast<std::size_t>(line)], at);
             currentRegion = std::move(next.region);
             currentTerrain = std::move(next.terrain);
             continue;
@@ -140,6 +173,15 @@ void DrawReport::NoteUnknown(const DrawnName& drawn)
     ++unknown[at->second].times;
 }
 
+void DrawReport::NoteMissing(const EMissingTable& m)
+{
+    const std::string key
+        = m.region + FieldSeparator + m.terrain + FieldSeparator + m.key + FieldSeparator + m.reference;
+    const auto [at, added] = missingIndex_.try_emplace(key, missing.size());
+    if (added) missing.push_back({m.region, m.terrain, m.key, m.reference, 0});
+    ++missing[at->second].times;
+}
+
 namespace {
 
 void Append(DrawTarget& target, std::string line)
@@ -152,11 +194,23 @@ void Append(DrawTarget& target, std::string line)
     if (target.report) ++target.report->added;
 }
 
-// One encounter: the monster's line appended (built from its record), or its name reported.
+// One encounter: the monster's line appended (built from its record), or its name reported; a
+// reference to a missing table is reported and the encounter passed over.
 template <class MakeLine>
-void Meet(DrawTarget& target, const TMonsterDatabase& database, const DrawnName& drawn, MakeLine&& makeLine)
+void Meet(DrawTarget& target, const TMonsterDatabase& database, const platform::Lines& tables,
+    const std::string& region, const std::string& terrain, MakeLine&& makeLine)
 {
     if (target.report) ++target.report->met;
+    DrawnName drawn;
+    try {
+        drawn = DrawEncounterFrom(tables, region, terrain);
+    } catch (const EMissingTable& missing) {
+        if (target.report)
+            target.report->NoteMissing(missing);
+        else
+            platform::ShowMessage(missing.message());
+        return;
+    }
     const int k = database.MonsterIndex(drawn.name);
     if (k >= 0) {
         Append(target, makeLine(database[static_cast<std::size_t>(k)]));
@@ -222,6 +276,20 @@ std::string UnknownMonstersText(const DrawReport& report)
     return text;
 }
 
+std::string MissingTablesText(const DrawReport& report)
+{
+    if (report.missing.empty()) return {};
+    constexpr std::size_t MaxShown = 20; // a box no taller than the screen
+    std::string text;
+    for (std::size_t i = 0; i < report.missing.size() && i < MaxShown; ++i)
+        text += (i ? "\n" : "") + MissingTableLines(report.missing[i]);
+    if (report.missing.size() > MaxShown)
+        text += "\n... et " + platform::GroupedNumber(report.missing.size() - MaxShown) + " autres";
+    text += report.missing.size() == 1 ? "\nCorrigez le renvoi dans Configuration, Tables."
+                                       : "\nCorrigez ces renvois dans Configuration, Tables.";
+    return text;
+}
+
 DrawInputCheck CheckDrawInputs(const platform::Lines& tables, const std::string& region, const std::string& terrain,
     bool timed, std::string_view countText, std::string_view firstText, std::string_view lastText)
 {
@@ -272,8 +340,7 @@ void CountDraw(const platform::Lines& tables, const TMonsterDatabase& database, 
         throw EDrawTooLarge(platform::Ansi("Nombre de rencontres trop grand : ") + std::to_string(count) + " (au plus "
             + std::to_string(MaxEncounterCount) + ")");
     for (int i = 0; i < count; ++i)
-        Meet(target, database, DrawEncounterFrom(tables, region, terrain),
-            [](const std::string& record) { return record; });
+        Meet(target, database, tables, region, terrain, [](const std::string& record) { return record; });
     if (count <= 0)
         NothingMet(
             target, platform::Ansi("Aucune rencontre : le nombre de rencontres demandé est ") + std::to_string(count));
@@ -310,7 +377,7 @@ void TimedDraw(const platform::Lines& tables, const platform::Lines& hourTables,
         for (int p = 1; p <= PeriodCount; ++p) {
             if (RollTotal(hourDie) > thresholds[static_cast<std::size_t>(p)]) continue;
             met = true;
-            Meet(target, database, DrawEncounterFrom(tables, region, terrain), [&](const std::string& record) {
+            Meet(target, database, tables, region, terrain, [&](const std::string& record) {
                 const int hour = (Random(4) + 4 * p + 3) % 24;
                 return SetField(record, field::EncounterTime, EncounterTime(static_cast<int>(day), hour));
             });

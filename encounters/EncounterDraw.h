@@ -28,6 +28,16 @@ public:
     ETableLoop(std::string_view region, std::string_view terrain);
 };
 
+// A table reference met in a draw that names no table: the table and the row that hold it.
+// The draws report it and go on with the next encounter.
+class EMissingTable : public platform::Exception {
+public:
+    EMissingTable(std::string region, std::string terrain, std::string key, std::string reference);
+    std::string region, terrain; // the table holding the reference
+    std::string key; // its row
+    std::string reference; // the encounter text, as written
+};
+
 // A count or a span of days too large to draw.
 class EDrawTooLarge : public platform::Exception {
 public:
@@ -56,7 +66,8 @@ TableReference ReadTableReference(std::string_view text);
 
 // A monster name drawn from the terrain's table, following table references and inline tables.
 // A region without a line raises the list index error (-1); a terrain the region lacks reads
-// as an empty terrain, whose empty die type fails to convert.
+// as an empty terrain, whose empty die type fails to convert. A reference to a region or a
+// terrain the tables lack raises EMissingTable.
 std::string DrawEncounter(const platform::Lines& tables, std::string_view region, std::string_view terrain);
 
 // The name drawn and the table that gave it, once the references are followed.
@@ -78,19 +89,27 @@ struct UnknownMonster {
     int times = 0;
 };
 
+// A reference to a missing table, as a draw met it.
+struct MissingTable {
+    std::string region, terrain, key, reference;
+    int times = 0;
+};
+
 // What a draw did, kept up to date as it goes, so that it holds what was done when an error
 // ends the draw.
 struct DrawReport {
     std::size_t added = 0; // monsters appended to the sheet
     std::size_t met = 0; // encounters, known monsters or not
     std::vector<UnknownMonster> unknown; // each name and table once, in the order first met
+    std::vector<MissingTable> missing; // each reference and row once, in the order first met
     // Set when the draw ran to its end without meeting anything: "Aucune rencontre ...".
     std::string nothingMet;
 
     void NoteUnknown(const DrawnName& drawn);
+    void NoteMissing(const EMissingTable& missing);
 
 private:
-    std::unordered_map<std::string, std::size_t> unknownIndex_;
+    std::unordered_map<std::string, std::size_t> unknownIndex_, missingIndex_;
 };
 
 // Where the draws put the monsters met: the sheet and its modified flag.
@@ -100,8 +119,8 @@ struct DrawTarget {
     // The draw stops with EDrawTooLarge once the sheet holds this many lines; what was
     // appended stays.
     std::size_t maxLines = std::numeric_limits<std::size_t>::max();
-    // Gathers the unknown names for one box at the end. Without it each unknown name is shown
-    // at once ("Monstre <name> Inconnu !").
+    // Gathers the unknown names and the missing tables for a box of each at the end. Without it
+    // each is shown at once ("Monstre <name> Inconnu !", "La table ... n'existe pas.").
     DrawReport* report = nullptr;
 };
 
@@ -109,6 +128,8 @@ struct DrawTarget {
 std::string DrawStatusText(const DrawReport& report);
 // The one box of the unknown names and their tables; empty when there are none.
 std::string UnknownMonstersText(const DrawReport& report);
+// The one box of the references to missing tables; empty when there are none.
+std::string MissingTablesText(const DrawReport& report);
 
 // What keeps the draw dialog from drawing: the input at fault and its message. The terrain is
 // looked up in tables; only the count, or only the days, of the chosen kind of draw are read.
@@ -121,7 +142,7 @@ DrawInputCheck CheckDrawInputs(const platform::Lines& tables, const std::string&
     bool timed, std::string_view countText, std::string_view firstText, std::string_view lastText);
 
 // countText encounters, each appending its database record unchanged; a name the database does
-// not hold is reported (see DrawTarget) and the draw goes on.
+// not hold, or a reference to a missing table, is reported (see DrawTarget) and the draw goes on.
 void CountDraw(const platform::Lines& tables, const TMonsterDatabase& database, const std::string& region,
     const std::string& terrain, std::string_view countText, DrawTarget target);
 

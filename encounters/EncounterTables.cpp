@@ -1,11 +1,11 @@
 #include "encounters/EncounterTables.h"
 
 #include "common/FieldStrings.h"
+#include "common/FrenchOrder.h"
 #include "common/UnitUtiles.h"
 #include "platform/Cp1252.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -140,18 +140,107 @@ int StoreTerrain(platform::Lines& tables, std::string_view region, const std::st
     return line;
 }
 
+std::string RenamedReference(std::string_view text, const TableRename& rename)
+{
+    // Read as the draw reads it: up to a second "#", the region before the first "@", the
+    // terrain up to a second "@".
+    if (text.empty() || text[0] != '#') return {};
+    const std::string_view body = text.substr(1, std::min(text.find('#', 1), text.size()) - 1);
+    const std::size_t at = body.find('@');
+    const std::string_view region = body.substr(0, std::min(at, body.size()));
+    if (region != rename.region) return {};
+    if (!rename.terrain) return "#" + rename.name + std::string(text.substr(1 + region.size()));
+    if (at == std::string_view::npos) return {};
+    const std::string_view terrain = body.substr(at + 1, std::min(body.find('@', at + 1), body.size()) - at - 1);
+    if (terrain != rename.old) return {};
+    const std::size_t from = 1 + at + 1; // where the terrain's name starts in the text
+    return std::string(text.substr(0, from)) + rename.name + std::string(text.substr(from + terrain.size()));
+}
+
+namespace {
+
+// The table part with its references renamed; the changes are added with their entries.
+std::string RenameInTable(std::string_view table, const TableRename& rename, std::size_t line, int field,
+    std::vector<ReferenceChange>& changes)
+{
+    std::string out;
+    out.reserve(table.size() + 16);
+    std::size_t from = 0;
+    for (int n = 0;; ++n) {
+        const std::size_t end = table.find(EntrySeparator, from);
+        const std::string_view entry
+            = table.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
+        const std::string_view text = FieldView(entry, 1, KeySeparator);
+        if (std::string renamed = RenamedReference(text, rename); !renamed.empty()) {
+            out += SetField(entry, 1, renamed, KeySeparator);
+            changes.push_back({line, field, n, std::string(text), std::move(renamed)});
+        } else {
+            out += entry;
+        }
+        if (end == std::string_view::npos) return out;
+        out += EntrySeparator;
+        from = end + 1;
+    }
+}
+
+} // namespace
+
+std::vector<ReferenceChange> RenameReferences(platform::Lines& tables, const TableRename& rename)
+{
+    std::vector<ReferenceChange> changes;
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        std::string& line = tables[i];
+        if (line.find('#') == std::string::npos) continue; // no reference at all: the usual line
+        const int fields = FieldCount(line);
+        for (int f = 1; f < fields; ++f) {
+            const std::string_view field = FieldView(line, f);
+            const std::string_view table = FieldView(field, terrain_part::Table, TerrainPartSeparator);
+            if (table.find('#') == std::string_view::npos) continue;
+            const std::size_t before = changes.size();
+            std::string renamed = RenameInTable(table, rename, i, f, changes);
+            if (changes.size() == before) continue;
+            line = SetField(line, f, SetField(field, terrain_part::Table, renamed, TerrainPartSeparator));
+        }
+    }
+    return changes;
+}
+
+void UndoReferenceChanges(platform::Lines& tables, const std::vector<ReferenceChange>& changes)
+{
+    for (auto c = changes.rbegin(); c != changes.rend(); ++c) {
+        if (c->line >= tables.size() || c->field < 1) continue;
+        std::string& line = tables[c->line];
+        if (c->field >= FieldCount(line)) continue;
+        const std::string_view field = FieldView(line, c->field);
+        const std::string_view table = FieldView(field, terrain_part::Table, TerrainPartSeparator);
+        if (c->entry >= FieldCount(table, EntrySeparator)) continue;
+        const std::string_view entry = FieldView(table, c->entry, EntrySeparator);
+        if (FieldView(entry, 1, KeySeparator) != c->after) continue;
+        const std::string restored = SetField(entry, 1, c->before, KeySeparator);
+        line = SetField(line, c->field,
+            SetField(
+                field, terrain_part::Table, SetField(table, c->entry, restored, EntrySeparator), TerrainPartSeparator));
+    }
+}
+
 bool IsValidTableName(std::string_view name)
 {
     return name.find_first_of(ForbiddenNameCharacters) == std::string_view::npos;
 }
 
+std::string TableLabelKey(std::string_view name)
+{
+    // No full key is a prefix of another: the name after it only parts names of one key.
+    std::string key = FrenchSortKey(name);
+    key += '\0';
+    key += name;
+    return key;
+}
+
 int CompareTableLabels(std::string_view a, std::string_view b)
 {
-    const std::size_t n = std::min(a.size(), b.size());
-    const int c = n ? std::memcmp(a.data(), b.data(), n) : 0; // memcmp compares unsigned bytes
-    if (c != 0) return c < 0 ? -1 : 1;
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
+    const int c = TableLabelKey(a).compare(TableLabelKey(b));
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 std::string PeriodTitle(int period)

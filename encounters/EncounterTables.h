@@ -71,11 +71,41 @@ std::string BuildTerrainField(std::string_view name, std::string_view dieType, c
 // Returns the index of the region's line.
 int StoreTerrain(platform::Lines& tables, std::string_view region, const std::string& terrainField);
 
+// A region renamed, or a terrain of a region.
+struct TableRename {
+    bool terrain = false; // else the region
+    std::string region; // the region renamed, or the terrain's region
+    std::string old; // the terrain's old name; unused for a region
+    std::string name; // the new name
+};
+
+// A table reference "#region@terrain" that names what is renamed, with the new name in its
+// place; the text after the names is kept as written. Empty when the text names it not.
+std::string RenamedReference(std::string_view encounterText, const TableRename& rename);
+
+// One entry of the tables rewritten: where it is and its encounter text before and after.
+struct ReferenceChange {
+    std::size_t line = 0;
+    int field = 0; // the terrain field of the line
+    int entry = 0; // from 0
+    std::string before, after;
+};
+
+// Every table reference of every table that names what is renamed takes the new name; lines
+// without one keep every byte. Returns the entries changed, in file order.
+std::vector<ReferenceChange> RenameReferences(platform::Lines& tables, const TableRename& rename);
+
+// Puts back the texts the changes replaced, the last change first, where the entry still holds
+// what the change wrote (an entry edited since is left alone, as is one no longer there).
+void UndoReferenceChanges(platform::Lines& tables, const std::vector<ReferenceChange>& changes);
+
 // Region and terrain names may not hold the characters the entries use: [ ] $ # @.
 constexpr std::string_view ForbiddenNameCharacters = "[]$#@";
 bool IsValidTableName(std::string_view name);
 
-// Node labels compared by unsigned character codes; a prefix comes first. -1, 0 or 1.
+// The order of the region and terrain lists a person reads: French alphabetical order, two
+// names alike in it by their bytes. Keys compare byte by byte as the names do; -1, 0 or 1.
+std::string TableLabelKey(std::string_view name);
 int CompareTableLabels(std::string_view a, std::string_view b);
 
 // "7 à 10 h" ... "3 à 6 h" for periods 1 to 6 (Windows-1252).

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int NameRole = Qt::UserRole;
+constexpr int KeyRole = Qt::UserRole + 1; // TableLabelKey of the name, made once per name
 
 // The last node in display order, every node counted, whose name is that name.
 QTreeWidgetItem* LastNodeNamed(QTreeWidget& tree, const std::string& name)
@@ -47,7 +48,9 @@ TTableNode::TTableNode(const std::string& name)
 
 bool TTableNode::operator<(const QTreeWidgetItem& other) const
 {
-    return CompareTableLabels(NodeName(this), NodeName(&other)) < 0;
+    const QByteArray a = data(0, KeyRole).toByteArray(), b = other.data(0, KeyRole).toByteArray();
+    if (a.isEmpty() || b.isEmpty()) return CompareTableLabels(NodeName(this), NodeName(&other)) < 0;
+    return a < b; // QByteArray compares unsigned bytes
 }
 
 std::string NodeName(const QTreeWidgetItem* node)
@@ -60,6 +63,7 @@ std::string NodeName(const QTreeWidgetItem* node)
 void SetNodeName(QTreeWidgetItem* node, const std::string& name)
 {
     node->setData(0, NameRole, QByteArray::fromStdString(name));
+    node->setData(0, KeyRole, QByteArray::fromStdString(TableLabelKey(name)));
     node->setText(0, platform::ToQ(name));
 }
 

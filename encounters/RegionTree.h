@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 #include <string>
 
-// A node; its order is that of TreeViewCompare (unsigned character codes).
+// A node; its order is that of TreeViewCompare (French order, CompareTableLabels).
 class TTableNode : public QTreeWidgetItem {
 public:
     explicit TTableNode(const std::string& name);

@@ -5,6 +5,8 @@
 #include <QTableWidget>
 #include <string>
 
+class QKeyEvent;
+
 class TStringGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -23,4 +25,16 @@ public:
     void CommitEditor();
     // The height that shows the title row and that many rows without scrolling.
     int HeightForRows(int rows) const;
+
+    // The keys that leave the grid or move inside it, from a cell editor or the grid itself:
+    // Tab and Shift+Tab (Ctrl too) go to the next or the previous control, Enter and
+    // Shift+Enter to the next or the previous cell; arrows move as the table moves them. False
+    // for any other key.
+    bool Navigate(const QKeyEvent& key);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CloseEditor();
 };

@@ -47,6 +47,7 @@ void TableEditModel::Begin()
     SelectNothing();
     stored_.clear();
     warned_.clear();
+    undo_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -227,6 +228,7 @@ NameRefusal TableEditModel::AddRegion(const std::string& name)
     if (NameRefusal refused = CheckName(name)) return refused;
     if (RegionIndex(Tables, name) != -1) return RegionExists(name);
     Tables.push_back(name);
+    undo_.clear(); // undoing a rename could now give two regions one name
     return {};
 }
 
@@ -240,6 +242,7 @@ NameRefusal TableEditModel::AddTerrain(const std::string& region, const std::str
     else
         Tables.push_back(region + FieldSeparator + name);
     added_.emplace(region, name);
+    undo_.clear();
     return {};
 }
 
@@ -249,13 +252,9 @@ NameRefusal TableEditModel::RenameRegion(const std::string& old, const std::stri
     if (name == old) return {};
     // Two regions of one name: the lookups would only ever find the later one.
     if (RegionIndex(Tables, name) != -1) return RegionExists(name);
-    if (const int line = RegionIndex(Tables, old); line >= 0) {
-        std::string& text = Tables[static_cast<std::size_t>(line)];
-        text = SetField(text, 0, name);
-    }
-    for (auto& [region, terrain] : stored_)
-        if (region == old) region = name;
-    if (level_ != Level::None && region_ == old) region_ = name;
+    TableRename rename{false, old, {}, name};
+    Rename(rename);
+    Carry(std::move(rename));
     return {};
 }
 
@@ -264,15 +263,104 @@ NameRefusal TableEditModel::RenameTerrain(const std::string& region, const std::
     if (NameRefusal refused = CheckName(name)) return refused;
     if (name == old) return {};
     if (TerrainIndex(Tables, region, name) != -1) return TerrainExists(region, name);
-    if (const int line = RegionIndex(Tables, region); line >= 0) {
-        std::string& text = Tables[static_cast<std::size_t>(line)];
-        const int field = TerrainIndex(text, old);
-        if (field >= 1) text = SetField(text, field, SetField(GetField(text, field), 0, name, TerrainPartSeparator));
-    }
-    for (auto& [r, t] : stored_)
-        if (r == region && t == old) t = name;
-    if (level_ == Level::Terrain && region_ == region && terrain_ == old) terrain_ = name;
+    TableRename rename{true, region, old, name};
+    Rename(rename);
+    Carry(std::move(rename));
     return {};
+}
+
+void TableEditModel::Rename(const TableRename& r)
+{
+    const int line = RegionIndex(Tables, r.region);
+    if (!r.terrain) {
+        if (line >= 0) {
+            std::string& text = Tables[static_cast<std::size_t>(line)];
+            text = SetField(text, 0, r.name);
+        }
+        for (auto& [region, terrain] : stored_)
+            if (region == r.region) region = r.name;
+        if (level_ != Level::None && region_ == r.region) region_ = r.name;
+        return;
+    }
+    if (line >= 0) {
+        std::string& text = Tables[static_cast<std::size_t>(line)];
+        const int field = TerrainIndex(text, r.old);
+        if (field >= 1) text = SetField(text, field, SetField(GetField(text, field), 0, r.name, TerrainPartSeparator));
+    }
+    for (auto& [region, terrain] : stored_)
+        if (region == r.region && terrain == r.old) terrain = r.name;
+    if (level_ == Level::Terrain && region_ == r.region && terrain_ == r.old) terrain_ = r.name;
+}
+
+std::pair<int, int> TableEditModel::EditedField() const
+{
+    if (level_ != Level::Terrain || !loadedOk_) return {-1, -1};
+    const int line = RegionIndex(Tables, region_);
+    const int field = line < 0 ? -1 : TerrainIndex(Tables[static_cast<std::size_t>(line)], terrain_);
+    return field < 0 ? std::pair{-1, -1} : std::pair{line, field};
+}
+
+void TableEditModel::Carry(TableRename rename)
+{
+    std::vector<ReferenceChange> changes = RenameReferences(Tables, rename);
+    RenameStep step{std::move(rename), std::move(changes)};
+    // The edited terrain's rows go back to its line only when it is stored: they are renamed
+    // here too, as is what it was loaded with (else a terrain only looked at would look edited).
+    if (const auto [line, field] = EditedField(); line >= 0) {
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            if (std::string renamed = RenamedReference(rows_[i].encounter, step.rename); !renamed.empty()) {
+                step.changes.push_back({static_cast<std::size_t>(line), field, static_cast<int>(i),
+                    std::move(rows_[i].encounter), renamed});
+                rows_[i].encounter = std::move(renamed);
+            }
+        if (loaded_)
+            for (TableRow& row : loaded_->rows)
+                if (std::string renamed = RenamedReference(row.encounter, step.rename); !renamed.empty())
+                    row.encounter = std::move(renamed);
+    }
+    undo_.push_back(std::move(step));
+}
+
+std::pair<std::string, std::string> TableEditModel::RenameQuestion() const
+{
+    const std::string follow = Ansi(" de toutes les tables suivront le nouveau nom)");
+    if (level_ == Level::Terrain)
+        return {"Renommer le terrain",
+            "Nouveau nom du terrain " + terrain_ + Ansi(" de la région ") + region_ + " (les renvois #" + region_ + "@"
+                + terrain_ + follow};
+    return {Ansi("Renommer la région"),
+        Ansi("Nouveau nom de la région ") + region_ + " (les renvois #" + region_ + Ansi("@…") + follow};
+}
+
+std::string TableEditModel::UndoText() const
+{
+    if (undo_.empty()) return {};
+    const TableRename& r = undo_.back().rename;
+    return r.terrain ? "le renommage du terrain " + r.old + " en " + r.name
+                     : Ansi("le renommage de la région ") + r.region + " en " + r.name;
+}
+
+void TableEditModel::Undo()
+{
+    if (undo_.empty()) return;
+    const RenameStep step = std::move(undo_.back());
+    undo_.pop_back();
+    const TableRename& r = step.rename;
+    Rename(r.terrain ? TableRename{true, r.region, r.name, r.old} : TableRename{false, r.name, {}, r.region});
+    UndoReferenceChanges(Tables, step.changes);
+    // The edited terrain: its rows, and what it was loaded with, where they still hold the
+    // renamed reference.
+    const auto [line, field] = EditedField();
+    if (line < 0) return;
+    auto undoRow = [](std::vector<TableRow>& rows, const ReferenceChange& c) {
+        const auto i = static_cast<std::size_t>(c.entry);
+        if (i < rows.size() && rows[i].encounter == c.after) rows[i].encounter = c.before;
+    };
+    for (auto c = step.changes.rbegin(); c != step.changes.rend(); ++c) {
+        if (static_cast<int>(c->line) != line || c->field != field) continue;
+        undoRow(rows_, *c);
+        if (loaded_) undoRow(loaded_->rows, *c);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -288,6 +376,7 @@ std::string TableEditModel::Delete()
     if (level_ == Level::None) return {};
     const int line = RegionIndex(Tables, region_);
     if (line < 0) return "BUG : " + region_ + " non reconnue pour suppression";
+    undo_.clear(); // the lines and fields after it move
     if (level_ == Level::Region) {
         Tables.erase(Tables.begin() + line);
         ForgetStored(region_);

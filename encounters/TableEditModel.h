@@ -92,8 +92,22 @@ public:
     // The terrain, its name alone, at the end of the region's line; selected next, it is
     // written out in full even untouched.
     NameRefusal AddTerrain(const std::string& region, const std::string& name);
+    // A rename carries every table reference to the old name, in every table and in the edited
+    // terrain's rows, as one step that Undo takes back.
     NameRefusal RenameRegion(const std::string& old, const std::string& name);
     NameRefusal RenameTerrain(const std::string& region, const std::string& old, const std::string& name);
+
+    // The input box's caption and question for renaming the selection; the question says that
+    // the references follow.
+    std::pair<std::string, std::string> RenameQuestion() const;
+
+    // The renames of this showing are undone the last first, until a region or a terrain is
+    // added or deleted. The text names the next one: "le renommage du terrain Marais en Tourbe".
+    bool CanUndo() const { return !undo_.empty(); }
+    std::string UndoText() const;
+    // The old name back, and the references the rename rewrote; one edited since is left as it
+    // is. The selection follows its names.
+    void Undo();
 
     // Deleting the selection: the question to confirm it, then the deletion, which returns
     // "BUG : ... non reconnue pour suppression" when the list lacks the region. Deleted, nothing
@@ -117,6 +131,19 @@ private:
     std::string UnknownMonstersWarning(
         const std::string& region, const std::string& terrain, const std::vector<TableRow>& rows);
     void ForgetStored(const std::string& region, const std::string& terrain = {});
+    // The name in its line and in the names the model keeps; the references are not touched.
+    void Rename(const TableRename& rename);
+    // The references of a rename just made follow it; the step is kept for Undo.
+    void Carry(TableRename rename);
+    // Line and field of the terrain edited; line -1 when none is loaded or the list lacks it.
+    std::pair<int, int> EditedField() const;
+
+    // One rename: its references rewritten in the list, and in the edited terrain's rows (at
+    // the terrain's field, its row as the entry).
+    struct RenameStep {
+        TableRename rename;
+        std::vector<ReferenceChange> changes;
+    };
 
     Level level_ = Level::None;
     std::string region_, terrain_;
@@ -131,4 +158,5 @@ private:
     std::optional<std::pair<std::string, std::string>> added_; // a terrain just added, not yet selected
     std::vector<std::pair<std::string, std::string>> stored_; // region, terrain
     std::unordered_set<std::string> warned_; // region, terrain and name already warned of
+    std::vector<RenameStep> undo_;
 };

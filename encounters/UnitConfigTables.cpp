@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -145,12 +146,18 @@ void TFormConfigTables::FormCreate()
     NouvelleRgion1->setObjectName("NouvelleRgion1");
     NouveauTerrain1 = PopupMenu->addAction(Q("Nouveau &Terrain"), this, &TFormConfigTables::NouveauTerrain1Click);
     NouveauTerrain1->setObjectName("NouveauTerrain1");
+    Renommer1 = PopupMenu->addAction(Q("Re&nommer..."), this, &TFormConfigTables::Renommer1Click);
+    Renommer1->setObjectName("Renommer1");
     PopupMenu->addSeparator();
     Supprimer1 = PopupMenu->addAction(Q("&Supprimer"), this, &TFormConfigTables::Supprimer1Click);
     Supprimer1->setObjectName("Supprimer1");
     PopupMenu->addSeparator();
-    Annuler1 = PopupMenu->addAction(Q("&Annuler")); // closes the menu, nothing more
+    Annuler1 = PopupMenu->addAction(Q("&Annuler"), this, &TFormConfigTables::Annuler1Click);
     Annuler1->setObjectName("Annuler1");
+    Annuler1->setShortcut(QKeySequence::Undo); // an open line editor takes it first, for its text
+    Annuler1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(Annuler1);
+    connect(PopupMenu, &QMenu::aboutToShow, this, &TFormConfigTables::PopupMenuShow);
 
     StringGridTable = new TStringGrid(2, 2, this);
     StringGridTable->setObjectName("StringGridTable");
@@ -244,6 +251,11 @@ void TFormConfigTables::FormCreate()
     main->setColumnStretch(1, 2);
     main->setRowStretch(0, 1);
     main->setSizeConstraint(QLayout::SetMinimumSize);
+
+    // Tab goes as the eye does: the tree, the die type above the table, the hour row, the buttons.
+    QWidget* const order[]
+        = {TreeView, MaskEditTypeDe, StringGridTable, StringGridHoraires, BitBtnOk, BitBtnAbandon, BitBtnHelp};
+    for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
     connect(TreeView, &QTreeWidget::itemSelectionChanged, this, &TFormConfigTables::SelectionChanged);
     connect(MaskEditTypeDe, &QLineEdit::textChanged, this, &TFormConfigTables::MaskEditTypeDeChange);
@@ -361,22 +373,51 @@ void TFormConfigTables::TreeViewEdited(QTreeWidgetItem* node, std::string& s)
 {
     if (!node) return;
     const std::string old = NodeName(node);
+    if (const NameRefusal refused = RenameNode(node, s)) {
+        platform::ShowMessage(refused.message);
+        s = old;
+    }
+}
+
+NameRefusal TFormConfigTables::RenameNode(QTreeWidgetItem* node, const std::string& name)
+{
+    CommitCells(); // the rename rewrites the references of the rows typed too
+    const std::string old = NodeName(node);
     const bool terrain = NodeLevel(node) == 1;
     const std::string region = terrain ? NodeName(node->parent()) : old;
     const bool shared = RegionShared(region);
-    const NameRefusal refused = terrain ? model_.RenameTerrain(region, old, s) : model_.RenameRegion(old, s);
-    if (refused) {
-        platform::ShowMessage(refused.message);
-        s = old;
-    } else if (s == old) {
-        return;
-    } else if (shared) {
-        SetNodeName(node, s);
+    NameRefusal refused = terrain ? model_.RenameTerrain(region, old, name) : model_.RenameRegion(old, name);
+    if (refused || name == old) return refused;
+    SetNodeName(node, name);
+    if (shared)
         RebuildTree();
-        return;
-    }
-    SetNodeName(node, s);
-    SortTree();
+    else
+        SortTree();
+    ShowEditedRows();
+    return {};
+}
+
+void TFormConfigTables::ShowEditedRows()
+{
+    if (model_.TerrainLoaded()) ShowRows(0);
+}
+
+void TFormConfigTables::PopupMenuShow()
+{
+    QString text = ToQ(model_.UndoText());
+    text.replace(QLatin1Char('&'), QStringLiteral("&&")); // a name's "&" is no accelerator
+    Annuler1->setText(model_.CanUndo() ? Q("&Annuler ") + text : Q("&Annuler"));
+}
+
+void TFormConfigTables::Annuler1Click()
+{
+    platform::Guarded([this] {
+        if (!model_.CanUndo()) return; // the menu closes, nothing more
+        CommitCells();
+        model_.Undo();
+        RebuildTree();
+        ShowEditedRows();
+    });
 }
 
 void TFormConfigTables::TreeViewMouseUp(Qt::MouseButton button, int x, int y)
@@ -474,6 +515,29 @@ void TFormConfigTables::NouveauTerrain1Click()
             regionNode->setExpanded(true);
         }
         Select(node);
+    });
+}
+
+void TFormConfigTables::Renommer1Click()
+{
+    platform::Guarded([this] {
+        QTreeWidgetItem* node = selected_;
+        if (!node) return;
+        const std::string old = NodeName(node);
+        const auto [caption, question] = model_.RenameQuestion();
+        // A refused name is asked for again as typed, its fault marked; an empty answer, or a
+        // question closed other than by "&Ok", renames nothing.
+        std::string name = old;
+        int mark = -1;
+        for (;;) {
+            name = Input().Ask(caption, question, name, mark, mark < 0 ? 0 : 1);
+            if (name.empty() || name == old) return;
+            const NameRefusal refused = RenameNode(node, name);
+            if (!refused) return;
+            platform::ShowMessage(refused.message);
+            mark = refused.mark;
+            if (Input().LastResult() != platform::ModalResult::OK) return;
+        }
     });
 }
 

@@ -54,7 +54,9 @@ public:
     QMenu* PopupMenu = nullptr;
     QAction* NouvelleRgion1 = nullptr;
     QAction* NouveauTerrain1 = nullptr;
+    QAction* Renommer1 = nullptr;
     QAction* Supprimer1 = nullptr;
+    // Undoes the last rename (Ctrl+Z too), named in its text; with none it closes the menu.
     QAction* Annuler1 = nullptr;
     QLabel* LabelTable = nullptr;
     TStringGrid* StringGridTable = nullptr;
@@ -82,7 +84,10 @@ public:
 
     void NouvelleRgion1Click();
     void NouveauTerrain1Click();
+    // The selection renamed through the input box, the references following.
+    void Renommer1Click();
     void Supprimer1Click();
+    void Annuler1Click();
     void MaskEditTypeDeChange();
     void BitBtnOkClick();
     void BitBtnHelpClick();
@@ -112,6 +117,12 @@ protected:
 private:
     void FormCreate();
     void SelectionChanged();
+    // A node renamed in the model and the tree; refused, nothing changes.
+    NameRefusal RenameNode(QTreeWidgetItem* node, const std::string& name);
+    // The menu names the rename that "&Annuler" undoes.
+    void PopupMenuShow();
+    // The edited terrain's rows again from the model, once a rename or its undo rewrote them.
+    void ShowEditedRows();
     TFormInput& Input();
     void TableCellChanged(QTableWidgetItem* cell);
     void HourCellChanged(QTableWidgetItem* cell);

@@ -140,6 +140,7 @@ void TFormTable::FormActivate()
 {
     building_ = true;
     BuildRegionTree(*TreeView, Tables);
+    TreeView->sortItems(0, Qt::AscendingOrder); // in French order, as the editor shows them
     TreeView->expandAll();
     TreeView->clearSelection();
     TreeView->setCurrentItem(nullptr);

@@ -22,8 +22,8 @@ constexpr int MaxDays = 3; // days of a timed draw
 // references can legitimately ask millions.
 constexpr long long DiceBudget = 200000;
 
-// The only box a draw shows is the unknown monster's; it is recorded, and anything else breaks
-// the rules.
+// The only boxes a draw shows are the unknown monster's and the missing table's; they are
+// recorded, and anything else breaks the rules.
 class Messages : public platform::DialogService {
 public:
     Messages()
@@ -70,11 +70,16 @@ End Run(Draw&& draw)
     }
 }
 
-// Every box names a monster the database does not hold.
-void CheckUnknown(const TMonsterDatabase& database, const std::vector<std::string>& shown)
+// Every box names a monster the database does not hold, or a table reference that names no
+// table.
+void CheckBoxes(const TMonsterDatabase& database, const std::vector<std::string>& shown)
 {
-    const std::string before = "Monstre ", after = " Inconnu !";
+    const std::string before = "Monstre ", after = " Inconnu !", missing = "La table ";
     for (const std::string& text : shown) {
+        if (text.compare(0, missing.size(), missing) == 0) {
+            FUZZ_CHECK(text.find(platform::Ansi(" renvoie à « #")) != std::string::npos);
+            continue;
+        }
         FUZZ_CHECK(text.size() >= before.size() + after.size());
         FUZZ_CHECK(text.compare(0, before.size(), before) == 0);
         FUZZ_CHECK(text.compare(text.size() - after.size(), after.size(), after) == 0);
@@ -117,7 +122,7 @@ void CheckCountDraw(const platform::Lines& tables, const TMonsterDatabase& datab
         const int k = database.MonsterIndex(GetField(sheet[i], field::Name));
         FUZZ_CHECK(k >= 0 && sheet[i] == database[static_cast<std::size_t>(k)]);
     }
-    CheckUnknown(database, messages.shown);
+    CheckBoxes(database, messages.shown);
 
     int count = 0;
     const bool converts = TryStrToInt(countText, count);
@@ -146,7 +151,7 @@ void CheckTimedDraw(const platform::Lines& tables, const TMonsterDatabase& datab
     FUZZ_CHECK(!sheet.empty() && sheet[0] == "avant");
     const int appended = static_cast<int>(sheet.size()) - 1;
     FUZZ_CHECK(modified == (appended > 0));
-    CheckUnknown(database, messages.shown);
+    CheckBoxes(database, messages.shown);
 
     int first = 0, last = 0;
     const bool converts = TryStrToInt(firstText, first) && TryStrToInt(lastText, last);

@@ -1,5 +1,5 @@
 // Search by part of a name: the typed text as a key, and the names that hold it.
-#include "database/FrenchOrder.h"
+#include "common/FrenchOrder.h"
 #include "database/NameSearch.h"
 #include "platform/Cp1252.h"
 

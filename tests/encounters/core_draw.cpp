@@ -236,9 +236,8 @@ TEST_F(Draw, FailuresStopTheDrawAndKeepWhatWasAppended)
         std::string message; // as UTF-8
     };
     const Case cases[] = {
-        {{{"1", "Orque"}, {"2", "#Nulle@Part"}}, {}, "Index de liste hors limites (-1)"},
-        {{{"1", "Orque"}, {"2", "#Plaine@Nulle"}}, {}, "'' n'est pas une valeur entière correcte"},
-        {{{"1", "Orque"}, {"2", "#Plaine"}}, {}, "'' n'est pas une valeur entière correcte"},
+        // A reference to a terrain whose die type is missing.
+        {{{"1", "Orque"}, {"2", "#Plaine@Vide"}}, {}, "'' n'est pas une valeur entière correcte"},
         {{{"1", "Orque"}, {"2", "$1dx$Loup[1]"}}, {}, "'x' n'est pas une valeur entière correcte"},
         {{{"1", "Orque"}, {"2", "$1d2$Loup[1]"}}, {D(2, 2)}, "'' n'est pas une valeur entière correcte"},
         {{{"1", "Orque"}, {"2", "$1d2$Loup[z]$Orque[2]"}}, {D(2, 2)}, "'z' n'est pas une valeur entière correcte"},
@@ -249,6 +248,7 @@ TEST_F(Draw, FailuresStopTheDrawAndKeepWhatWasAppended)
     };
     for (const Case& c : cases) {
         tables = platform::ReadLines(std::string(QUELOR_FIXTURES) + "/Plaine.Dat");
+        tables[0] += E + "Vide";
         tables.push_back(TestLine("1d2  ", c.entries));
         sheet.assign(1, "avant");
         modified = false;
@@ -309,9 +309,9 @@ TEST_F(Draw, FailuresOfTheInputsAndTheSelection)
 
 TEST_F(Draw, TimedDrawFailureKeepsTheEncountersBefore)
 {
-    tables = {TestLine("1d2  ", {{"1", "Orque"}, {"2", "#Nulle@Part"}})};
+    tables = {TestLine("1d2  ", {{"1", "Orque"}, {"2", "$1dx$Loup[1]"}})};
     FedDice dice({D(6, 1), D(2, 1), {4, 0}, D(6, 1), D(2, 2)});
-    EXPECT_THROW(Timed("Test", "T", "1", "5"), EListError);
+    EXPECT_THROW(Timed("Test", "T", "1", "5"), EConvertError);
     ASSERT_EQ(sheet.size(), 1u);
     EXPECT_EQ(GetField(sheet[0], field::EncounterTime), Ansi("Jour 1 à 7 h"));
     EXPECT_TRUE(modified);
@@ -338,6 +338,77 @@ TEST_F(Draw, UnknownMonstersAreReportedAndTheDrawGoesOn)
     FedDice again({D(3, 1)});
     Count("Test", "T", "1");
     EXPECT_EQ(Names(sheet), (std::vector<std::string>{""}));
+}
+
+// A table renamed or deleted leaves references to it: the draw used to stop there with a
+// conversion or list index error that named neither the table nor the row.
+TEST_F(Draw, AReferenceToAMissingTableIsReportedAndTheDrawGoesOn)
+{
+    struct Case {
+        const char* what;
+        std::string entry; // total 2 of Test@T
+        std::string terrain, key, reference; // the table of Test that holds the reference, its row
+    };
+    const Case cases[] = {
+        {"a region the tables lack", "#Nulle@Part", "T", "2", "#Nulle@Part"},
+        {"a terrain its region lacks", "#Plaine@Tourbe", "T", "2", "#Plaine@Tourbe"},
+        {"no terrain", "#Plaine", "T", "2", "#Plaine"},
+        {"an empty name is no terrain", "#Test@", "T", "2", "#Test@"},
+        {"met after another reference", "#Test@U", "U", "1", "#Plaine@Nulle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tables = platform::ReadLines(std::string(QUELOR_FIXTURES) + "/Plaine.Dat");
+        tables.push_back(
+            TestLine("1d2  ", {{"1", "Orque"}, {"2", c.entry}}) + E + "U" + S + "1d1" + S + "1" + K + "#Plaine@Nulle");
+        for (bool gathered : {false, true}) {
+            SCOPED_TRACE(gathered ? "gathered" : "shown at once");
+            sheet.assign(1, "avant");
+            dialogs->clear();
+            DrawReport report;
+            std::vector<Die> dice;
+            for (int total : {1, 2, 2, 1}) {
+                dice.push_back(D(2, total));
+                if (total == 2 && c.terrain == "U") dice.push_back(D(1, 1));
+            }
+            FedDice fed(dice);
+            if (!gathered) dialogs->answerMessage(ModalResult::OK).answerMessage(ModalResult::OK);
+            CountDraw(tables, database, "Test", "T", "4",
+                {sheet, modified, std::numeric_limits<std::size_t>::max(), gathered ? &report : nullptr});
+            EXPECT_EQ(Names(sheet), (std::vector<std::string>{"avant", "Orque", "Orque"}));
+            EXPECT_EQ(fed.left(), 0u);
+            if (gathered) {
+                EXPECT_TRUE(dialogs->shown().empty());
+                EXPECT_EQ(report.added, 2u);
+                ASSERT_EQ(report.missing.size(), 1u);
+                const MissingTable& m = report.missing[0];
+                EXPECT_EQ(m.region + "@" + m.terrain + " " + m.key + " " + m.reference,
+                    "Test@" + c.terrain + " " + c.key + " " + c.reference);
+                EXPECT_EQ(m.times, 2);
+                EXPECT_EQ(Utf8(DrawStatusText(report)), "2 rencontres ajoutées");
+            } else {
+                const auto shown = dialogs->messages();
+                ASSERT_EQ(shown.size(), 2u);
+                EXPECT_EQ(Utf8(shown[0].text),
+                    "La table " + c.terrain + " renvoie à « " + c.reference + " », qui n'existe pas.\nLigne " + c.key
+                        + " de la table " + c.terrain
+                        + " (région Test) : rencontre non ajoutée. Corrigez le renvoi dans Configuration, Tables.");
+                EXPECT_EQ(shown[1].text, shown[0].text);
+            }
+        }
+    }
+
+    // The timed draw passes over it the same way.
+    tables = {TestLine("1d2  ", {{"1", "Orque"}, {"2", "#Nulle@Part"}}, {"1d6", "6", "6", "", "", "", ""})};
+    sheet.clear();
+    DrawReport report;
+    FedDice dice({D(6, 1), D(2, 2), D(6, 1), D(2, 1), {4, 0}, D(6, 6), D(6, 6), D(6, 6), D(6, 6)});
+    TimedDraw(tables, tables, database, "Test", "T", "1", "1",
+        {sheet, modified, std::numeric_limits<std::size_t>::max(), &report});
+    ASSERT_EQ(sheet.size(), 1u);
+    EXPECT_EQ(GetField(sheet[0], field::EncounterTime), Ansi("Jour 1 à 11 h"));
+    ASSERT_EQ(report.missing.size(), 1u);
+    EXPECT_EQ(report.missing[0].times, 1);
 }
 
 TEST_F(Draw, SameMonsterTwiceGivesTwoCardsFromTheLaterRecord)
@@ -488,6 +559,38 @@ TEST(DrawTexts, UnknownMonstersBox)
     const std::string text = UnknownMonstersText(many);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 21);
     EXPECT_NE(text.find("Rat19 (table P@H)\n... et 980 autres"), std::string::npos);
+}
+
+TEST(DrawTexts, MissingTablesBox)
+{
+    DrawReport report;
+    EXPECT_EQ(MissingTablesText(report), "");
+    const EMissingTable tourbieres("Plaine", Ansi("Tourbières"), "5", "#Plaine@Marais");
+    EXPECT_EQ(Utf8(tourbieres.message()),
+        "La table Tourbières renvoie à « #Plaine@Marais », qui n'existe pas.\n"
+        "Ligne 5 de la table Tourbières (région Plaine) : rencontre non ajoutée. Corrigez le renvoi dans "
+        "Configuration, Tables.");
+    report.NoteMissing(tourbieres);
+    EXPECT_EQ(Utf8(MissingTablesText(report)),
+        "La table Tourbières renvoie à « #Plaine@Marais », qui n'existe pas.\n"
+        "Ligne 5 de la table Tourbières (région Plaine) : rencontre non ajoutée.\n"
+        "Corrigez le renvoi dans Configuration, Tables.");
+    report.NoteMissing(tourbieres);
+    report.NoteMissing({"Plaine", Ansi("Tourbières"), "6", "#Plaine@Marais"}); // another row: its own lines
+    EXPECT_EQ(Utf8(MissingTablesText(report)),
+        "La table Tourbières renvoie à « #Plaine@Marais », qui n'existe pas.\n"
+        "Ligne 5 de la table Tourbières (région Plaine) : 2 rencontres non ajoutées.\n"
+        "La table Tourbières renvoie à « #Plaine@Marais », qui n'existe pas.\n"
+        "Ligne 6 de la table Tourbières (région Plaine) : rencontre non ajoutée.\n"
+        "Corrigez ces renvois dans Configuration, Tables.");
+
+    DrawReport many;
+    for (int i = 0; i < 1000; ++i) many.NoteMissing({"P", "H", std::to_string(i), "#P@X"});
+    const std::string text = MissingTablesText(many);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 41);
+    EXPECT_NE(text.find("Ligne 19 de la table H (" + Ansi("région") + " P) : rencontre non " + Ansi("ajoutée")
+                  + ".\n... et 980 autres\n"),
+        std::string::npos);
 }
 
 TEST(DrawTexts, MonsterNamesOfAnEntry)

@@ -1,10 +1,13 @@
 // The table editor's rules without a window: the selection storing the terrain it leaves, what
 // a terrain only looked at keeps, the die type's rows, what OK writes, names refused and taken,
-// deletion, and the warning of monsters the database lacks.
+// renames carrying the references and their undo, deletion, and the warning of monsters the
+// database lacks.
 #include "common/FieldStrings.h"
+#include "encounters/EncounterDraw.h"
 #include "encounters/TableEditModel.h"
 #include "platform/Cp1252.h"
 #include "tests/encounters/TableText.h"
+#include "tests/support/FedRandom.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -275,9 +278,12 @@ TEST_F(TableEdit, NewNamesAreCheckedBeforeAnythingIsMade)
     }
 }
 
-TEST_F(TableEdit, RenamingChangesOnlyTheName)
+TEST_F(TableEdit, RenamingChangesTheNameAndTheReferencesToIt)
 {
     const std::string herbes = Herbes.substr(Herbes.find(TerrainPartSeparator));
+    auto to = [](std::string text, const std::string& from, const std::string& name) {
+        return text.replace(text.find(from), from.size(), name);
+    };
     struct Case {
         const char* what;
         std::string region, terrain; // no terrain: the region is renamed
@@ -287,7 +293,11 @@ TEST_F(TableEdit, RenamingChangesOnlyTheName)
     };
     const Case cases[] = {
         {"a terrain", "Plaine", "Herbes", "Prairie", "", {"Plaine" + E + "Prairie" + herbes + E + Marais, Montagnes}},
-        {"a region", "Plaine", "", Ansi("Prés"), "", {Ansi("Prés") + E + Herbes + E + Marais, Montagnes}},
+        {"a terrain referred to", "Plaine", "Marais", "Tourbe", "",
+            {"Plaine" + E + to(Herbes, "#Plaine@Marais", "#Plaine@Tourbe") + E + to(Marais, "Marais", "Tourbe"),
+                Montagnes}},
+        {"a region", "Plaine", "", Ansi("Prés"), "",
+            {Ansi("Prés") + E + to(Herbes, "#Plaine@Marais", Ansi("#Prés@Marais")) + E + Marais, Montagnes}},
         {"to its own name", "Plaine", "Herbes", "Herbes", "", {Plaine, Montagnes}},
         {"to a terrain of another region", "Plaine", "Herbes", "Cols", "",
             {"Plaine" + E + "Cols" + herbes + E + Marais, Montagnes}},
@@ -330,6 +340,101 @@ TEST_F(TableEdit, EditsFollowARenameOfTheirTerrainOrRegion)
     const std::vector<TableRow> tourbe = Entries(Field(model.Tables, "Prairie", "Tourbe"));
     ASSERT_EQ(tourbe.size(), 2u); // cut to its die type
     EXPECT_EQ(tourbe[0].encounter, "Ver");
+}
+
+// A rename left "#Plaine@Marais" in the other tables: the next draw there stopped with
+// "'' n'est pas une valeur entière correcte".
+TEST_F(TableEdit, ARenameCarriesTheReferencesOfEveryTableAndUndoTakesItBack)
+{
+    // Dunes: an hour row of one cell, which a store would write as seven.
+    const std::string sud
+        = "Sud" + E + "Dunes" + S + "1d2  " + S + Table({{"1", "#Plaine@Marais"}, {"2", "#Plaine@Herbes"}}) + S + "1d6";
+    const platform::Lines original = {Plaine, Montagnes, sud};
+    model.Tables = original;
+    model.Begin();
+    EXPECT_FALSE(model.CanUndo());
+    model.SelectTerrain("Plaine", "Herbes");
+    model.SetCell(0, 1, "#Plaine@Marais#x"); // typed, not stored yet
+
+    ASSERT_FALSE(model.RenameTerrain("Plaine", "Marais", "Tourbe"));
+    EXPECT_EQ(Utf8(model.UndoText()), "le renommage du terrain Marais en Tourbe");
+    EXPECT_EQ(model.Row(0).encounter, "#Plaine@Tourbe#x");
+    EXPECT_EQ(model.Row(2).encounter, "#Plaine@Tourbe");
+    EXPECT_EQ(Entries(Field(model.Tables, "Sud", "Dunes")).at(0).encounter, "#Plaine@Tourbe");
+    EXPECT_EQ(Entries(Field(model.Tables, "Plaine", "Herbes")).at(2).encounter, "#Plaine@Tourbe");
+    {
+        // The draw the fault stopped: 4 in Herbes goes on in Tourbe, whose 1 is Sangsue.
+        testing_support::FedDice dice({{4, 3}, {2, 0}});
+        EXPECT_EQ(DrawEncounter(model.Tables, "Plaine", "Herbes"), "Sangsue");
+    }
+
+    ASSERT_FALSE(model.RenameRegion("Plaine", Ansi("Prés")));
+    EXPECT_EQ(Utf8(model.UndoText()), "le renommage de la région Plaine en Prés");
+    EXPECT_EQ(model.Row(2).encounter, Ansi("#Prés@Tourbe"));
+    EXPECT_EQ(Entries(Field(model.Tables, "Sud", "Dunes")).at(1).encounter, Ansi("#Prés@Herbes"));
+    // The name now free is taken by another region; undone first, it is free again.
+    ASSERT_FALSE(model.RenameRegion("Montagnes", "Plaine"));
+
+    model.Undo();
+    model.Undo();
+    EXPECT_EQ(model.SelectedRegion(), "Plaine");
+    EXPECT_EQ(Entries(Field(model.Tables, "Sud", "Dunes")).at(1).encounter, "#Plaine@Herbes");
+    model.Undo();
+    EXPECT_FALSE(model.CanUndo());
+    EXPECT_EQ(model.Tables, original); // every byte, the hour row of one cell included
+    EXPECT_EQ(model.Row(0).encounter, "#Plaine@Marais#x"); // the edit typed stays
+    EXPECT_EQ(model.Row(2).encounter, "#Plaine@Marais");
+    model.Undo(); // nothing left: nothing done
+    EXPECT_EQ(model.Tables, original);
+    model.SelectRegion("Plaine");
+    EXPECT_EQ(Entries(Field(model.Tables, "Plaine", "Herbes")).at(0).encounter, "#Plaine@Marais#x");
+}
+
+TEST_F(TableEdit, ARenameKeepsEveryByteOfATerrainOnlyLookedAt)
+{
+    const std::string sud
+        = "Sud" + E + "Dunes" + S + "1d2  " + S + Table({{"1", "#Plaine@Marais"}, {"2", "Orque"}}) + S + "1d6";
+    model.Tables = {Plaine, sud};
+    model.Begin();
+    model.SelectTerrain("Sud", "Dunes");
+    ASSERT_FALSE(model.RenameTerrain("Plaine", "Marais", "Tourbe"));
+    model.SelectRegion("Plaine"); // leaving it stores nothing: only the reference changed
+    model.Finish();
+    const std::string renamed
+        = "Sud" + E + "Dunes" + S + "1d2  " + S + Table({{"1", "#Plaine@Tourbe"}, {"2", "Orque"}}) + S + "1d6";
+    EXPECT_EQ(model.Tables[1], renamed);
+
+    // An edit of the terrain after the rename is its own: the undo leaves it.
+    model.SelectTerrain("Sud", "Dunes");
+    model.SetCell(0, 1, "#Plaine@Tourbe");
+    model.SetCell(1, 1, "Loup");
+    model.Undo();
+    EXPECT_EQ(model.Row(0).encounter, "#Plaine@Marais");
+    EXPECT_EQ(model.Row(1).encounter, "Loup");
+}
+
+TEST_F(TableEdit, AddingOrDeletingEndsTheRenamesThatCanBeUndone)
+{
+    const std::function<void(TableEditModel&)> steps[] = {
+        [](TableEditModel& m) { m.AddRegion("Est"); }, [](TableEditModel& m) { m.AddTerrain("Montagnes", "Pics"); },
+        [](TableEditModel& m) {
+            m.SelectRegion("Montagnes");
+            m.Delete();
+        },
+        [](TableEditModel& m) { m.Begin(); }, // a new showing
+    };
+    for (const auto& step : steps) {
+        SetUp();
+        ASSERT_FALSE(model.RenameTerrain("Plaine", "Marais", "Tourbe"));
+        ASSERT_TRUE(model.CanUndo());
+        step(model);
+        EXPECT_FALSE(model.CanUndo());
+        EXPECT_EQ(model.UndoText(), "");
+    }
+    // A refused rename is no step.
+    SetUp();
+    EXPECT_TRUE(model.RenameRegion("Plaine", "Montagnes"));
+    EXPECT_FALSE(model.CanUndo());
 }
 
 TEST_F(TableEdit, DeletingTheSelection)

@@ -183,6 +183,77 @@ TEST(EncounterWriting, StoreTerrainReplacesAppendsOrAddsTheRegion)
     EXPECT_EQ(tables[0], "Plaine" + E + Terrain("Herbes") + E + Terrain("Marais") + E + replaced);
 }
 
+TEST(EncounterRenames, AReferenceTakesTheNewNameWhereTheDrawReadsTheOld)
+{
+    const TableRename region{false, "Plaine", {}, Ansi("Prés")};
+    const TableRename terrain{true, "Plaine", "Marais", "Tourbe"};
+    struct Case {
+        const TableRename& rename;
+        std::string text, renamed; // empty: the text names it not
+    };
+    const Case cases[] = {
+        {region, "#Plaine@Marais", Ansi("#Prés@Marais")},
+        {region, "#Plaine@Marais#suite", Ansi("#Prés@Marais#suite")}, // what the draw does not read stays
+        {region, "#Plaine@Marais@x", Ansi("#Prés@Marais@x")}, {region, "#Plaine", Ansi("#Prés")},
+        {region, "#Plaines@Marais", ""}, {region, "#plaine@Marais", ""}, // names compare exactly
+        {region, "#Nord@Plaine", ""}, // a terrain of that name elsewhere
+        {region, "Plaine", ""}, // a monster name
+        {region, "x#Plaine@Marais", ""}, {region, "$1d2$#Plaine@Marais[1-2]", ""}, // an inline item is a monster name
+        {terrain, "#Plaine@Marais", "#Plaine@Tourbe"},
+        {terrain, "#Plaine@Marais#Plaine@Marais", "#Plaine@Tourbe#Plaine@Marais"},
+        {terrain, "#Plaine@Marais@x", "#Plaine@Tourbe@x"},
+        {terrain, "#Nord@Marais", ""}, // the terrain of another region
+        {terrain, "#Plaine@Marais2", ""}, {terrain, "#Plaine", ""}, {terrain, "#Plaine@", ""},
+        {TableRename{false, "", {}, "Nord"}, "#@Marais", "#Nord@Marais"}, // a region without a name
+    };
+    for (const Case& c : cases) EXPECT_EQ(RenamedReference(c.text, c.rename), c.renamed) << c.text;
+}
+
+TEST(EncounterRenames, EveryTableFollowsAndTheUndoPutsBackOnlyWhatItWrote)
+{
+    const platform::Lines original = {
+        "Plaine" + E + Terrain("Herbes", "1d4  ", {{"1", "#Plaine@Marais"}, {"2", "Orque"}, {"3", "#Plaine@Marais#2"}})
+            + E + Terrain("Marais"),
+        "Nord" + E + Terrain("Cols") + E + E
+            + Terrain("Pics", "1d2", {{"1", "#Plaine@Marais" + K + "reste"}, {"2", ""}}),
+        "Sud" + E + "Vide", // no table part at all
+        "#Plaine@Marais", // a region of that name: no reference
+    };
+    platform::Lines tables = original;
+    const std::vector<ReferenceChange> changes = RenameReferences(tables, {true, "Plaine", "Marais", "Tourbe"});
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[0].line, 0u);
+    EXPECT_EQ(changes[0].field, 1);
+    EXPECT_EQ(changes[0].entry, 0);
+    EXPECT_EQ(changes[0].before, "#Plaine@Marais");
+    EXPECT_EQ(changes[0].after, "#Plaine@Tourbe");
+    EXPECT_EQ(changes[1].entry, 2);
+    EXPECT_EQ(changes[1].after, "#Plaine@Tourbe#2");
+    EXPECT_EQ(changes[2].line, 1u);
+    EXPECT_EQ(changes[2].field, 3); // past an empty field
+    EXPECT_EQ(tables[0],
+        "Plaine" + E + Terrain("Herbes", "1d4  ", {{"1", "#Plaine@Tourbe"}, {"2", "Orque"}, {"3", "#Plaine@Tourbe#2"}})
+            + E + Terrain("Marais")); // the terrain itself is renamed by the editor
+    EXPECT_EQ(tables[1],
+        "Nord" + E + Terrain("Cols") + E + E
+            + Terrain("Pics", "1d2", {{"1", "#Plaine@Tourbe" + K + "reste"}, {"2", ""}}));
+    EXPECT_EQ(tables[2], original[2]);
+    EXPECT_EQ(tables[3], original[3]);
+
+    UndoReferenceChanges(tables, changes);
+    EXPECT_EQ(tables, original);
+
+    // An entry edited after the rename keeps its edit; one gone is passed over.
+    RenameReferences(tables, {true, "Plaine", "Marais", "Tourbe"});
+    tables[0] = SetField(tables[0], 1, Terrain("Herbes", "1d4  ", {{"1", "Loup"}}));
+    tables.pop_back();
+    tables.pop_back();
+    tables.pop_back();
+    UndoReferenceChanges(tables, changes);
+    EXPECT_EQ(
+        tables, (platform::Lines{"Plaine" + E + Terrain("Herbes", "1d4  ", {{"1", "Loup"}}) + E + Terrain("Marais")}));
+}
+
 TEST(EncounterNames, ForbiddenCharacters)
 {
     for (const char* name : {"Plaine@Nord", "#Plaine", "Pl$aine", "[x", "x]"})
@@ -192,7 +263,7 @@ TEST(EncounterNames, ForbiddenCharacters)
         EXPECT_TRUE(IsValidTableName(name)) << name;
 }
 
-TEST(EncounterNames, LabelsCompareByUnsignedCodes)
+TEST(EncounterNames, LabelsCompareInFrenchOrder)
 {
     struct Case {
         std::string a, b;
@@ -200,15 +271,33 @@ TEST(EncounterNames, LabelsCompareByUnsignedCodes)
     };
     const Case cases[] = {
         {"Plaine", "Plaine", 0},
-        {"A", "a", -1}, // upper case first
-        {"z", Ansi("é"), -1}, // accented letters after z
-        {Ansi("Éboulis"), "Zone", 1},
+        {Ansi("Égouts"), "Rues", -1}, // an accented capital with its letter, not after z
+        {Ansi("é"), "z", -1},
+        {Ansi("Éboulis"), "Zone", -1},
+        {"e", Ansi("é"), -1}, // the plain letter before the accented one
+        {Ansi("forêt"), Ansi("Forêt"), -1}, // then lower case before upper case
+        {"a", "B", -1}, // case does not put capitals first
         {"Plaine", "Plaine du Nord", -1}, // a prefix first
         {"Plaine du Nord", "Plaine", 1},
         {"", "a", -1},
         {"b", "a", 1},
+        // Alike in the order, yet two names: their bytes part them.
+        {"l\x91"
+         "eau",
+            "l\x92"
+            "eau",
+            -1},
+        {"l\x92"
+         "eau",
+            "l\x91"
+            "eau",
+            1},
     };
-    for (const Case& c : cases) EXPECT_EQ(CompareTableLabels(c.a, c.b), c.result) << c.a << " / " << c.b;
+    for (const Case& c : cases) {
+        EXPECT_EQ(CompareTableLabels(c.a, c.b), c.result) << c.a << " / " << c.b;
+        const int keys = TableLabelKey(c.a).compare(TableLabelKey(c.b));
+        EXPECT_EQ(keys < 0 ? -1 : keys > 0 ? 1 : 0, c.result) << c.a << " / " << c.b;
+    }
 }
 
 TEST(EncounterNames, HourGridTitles)

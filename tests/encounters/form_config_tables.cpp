@@ -19,6 +19,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -128,21 +129,24 @@ TEST_F(Editor, ControlsAtCreation)
     QStringList items;
     for (QAction* a : fresh.PopupMenu->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(items,
-        (QStringList{QString::fromUtf8("Nouvelle &Région"), "Nouveau &Terrain", "-", "&Supprimer", "-", "&Annuler"}));
+        (QStringList{QString::fromUtf8("Nouvelle &Région"), "Nouveau &Terrain", "Re&nommer...", "-", "&Supprimer", "-",
+            "&Annuler"}));
+    EXPECT_EQ(fresh.Annuler1->shortcut(), QKeySequence(QKeySequence::Undo));
+    EXPECT_TRUE(fresh.actions().contains(fresh.Annuler1)); // Ctrl+Z in the whole dialog
 
     fresh.BitBtnHelpClick();
     ASSERT_EQ(dialogs->shown().size(), 1u);
     EXPECT_EQ(dialogs->shown()[0].helpContext, "IDH_ConfigQuelor");
 }
 
-TEST_F(Editor, TreeIsSortedByCharacterCodesWithNothingSelected)
+TEST_F(Editor, TreeIsInFrenchOrderWithNothingSelected)
 {
-    form.Tables
-        = {"plaine" + E + "b" + E + "B" + E + Ansi("é") + E + "a", "Zone", Ansi("Éboulis"), plaine, "Plaine du Nord"};
+    form.Tables = {"plaine" + E + "b" + E + "B" + E + Ansi("é") + E + "a", "Zone", Ansi("Éboulis"), plaine,
+        "Plaine du Nord", "Ville" + E + "Rues" + E + Ansi("Égouts")};
     form.FormActivate();
     EXPECT_EQ(Tree(*form.TreeView),
-        (std::vector<std::string>{
-            "Plaine[Herbes,Marais]", "Plaine du Nord[]", "Zone[]", "plaine[B,a,b,é]", "Éboulis[]"}));
+        (std::vector<std::string>{"Éboulis[]", "plaine[a,b,B,é]", "Plaine[Herbes,Marais]", "Plaine du Nord[]",
+            "Ville[Égouts,Rues]", "Zone[]"}));
     EXPECT_EQ(form.Selected(), nullptr);
     EXPECT_TRUE(form.TreeView->selectedItems().isEmpty());
     EXPECT_TRUE(dialogs->shown().empty());
@@ -545,6 +549,212 @@ TEST_F(Editor, RenamingInPlace)
     form.TreeViewEdited(Node("Plaine", "Marais"), s);
     EXPECT_EQ(s, "Marais");
     EXPECT_EQ(FieldCount(form.Tables[0]), 3);
+}
+
+// Renaming "Plaine/Marais" left "#Plaine@Marais" in the other tables, and the next draw in
+// them stopped.
+TEST_F(Editor, RenamingCarriesTheReferencesOfEveryTableAndAnnulerUndoesIt)
+{
+    const std::string nord = "Nord" + E + Ansi("Tourbières") + S + "1d2  " + S + "1" + K + "#Plaine@Marais" + N + "2"
+        + K + "Orque" + S + "1d6";
+    const platform::Lines original = {plaine, montagnes, nord};
+    form.Tables = original;
+    form.FormActivate();
+    auto undoLabel = [this] {
+        emit form.PopupMenu->aboutToShow();
+        return form.Annuler1->text().toStdString();
+    };
+    EXPECT_EQ(undoLabel(), "&Annuler");
+    form.Annuler1->trigger(); // nothing to undo: nothing done
+    EXPECT_EQ(form.Tables, original);
+
+    // Through the menu's input box, which says that the references follow.
+    Select("Plaine", "Marais");
+    dialogs->answerForm([](Form& f) {
+        auto& input = dynamic_cast<TFormInput&>(f);
+        EXPECT_EQ(input.windowTitle(), "Renommer le terrain");
+        EXPECT_EQ(Utf8(platform::FromQ(input.LabelTexte->text())),
+            "Nouveau nom du terrain Marais de la région Plaine (les renvois #Plaine@Marais de toutes les tables "
+            "suivront le nouveau nom)");
+        EXPECT_EQ(input.EditEntree->text(), "Marais");
+        EXPECT_EQ(input.EditEntree->selectedText(), "Marais");
+        input.EditEntree->setText("Tourbe");
+        input.ButtonOk->click();
+        return input.modalResult();
+    });
+    form.Renommer1Click();
+    EXPECT_EQ(dialogs->pending(), 0u);
+    EXPECT_EQ(Tree(*form.TreeView),
+        (std::vector<std::string>{"Montagnes[Cols,Sommets]", "Nord[Tourbières]", "Plaine[Herbes,Tourbe]"}));
+    EXPECT_EQ(NodeName(form.Selected()), "Tourbe");
+    EXPECT_EQ(EntryText(TableEntry(TerrainPart(Field("Plaine", "Herbes"), terrain_part::Table), 2)), "#Plaine@Tourbe");
+    EXPECT_EQ(EntryText(TableEntry(TerrainPart(Field("Nord", Ansi("Tourbières")), terrain_part::Table), 0)),
+        "#Plaine@Tourbe");
+    EXPECT_EQ(undoLabel(), "&Annuler le renommage du terrain Marais en Tourbe");
+
+    // In place, a region; the terrain shown follows.
+    Select("Plaine", "Herbes");
+    EXPECT_EQ(Table().Cell(1, 3), "#Plaine@Tourbe");
+    std::string s = "Plaine & Co";
+    form.TreeViewEdited(Node("Plaine"), s);
+    EXPECT_EQ(Table().Cell(1, 3), "#Plaine & Co@Tourbe");
+    EXPECT_EQ(EntryText(TableEntry(TerrainPart(Field("Nord", Ansi("Tourbières")), terrain_part::Table), 0)),
+        "#Plaine & Co@Tourbe");
+    EXPECT_EQ(undoLabel(), "&Annuler le renommage de la région Plaine en Plaine && Co");
+
+    // Annuler, the last first: the names, the references, the terrain shown.
+    form.Annuler1->trigger();
+    EXPECT_EQ(Table().Cell(1, 3), "#Plaine@Tourbe");
+    EXPECT_EQ(NodeName(form.Selected()->parent()), "Plaine");
+    form.Annuler1->trigger();
+    EXPECT_EQ(Table().Cell(1, 3), "#Plaine@Marais");
+    EXPECT_EQ(Tree(*form.TreeView),
+        (std::vector<std::string>{"Montagnes[Cols,Sommets]", "Nord[Tourbières]", "Plaine[Herbes,Marais]"}));
+    EXPECT_EQ(NodeName(form.Selected()), "Herbes");
+    EXPECT_EQ(undoLabel(), "&Annuler");
+    form.BitBtnOkClick();
+    EXPECT_EQ(form.Tables, original); // every byte
+    EXPECT_TRUE(dialogs->messages().empty());
+}
+
+// The menu's rename asks again for a refused name; an answer left empty renames nothing.
+TEST_F(Editor, RenamingThroughTheMenu)
+{
+    form.Renommer1Click(); // nothing selected: nothing asked
+    EXPECT_TRUE(dialogs->shown().empty());
+
+    Select("Montagnes");
+    dialogs->answerForm([](Form& f) {
+        auto& input = dynamic_cast<TFormInput&>(f);
+        EXPECT_EQ(Utf8(platform::FromQ(input.windowTitle())), "Renommer la région");
+        EXPECT_EQ(Utf8(platform::FromQ(input.LabelTexte->text())),
+            "Nouveau nom de la région Montagnes (les renvois #Montagnes@… de toutes les tables suivront le nouveau "
+            "nom)");
+        input.EditEntree->setText("Plaine");
+        input.ButtonOk->click();
+        return input.modalResult();
+    });
+    dialogs->answerMessage(ModalResult::OK);
+    dialogs->answerForm([](Form& f) {
+        auto& input = dynamic_cast<TFormInput&>(f);
+        EXPECT_EQ(input.EditEntree->text(), "Plaine"); // as typed
+        input.EditEntree->setText("Alpes");
+        input.ButtonOk->click();
+        return input.modalResult();
+    });
+    form.Renommer1Click();
+    EXPECT_EQ(dialogs->pending(), 0u);
+    EXPECT_EQ(Utf8(dialogs->messages().at(0).text), "La région Plaine existe déjà !");
+    EXPECT_EQ(GetField(form.Tables[1], 0), "Alpes");
+    EXPECT_EQ(NodeName(form.Selected()), "Alpes");
+
+    dialogs->answerForm([](Form& f) {
+        dynamic_cast<TFormInput&>(f).ButtonAnnulerClick();
+        return ModalResult::Abort;
+    });
+    form.Renommer1Click();
+    EXPECT_EQ(GetField(form.Tables[1], 0), "Alpes");
+}
+
+// Tab, Shift+Tab and their Ctrl forms went from cell to cell inside the grids, round and round:
+// the die type and the buttons could not be reached from the keyboard.
+TEST_F(Editor, TabLeavesTheGridsAndReachesEveryControl)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    Select("Plaine", "Herbes"); // the terrain's controls take the focus
+    // The control holding the focus, a cell editor counted as its grid.
+    auto focused = [this]() -> QWidget* {
+        QWidget* w = QApplication::focusWidget();
+        while (w && w != Table().parentWidget() && w->parentWidget() != &form && w != &Table() && w != &Hours())
+            w = w->parentWidget();
+        return w;
+    };
+    auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, modifiers);
+    };
+
+    // The whole round, each way, from the tree.
+    QWidget* const round[]
+        = {form.TreeView, form.MaskEditTypeDe, &Table(), &Hours(), form.BitBtnOk, form.BitBtnAbandon, form.BitBtnHelp};
+    const int n = static_cast<int>(std::size(round));
+    form.TreeView->setFocus();
+    for (int i = 1; i <= n; ++i) {
+        press(Qt::Key_Tab);
+        EXPECT_EQ(focused(), round[i % n]) << "Tab " << i;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(focused(), round[i]) << "Shift+Tab " << i;
+    }
+
+    // Out of each grid, from the grid or from its open cell editor, by every form of the key.
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool forward;
+    };
+    const Case cases[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, true},
+        {"Shift+Tab", Qt::Key_Tab, Qt::ShiftModifier, false},
+        {"Backtab", Qt::Key_Backtab, Qt::ShiftModifier, false},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, true},
+        {"Ctrl+Shift+Tab", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, false},
+        {"Ctrl+Backtab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, false},
+    };
+    for (const Case& c : cases)
+        for (TStringGrid* grid : {&Table(), &Hours()})
+            for (bool editing : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + (grid == &Table() ? " table" : " horaires")
+                    + (editing ? ", cellule ouverte" : ""));
+                grid->setFocus();
+                grid->setCurrentCell(0, 1);
+                grid->setCurrentCell(0, 0); // the current cell changes: its editor opens
+                ASSERT_EQ(QApplication::focusWidget()->parentWidget(), grid->viewport());
+                if (!editing) press(Qt::Key_Escape); // the editor closes, the grid keeps the focus
+                ASSERT_EQ(QApplication::focusWidget() == grid, !editing);
+                press(c.key, c.modifiers);
+                QWidget* const expected[2][2] = {{form.MaskEditTypeDe, &Hours()}, {&Table(), form.BitBtnOk}};
+                EXPECT_EQ(focused(), expected[grid == &Hours()][c.forward]);
+                EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr); // its editor closed
+                EXPECT_NE(form.modalResult(), ModalResult::Abort);
+            }
+
+    // Inside, Enter and the arrows move; what was typed is kept.
+    Table().setFocus();
+    Table().setCurrentCell(0, 1);
+    Table().setCurrentCell(0, 0);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1-2"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(Table().currentRow(), 0);
+    EXPECT_EQ(Table().currentColumn(), 1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Troll"));
+    press(Qt::Key_Enter);
+    EXPECT_EQ(Table().currentRow(), 1);
+    EXPECT_EQ(Table().currentColumn(), 0);
+    press(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(Table().currentRow(), 0);
+    EXPECT_EQ(Table().currentColumn(), 1);
+    press(Qt::Key_Down);
+    EXPECT_EQ(Table().currentRow(), 1);
+    EXPECT_EQ(focused(), &Table());
+    EXPECT_EQ(Table().Cell(0, 1), "1-2");
+    EXPECT_EQ(Table().Cell(1, 1), "Troll");
+    // The last cell of the hour row stays where it is.
+    Hours().setFocus();
+    Hours().setCurrentCell(0, HourCellCount - 1);
+    press(Qt::Key_Return);
+    EXPECT_EQ(Hours().currentColumn(), HourCellCount - 1);
+    EXPECT_EQ(focused(), &Hours());
+    EXPECT_NE(form.modalResult(), ModalResult::OK); // Enter in a grid is no OK
+
+    form.BitBtnOkClick();
+    const std::string table = TerrainPart(Field("Plaine", "Herbes"), terrain_part::Table);
+    EXPECT_EQ(TableEntry(table, 0), "1-2" + K + "Troll");
+    form.hide();
 }
 
 TEST_F(Editor, DeletingARegionOrATerrain)

@@ -128,13 +128,16 @@ TEST_F(DrawDialog, RadioGroupSwitchesTheEdits)
     EXPECT_FALSE(form.EditFin->isEnabled());
 }
 
-TEST_F(DrawDialog, TreeInListOrderUnsortedAndRebuiltAtEachShowing)
+TEST_F(DrawDialog, TreeInFrenchOrderAndRebuiltAtEachShowing)
 {
-    form.Tables = {"Zone" + E + "Nord" + S + "1d6" + E + "Est", tables[0], Ansi("Éboulis"),
-        "Trou" + E + E + "Cache"}; // an empty field hides no terrain
+    form.Tables = {"Zone" + E + "Nord" + S + "1d6" + E + "Est", tables[0], Ansi("Éboulis"), "Trou" + E + E + "Cache",
+        "Ville" + E + "Rues" + E + Ansi("Égouts")}; // an empty field hides no terrain
     form.FormActivate();
     EXPECT_EQ(Tree(*form.TreeView),
-        (std::vector<std::string>{"Zone[Nord,Est]", "Plaine[Herbes,Marais]", "Éboulis[]", "Trou[Cache]"}));
+        (std::vector<std::string>{
+            "Éboulis[]", "Plaine[Herbes,Marais]", "Trou[Cache]", "Ville[Égouts,Rues]", "Zone[Est,Nord]"}));
+    // The list keeps its order: only the tree is sorted.
+    EXPECT_EQ(GetField(form.Tables[0], 0), "Zone");
     EXPECT_TRUE(form.TreeView->selectedItems().isEmpty());
     EXPECT_EQ(form.SelectedRegion(), "");
     EXPECT_EQ(form.SelectedTerrain(), "");
@@ -162,7 +165,7 @@ TEST_F(DrawDialog, TwoLinesOfOneNameShowTheLaterTerrainsTwice)
 {
     form.Tables = {"Plaine" + E + "Herbes", "Plaine" + E + "Marais" + E + "Bocage"};
     form.FormActivate();
-    EXPECT_EQ(Tree(*form.TreeView), (std::vector<std::string>{"Plaine[Marais,Bocage]", "Plaine[Marais,Bocage]"}));
+    EXPECT_EQ(Tree(*form.TreeView), (std::vector<std::string>{"Plaine[Bocage,Marais]", "Plaine[Bocage,Marais]"}));
 }
 
 TEST_F(DrawDialog, CountDrawFromTheDialog)
@@ -215,7 +218,7 @@ TEST_F(DrawDialog, TimedDrawFromTheDialog)
 
 TEST_F(DrawDialog, AnErrorIsShownAndTheMonstersBeforeItStay)
 {
-    tables.push_back("Test" + E + "T" + S + "1d2  " + S + "1" + K + "Orque" + "\x04" + "2" + K + "#Nulle@Part");
+    tables.push_back("Test" + E + "T" + S + "1d2  " + S + "1" + K + "Orque" + "\x04" + "2" + K + "$1dx$Loup[1]");
     dialogs->answerForm([](Form& f) {
         auto& t = dynamic_cast<TFormTable&>(f);
         Select(t, "Test", "T");
@@ -231,7 +234,7 @@ TEST_F(DrawDialog, AnErrorIsShownAndTheMonstersBeforeItStay)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, MsgKind::Error);
     EXPECT_EQ(shown[0].title, "Quelor 98");
-    EXPECT_EQ(shown[0].text, "Index de liste hors limites (-1)");
+    EXPECT_EQ(shown[0].text, "'x' n'est pas une valeur enti\xE8re correcte.");
 
     // Nothing selected, a region alone, OK returned past the button's checks: the draw itself
     // stops with the list index error, the conversion error.
@@ -347,9 +350,9 @@ TEST_F(DrawDialog, OkSaysWhatIsWrongAndStaysOpenWithTheChoicesMade)
 // Each unknown name had its own box, in the middle of the draw.
 TEST_F(DrawDialog, OneBoxNamesTheUnknownMonstersAndTheStatusBarIsTold)
 {
-    // 1 Dahu; 2 refers to U, which gives "Rat geant"; 3 Loup; 4 a region that has no line.
+    // 1 Dahu; 2 refers to U, which gives "Rat geant"; 3 Loup; 4 dice that do not roll.
     tables.push_back("Test" + E + "T" + S + "1d4" + S + "1" + K + "Dahu" + "\x04" + "2" + K + "#Test@U" + "\x04" + "3"
-        + K + "Loup" + "\x04" + "4" + K + "#Nulle@Part" + E + "U" + S + "1d1" + S + "1" + K + "Rat geant");
+        + K + "Loup" + "\x04" + "4" + K + "$1dx$Loup[1]" + E + "U" + S + "1d1" + S + "1" + K + "Rat geant");
     auto draw = [this](const char* count) {
         dialogs->answerForm([count](Form& f) {
             auto& t = dynamic_cast<TFormTable&>(f);
@@ -369,7 +372,7 @@ TEST_F(DrawDialog, OneBoxNamesTheUnknownMonstersAndTheStatusBarIsTold)
     EXPECT_EQ(sheet, (platform::Lines{database[3]}));
     auto shown = dialogs->messages();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].text, "Index de liste hors limites (-1)");
+    EXPECT_EQ(shown[0].text, "'x' n'est pas une valeur enti\xE8re correcte.");
     EXPECT_EQ(shown[1].kind, MsgKind::Plain);
     EXPECT_EQ(platform::Cp1252ToUtf8(shown[1].text),
         "Monstres inconnus de la base des monstres, non ajoutés à la feuille :\n"
@@ -388,6 +391,34 @@ TEST_F(DrawDialog, OneBoxNamesTheUnknownMonstersAndTheStatusBarIsTold)
     dialogs->answerForm([](Form&) { return ModalResult::Abort; });
     EXPECT_FALSE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
     EXPECT_EQ(status, "");
+}
+
+// A reference to a table renamed since stopped the draw with "'' n'est pas une valeur entière
+// correcte", naming neither the table nor the reference.
+TEST_F(DrawDialog, AReferenceToAMissingTableIsNamedAndTheDrawGoesOn)
+{
+    tables = {"Plaine" + E + Ansi("Tourbières") + S + "1d2  " + S + "1" + K + "Orque" + N + "2" + K + "#Plaine@Marais"
+        + E + "Prairie" + S + "1d1" + S + "1" + K + "Loup"};
+    dialogs->answerForm([](Form& f) {
+        auto& t = dynamic_cast<TFormTable&>(f);
+        Select(t, "Plaine", Ansi("Tourbières"));
+        t.EditNb->setText("4");
+        t.BitBtnOk->click();
+        return t.modalResult();
+    });
+    dialogs->answerMessage(ModalResult::OK);
+    FedDice dice({D(2, 1), D(2, 2), D(2, 2), D(2, 1)});
+    std::string status;
+    EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
+    EXPECT_EQ(sheet, (platform::Lines{database[0], database[0]}));
+    const auto shown = dialogs->messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, MsgKind::Plain);
+    EXPECT_EQ(Utf8(shown[0].text),
+        "La table Tourbières renvoie à « #Plaine@Marais », qui n'existe pas.\n"
+        "Ligne 2 de la table Tourbières (région Plaine) : 2 rencontres non ajoutées.\n"
+        "Corrigez le renvoi dans Configuration, Tables.");
+    EXPECT_EQ(Utf8(status), "2 rencontres ajoutées");
 }
 
 // A timed draw over days without an encounter ended in silence.

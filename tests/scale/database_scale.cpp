@@ -3,7 +3,7 @@
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
 #include "common/UnitUtiles.h"
-#include "database/FrenchOrder.h"
+#include "common/FrenchOrder.h"
 #include "database/MonsterLevel.h"
 #include "database/UnitChoixMonstre.h"
 #include "platform/Cp1252.h"

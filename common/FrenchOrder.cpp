@@ -1,4 +1,4 @@
-#include "database/FrenchOrder.h"
+#include "common/FrenchOrder.h"
 
 #include <array>
 #include <cstdint>

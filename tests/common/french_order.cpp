@@ -1,5 +1,5 @@
-// The order of names in the chooser: French alphabetical order of Windows-1252 texts.
-#include "database/FrenchOrder.h"
+// The order of names in every list a person reads: French alphabetical order of Windows-1252 texts.
+#include "common/FrenchOrder.h"
 #include "platform/Cp1252.h"
 
 #include <algorithm>
