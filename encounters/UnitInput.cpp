@@ -11,9 +11,9 @@ namespace {
 
 constexpr int Margin = 50; // left and right of the label, the edit and the buttons
 constexpr int LabelTop = 16;
-constexpr int EditTop = 40;
-constexpr int ButtonTop = 78;
-constexpr int FormHeight = 118;
+constexpr int LabelGap = 8; // label to edit
+constexpr int ButtonGap = 14; // edit to buttons, buttons to the bottom
+constexpr int LongestLine = 70; // a longer prompt wraps, in average characters
 
 } // namespace
 
@@ -33,6 +33,7 @@ void TFormInput::FormCreate()
 
     LabelTexte = new QLabel(this);
     LabelTexte->setObjectName("LabelTexte");
+    LabelTexte->setWordWrap(true);
     EditEntree = new QLineEdit(this);
     EditEntree->setObjectName("EditEntree");
     LabelTexte->setBuddy(EditEntree);
@@ -44,11 +45,6 @@ void TFormInput::FormCreate()
     setEscapeButton(ButtonAnnuler);
     for (QPushButton* b : {ButtonOk, ButtonAnnuler})
         b->resize(std::max(b->sizeHint().width(), 80), b->sizeHint().height());
-
-    LabelTexte->move(Margin, LabelTop);
-    EditEntree->move(Margin, EditTop);
-    ButtonOk->move(Margin, ButtonTop);
-    setFixedHeight(FormHeight);
 
     connect(ButtonOk, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::OK); });
     connect(ButtonAnnuler, &QPushButton::clicked, this, &TFormInput::ButtonAnnulerClick);
@@ -71,15 +67,21 @@ std::string TFormInput::Ask(
 
 void TFormInput::FormActivate()
 {
-    LabelTexte->adjustSize();
+    // One line for a short prompt; a long one wraps at a width that still reads as a line.
+    const QFontMetrics metrics = LabelTexte->fontMetrics();
+    const int oneLine = metrics.boundingRect(QRect(0, 0, 100000, 100000), 0, LabelTexte->text()).width() + 1;
+    const int label = std::min(oneLine, LongestLine * metrics.averageCharWidth());
     // A short prompt still leaves room for both buttons side by side.
     const int buttons = ButtonOk->width() + ButtonAnnuler->width() + 20;
-    const int width = std::max(LabelTexte->width(), buttons);
+    const int width = std::max(label, buttons);
     setFixedWidth(width + 2 * Margin);
-    LabelTexte->move(Margin, LabelTop);
-    EditEntree->setGeometry(Margin, EditTop, width, EditEntree->sizeHint().height());
-    ButtonOk->move(Margin, ButtonTop);
-    ButtonAnnuler->move(this->width() - ButtonAnnuler->width() - Margin, ButtonTop);
+    LabelTexte->setGeometry(Margin, LabelTop, label, LabelTexte->heightForWidth(label));
+    const int editTop = LabelTexte->geometry().bottom() + 1 + LabelGap;
+    EditEntree->setGeometry(Margin, editTop, width, EditEntree->sizeHint().height());
+    const int buttonTop = EditEntree->geometry().bottom() + 1 + ButtonGap;
+    ButtonOk->move(Margin, buttonTop);
+    ButtonAnnuler->move(this->width() - ButtonAnnuler->width() - Margin, buttonTop);
+    setFixedHeight(buttonTop + ButtonOk->height() + ButtonGap);
 }
 
 void TFormInput::ButtonAnnulerClick()

@@ -58,6 +58,27 @@ TEST_F(Input, WidthFollowsThePrompt)
     EXPECT_EQ(form.Ask("Nouveau Terrain", prompt, "Herbes"), "Marais");
 }
 
+// A long question (a rename that also rewrites the references) wraps instead of widening the
+// box past the screen; the edit and the buttons stay below it.
+TEST_F(Input, ALongPromptWrapsAndPushesTheEditDown)
+{
+    const std::string prompt = Ansi("Nouveau nom du terrain Marais de la région Plaine (les renvois #Plaine@Marais de "
+                                    "toutes les tables suivront le nouveau nom)");
+    dialogs->answerForm([&](Form& f) {
+        auto& input = dynamic_cast<TFormInput&>(f);
+        const QFontMetrics metrics = input.LabelTexte->fontMetrics();
+        EXPECT_LE(input.LabelTexte->width(), 70 * metrics.averageCharWidth());
+        EXPECT_GE(input.LabelTexte->height(), 2 * metrics.height());
+        EXPECT_EQ(input.LabelTexte->heightForWidth(input.LabelTexte->width()), input.LabelTexte->height());
+        EXPECT_GT(input.EditEntree->y(), input.LabelTexte->geometry().bottom());
+        EXPECT_GT(input.ButtonOk->y(), input.EditEntree->geometry().bottom());
+        EXPECT_EQ(input.ButtonAnnuler->y(), input.ButtonOk->y());
+        EXPECT_GT(input.height(), input.ButtonOk->geometry().bottom());
+        return ModalResult::OK;
+    });
+    form.Ask("Renommer le terrain", prompt, "Marais");
+}
+
 TEST_F(Input, AShortPromptKeepsBothButtonsApart)
 {
     dialogs->answerForm([](Form& f) {
