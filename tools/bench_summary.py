@@ -75,6 +75,8 @@ FIGURES = [
      time_ratio("BM_CountDraw/100000", "BM_CountDraw/1000"), "≤ 1,5×", lambda r: r <= 1.5),
     ("Tirage horaire, 10 000 / 1 000 jours",
      time_ratio("BM_TimedDraw/10000", "BM_TimedDraw/1000"), "≤ 12×", lambda r: r <= 12),
+    ("Liste des terrains d'une région, ligne de 10 000 / 1 000 terrains",
+     time_ratio("BM_TerrainNames/10000", "BM_TerrainNames/1000"), "≤ 12×", lambda r: r <= 12),
     ("Pagination, 1 000 / 100 monstres",
      time_ratio("BM_Paginate/1000", "BM_Paginate/100"), "≤ 12×", lambda r: r <= 12),
     ("Ouverture d'une feuille dans la fenêtre (mise en page comprise), 10 000 / 1 000",
