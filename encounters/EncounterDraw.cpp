@@ -43,8 +43,8 @@ int RollTotal(std::string_view dice) { return StrToInt(RollDice(dice)); }
 } // namespace
 
 ETableLoop::ETableLoop(std::string_view region, std::string_view terrain)
-    : platform::Exception(platform::Ansi("Le tirage dans la table ") + std::string(region) + "@" + std::string(terrain)
-        + platform::Ansi(" a suivi plus de ") + std::to_string(MaxTableReferences)
+    : platform::Exception(platform::Ansi("Le tirage dans la table ") + platform::Quoted(region) + "@"
+        + platform::Quoted(terrain) + platform::Ansi(" a suivi plus de ") + std::to_string(MaxTableReferences)
         + platform::Ansi(" renvois de table sans aboutir à un monstre : vérifiez les renvois "
                          "(#région@terrain) de ces tables"))
 {
@@ -163,7 +163,7 @@ void Meet(DrawTarget& target, const TMonsterDatabase& database, const DrawnName&
     } else if (target.report) {
         target.report->NoteUnknown(drawn);
     } else {
-        platform::ShowMessage("Monstre " + drawn.name + " Inconnu !");
+        platform::ShowMessage("Monstre " + platform::Quoted(drawn.name) + " Inconnu !");
     }
 }
 
@@ -185,12 +185,13 @@ std::string DieProblem(
     std::string_view die, const std::string& what, const std::string& region, const std::string& terrain)
 {
     if (Rolls(die)) return {};
-    const std::string where = " du terrain " + terrain + platform::Ansi(" de la région ") + region;
+    const std::string where
+        = " du terrain " + platform::Quoted(terrain) + platform::Ansi(" de la région ") + platform::Quoted(region);
     const std::string shown = RemoveSpaces(die);
     if (shown.empty() || shown == "d")
         return platform::Ansi("Il manque le ") + what + where
             + platform::Ansi(" : donnez-le dans Configuration, Tables.");
-    return "Le " + what + platform::Ansi(" « ") + std::string(die) + platform::Ansi(" »") + where
+    return "Le " + what + platform::Ansi(" « ") + platform::Quoted(die) + platform::Ansi(" »") + where
         + platform::Ansi(" ne se tire pas : corrigez-le dans Configuration, Tables.");
 }
 
@@ -213,7 +214,8 @@ std::string UnknownMonstersText(const DrawReport& report)
                            : platform::Ansi("Monstres inconnus de la base des monstres, non ajoutés à la feuille :");
     for (std::size_t i = 0; i < report.unknown.size() && i < MaxShown; ++i) {
         const UnknownMonster& u = report.unknown[i];
-        text += "\n" + (u.name.empty() ? std::string("(nom vide)") : u.name) + " (table " + u.region + "@" + u.terrain;
+        text += "\n" + (u.name.empty() ? std::string("(nom vide)") : platform::Quoted(u.name)) + " (table "
+            + platform::Quoted(u.region) + "@" + platform::Quoted(u.terrain);
         if (u.times > 1) text += ", " + std::to_string(u.times) + " fois";
         text += ")";
     }

@@ -45,6 +45,13 @@ TTableNode::TTableNode(const std::string& name)
     setFlags(flags() | Qt::ItemIsEditable); // renamed in place where the tree allows editing
 }
 
+QVariant TTableNode::data(int column, int role) const
+{
+    // Renamed in place from the whole name, not from the label.
+    if (role == Qt::EditRole && column == 0) return platform::ToQ(NodeName(this));
+    return QTreeWidgetItem::data(column, role);
+}
+
 bool TTableNode::operator<(const QTreeWidgetItem& other) const
 {
     return CompareTableLabels(NodeName(this), NodeName(&other)) < 0;
@@ -60,7 +67,8 @@ std::string NodeName(const QTreeWidgetItem* node)
 void SetNodeName(QTreeWidgetItem* node, const std::string& name)
 {
     node->setData(0, NameRole, QByteArray::fromStdString(name));
-    node->setText(0, platform::ToQ(name));
+    // A damaged line may name a region in megabytes: the tree would spend gigabytes laying it out.
+    node->setText(0, platform::ToQ(platform::Quoted(name)));
 }
 
 int NodeLevel(const QTreeWidgetItem* node)

@@ -10,6 +10,8 @@
 class TTableNode : public QTreeWidgetItem {
 public:
     explicit TTableNode(const std::string& name);
+    // The label shows the name cut as messages quote it; the editor gets it whole.
+    QVariant data(int column, int role) const override;
     bool operator<(const QTreeWidgetItem& other) const override;
 };
 

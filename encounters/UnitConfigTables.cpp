@@ -456,7 +456,8 @@ void TFormConfigTables::NouveauTerrain1Click()
         int mark = -1;
         for (;;) {
             name = Input().Ask(Ansi("Nouveau Terrain"),
-                Ansi("Entrez le nom du nouveau terrain pour la région ") + region, name, mark, mark < 0 ? 0 : 1);
+                Ansi("Entrez le nom du nouveau terrain pour la région ") + platform::Quoted(region), name, mark,
+                mark < 0 ? 0 : 1);
             if (name.empty()) return;
             const NameRefusal refused = model_.AddTerrain(region, name);
             if (!refused) break;

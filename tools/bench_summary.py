@@ -53,6 +53,8 @@ FIGURES = [
      counter("BM_MemoryBareLineFeeds/iterations:3", "octets_par_octet"), "≤ 10", lambda r: r <= 10),
     ("Mémoire gardée par octet lu : 1 000 000 de lignes d'un caractère (le plus permis)",
      counter("BM_MemoryShortLines/iterations:3", "octets_par_octet"), "sans seuil chiffré", None),
+    ("Mémoire au plus fort par octet lu : une ligne de 60 Mo dans Magie.Dat (lecture, tirage, message)",
+     counter("BM_MemoryGiantLine/iterations:3", "octets_par_octet"), "≤ 10", lambda r: r <= 10),
     ("Démarrage de Quelor sur les données livrées / fenêtre Qt nue (processus entier)",
      time_ratio("BM_StartQuelor/min_time:0.500", "BM_StartBareWindow/min_time:0.500"), "≤ 1,3×", lambda r: r <= 1.3),
     ("Vitesse de `RollDice` « 4d8+1 » / tirage écrit à la main",

@@ -158,6 +158,23 @@ TEST_F(DrawDialog, TreeInListOrderUnsortedAndRebuiltAtEachShowing)
     EXPECT_TRUE(dialogs->shown().empty());
 }
 
+// A region named by a damaged line of megabytes made the tree spend gigabytes on its label.
+TEST_F(DrawDialog, ALongNameIsShownCutAndKeptWhole)
+{
+    const std::string region = "R" + std::string(100'000, 'y'), terrain = "T" + std::string(100'000, 'z');
+    form.Tables = {region + E + terrain + S + "1d6"};
+    form.FormActivate();
+    QTreeWidgetItem* node = form.TreeView->topLevelItem(0);
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->childCount(), 1);
+    EXPECT_EQ(node->text(0), QString::fromStdString("R" + std::string(79, 'y') + "\u2026"));
+    EXPECT_EQ(node->child(0)->text(0), QString::fromStdString("T" + std::string(79, 'z') + "\u2026"));
+    EXPECT_EQ(node->data(0, Qt::EditRole).toString().size(), 100'001); // renamed in place from the whole name
+    form.TreeView->setCurrentItem(node->child(0));
+    EXPECT_EQ(form.SelectedRegion(), region);
+    EXPECT_EQ(form.SelectedTerrain(), terrain);
+}
+
 TEST_F(DrawDialog, TwoLinesOfOneNameShowTheLaterTerrainsTwice)
 {
     form.Tables = {"Plaine" + E + "Herbes", "Plaine" + E + "Marais" + E + "Bocage"};
