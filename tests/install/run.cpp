@@ -156,13 +156,7 @@ protected:
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            struct sigaction killed { };
-            killed.sa_handler = [](int) { ::kill(::getpid(), SIGKILL); };
-            ::sigaction(SIGXFSZ, &killed, nullptr);
-            rlimit limit{};
-            ::getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = 10000;
-            ::setrlimit(RLIMIT_FSIZE, &limit);
+            testing_support::KilledBeyondFileSize(10000);
             platform::Registry registry;
             try {
                 install::RunInstallation(request, registry, [](const std::string&) {});

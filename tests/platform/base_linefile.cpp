@@ -471,10 +471,7 @@ TEST(LineFile, ReplacingKeepsTheOwnerAndGroupWhereTheProcessMaySetThem)
 TEST(LineFile, ASaveRemovesWhatKilledSavesOfTheSameTargetLeft)
 {
     TempDir dir;
-    const pid_t dead = ::fork();
-    if (dead == 0) ::_exit(0);
-    ASSERT_GT(dead, 0);
-    ::waitpid(dead, nullptr, 0);
+    const pid_t dead = testing_support::GonePid();
     const std::string gone = ".a.mst.~quelor-" + std::to_string(dead) + "-00000000beef.tmp";
     const std::string running = ".a.mst.~quelor-" + std::to_string(::getpid()) + "-00000000cafe.tmp";
     const std::string other = ".b.mst.~quelor-" + std::to_string(dead) + "-00000000beef.tmp";
@@ -535,10 +532,7 @@ Waiting StartWaiting(bool otherProgram)
 TEST(LineFile, StaleTemporariesOfEveryTargetOfAFolderAreRemoved)
 {
     TempDir dir;
-    const pid_t dead = ::fork();
-    if (dead == 0) ::_exit(0);
-    ASSERT_GT(dead, 0);
-    ::waitpid(dead, nullptr, 0);
+    const pid_t dead = testing_support::GonePid();
     Waiting other = StartWaiting(true), sibling = StartWaiting(false);
     ASSERT_GT(other.pid, 0);
     ASSERT_GT(sibling.pid, 0);

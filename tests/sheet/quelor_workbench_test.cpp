@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -348,16 +347,6 @@ TEST_F(Workbench, ACopyRefusedAfterAKillIsDeletedAndTheSheetKept)
 
 namespace {
 
-// A process number that no process has any more.
-long GonePid()
-{
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 std::vector<std::string> FolderEntries(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -395,7 +384,7 @@ TEST_F(Workbench, ACopyThatCannotBeRestoredIsSaidOnceAndSetAside)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string pid = std::to_string(GonePid());
+        const std::string pid = std::to_string(testing_support::GonePid());
         const std::string copy = folder + "/feuille-" + pid + ".rec";
         WriteBytes(copy, c.content);
         if (c.size) ASSERT_EQ(::truncate(copy.c_str(), static_cast<off_t>(c.size)), 0);
@@ -430,14 +419,7 @@ TEST_F(Workbench, TheTemporaryFilesOfKilledCopyWritesGoAtTheNextStart)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // Killed by the write that passes 10 000 bytes.
-            struct sigaction killed { };
-            killed.sa_handler = [](int) { ::kill(::getpid(), SIGKILL); };
-            ::sigaction(SIGXFSZ, &killed, nullptr);
-            rlimit limit{};
-            ::getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = 10000;
-            ::setrlimit(RLIMIT_FSIZE, &limit);
+            testing_support::KilledBeyondFileSize(10000);
             try {
                 SheetRecovery(folder).Write("", sheet);
             } catch (...) {
