@@ -273,9 +273,11 @@ void CountDraw(const platform::Lines& tables, const TMonsterDatabase& database, 
     if (count > MaxEncounterCount)
         throw EDrawTooLarge(platform::Ansi("Nombre de rencontres trop grand : ") + std::to_string(count) + " (au plus "
             + std::to_string(MaxEncounterCount) + ")");
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+        platform::Advance(target.progress, static_cast<std::size_t>(i), static_cast<std::size_t>(count));
         Meet(target, database, DrawEncounterFrom(tables, region, terrain),
             [](const std::string& record) { return record; });
+    }
     if (count <= 0)
         NothingMet(
             target, platform::Ansi("Aucune rencontre : le nombre de rencontres demandé est ") + std::to_string(count));
@@ -309,6 +311,7 @@ void TimedDraw(const platform::Lines& tables, const platform::Lines& hourTables,
 
     bool met = false;
     for (long long day = first; day <= last; ++day) {
+        platform::Advance(target.progress, static_cast<std::size_t>(day - first), static_cast<std::size_t>(days));
         for (int p = 1; p <= PeriodCount; ++p) {
             if (RollTotal(hourDie) > thresholds[static_cast<std::size_t>(p)]) continue;
             met = true;

@@ -54,7 +54,15 @@ QVariant TTableNode::data(int column, int role) const
 
 bool TTableNode::operator<(const QTreeWidgetItem& other) const
 {
-    return CompareTableLabels(NodeName(this), NodeName(&other)) < 0;
+    // The names' bytes compared where they are: a sort of a million regions made two copies a
+    // comparison.
+    const QByteArray a = QTreeWidgetItem::data(0, NameRole).toByteArray();
+    const QVariant raw = other.data(0, NameRole);
+    if (!raw.isValid()) return CompareTableLabels(NodeName(this), NodeName(&other)) < 0;
+    const QByteArray b = raw.toByteArray();
+    return CompareTableLabels(
+               {a.constData(), static_cast<std::size_t>(a.size())}, {b.constData(), static_cast<std::size_t>(b.size())})
+        < 0;
 }
 
 std::string NodeName(const QTreeWidgetItem* node)
@@ -78,7 +86,7 @@ int NodeLevel(const QTreeWidgetItem* node)
     return level;
 }
 
-void BuildRegionTree(QTreeWidget& tree, const platform::Lines& tables)
+void BuildRegionTree(QTreeWidget& tree, const platform::Lines& tables, platform::Progress* progress)
 {
     tree.clear();
     // The line each name finds (the last of that name), looked up once for all: a lookup per
@@ -86,8 +94,9 @@ void BuildRegionTree(QTreeWidget& tree, const platform::Lines& tables)
     std::unordered_map<std::string_view, std::size_t> lastLine;
     lastLine.reserve(tables.size());
     for (std::size_t i = 0; i < tables.size(); ++i) lastLine[FieldView(tables[i], 0)] = i;
-    for (const std::string& line : tables) {
-        const std::string region = GetField(line, 0);
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        platform::Advance(progress, i, tables.size());
+        const std::string region = GetField(tables[i], 0);
         tree.addTopLevelItem(new TTableNode(region));
         QTreeWidgetItem* node = LastNodeNamed(tree, region);
         if (!node) {

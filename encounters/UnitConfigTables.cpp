@@ -282,7 +282,23 @@ TFormInput& TFormConfigTables::Input()
 void TFormConfigTables::FormActivate()
 {
     building_ = true;
-    BuildRegionTree(*TreeView, Tables);
+    openingCancelled_ = false;
+    try {
+        const auto progress = platform::Dialogs().progress(Ansi("Ouverture des tables de rencontres"));
+        BuildRegionTree(*TreeView, Tables, progress.get());
+    } catch (const platform::ECancelled&) {
+        TreeView->clear();
+        building_ = false;
+        openingCancelled_ = true;
+        // Not from inside the showing that runs this: the dialog would stay open.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isVisible()) setModalResult(platform::ModalResult::Cancel);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     TreeView->clearSelection();
     TreeView->setCurrentItem(nullptr);
     selected_ = nullptr;

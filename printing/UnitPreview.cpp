@@ -1,5 +1,7 @@
 #include "printing/UnitPreview.h"
 
+#include "platform/Cp1252.h"
+#include "platform/DialogService.h"
 #include "platform/Printers.h"
 #include "platform/Text.h"
 #include "printing/PageLayout.h"
@@ -121,8 +123,21 @@ void TFormPreview::FormActivate()
 {
     HourGlass wait;
     CurrentPage = 0;
+    Cancelled = false;
     SetPictureSize();
-    Paginate();
+    try {
+        Paginate();
+    } catch (const platform::ECancelled&) {
+        Cancelled = true;
+        PageList.clear();
+        // Not from inside the showing that runs this: the dialog would stay open.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isVisible()) setModalResult(platform::ModalResult::Cancel);
+            },
+            Qt::QueuedConnection);
+    }
     UpdatePageButtons();
     // Each showing starts at the top of the first page, wherever the last one was left.
     ScrollBox1->verticalScrollBar()->setValue(0);
@@ -138,10 +153,15 @@ void TFormPreview::Paginate()
         static_cast<int>(std::lround(PageMetafile.height() / Ratio)));
     // The dots show the pagination going on; once it is done the panel holds what it held.
     const std::string before = Status.text ? Status.text() : std::string();
-    {
+    const auto progress = platform::Dialogs().progress(platform::Ansi("Mise en page de l'aperçu"));
+    try {
         platform::PageMetafileCanvas canvas(PageMetafile);
         PageList = ::Paginate(
-            canvas, Sheet, PageSize{PageMetafile.width(), PageMetafile.height()}, [this] { Status.append("."); });
+            canvas, Sheet, PageSize{PageMetafile.width(), PageMetafile.height()}, [this] { Status.append("."); },
+            progress.get());
+    } catch (...) {
+        Status.set(before);
+        throw;
     }
     Status.set(before);
 }

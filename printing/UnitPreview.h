@@ -84,8 +84,12 @@ public:
     // Records the current page and draws it over the whole paint box; sets the caption.
     void PaintBoxPreviewPaint(QPainter& painter);
 
-    // Fills the page list from the sheet and sizes the paint box to the page's real size.
+    // Fills the page list from the sheet and sizes the paint box to the page's real size, under a
+    // progress box; platform::ECancelled when the user stops it.
     void Paginate();
+    // The pagination of this showing was cancelled: the preview closes as soon as it can, and
+    // nothing is printed from it.
+    bool Cancelled = false;
     int PageCount() const { return static_cast<int>(PageList.size()); }
 
 private:

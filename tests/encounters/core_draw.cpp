@@ -427,6 +427,39 @@ TEST_F(Draw, ALongTextOfTheTablesIsQuotedCut)
     EXPECT_EQ(dialogs->messages().back().text, "Monstre " + cut + " Inconnu !");
 }
 
+// Each encounter (each day of a timed draw) is told to the progress before it is drawn; the answer
+// to stop ends the draw with what it appended still there, for its caller to take back.
+TEST_F(Draw, ADrawTellsItsProgressAndStopsWhenAsked)
+{
+    struct Stopping : platform::Progress {
+        std::size_t stopAt, total = 0, calls = 0;
+        explicit Stopping(std::size_t at)
+            : stopAt(at)
+        {
+        }
+        bool Step(std::size_t done, std::size_t all) override
+        {
+            EXPECT_EQ(done, calls++);
+            total = all;
+            return done < stopAt;
+        }
+    };
+    Stopping counted(2);
+    FedDice dice({D(6, 1), D(6, 1)});
+    EXPECT_THROW(CountDraw(tables, database, "Plaine", "Herbes", "5", {sheet, modified, 10, nullptr, &counted}),
+        platform::ECancelled);
+    EXPECT_EQ(Names(sheet), (std::vector<std::string>{"Orque", "Orque"}));
+    EXPECT_EQ(counted.total, 5u);
+
+    Stopping days(1);
+    FedDice more({D(6, 1), D(6, 1), {4, 0}, D(6, 6), D(6, 6), D(6, 6), D(6, 6), D(6, 6)});
+    EXPECT_THROW(
+        TimedDraw(tables, tables, database, "Plaine", "Herbes", "3", "9", {sheet, modified, 10, nullptr, &days}),
+        platform::ECancelled);
+    EXPECT_EQ(sheet.size(), 3u);
+    EXPECT_EQ(days.total, 7u);
+}
+
 // A million encounters once went onto a sheet whose end could no longer be scrolled to.
 TEST_F(Draw, AFullSheetStopsTheDrawAndKeepsWhatWasAppended)
 {

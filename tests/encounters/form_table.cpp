@@ -230,6 +230,44 @@ TEST_F(DrawDialog, TimedDrawFromTheDialog)
     EXPECT_EQ(GetField(sheet[0], field::EncounterTime), Ansi("Jour 2 à 10 h"));
 }
 
+// A long draw froze the window for minutes, with no way to stop it. It runs under a progress
+// box; "Annuler" there leaves the sheet and its flag as they were, and says nothing of the
+// monsters met before.
+TEST_F(DrawDialog, ACancelledDrawLeavesTheSheetAsItWas)
+{
+    struct Case {
+        bool timed;
+        std::vector<Die> dice; // up to the cancel
+    };
+    const Case cases[] = {
+        {false, {D(6, 1), D(6, 3), D(6, 6)}}, // Orque twice, an unknown Loup, then the cancel
+        {true, {D(6, 1), D(6, 1), {4, 0}, D(6, 6), D(6, 6), D(6, 6), D(6, 6), D(6, 6)}}, // one day drawn
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timed ? "timed" : "count");
+        database.assign({NamedRecord("Orque")});
+        sheet = {"avant"};
+        modified = false;
+        dialogs->answerForm([&](Form& f) {
+            auto& t = dynamic_cast<TFormTable&>(f);
+            Select(t, "Plaine", "Herbes");
+            t.RadioGroupChoix->SetItemIndex(c.timed ? 1 : 0);
+            t.EditNb->setText("1000000");
+            t.EditDebut->setText("1");
+            t.EditFin->setText("100000");
+            return ModalResult::OK;
+        });
+        dialogs->cancelProgress("Tirage des rencontres", c.timed ? 1 : 3);
+        FedDice dice(c.dice);
+        std::string status = "avant";
+        EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
+        EXPECT_EQ(sheet, platform::Lines{"avant"});
+        EXPECT_FALSE(modified);
+        EXPECT_EQ(status, Ansi("Tirage annulé"));
+        EXPECT_TRUE(dialogs->messages().empty());
+    }
+}
+
 TEST_F(DrawDialog, AnErrorIsShownAndTheMonstersBeforeItStay)
 {
     tables.push_back("Test" + E + "T" + S + "1d2  " + S + "1" + K + "Orque" + "\x04" + "2" + K + "#Nulle@Part");
