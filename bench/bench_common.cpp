@@ -4,7 +4,9 @@
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
 #include "common/UnitUtiles.h"
+#include "platform/Errors.h"
 #include "platform/LineFile.h"
+#include "preparation/Magic.h"
 #include "bench/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -12,12 +14,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <malloc.h>
 #include <memory>
 #include <fcntl.h>
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -312,6 +316,66 @@ void BM_MemoryShortLines(benchmark::State& state)
         [](const std::string& path) { return std::make_unique<platform::Lines>(platform::ReadDataLines(path)); });
 }
 BENCHMARK(BM_MemoryShortLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The most memory a load holds at once, per byte of the file: the load runs in a child process
+// whose peak resident size starts again from its size at that moment (counter "octets_par_octet").
+long StatusKilobytes(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string word; status >> word;)
+        if (word == key) {
+            long kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes;
+        }
+    return 0;
+}
+
+template <typename Load>
+void MeasurePeakMemory(benchmark::State& state, const std::string& path, std::size_t bytes, Load load)
+{
+    double perByte = 0;
+    for (auto _ : state) {
+        int channel[2];
+        if (::pipe(channel) != 0) std::abort();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
+            const long before = StatusKilobytes("VmRSS:");
+            {
+                auto kept = load(path);
+                benchmark::DoNotOptimize(kept);
+            }
+            const double figure
+                = static_cast<double>(StatusKilobytes("VmHWM:") - before) * 1024.0 / static_cast<double>(bytes);
+            ::_exit(::write(channel[1], &figure, sizeof figure) == sizeof figure ? 0 : 1);
+        }
+        ::close(channel[1]);
+        if (::read(channel[0], &perByte, sizeof perByte) != sizeof perByte) state.SkipWithError("no figure");
+        ::close(channel[0]);
+        ::waitpid(child, nullptr, 0);
+    }
+    state.counters["octets_par_octet"] = perByte;
+}
+
+// One damaged line of 60 MB in Magie.Dat: read, drawn from, and quoted in the failure's message.
+// It once took gigabytes, for the message box that showed the whole line.
+void BM_MemoryGiantLine(benchmark::State& state)
+{
+    static const ScratchFile file(
+        "1-100 Armes\r\nArmes\r\nTable des armes\r\n" + std::string(60'000'000, 'x') + "\r\n", "Magie.Dat");
+    MeasurePeakMemory(state, file.path(), file.bytes(), [](const std::string& path) {
+        const platform::Lines tables = platform::ReadDataLines(path);
+        std::string message;
+        try {
+            DrawMagicItemFor(tables, 1);
+        } catch (const platform::Exception& e) {
+            message = e.message();
+        }
+        return message;
+    });
+}
+BENCHMARK(BM_MemoryGiantLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // The encounter draws, each as a ratio measured in the same run:
 // - a count draw of 100,000 encounters against a 1,000-monster and a 100,000-monster database:
 //   the name lookup must not grow with the database (x_1000_monsters, ideally 1);
-// - a timed draw over 1,000 and 10,000 days: linear in the days (x_per_day_1000, ideally 1).
+// - a timed draw over 1,000 and 10,000 days: linear in the days (x_per_day_1000, ideally 1);
+// - the terrain names of a region line of 1,000 and 10,000 terrains: linear in the terrains.
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
 #include "encounters/EncounterDraw.h"
@@ -111,6 +112,21 @@ void BM_TimedDraw(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * days);
 }
 BENCHMARK(BM_TimedDraw)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// What the draw dialog and the table editor list under a region, for a line of that many
+// terrains of a byte or two each, as a damaged Quelor.Dat may hold.
+void BM_TerrainNames(benchmark::State& state)
+{
+    std::string line = "Plaine";
+    for (int i = 0; i < state.range(0); ++i) {
+        line += FieldSeparator;
+        line += static_cast<char>('a' + i % 26);
+        if (i % 3 == 0) line += TerrainPartSeparator;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(TerrainNames(line));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TerrainNames)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

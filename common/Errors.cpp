@@ -3,7 +3,7 @@
 #include "platform/Cp1252.h"
 
 EConvertError::EConvertError(const std::string& text)
-    : platform::Exception("'" + text + platform::Ansi("' n'est pas une valeur entière correcte"))
+    : platform::Exception("'" + platform::Quoted(text) + platform::Ansi("' n'est pas une valeur entière correcte"))
 {
 }
 

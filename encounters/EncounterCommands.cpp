@@ -20,14 +20,30 @@ bool RunEncounterDraw(TFormTable& form, const platform::Lines& encounterTables, 
     const std::string region = form.SelectedRegion();
     const std::string terrain = form.SelectedTerrain();
     DrawReport report;
+    const std::size_t before = sheet.size();
+    const bool wasModified = modified;
+    bool cancelled = false;
     const bool finished = platform::Guarded([&] {
-        const DrawTarget target{sheet, modified, maxLines, &report};
-        if (form.RadioGroupChoix->ItemIndex() == 0)
-            CountDraw(encounterTables, database, region, terrain, platform::FromQ(form.EditNb->text()), target);
-        else
-            TimedDraw(encounterTables, form.Tables, database, region, terrain, platform::FromQ(form.EditDebut->text()),
-                platform::FromQ(form.EditFin->text()), target);
+        const std::unique_ptr<platform::Progress> progress
+            = platform::Dialogs().progress(platform::Ansi("Tirage des rencontres"));
+        const DrawTarget target{sheet, modified, maxLines, &report, progress.get()};
+        try {
+            if (form.RadioGroupChoix->ItemIndex() == 0)
+                CountDraw(encounterTables, database, region, terrain, platform::FromQ(form.EditNb->text()), target);
+            else
+                TimedDraw(encounterTables, form.Tables, database, region, terrain,
+                    platform::FromQ(form.EditDebut->text()), platform::FromQ(form.EditFin->text()), target);
+        } catch (const platform::ECancelled&) {
+            cancelled = true;
+        }
     });
+    // A draw cancelled leaves the sheet as it was: its encounters go, and nothing is said of them.
+    if (cancelled) {
+        sheet.resize(before);
+        modified = wasModified;
+        if (status) *status = platform::Ansi("Tirage annulé");
+        return true;
+    }
     // Once the draw is over, whatever ended it: one box for every reference to a missing table,
     // one for every unknown name.
     if (const std::string missing = MissingTablesText(report); !missing.empty()) platform::ShowMessage(missing);
@@ -48,7 +64,7 @@ void EditTables(TFormConfigTables& form, platform::Lines& encounterTables, const
         ~Lend() { form.Monsters = nullptr; }
     } lend{form};
     form.Monsters = database;
-    if (form.ShowModal() != platform::ModalResult::OK) return;
+    if (form.ShowModal() != platform::ModalResult::OK || form.OpeningCancelled()) return;
     encounterTables = form.Tables;
     // Where it was read; beside it unless that folder cannot be written.
     const std::string path = DataFileTarget(DataFilePath("Quelor.Dat"));

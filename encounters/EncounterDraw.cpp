@@ -58,9 +58,10 @@ std::string MissingTableLines(const MissingTable& m)
     const std::string encounters = m.times > 1
         ? platform::GroupedNumber(static_cast<std::size_t>(m.times)) + platform::Ansi(" rencontres non ajoutées")
         : platform::Ansi("rencontre non ajoutée");
-    return "La table " + m.terrain + platform::Ansi(" renvoie à « ") + m.reference
-        + platform::Ansi(" », qui n'existe pas.\nLigne ") + m.key + " de la table " + m.terrain
-        + platform::Ansi(" (région ") + m.region + ") : " + encounters + ".";
+    return "La table " + platform::Quoted(m.terrain) + platform::Ansi(" renvoie à « ") + platform::Quoted(m.reference)
+        + platform::Ansi(" », qui n'existe pas.\nLigne ") + platform::Quoted(m.key) + " de la table "
+        + platform::Quoted(m.terrain) + platform::Ansi(" (région ") + platform::Quoted(m.region) + ") : " + encounters
+        + ".";
 }
 
 } // namespace
@@ -76,8 +77,8 @@ EMissingTable::EMissingTable(std::string region_, std::string terrain_, std::str
 }
 
 ETableLoop::ETableLoop(std::string_view region, std::string_view terrain)
-    : platform::Exception(platform::Ansi("Le tirage dans la table ") + std::string(region) + "@" + std::string(terrain)
-        + platform::Ansi(" a suivi plus de ") + std::to_string(MaxTableReferences)
+    : platform::Exception(platform::Ansi("Le tirage dans la table ") + platform::Quoted(region) + "@"
+        + platform::Quoted(terrain) + platform::Ansi(" a suivi plus de ") + std::to_string(MaxTableReferences)
         + platform::Ansi(" renvois de table sans aboutir à un monstre : vérifiez les renvois "
                          "(#région@terrain) de ces tables"))
 {
@@ -217,7 +218,7 @@ void Meet(DrawTarget& target, const TMonsterDatabase& database, const platform::
     } else if (target.report) {
         target.report->NoteUnknown(drawn);
     } else {
-        platform::ShowMessage("Monstre " + drawn.name + " Inconnu !");
+        platform::ShowMessage("Monstre " + platform::Quoted(drawn.name) + " Inconnu !");
     }
 }
 
@@ -239,12 +240,13 @@ std::string DieProblem(
     std::string_view die, const std::string& what, const std::string& region, const std::string& terrain)
 {
     if (Rolls(die)) return {};
-    const std::string where = " du terrain " + terrain + platform::Ansi(" de la région ") + region;
+    const std::string where
+        = " du terrain " + platform::Quoted(terrain) + platform::Ansi(" de la région ") + platform::Quoted(region);
     const std::string shown = RemoveSpaces(die);
     if (shown.empty() || shown == "d")
         return platform::Ansi("Il manque le ") + what + where
             + platform::Ansi(" : donnez-le dans Configuration, Tables.");
-    return "Le " + what + platform::Ansi(" « ") + std::string(die) + platform::Ansi(" »") + where
+    return "Le " + what + platform::Ansi(" « ") + platform::Quoted(die) + platform::Ansi(" »") + where
         + platform::Ansi(" ne se tire pas : corrigez-le dans Configuration, Tables.");
 }
 
@@ -267,7 +269,8 @@ std::string UnknownMonstersText(const DrawReport& report)
                            : platform::Ansi("Monstres inconnus de la base des monstres, non ajoutés à la feuille :");
     for (std::size_t i = 0; i < report.unknown.size() && i < MaxShown; ++i) {
         const UnknownMonster& u = report.unknown[i];
-        text += "\n" + (u.name.empty() ? std::string("(nom vide)") : u.name) + " (table " + u.region + "@" + u.terrain;
+        text += "\n" + (u.name.empty() ? std::string("(nom vide)") : platform::Quoted(u.name)) + " (table "
+            + platform::Quoted(u.region) + "@" + platform::Quoted(u.terrain);
         if (u.times > 1) text += ", " + std::to_string(u.times) + " fois";
         text += ")";
     }
@@ -339,8 +342,10 @@ void CountDraw(const platform::Lines& tables, const TMonsterDatabase& database, 
     if (count > MaxEncounterCount)
         throw EDrawTooLarge(platform::Ansi("Nombre de rencontres trop grand : ") + std::to_string(count) + " (au plus "
             + std::to_string(MaxEncounterCount) + ")");
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+        platform::Advance(target.progress, static_cast<std::size_t>(i), static_cast<std::size_t>(count));
         Meet(target, database, tables, region, terrain, [](const std::string& record) { return record; });
+    }
     if (count <= 0)
         NothingMet(
             target, platform::Ansi("Aucune rencontre : le nombre de rencontres demandé est ") + std::to_string(count));
@@ -374,6 +379,7 @@ void TimedDraw(const platform::Lines& tables, const platform::Lines& hourTables,
 
     bool met = false;
     for (long long day = first; day <= last; ++day) {
+        platform::Advance(target.progress, static_cast<std::size_t>(day - first), static_cast<std::size_t>(days));
         for (int p = 1; p <= PeriodCount; ++p) {
             if (RollTotal(hourDie) > thresholds[static_cast<std::size_t>(p)]) continue;
             met = true;

@@ -7,6 +7,7 @@
 #include "common/MonsterRecord.h"
 #include "platform/Errors.h"
 #include "platform/LineFile.h"
+#include "platform/Progress.h"
 
 #include <cstddef>
 #include <limits>
@@ -122,6 +123,9 @@ struct DrawTarget {
     // Gathers the unknown names and the missing tables for a box of each at the end. Without it
     // each is shown at once ("Monstre <name> Inconnu !", "La table ... n'existe pas.").
     DrawReport* report = nullptr;
+    // Told of each encounter (each day of a timed draw); when it answers to stop, the draw throws
+    // platform::ECancelled, what it appended still on the sheet.
+    platform::Progress* progress = nullptr;
 };
 
 // "4 rencontres ajoutées", "1 rencontre ajoutée", "Aucune rencontre ajoutée".

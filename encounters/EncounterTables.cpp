@@ -50,11 +50,16 @@ int TerrainIndex(const platform::Lines& tables, std::string_view region, std::st
 std::vector<std::string> TerrainNames(std::string_view regionLine)
 {
     std::vector<std::string> names;
-    const int count = FieldCount(regionLine);
-    for (int field = 1; field < count; ++field) {
-        const std::string_view value = FieldView(regionLine, field);
-        if (value.empty()) continue;
-        names.push_back(GetField(value, terrain_part::Name, TerrainPartSeparator));
+    names.reserve(static_cast<std::size_t>(FieldCount(regionLine) - 1));
+    // Walk the terrain fields once: a field looked up by its number from the start of the line
+    // made a line of 10 000 terrains cost 50 million steps.
+    std::size_t pos = regionLine.find(FieldSeparator);
+    while (pos != std::string_view::npos) {
+        const std::size_t start = pos + 1;
+        pos = regionLine.find(FieldSeparator, start);
+        const std::string_view value
+            = regionLine.substr(start, (pos == std::string_view::npos ? regionLine.size() : pos) - start);
+        if (!value.empty()) names.emplace_back(FieldView(value, terrain_part::Name, TerrainPartSeparator));
     }
     return names;
 }

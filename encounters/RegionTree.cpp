@@ -46,6 +46,13 @@ TTableNode::TTableNode(const std::string& name)
     setFlags(flags() | Qt::ItemIsEditable); // renamed in place where the tree allows editing
 }
 
+QVariant TTableNode::data(int column, int role) const
+{
+    // Renamed in place from the whole name, not from the label.
+    if (role == Qt::EditRole && column == 0) return platform::ToQ(NodeName(this));
+    return QTreeWidgetItem::data(column, role);
+}
+
 bool TTableNode::operator<(const QTreeWidgetItem& other) const
 {
     const QByteArray a = data(0, KeyRole).toByteArray(), b = other.data(0, KeyRole).toByteArray();
@@ -64,7 +71,8 @@ void SetNodeName(QTreeWidgetItem* node, const std::string& name)
 {
     node->setData(0, NameRole, QByteArray::fromStdString(name));
     node->setData(0, KeyRole, QByteArray::fromStdString(TableLabelKey(name)));
-    node->setText(0, platform::ToQ(name));
+    // A damaged line may name a region in megabytes: the tree would spend gigabytes laying it out.
+    node->setText(0, platform::ToQ(platform::Quoted(name)));
 }
 
 int NodeLevel(const QTreeWidgetItem* node)
@@ -74,7 +82,7 @@ int NodeLevel(const QTreeWidgetItem* node)
     return level;
 }
 
-void BuildRegionTree(QTreeWidget& tree, const platform::Lines& tables)
+void BuildRegionTree(QTreeWidget& tree, const platform::Lines& tables, platform::Progress* progress)
 {
     tree.clear();
     // The line each name finds (the last of that name), looked up once for all: a lookup per
@@ -82,8 +90,9 @@ void BuildRegionTree(QTreeWidget& tree, const platform::Lines& tables)
     std::unordered_map<std::string_view, std::size_t> lastLine;
     lastLine.reserve(tables.size());
     for (std::size_t i = 0; i < tables.size(); ++i) lastLine[FieldView(tables[i], 0)] = i;
-    for (const std::string& line : tables) {
-        const std::string region = GetField(line, 0);
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        platform::Advance(progress, i, tables.size());
+        const std::string region = GetField(tables[i], 0);
         tree.addTopLevelItem(new TTableNode(region));
         QTreeWidgetItem* node = LastNodeNamed(tree, region);
         if (!node) {

@@ -294,7 +294,23 @@ TFormInput& TFormConfigTables::Input()
 void TFormConfigTables::FormActivate()
 {
     building_ = true;
-    BuildRegionTree(*TreeView, Tables);
+    openingCancelled_ = false;
+    try {
+        const auto progress = platform::Dialogs().progress(Ansi("Ouverture des tables de rencontres"));
+        BuildRegionTree(*TreeView, Tables, progress.get());
+    } catch (const platform::ECancelled&) {
+        TreeView->clear();
+        building_ = false;
+        openingCancelled_ = true;
+        // Not from inside the showing that runs this: the dialog would stay open.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isVisible()) setModalResult(platform::ModalResult::Cancel);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     TreeView->clearSelection();
     TreeView->setCurrentItem(nullptr);
     selected_ = nullptr;
@@ -497,7 +513,8 @@ void TFormConfigTables::NouveauTerrain1Click()
         int mark = -1;
         for (;;) {
             name = Input().Ask(Ansi("Nouveau Terrain"),
-                Ansi("Entrez le nom du nouveau terrain pour la région ") + region, name, mark, mark < 0 ? 0 : 1);
+                Ansi("Entrez le nom du nouveau terrain pour la région ") + platform::Quoted(region), name, mark,
+                mark < 0 ? 0 : 1);
             if (name.empty()) return;
             const NameRefusal refused = model_.AddTerrain(region, name);
             if (!refused) break;

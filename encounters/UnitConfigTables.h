@@ -73,6 +73,9 @@ public:
     // Rebuilds and sorts the tree; nothing selected, so the terrain controls are empty and
     // disabled until a terrain is.
     void FormActivate() override;
+    // The opening was cancelled while the tree was built: the editor closes as soon as it can,
+    // and nothing of it may be stored.
+    bool OpeningCancelled() const { return openingCancelled_; }
 
     // Tree events. Changing runs before the selection moves to the node, Change after.
     bool TreeViewChanging(QTreeWidgetItem* node);
@@ -148,6 +151,7 @@ private:
 
     QTreeWidgetItem* selected_ = nullptr;
     bool building_ = false;
+    bool openingCancelled_ = false;
     bool loading_ = false; // cells set by the program, not typed
     bool dieTypeKept_ = false; // the box cannot show the die type: shown as stored, read-only
     int hourColumn_ = 0; // an hour column's least width

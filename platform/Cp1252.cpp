@@ -125,4 +125,12 @@ std::string Utf8ToCp1252(std::string_view utf8)
 
 std::string Ansi(std::string_view utf8Literal) { return Utf8ToCp1252(utf8Literal); }
 
+std::string Quoted(std::string_view text)
+{
+    if (text.size() <= QuotedLength) return std::string(text);
+    std::string cut(text.substr(0, QuotedLength));
+    cut += '\x85'; // "…"
+    return cut;
+}
+
 } // namespace platform

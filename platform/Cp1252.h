@@ -1,6 +1,7 @@
 #pragma once
 // Windows-1252 <-> UTF-8. Every text of the program is Windows-1252 bytes; conversion to and from
 // the outside (Qt, file names of the system) goes through here.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,10 @@ char UnicodeToCp1252(char32_t codePoint);
 
 // A literal of the source (UTF-8) as the program's bytes: Ansi("Jour 1 à 7 h") holds 0xE0.
 std::string Ansi(std::string_view utf8Literal);
+
+// A text of the data as a message quotes it: whole up to QuotedLength characters, else its
+// first QuotedLength and "…". A damaged line may be megabytes long; the box must stay readable.
+constexpr std::size_t QuotedLength = 80;
+std::string Quoted(std::string_view text);
 
 } // namespace platform

@@ -49,6 +49,11 @@ private:
     }
 };
 
+class SilentProgress : public Progress {
+public:
+    bool Step(std::size_t, std::size_t) override { return true; }
+};
+
 DialogService* g_service = nullptr;
 
 std::string& TitleStore()
@@ -64,6 +69,8 @@ std::string& HelpFileStore()
 }
 
 } // namespace
+
+std::unique_ptr<Progress> DialogService::progress(const std::string&) { return std::make_unique<SilentProgress>(); }
 
 DialogService& Dialogs()
 {

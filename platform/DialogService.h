@@ -1,7 +1,10 @@
 #pragma once
 // Every modal thing the programs show goes through one service: the real one shows Qt dialogs,
 // tests install a scripted one. Texts are Windows-1252 bytes.
+#include "platform/Progress.h"
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,6 +108,10 @@ public:
         (void)request;
         return false;
     }
+    // The progress of work that can last, saying what it does ("Tirage des rencontres"); it is
+    // shown from the moment the work has lasted half a second to the end of the object's life.
+    // A service without a window gives one that never stops the work.
+    virtual std::unique_ptr<Progress> progress(const std::string& label);
 };
 
 DialogService& Dialogs();

@@ -62,8 +62,73 @@ std::string BaseNameOf(const std::string& native)
     return base;
 }
 
+constexpr std::string_view TemporaryMarker = ".~quelor-";
+constexpr std::string_view TemporarySuffix = ".tmp";
+
 // ".<name>.~quelor-": what every temporary file of that target starts with.
-std::string TemporaryPrefix(const std::string& native) { return "." + BaseNameOf(native) + ".~quelor-"; }
+std::string TemporaryPrefix(const std::string& native)
+{
+    return "." + BaseNameOf(native) + std::string(TemporaryMarker);
+}
+
+// The name a process runs under, as the system keeps it (15 characters at most); empty when it
+// cannot be told.
+std::string ProcessName(const std::string& pid)
+{
+    Fd fd(::open(("/proc/" + pid + "/comm").c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return {};
+    char name[64];
+    const ssize_t n = ::read(fd.get(), name, sizeof name);
+    if (n <= 0) return {};
+    std::string text(name, static_cast<std::size_t>(n));
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+// Whether the process that made a temporary file may still rename it: it runs, and it is one of
+// the programs (or runs as this one does). A number the system has given to another program
+// since is a writer gone; a process that cannot be told is left its file.
+bool WriterMayRun(long pid)
+{
+    if (pid <= 0) return false;
+    if (pid == static_cast<long>(::getpid())) return true;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return false;
+    const std::string name = ProcessName(std::to_string(pid));
+    if (name.empty()) return true;
+    static const std::string self = ProcessName("self");
+    return name == "Quelor" || name == "Install" || name == self;
+}
+
+// The process a temporary file name carries after its prefix ("<pid>-<hex>.tmp"); 0 when the
+// rest of the name is not of that shape.
+long WriterOf(std::string_view rest)
+{
+    if (rest.size() <= TemporarySuffix.size() || rest.substr(rest.size() - TemporarySuffix.size()) != TemporarySuffix)
+        return 0;
+    long pid = 0;
+    std::size_t i = 0;
+    for (; i < rest.size() && rest[i] >= '0' && rest[i] <= '9' && pid < 100'000'000; ++i)
+        pid = pid * 10 + (rest[i] - '0');
+    return i > 0 && i < rest.size() && rest[i] == '-' ? pid : 0;
+}
+
+// Removes the regular files of the folder whose names are those of stale temporary files.
+template <typename IsStale>
+void RemoveStale(const std::string& dir, IsStale isStale)
+{
+    DIR* folder = ::opendir(dir.c_str());
+    if (!folder) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (isStale(name)) stale.push_back(dir + "/" + name);
+    }
+    ::closedir(folder);
+    for (const std::string& path : stale) {
+        struct stat st { };
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    }
+}
 
 } // namespace
 
@@ -86,26 +151,23 @@ int CreateTemporaryBeside(const std::string& native, std::string& tempPath)
 
 void RemoveStaleTemporaries(const std::string& native)
 {
-    const std::string dir = NativeDirectoryOf(native);
     const std::string prefix = TemporaryPrefix(native);
-    DIR* folder = ::opendir(dir.c_str());
-    if (!folder) return;
-    std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(folder)) {
-        const std::string name = entry->d_name;
-        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0
-            || name.compare(name.size() - 4, 4, ".tmp") != 0)
-            continue;
-        // The process that wrote it, when it is still running, may still rename it.
-        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
-        if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
-        stale.push_back(dir + "/" + name);
-    }
-    ::closedir(folder);
-    for (const std::string& path : stale) {
-        struct stat st { };
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
-    }
+    RemoveStale(NativeDirectoryOf(native), [&](const std::string& name) {
+        if (name.size() <= prefix.size() + TemporarySuffix.size() || name.compare(0, prefix.size(), prefix) != 0
+            || !name.ends_with(TemporarySuffix))
+            return false;
+        return !WriterMayRun(WriterOf(std::string_view(name).substr(prefix.size())));
+    });
+}
+
+void RemoveStaleTemporariesIn(const std::string& folder)
+{
+    RemoveStale(folder, [](const std::string& name) {
+        const std::size_t marker = name.rfind(TemporaryMarker);
+        if (name.empty() || name[0] != '.' || marker == std::string::npos || marker == 0) return false;
+        const long pid = WriterOf(std::string_view(name).substr(marker + TemporaryMarker.size()));
+        return pid > 0 && !WriterMayRun(pid);
+    });
 }
 
 namespace {

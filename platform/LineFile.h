@@ -125,9 +125,12 @@ std::string JoinLinesCrLf(const Lines& lines);
 
 // Temporary files beside a target (a system path, UTF-8), named ".<name>.~quelor-<pid>-<hex>.tmp"
 // so that the programs know their own: created exclusively (the descriptor, or -1), and removed
-// when the process that made them is gone.
+// when the process that made them is gone (or its number now belongs to another program).
 int CreateTemporaryBeside(const std::string& nativeTarget, std::string& tempPath);
 void RemoveStaleTemporaries(const std::string& nativeTarget);
+// The same for every target of a folder that only the programs write in (the recovery copies,
+// whose names change with each run).
+void RemoveStaleTemporariesIn(const std::string& folder);
 
 std::string JoinPath(const std::string& directory, const std::string& name);
 // The path up to, not including, its last separator; the whole path when it holds none.

@@ -374,3 +374,54 @@ bool QtDialogService::printerSetup(PrinterSetupRequest& request)
 }
 
 } // namespace platform
+
+// ---- Progress ----
+
+#include <QElapsedTimer>
+#include <QProgressDialog>
+
+namespace platform {
+
+namespace {
+
+// A modal progress box with "Annuler", shown once the work has lasted ProgressDelayMs; it follows
+// the work ten times a second at most, which is also when the user's click is heard.
+class ProgressBox : public Progress {
+public:
+    explicit ProgressBox(const std::string& label)
+        : box_(ToQ(label), Q("Annuler"), 0, Scale, DialogParent())
+    {
+        box_.setObjectName(QStringLiteral("ProgressBox"));
+        box_.setWindowTitle(ToQ(ApplicationTitle()));
+        box_.setWindowModality(Qt::ApplicationModal);
+        box_.setMinimumDuration(ProgressDelayMs);
+        box_.setAutoReset(false);
+        box_.setAutoClose(false);
+        box_.setValue(0);
+        sinceShown_.start();
+    }
+
+    bool Step(std::size_t done, std::size_t total) override
+    {
+        if (sinceShown_.elapsed() >= 100 || done >= total) {
+            sinceShown_.restart();
+            // A modal box lets the events through here: its own showing after the delay, the click.
+            box_.setValue(total ? static_cast<int>(std::min(done, total) * Scale / total) : 0);
+        }
+        return !box_.wasCanceled();
+    }
+
+private:
+    static constexpr int Scale = 1000;
+    QProgressDialog box_;
+    QElapsedTimer sinceShown_;
+};
+
+} // namespace
+
+std::unique_ptr<Progress> QtDialogService::progress(const std::string& label)
+{
+    return std::make_unique<ProgressBox>(label);
+}
+
+} // namespace platform

@@ -23,7 +23,11 @@ public:
     ModalResult showModal(Form& form) override;
     bool browseFolder(FolderBrowserRequest& request) override; // the folder browser (FolderBrowser.h)
     bool printerSetup(PrinterSetupRequest& request) override; // at the end of QtDialogService.cpp
+    std::unique_ptr<Progress> progress(const std::string& label) override;
 };
+
+// Work shorter than this shows no progress box.
+constexpr int ProgressDelayMs = 500;
 
 // The dialog that openFile() or saveFile() shows, built but not shown.
 std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& request, bool save);

@@ -3,6 +3,8 @@
 #include "platform/Cp1252.h"
 #include "platform/Form.h"
 
+#include <algorithm>
+
 namespace platform {
 
 ScriptedDialogService& ScriptedDialogService::answerMessage(ModalResult answer)
@@ -159,6 +161,8 @@ void ScriptedDialogService::clear()
     steps_.clear();
     shown_.clear();
     unexpected_.clear();
+    cancels_.clear();
+    progresses_.clear();
 }
 
 } // namespace platform
@@ -248,6 +252,51 @@ bool ScriptedDialogService::printerSetup(PrinterSetupRequest& request)
     PrinterSetupScript script = std::move(found->second);
     printerSetupScripts_.erase(found);
     return script && script(request);
+}
+
+} // namespace platform
+
+// ---- Progress ----
+
+namespace platform {
+
+namespace {
+
+class ScriptedProgress : public Progress {
+public:
+    explicit ScriptedProgress(std::optional<std::size_t> cancelAt)
+        : cancelAt_(cancelAt)
+    {
+    }
+    bool Step(std::size_t done, std::size_t) override
+    {
+        if (cancelAt_ && done >= *cancelAt_) cancelled_ = true;
+        return !cancelled_;
+    }
+
+private:
+    std::optional<std::size_t> cancelAt_;
+    bool cancelled_ = false;
+};
+
+} // namespace
+
+ScriptedDialogService& ScriptedDialogService::cancelProgress(const std::string& label, std::size_t atStep)
+{
+    cancels_.emplace_back(label, atStep);
+    return *this;
+}
+
+std::unique_ptr<Progress> ScriptedDialogService::progress(const std::string& label)
+{
+    progresses_.push_back(label);
+    std::optional<std::size_t> cancelAt;
+    const auto cancel = std::find_if(cancels_.begin(), cancels_.end(), [&](const auto& c) { return c.first == label; });
+    if (cancel != cancels_.end()) {
+        cancelAt = cancel->second;
+        cancels_.erase(cancel);
+    }
+    return std::make_unique<ScriptedProgress>(cancelAt);
 }
 
 } // namespace platform

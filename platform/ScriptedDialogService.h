@@ -44,7 +44,7 @@ public:
     std::vector<Shown> messages() const; // only the message boxes
     // Prompts nobody scripted, or scripted as another kind.
     const std::vector<std::string>& unexpected() const { return unexpected_; }
-    std::size_t pending() const { return steps_.size(); }
+    std::size_t pending() const { return steps_.size() + cancels_.size(); }
     void clear();
 
     // Called on each unexpected prompt (tests route it to their failure report).
@@ -106,6 +106,19 @@ public:
 private:
     std::map<unsigned, PrinterSetupScript> printerSetupScripts_;
     unsigned nextPrinterSetupScript_ = 0;
+
+    // ---- Progress: opened without a question, so not a step of the script ----
+public:
+    // The user presses "Annuler" in the next progress opened with that label, at its report of
+    // step `atStep` (0: its first report).
+    ScriptedDialogService& cancelProgress(const std::string& label, std::size_t atStep = 0);
+    // The labels of the progresses opened, in order.
+    const std::vector<std::string>& progresses() const { return progresses_; }
+    std::unique_ptr<Progress> progress(const std::string& label) override;
+
+private:
+    std::deque<std::pair<std::string, std::size_t>> cancels_;
+    std::vector<std::string> progresses_;
 };
 
 } // namespace platform

@@ -216,7 +216,7 @@ std::string ChainText(const std::vector<std::string>& chain)
     std::string text;
     for (std::size_t i = 0; i < end; ++i) {
         if (i) text += " > ";
-        text += chain[i];
+        text += platform::Quoted(chain[i]);
     }
     if (cut) text += " > ...";
     return text;

@@ -188,12 +188,12 @@ std::string TreasureKindName(int kind)
 
 std::string InGuillemets(std::string_view text)
 {
-    return platform::Ansi("« ") + std::string(text) + platform::Ansi(" »");
+    return platform::Ansi("« ") + platform::Quoted(text) + platform::Ansi(" »");
 }
 
 std::string TreasureFailureMessage(std::string_view treasureField)
 {
-    return platform::Ansi("lettre code trésor non reconnue : ") + std::string(treasureField);
+    return platform::Ansi("lettre code trésor non reconnue : ") + platform::Quoted(treasureField);
 }
 
 std::string TreasureDrawMessage(std::string_view treasureField, const platform::Exception& failure)

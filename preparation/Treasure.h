@@ -42,7 +42,7 @@ public:
 // The box label of a kind, 1 to 7: "Cuivre" ... "Objets magiques".
 std::string TreasureKindName(int kind);
 
-// A text of the data as the draws' messages quote it: "« text »".
+// A text of the data as the draws' messages quote it: "« text »", cut as platform::Quoted cuts.
 std::string InGuillemets(std::string_view text);
 
 // "lettre code trésor non reconnue : " and the whole treasure field.

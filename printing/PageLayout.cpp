@@ -220,13 +220,14 @@ int LayoutPage(platform::Canvas& canvas, const platform::Lines& sheet, const Pag
 }
 
 platform::Lines Paginate(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page,
-    const std::function<void()>& beforePage)
+    const std::function<void()>& beforePage, platform::Progress* progress)
 {
     MeasuringPass measuring;
     const int count = static_cast<int>(sheet.size());
     platform::Lines pages;
     int first = 0;
     do {
+        platform::Advance(progress, static_cast<std::size_t>(first), static_cast<std::size_t>(count));
         if (beforePage) beforePage();
         int last = LayoutPage(canvas, sheet, page, first, count - 1);
         // A block taller than the page still takes the page: the next one starts after it.

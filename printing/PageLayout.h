@@ -4,6 +4,7 @@
 // expected to set fonts at 300 pixels per inch.
 #include "platform/Canvas.h"
 #include "platform/LineFile.h"
+#include "platform/Progress.h"
 
 #include <functional>
 #include <string>
@@ -37,9 +38,10 @@ std::string TreasureText(const std::string& line);
 
 // Cuts the whole sheet into pages, measuring only: one entry "first ESC last" per page, at least
 // one ("0" ESC "-1" for an empty sheet). A page always takes at least one block, so a block
-// taller than a page gets a page of its own. beforePage runs before each page is measured.
+// taller than a page gets a page of its own. beforePage runs before each page is measured, and
+// progress is told the monsters laid out so far (platform::ECancelled when it answers to stop).
 platform::Lines Paginate(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page,
-    const std::function<void()>& beforePage = {});
+    const std::function<void()>& beforePage = {}, platform::Progress* progress = nullptr);
 
 // A page list entry and back; reading throws EConvertError on a bound that is not a number.
 std::string PageEntry(int first, int last);

@@ -79,7 +79,9 @@ void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const St
     PrinterPages cut;
     {
         HourGlass wait;
-        cut = PaginateForPrinter(sheet, picture, [&] { status.append("."); });
+        const auto progress = platform::Dialogs().progress(platform::Ansi("Préparation de l'impression"));
+        cut = PaginateForPrinter(
+            sheet, picture, [&] { status.append("."); }, progress.get());
     }
     const platform::Lines& pages = cut.entries;
     const PageSize page{picture.width(), picture.height()};
@@ -103,7 +105,12 @@ void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const St
     JobGuard guard;
     {
         HourGlass wait;
+        const auto progress = platform::Dialogs().progress(
+            pdf ? platform::Ansi("Impression dans le fichier PDF") : "Impression sur " + cut.page.printer);
         for (int n = first; n <= last; ++n) {
+            // A job stopped here is abandoned (JobGuard): a PDF file stays as it was.
+            platform::Advance(
+                progress.get(), static_cast<std::size_t>(n - first), static_cast<std::size_t>(last - first + 1));
             status.set("Impression Page " + IntToStr(n));
             int firstMonster = 0, lastMonster = -1;
             ReadPageEntry(pages[static_cast<std::size_t>(n - 1)], firstMonster, lastMonster);
@@ -129,7 +136,7 @@ void ShowPrintPreview(const platform::Lines& sheet, TFormPreview& preview, TForm
     platform::Guarded([&] {
         preview.Sheet = sheet;
         preview.Status = status;
-        print = preview.ShowModal() == platform::ModalResult::OK;
+        print = preview.ShowModal() == platform::ModalResult::OK && !preview.Cancelled;
     });
     if (print) PrintSheet(sheet, dialog, status, repaintSheet);
 }
@@ -137,7 +144,13 @@ void ShowPrintPreview(const platform::Lines& sheet, TFormPreview& preview, TForm
 void PrintSheet(const platform::Lines& sheet, TFormDlgImprimante& dialog, const StatusPanel& status,
     const std::function<void()>& repaintSheet)
 {
-    platform::Guarded([&] { RunPrint(sheet, dialog, status, repaintSheet); });
+    platform::Guarded([&] {
+        try {
+            RunPrint(sheet, dialog, status, repaintSheet);
+        } catch (const platform::ECancelled&) {
+            status.set(platform::Ansi("Impression annulée"));
+        }
+    });
 }
 
 std::string PrintedSentence(int pages, int copies, const std::string& printerName, const std::string& pdfFile)

@@ -1,5 +1,7 @@
 #include "printing/UnitPreview.h"
 
+#include "platform/Cp1252.h"
+#include "platform/DialogService.h"
 #include "platform/Printers.h"
 #include "platform/Text.h"
 #include "printing/PageLayout.h"
@@ -29,15 +31,15 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
 
 } // namespace
 
-PrinterPages PaginateForPrinter(
-    const platform::Lines& sheet, platform::PageMetafile& picture, const std::function<void()>& beforePage)
+PrinterPages PaginateForPrinter(const platform::Lines& sheet, platform::PageMetafile& picture,
+    const std::function<void()>& beforePage, platform::Progress* progress)
 {
     PrinterPages pages;
     pages.page = platform::Printer().page();
     picture.setWidth(pages.page.width);
     picture.setHeight(pages.page.height);
     platform::PageMetafileCanvas canvas(picture);
-    pages.entries = Paginate(canvas, sheet, PageSize{picture.width(), picture.height()}, beforePage);
+    pages.entries = Paginate(canvas, sheet, PageSize{picture.width(), picture.height()}, beforePage, progress);
     return pages;
 }
 
@@ -129,7 +131,20 @@ void TFormPreview::FormActivate()
 {
     HourGlass wait;
     CurrentPage = 0;
-    Paginate();
+    Cancelled = false;
+    try {
+        Paginate();
+    } catch (const platform::ECancelled&) {
+        Cancelled = true;
+        PageList.clear();
+        // Not from inside the showing that runs this: the dialog would stay open.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isVisible()) setModalResult(platform::ModalResult::Cancel);
+            },
+            Qt::QueuedConnection);
+    }
     UpdatePageButtons();
     // Each showing starts at the top of the first page, wherever the last one was left.
     ScrollBox1->verticalScrollBar()->setValue(0);
@@ -140,7 +155,15 @@ void TFormPreview::Paginate()
 {
     // The dots show the pagination going on; once it is done the panel holds what it held.
     const std::string before = Status.text ? Status.text() : std::string();
-    PrinterPages pages = PaginateForPrinter(Sheet, PageMetafile, [this] { Status.append("."); });
+    const auto progress = platform::Dialogs().progress(platform::Ansi("Mise en page de l'aperçu"));
+    PrinterPages pages;
+    try {
+        pages = PaginateForPrinter(
+            Sheet, PageMetafile, [this] { Status.append("."); }, progress.get());
+    } catch (...) {
+        Status.set(before);
+        throw;
+    }
     Status.set(before);
     PageList = std::move(pages.entries);
     PrinterPage = pages.page;

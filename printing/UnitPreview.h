@@ -44,9 +44,10 @@ struct PrinterPages {
     platform::PrinterPage page;
     platform::Lines entries; // one "first ESC last" per page
 };
-// The picture takes the size of the printer's page; beforePage runs before each page is measured.
-PrinterPages PaginateForPrinter(
-    const platform::Lines& sheet, platform::PageMetafile& picture, const std::function<void()>& beforePage = {});
+// The picture takes the size of the printer's page; beforePage runs before each page is measured;
+// a progress that is stopped throws platform::ECancelled.
+PrinterPages PaginateForPrinter(const platform::Lines& sheet, platform::PageMetafile& picture,
+    const std::function<void()>& beforePage = {}, platform::Progress* progress = nullptr);
 
 // "Fichier PDF, A4 portrait": the printer and the paper, as the preview names them.
 std::string PrinterPageText(const platform::PrinterPage& page);
@@ -102,8 +103,11 @@ public:
     void PaintBoxPreviewPaint(QPainter& painter);
 
     // Fills the page list from the sheet for the current printer and sizes the paint box to the
-    // page's real size.
+    // page's real size, under a progress box; platform::ECancelled when the user stops it.
     void Paginate();
+    // The pagination of this showing was cancelled: the preview closes as soon as it can, and
+    // nothing is printed from it.
+    bool Cancelled = false;
     int PageCount() const { return static_cast<int>(PageList.size()); }
 
 private:

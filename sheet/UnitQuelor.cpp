@@ -1026,6 +1026,14 @@ bool TFormQuelor::OfferRecovery()
     bool restored = false;
     platform::Guarded([this, &restored] {
         for (const RecoveredSheet& copy : recovery_.Orphans()) {
+            // A copy that cannot be offered is said once and set aside, never read again.
+            const auto setAside = [&copy](const std::string& fault) {
+                platform::MessageDlg(SheetRecovery::SetAside(copy, fault), platform::MsgKind::Warning, platform::mbOK);
+            };
+            if (!copy.fault.empty()) {
+                setAside(copy.fault);
+                continue;
+            }
             const std::string name = copy.belongsTo.empty() ? Ansi("nouvelle feuille")
                                                             : platform::ShownPath(platform::FileNameOf(copy.belongsTo));
             const std::string when
@@ -1037,10 +1045,14 @@ bool TFormQuelor::OfferRecovery()
                 SheetRecovery::Discard(copy);
                 continue;
             }
-            if (copy.lines.size() > MaxSheetCards || !LooksLikeSheet(copy.lines))
-                throw platform::Exception(Ansi("La copie de secours ") + platform::ShownPath(copy.path)
-                    + Ansi(" n'est pas une feuille de monstres ; elle est gardée telle quelle."));
-            Sheet = copy.lines;
+            platform::Lines lines;
+            try {
+                lines = SheetRecovery::ReadSheet(copy);
+            } catch (const platform::Exception& e) {
+                setAside(e.message());
+                continue;
+            }
+            Sheet = std::move(lines);
             currentFile_ = copy.belongsTo;
             if (!copy.belongsTo.empty()) SaveDialog.fileName = copy.belongsTo;
             StartAfresh();

@@ -21,6 +21,7 @@ using platform::MsgKind;
 using testing_support::Die;
 using testing_support::FedDice;
 using testing_support::NamedRecord;
+using testing_support::ScopedRandom;
 using testing_support::ScriptedDialogs;
 using namespace table_text;
 
@@ -440,6 +441,94 @@ TEST_F(Draw, ReferencesThatNeverLeaveAreStopped)
     dice.push_back(D(2, 2));
     FedDice fed(dice);
     EXPECT_EQ(DrawEncounter(tables, "Test", "T"), "Loup");
+}
+
+// A damaged field of megabytes was quoted whole: the box that showed it froze the program for
+// minutes. Every text of the tables a message quotes is cut.
+TEST_F(Draw, ALongTextOfTheTablesIsQuotedCut)
+{
+    const std::string huge(100'000, 'y');
+    const std::string cut = std::string(80, 'y') + "\x85";
+    const std::string region = "R" + huge, terrain = "T" + huge;
+    const std::string regionCut = "R" + std::string(79, 'y') + "\x85", terrainCut = "T" + std::string(79, 'y') + "\x85";
+    std::string hours = "1d" + huge;
+    for (int p = 1; p <= PeriodCount; ++p) hours += H + "6";
+    tables = {region + E + terrain + S + "1d" + huge + S + "1" + K + "Loup" + S + hours};
+    const std::string where = " du terrain " + terrainCut + Ansi(" de la région ") + regionCut;
+    const std::string dieCut = "1d" + std::string(78, 'y') + "\x85";
+    EXPECT_EQ(CheckDrawInputs(tables, region, terrain, false, "1", "", "").message,
+        Ansi("Le type de dé « ") + dieCut + Ansi(" »") + where
+            + Ansi(" ne se tire pas : corrigez-le dans Configuration, Tables."));
+    EXPECT_EQ(CheckDrawInputs(tables, region, terrain, true, "", "1", "1").message,
+        Ansi("Le dé des horaires « ") + dieCut + Ansi(" »") + where
+            + Ansi(" ne se tire pas : corrigez-le dans Configuration, Tables."));
+
+    // A name the database lacks, a key that is not a number, references that never come out.
+    tables = {TestLine("1d2  ", {{"1", huge}, {huge, "Loup"}}),
+        region + E + terrain + S + "1d1" + S + "1" + K + "#" + region + "@" + terrain};
+    {
+        DrawReport report;
+        FedDice dice({D(2, 1), D(2, 2)});
+        CountDraw(tables, database, "Test", "T", "1", {sheet, modified, 10, &report});
+        EXPECT_EQ(UnknownMonstersText(report),
+            Ansi("Monstre inconnu de la base des monstres, non ajouté à la feuille :\n") + cut + " (table Test@T)");
+        try {
+            CountDraw(tables, database, "Test", "T", "1", {sheet, modified, 10, &report});
+            ADD_FAILURE() << "the key converted";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.message(), "'" + cut + Ansi("' n'est pas une valeur entière correcte"));
+        }
+    }
+    {
+        ScopedRandom lowest(testing_support::LowestRoll);
+        try {
+            DrawEncounter(tables, region, terrain);
+            ADD_FAILURE() << "no end to the references";
+        } catch (const ETableLoop& e) {
+            EXPECT_EQ(e.message(),
+                Ansi("Le tirage dans la table ") + regionCut + "@" + terrainCut
+                    + Ansi(" a suivi plus de 1000 renvois de table sans aboutir à un monstre : vérifiez les renvois "
+                           "(#région@terrain) de ces tables"));
+        }
+    }
+    // Without a report, the name is shown at once.
+    dialogs->answerMessage(ModalResult::OK);
+    FedDice once({D(2, 1)});
+    Count("Test", "T", "1");
+    EXPECT_EQ(dialogs->messages().back().text, "Monstre " + cut + " Inconnu !");
+}
+
+// Each encounter (each day of a timed draw) is told to the progress before it is drawn; the answer
+// to stop ends the draw with what it appended still there, for its caller to take back.
+TEST_F(Draw, ADrawTellsItsProgressAndStopsWhenAsked)
+{
+    struct Stopping : platform::Progress {
+        std::size_t stopAt, total = 0, calls = 0;
+        explicit Stopping(std::size_t at)
+            : stopAt(at)
+        {
+        }
+        bool Step(std::size_t done, std::size_t all) override
+        {
+            EXPECT_EQ(done, calls++);
+            total = all;
+            return done < stopAt;
+        }
+    };
+    Stopping counted(2);
+    FedDice dice({D(6, 1), D(6, 1)});
+    EXPECT_THROW(CountDraw(tables, database, "Plaine", "Herbes", "5", {sheet, modified, 10, nullptr, &counted}),
+        platform::ECancelled);
+    EXPECT_EQ(Names(sheet), (std::vector<std::string>{"Orque", "Orque"}));
+    EXPECT_EQ(counted.total, 5u);
+
+    Stopping days(1);
+    FedDice more({D(6, 1), D(6, 1), {4, 0}, D(6, 6), D(6, 6), D(6, 6), D(6, 6), D(6, 6)});
+    EXPECT_THROW(
+        TimedDraw(tables, tables, database, "Plaine", "Herbes", "3", "9", {sheet, modified, 10, nullptr, &days}),
+        platform::ECancelled);
+    EXPECT_EQ(sheet.size(), 3u);
+    EXPECT_EQ(days.total, 7u);
 }
 
 // A million encounters once went onto a sheet whose end could no longer be scrolled to.

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -870,6 +871,33 @@ TEST_F(EditCycle, OkBacksUpAndRewritesTheFile)
     EXPECT_EQ(EntryText(TableEntry(TerrainPart(GetField(tables[1], 1), terrain_part::Table), 0)), "Troll");
     EXPECT_EQ(ReadBytes(dir.file("Quelor.Dat")), tables[0] + "\r\n" + tables[1] + "\r\n");
     EXPECT_EQ(tables[0], plaine); // the region never edited, byte for byte
+}
+
+// A million regions froze the window for seconds before the editor showed. Its opening runs
+// under a progress box; "Annuler" there closes the editor, and nothing of it is stored, even when
+// it is confirmed in the meantime.
+TEST_F(EditCycle, AnOpeningCancelledWhileTheTreeIsBuiltStoresNothing)
+{
+    dialogs->cancelProgress("Ouverture des tables de rencontres", 1);
+    dialogs->answerForm([](Form& f) {
+        auto& editor = dynamic_cast<TFormConfigTables&>(f);
+        EXPECT_TRUE(editor.OpeningCancelled());
+        editor.BitBtnOkClick();
+        return ModalResult::OK;
+    });
+    RunTableEditor(form, tables);
+    EXPECT_EQ(tables, (platform::Lines{plaine, montagnes}));
+    EXPECT_EQ(ReadBytes(dir.file("Quelor.Dat")), original);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Quelor.BAK")));
+
+    // The next opening is whole again.
+    dialogs->answerForm([](Form& f) {
+        auto& editor = dynamic_cast<TFormConfigTables&>(f);
+        EXPECT_FALSE(editor.OpeningCancelled());
+        EXPECT_EQ(editor.TreeView->topLevelItemCount(), 2);
+        return ModalResult::Cancel;
+    });
+    RunTableEditor(form, tables);
 }
 
 TEST_F(EditCycle, TheEditorChecksTheNamesAgainstTheDatabaseItIsGiven)

@@ -161,6 +161,23 @@ TEST_F(DrawDialog, TreeInFrenchOrderAndRebuiltAtEachShowing)
     EXPECT_TRUE(dialogs->shown().empty());
 }
 
+// A region named by a damaged line of megabytes made the tree spend gigabytes on its label.
+TEST_F(DrawDialog, ALongNameIsShownCutAndKeptWhole)
+{
+    const std::string region = "R" + std::string(100'000, 'y'), terrain = "T" + std::string(100'000, 'z');
+    form.Tables = {region + E + terrain + S + "1d6"};
+    form.FormActivate();
+    QTreeWidgetItem* node = form.TreeView->topLevelItem(0);
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->childCount(), 1);
+    EXPECT_EQ(node->text(0), QString::fromStdString("R" + std::string(79, 'y') + "\u2026"));
+    EXPECT_EQ(node->child(0)->text(0), QString::fromStdString("T" + std::string(79, 'z') + "\u2026"));
+    EXPECT_EQ(node->data(0, Qt::EditRole).toString().size(), 100'001); // renamed in place from the whole name
+    form.TreeView->setCurrentItem(node->child(0));
+    EXPECT_EQ(form.SelectedRegion(), region);
+    EXPECT_EQ(form.SelectedTerrain(), terrain);
+}
+
 TEST_F(DrawDialog, TwoLinesOfOneNameShowTheLaterTerrainsTwice)
 {
     form.Tables = {"Plaine" + E + "Herbes", "Plaine" + E + "Marais" + E + "Bocage"};
@@ -214,6 +231,44 @@ TEST_F(DrawDialog, TimedDrawFromTheDialog)
     ASSERT_EQ(sheet.size(), 1u);
     EXPECT_EQ(GetField(sheet[0], 0), "Loup");
     EXPECT_EQ(GetField(sheet[0], field::EncounterTime), Ansi("Jour 2 à 10 h"));
+}
+
+// A long draw froze the window for minutes, with no way to stop it. It runs under a progress
+// box; "Annuler" there leaves the sheet and its flag as they were, and says nothing of the
+// monsters met before.
+TEST_F(DrawDialog, ACancelledDrawLeavesTheSheetAsItWas)
+{
+    struct Case {
+        bool timed;
+        std::vector<Die> dice; // up to the cancel
+    };
+    const Case cases[] = {
+        {false, {D(6, 1), D(6, 3), D(6, 6)}}, // Orque twice, an unknown Loup, then the cancel
+        {true, {D(6, 1), D(6, 1), {4, 0}, D(6, 6), D(6, 6), D(6, 6), D(6, 6), D(6, 6)}}, // one day drawn
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timed ? "timed" : "count");
+        database.assign({NamedRecord("Orque")});
+        sheet = {"avant"};
+        modified = false;
+        dialogs->answerForm([&](Form& f) {
+            auto& t = dynamic_cast<TFormTable&>(f);
+            Select(t, "Plaine", "Herbes");
+            t.RadioGroupChoix->SetItemIndex(c.timed ? 1 : 0);
+            t.EditNb->setText("1000000");
+            t.EditDebut->setText("1");
+            t.EditFin->setText("100000");
+            return ModalResult::OK;
+        });
+        dialogs->cancelProgress("Tirage des rencontres", c.timed ? 1 : 3);
+        FedDice dice(c.dice);
+        std::string status = "avant";
+        EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
+        EXPECT_EQ(sheet, platform::Lines{"avant"});
+        EXPECT_FALSE(modified);
+        EXPECT_EQ(status, Ansi("Tirage annulé"));
+        EXPECT_TRUE(dialogs->messages().empty());
+    }
 }
 
 TEST_F(DrawDialog, AnErrorIsShownAndTheMonstersBeforeItStay)

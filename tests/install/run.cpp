@@ -40,19 +40,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// In a forked child: the first write that would make a file larger than `bytes` kills the
-// process (SIGKILL), as a power cut would in the middle of that write.
-void KillAtWritesBeyond(rlim_t bytes)
-{
-    struct sigaction killed { };
-    killed.sa_handler = [](int) { ::kill(::getpid(), SIGKILL); };
-    ::sigaction(SIGXFSZ, &killed, nullptr);
-    rlimit limit{};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-}
-
 Lines Script(const std::string& folder, const Lines& programs, const Lines& examples)
 {
     Lines lines = {Ansi("[Répertoire d'installation par défaut]"), folder, "[Nom du programme]", "Quelor 98",
@@ -189,7 +176,7 @@ protected:
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            KillAtWritesBeyond(10000);
+            testing_support::KilledBeyondFileSize(10000);
             platform::Registry registry;
             try {
                 install::RunInstallation(request, registry, [](const std::string&) {});
@@ -211,7 +198,7 @@ protected:
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            KillAtWritesBeyond(fileSizeLimit);
+            testing_support::KilledBeyondFileSize(fileSizeLimit);
             int shown = 0;
             platform::Registry registry;
             try {

@@ -88,3 +88,18 @@ TEST(Cp1252, WhatTheCodePageCannotHoldBecomesAQuestionMark)
     };
     for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
 }
+
+// A message once quoted a damaged line of 60 MB whole: the box froze the program for minutes.
+TEST(Cp1252, AQuotedTextIsCutToEightyCharactersAndAnEllipsis)
+{
+    const std::string eighty(80, 'a');
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"Potion de soins", "Potion de soins"},
+        {eighty, eighty},
+        {eighty + "b", eighty + "\x85"},
+        {eighty + std::string(10'000'000, 'b'), eighty + "\x85"},
+    };
+    for (const auto& [text, quoted] : cases) EXPECT_EQ(platform::Quoted(text), quoted) << text.size();
+    EXPECT_EQ(Cp1252ToUtf8(platform::Quoted(eighty + "b")), eighty + "…");
+}

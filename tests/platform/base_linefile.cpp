@@ -471,10 +471,7 @@ TEST(LineFile, ReplacingKeepsTheOwnerAndGroupWhereTheProcessMaySetThem)
 TEST(LineFile, ASaveRemovesWhatKilledSavesOfTheSameTargetLeft)
 {
     TempDir dir;
-    const pid_t dead = ::fork();
-    if (dead == 0) ::_exit(0);
-    ASSERT_GT(dead, 0);
-    ::waitpid(dead, nullptr, 0);
+    const pid_t dead = testing_support::GonePid();
     const std::string gone = ".a.mst.~quelor-" + std::to_string(dead) + "-00000000beef.tmp";
     const std::string running = ".a.mst.~quelor-" + std::to_string(::getpid()) + "-00000000cafe.tmp";
     const std::string other = ".b.mst.~quelor-" + std::to_string(dead) + "-00000000beef.tmp";
@@ -488,6 +485,80 @@ TEST(LineFile, ASaveRemovesWhatKilledSavesOfTheSameTargetLeft)
     ASSERT_GE(fd, 0);
     ::close(fd);
     EXPECT_EQ(temp.rfind(dir.file(".a.mst.~quelor-" + std::to_string(::getpid()) + "-"), 0), 0u) << temp;
+}
+
+// A process that runs until its input is closed: a child of this program, or /bin/cat.
+struct Waiting {
+    pid_t pid = -1;
+    int input = -1;
+    void End()
+    {
+        ::close(input);
+        ::waitpid(pid, nullptr, 0);
+    }
+};
+
+Waiting StartWaiting(bool otherProgram)
+{
+    int input[2], started[2];
+    if (::pipe(input) != 0 || ::pipe2(started, O_CLOEXEC) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(input[1]);
+        ::close(started[0]);
+        if (otherProgram) {
+            ::dup2(input[0], 0);
+            ::execl("/bin/cat", "cat", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(started[1]);
+        char byte;
+        while (::read(input[0], &byte, 1) > 0) { }
+        ::_exit(0);
+    }
+    ::close(input[0]);
+    ::close(started[1]);
+    char byte;
+    while (::read(started[0], &byte, 1) > 0) { // the end of the pipe: the program runs
+    }
+    ::close(started[0]);
+    return {pid, input[1]};
+}
+
+// A killed recovery write left its temporary file for ever: the next run writes its copy under
+// another name, so the rule of one target never met it. In a folder of the programs, every
+// target's temporary files go once their writer is gone, or once its number belongs to another
+// program; a writer of the programs still running keeps its file.
+TEST(LineFile, StaleTemporariesOfEveryTargetOfAFolderAreRemoved)
+{
+    TempDir dir;
+    const pid_t dead = testing_support::GonePid();
+    Waiting other = StartWaiting(true), sibling = StartWaiting(false);
+    ASSERT_GT(other.pid, 0);
+    ASSERT_GT(sibling.pid, 0);
+    auto temporary = [](const std::string& target, long pid) {
+        return "." + target + ".~quelor-" + std::to_string(pid) + "-00000000beef.tmp";
+    };
+    const std::vector<std::string> stale
+        = {temporary("feuille-7.rec", dead), temporary("a.mst", dead), temporary("feuille-8.rec", other.pid)};
+    const std::vector<std::string> kept
+        = {temporary("feuille-9.rec", sibling.pid), temporary("feuille-10.rec", ::getpid()), "feuille-7.rec",
+            ".x.~quelor-abc.tmp", "x.~quelor-" + std::to_string(dead) + "-1.tmp"};
+    for (const std::string& name : stale) WriteBytes(dir.file(name), "moitié");
+    for (const std::string& name : kept) WriteBytes(dir.file(name), "moitié");
+    platform::RemoveStaleTemporariesIn(dir.path());
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(dir.path()), expected);
+
+    // The rule of one target too: a number that now runs another program is a writer gone.
+    WriteBytes(dir.file(temporary("b.mst", other.pid)), "moitié");
+    WriteBytes(dir.file(temporary("b.mst", sibling.pid)), "moitié");
+    platform::WriteLines(dir.file("b.mst"), {"x"});
+    EXPECT_FALSE(fs::exists(dir.file(temporary("b.mst", other.pid))));
+    EXPECT_TRUE(fs::exists(dir.file(temporary("b.mst", sibling.pid))));
+    sibling.End(); // first: it holds the other's input too
+    other.End();
 }
 
 // The blank runs of a data file are cut in pieces as they are read; a run may straddle two.

@@ -16,8 +16,10 @@
 #include <QLocale>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -282,4 +284,29 @@ TEST(MessageBoxes, HelpButtonOpensTheHelpAndKeepsTheBoxOpen)
     box->hide();
     viewer->close();
     SetApplicationHelpFile(previous);
+}
+
+// Work that can last shows its progress in a box with "Annuler", once it has lasted half a second;
+// the box's cancel stops the work at its next step.
+TEST(ProgressBoxes, ShownAfterHalfASecondAndCancelledByAnnuler)
+{
+    QtDialogService service;
+    const std::unique_ptr<Progress> progress = service.progress(Ansi("Tirage des rencontres"));
+    QProgressDialog* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<QProgressDialog*>(w); found && w->objectName() == "ProgressBox") box = found;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->minimumDuration(), ProgressDelayMs);
+    EXPECT_EQ(ProgressDelayMs, 500);
+    EXPECT_EQ(box->labelText(), "Tirage des rencontres");
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->text(), "Annuler");
+    EXPECT_FALSE(box->isVisible()); // not before the delay
+
+    EXPECT_TRUE(progress->Step(0, 10));
+    buttons[0]->click();
+    EXPECT_FALSE(progress->Step(1, 10));
+    EXPECT_THROW(Advance(progress.get(), 2, 10), ECancelled);
 }

@@ -200,6 +200,46 @@ INSTANTIATE_TEST_SUITE_P(Faults, MagicDraw,
         Case{"no tables, a table by name", Lines{}, "Potions", 0, 0, {D20(1)}, "",
             "Magie.Dat : le fichier est vide ou absent"}));
 
+// A damaged line of megabytes was quoted whole: the box that showed it froze the program for
+// minutes. Every text of the file a failure quotes is cut.
+TEST(MagicFaults, ALongLineIsQuotedCut)
+{
+    const std::string huge(1'000'000, 'y');
+    const std::string cut = std::string(80, 'y') + "\x85";
+    struct Long {
+        const char* what;
+        Lines tables;
+        std::string table;
+        std::string message;
+    };
+    const Long cases[] = {
+        {"a line that is not a key line", With(Example(), 4, huge), "Potions",
+            Ansi("Magie.Dat, table « Potions » : aucune entrée pour le dé 20 (la ligne 5, « ") + cut
+                + Ansi(" », n'est pas une ligne de tirage)")},
+        {"a reference to no table", With(Example(), 5, "16-20 /" + huge), "Potions",
+            Ansi("Magie.Dat, ligne 6 (table « Potions ») : la table « ") + cut + Ansi(" » n'existe pas")},
+        {"a table name on the last line", Plus(Example(), {huge}), huge,
+            Ansi("Magie.Dat, table « ") + cut
+                + Ansi(" » : le fichier finit à son nom (ligne 19), sans en-tête ni "
+                       "entrées")},
+        {"a sub-table range", With(Example(), 10, "sous-table 1-" + huge), "Anneaux",
+            Ansi("Magie.Dat, table « Anneaux » : '") + cut
+                + Ansi("' n'est pas une valeur entière correcte dans la plage de sous-tables « 1-")
+                + std::string(78, 'y') + "\x85" + Ansi(" » (ligne 11)")},
+        {"a circle through a long name", {"A", "t", "1-20 /" + huge, huge, "t", "1-20 /A"}, "A",
+            Ansi("Magie.Dat : renvois sans fin entre les tables : A > ") + cut + " > A"},
+    };
+    ScopedRandom rolls(testing_support::HighestRoll); // every die shows 20
+    for (const Long& c : cases) {
+        try {
+            DrawFromTable(c.tables, c.table);
+            ADD_FAILURE() << c.what << ": the draw answered";
+        } catch (const EMagicTable& e) {
+            EXPECT_EQ(e.message(), c.message) << c.what;
+        }
+    }
+}
+
 TEST(MagicRange, ANonNumberFailsBeforeAnyRoll)
 {
     FedDice fed({});

@@ -380,6 +380,27 @@ TEST_F(PageLayoutTest, PaginationCutsBeforeTheBlockThatDoesNotFit)
     EXPECT_EQ(Paginate(canvas, sheet, PageSize{100000, 765}).size(), 5u);
 }
 
+// The monsters laid out so far, before each page; the answer to stop ends the pagination with
+// drawing back on.
+TEST_F(PageLayoutTest, PaginationTellsItsProgressAndStopsWhenAsked)
+{
+    struct Recorded : platform::Progress {
+        std::vector<std::pair<std::size_t, std::size_t>> steps;
+        std::size_t stopAt = 99;
+        bool Step(std::size_t done, std::size_t total) override
+        {
+            steps.emplace_back(done, total);
+            return done < stopAt;
+        }
+    } progress;
+    const platform::Lines sheet(5, Record(Orc()));
+    Paginate(canvas, sheet, PageSize{100000, 766}, {}, &progress);
+    EXPECT_EQ(progress.steps, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 5}, {2, 5}, {4, 5}}));
+    progress.stopAt = 2;
+    EXPECT_THROW(Paginate(canvas, sheet, PageSize{100000, 766}, {}, &progress), platform::ECancelled);
+    EXPECT_TRUE(DrawingEnabled);
+}
+
 TEST_F(PageLayoutTest, EmptySheetHasOnePageFromZeroToMinusOne)
 {
     int dots = 0;

@@ -251,6 +251,28 @@ TEST_F(PreviewTest, EachOpeningStartsAtTheTopOfTheFirstPage)
     EXPECT_EQ(preview.PaintBoxPreview->pos(), QPoint(0, 0));
 }
 
+// The preview of 100 000 monsters froze the window for seconds. Its pagination runs under a
+// progress box; "Annuler" there closes the preview, and nothing is printed from it.
+TEST_F(PreviewTest, ACancelledPaginationClosesThePreviewAndPrintsNothing)
+{
+    ScriptedDialogs dialogs;
+    TFormDlgImprimante dialog;
+    const StatusPanel panel{[this] { return status; }, [this](const std::string& t) { status = t; }};
+    status = "x";
+    dialogs->cancelProgress(platform::Ansi("Mise en page de l'aperçu"), 1);
+    dialogs->answerForm([](Form& f) {
+        auto& shown = dynamic_cast<TFormPreview&>(f);
+        EXPECT_TRUE(shown.Cancelled);
+        EXPECT_EQ(shown.PageCount(), 0);
+        return ModalResult::OK; // even confirmed, it prints nothing
+    });
+    ShowPrintPreview(MakeSheet(25), preview, dialog, panel);
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].text, "FormPreview");
+    EXPECT_EQ(status, "x");
+    EXPECT_TRUE(dialogs->messages().empty());
+}
+
 TEST_F(PreviewTest, PrintingFromThePreviewAsksThePrintDialogFirst)
 {
     ScriptedDialogs dialogs;

@@ -574,6 +574,27 @@ TEST_F(PrintRun, CancelledDialogOrFileChoicePrintsNothing)
     EXPECT_FALSE(Printer().printing());
 }
 
+// A long print froze the window (a PDF of 100 000 monsters took more than a minute), with no
+// way to stop it. Both of its parts run under a progress box; "Annuler" in either leaves the
+// files as they were: no PDF begun, an older one kept byte for byte, no temporary file.
+TEST_F(PrintRun, ACancelledRunLeavesTheFilesAsTheyWere)
+{
+    testing_support::WriteBytes(out, "ancien");
+    for (const char* part : {"Préparation de l'impression", "Impression dans le fichier PDF"}) {
+        SCOPED_TRACE(part);
+        AnswerDialog();
+        if (std::string(part) != "Préparation de l'impression") dialogs->answerSave(out);
+        dialogs->cancelProgress(platform::Ansi(part), 1);
+        Print(MakeSheet(30));
+        EXPECT_EQ(testing_support::ReadBytes(out), "ancien");
+        EXPECT_EQ(
+            std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+        EXPECT_EQ(status.text, platform::Ansi("Impression annulée"));
+        EXPECT_FALSE(Printer().printing());
+        EXPECT_TRUE(dialogs->messages().empty());
+    }
+}
+
 TEST_F(PrintRun, PageBoundThatIsNotANumberStopsBeforeTheJob)
 {
     AnswerDialog("1", "trois");

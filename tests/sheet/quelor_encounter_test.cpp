@@ -2,11 +2,13 @@
 #include "common/FieldStrings.h"
 #include "common/UnitUtiles.h"
 #include "encounters/UnitTable.h"
+#include "platform/Cp1252.h"
 #include "platform/Text.h"
 #include "sheet/UnitQuelor.h"
 #include "tests/support/FedRandom.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <filesystem>
@@ -20,17 +22,27 @@ using testing_support::ScriptedDialogs;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
-TEST(Encounters, MonstersMetAreAppendedLaidOutAndSetTheFlag)
+namespace {
+
+// The program's files in dir: the Plaine tables, the shipped treasure and cursor, a database of
+// those monsters.
+void WriteProgramFiles(const TempDir& dir, std::initializer_list<const char*> monsters)
 {
-    TempDir dir;
     const std::string source = QUELOR_SOURCE_DIR;
     std::filesystem::copy_file(source + "/tests/encounters/fixtures/Plaine.Dat", dir.file("Quelor.Dat"));
     for (const char* name : {"Main.cur", "Tresor.Dat", "Magie.Dat"})
         std::filesystem::copy_file(source + "/data/" + name, dir.file(name));
     std::string database;
-    for (const char* name : {"Orque", "Gobelin", "Loup"})
-        database += std::string(name) + std::string(21, '\x1b') + "\r\n";
+    for (const char* name : monsters) database += std::string(name) + std::string(21, '\x1b') + "\r\n";
     WriteBytes(dir.file("Monstres.Dat"), database);
+}
+
+} // namespace
+
+TEST(Encounters, MonstersMetAreAppendedLaidOutAndSetTheFlag)
+{
+    TempDir dir;
+    WriteProgramFiles(dir, {"Orque", "Gobelin", "Loup"});
 
     ScriptedDialogs dialogs;
     TFormQuelor form(dir.file("Quelor"), {});
@@ -53,4 +65,32 @@ TEST(Encounters, MonstersMetAreAppendedLaidOutAndSetTheFlag)
     }
     EXPECT_TRUE(form.Modified);
     EXPECT_EQ(form.StatusText(1), QString::fromUtf8("2 rencontres ajoutées")); // the window says what was done
+}
+
+// A draw of 100 000 encounters through a long chain of references froze the window for minutes.
+// "Annuler" in its progress box leaves the window as it was: no card, no change in the history,
+// the flag down.
+TEST(Encounters, ACancelledDrawLeavesTheWindowAsItWas)
+{
+    TempDir dir;
+    WriteProgramFiles(dir, {"Orque"});
+
+    ScriptedDialogs dialogs;
+    TFormQuelor form(dir.file("Quelor"), {});
+    dialogs->answerForm([](Form& f) {
+        auto& t = dynamic_cast<TFormTable&>(f);
+        t.TreeView->setCurrentItem(t.TreeView->topLevelItem(0)->child(0)); // Herbes
+        t.EditNb->setText("100000");
+        return ModalResult::OK;
+    });
+    dialogs->cancelProgress(platform::Ansi("Tirage des rencontres"), 50);
+    {
+        ScopedRandom lowest(LowestRoll); // every die shows 1: Orque
+        form.Quelor1Click();
+    }
+    EXPECT_TRUE(form.Sheet.empty());
+    EXPECT_FALSE(form.Modified);
+    EXPECT_FALSE(form.findChild<QAction*>(QStringLiteral("Annuler2"))->isEnabled()); // nothing to undo
+    EXPECT_EQ(form.StatusText(1), QString::fromUtf8("Tirage annulé"));
+    EXPECT_TRUE(dialogs->messages().empty());
 }

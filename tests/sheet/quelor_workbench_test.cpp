@@ -7,6 +7,8 @@
 #include "platform/Cp1252.h"
 #include "platform/LineFile.h"
 #include "preparation/UnitMonstre.h"
+#include "sheet/Cards.h"
+#include "sheet/Recovery.h"
 #include "sheet/UnitQuelor.h"
 #include "tests/sheet/WindowFixture.h"
 #include "tests/support/FedRandom.h"
@@ -21,13 +23,17 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QUndoStack>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using platform::Form;
 using platform::ModalResult;
 using platform::MsgKind;
+using testing_support::OneMonsterRecord;
 using testing_support::ReadBytes;
 using testing_support::ScriptedDialogs;
 using testing_support::TempDir;
@@ -299,7 +305,9 @@ TEST_F(Workbench, AfterAKillTheNextStartOffersTheUnsavedSheet)
     // The child's state folder is this program's: its copy is the only one left by a program gone.
     auto orphans = form->Recovery().Orphans();
     ASSERT_EQ(orphans.size(), 1u);
-    EXPECT_EQ(orphans[0].lines.size(), 2u);
+    EXPECT_EQ(orphans[0].belongsTo, "");
+    EXPECT_EQ(orphans[0].fault, "");
+    EXPECT_EQ(SheetRecovery::ReadSheet(orphans[0]).size(), 2u);
 
     dialogs->answerMessage(ModalResult::Yes);
     ASSERT_TRUE(form->OfferRecovery());
@@ -340,4 +348,97 @@ TEST_F(Workbench, ACopyRefusedAfterAKillIsDeletedAndTheSheetKept)
     EXPECT_NE(dialogs->messages().back().text.find("(partie.mst, "), std::string::npos);
     EXPECT_EQ(SheetNames(), CardNames{"Gobelin"});
     EXPECT_TRUE(form->Recovery().Orphans().empty());
+}
+
+namespace {
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// Every copy was read whole before the question (50 MB of line feeds took 3 GB), one too large was
+// passed over at every start, and one refused after the question was kept and read again at every
+// start, called "not a sheet" even when it held too many cards. Each is now said once, for what
+// it is, and set aside under a name no start reads.
+TEST_F(Workbench, ACopyThatCannotBeRestoredIsSaidOnceAndSetAside)
+{
+    const std::string folder = platform::DirectoryOf(form->Recovery().OwnPath());
+    ASSERT_TRUE(platform::MakeFolders(folder));
+    const std::string header = "QUELOR-RECUPERATION 1\r\n\r\n";
+    std::string manyCards = header;
+    for (std::size_t i = 0; i <= MaxSheetCards; ++i) manyCards += OneMonsterRecord("Orque") + "\r\n";
+    struct Case {
+        const char* what;
+        std::string content;
+        std::size_t size; // made that large, with holes, when given
+        bool asked;
+        std::string said; // after the path, as UTF-8
+    };
+    const Case cases[] = {
+        {"line feeds", std::string(1 << 20, '\n'), 0, false, " ne commence pas comme une copie de secours de Quelor"},
+        {"too large", header + OneMonsterRecord("Orque") + "\r\n", platform::MaxDataFileBytes + 100, false,
+            " est trop grande (plus de 64 Mo)"},
+        {"too many cards", manyCards, 0, true, " tient plus de 100 000 monstres, plus qu'une feuille n'en peut tenir"},
+        {"not a sheet", header + "rien\r\nni là\r\n", 0, true, " n'est pas une feuille de monstres"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string pid = std::to_string(testing_support::GonePid());
+        const std::string copy = folder + "/feuille-" + pid + ".rec";
+        WriteBytes(copy, c.content);
+        if (c.size) ASSERT_EQ(::truncate(copy.c_str(), static_cast<off_t>(c.size)), 0);
+        const auto bytes = std::filesystem::file_size(copy);
+        if (c.asked) dialogs->answerMessage(ModalResult::Yes);
+        dialogs->answerMessage(ModalResult::OK);
+        EXPECT_FALSE(form->OfferRecovery());
+        ASSERT_FALSE(dialogs->messages().empty());
+        const auto said = dialogs->messages().back();
+        EXPECT_EQ(said.kind, MsgKind::Warning);
+        EXPECT_EQ(platform::Cp1252ToUtf8(said.text),
+            "La copie de secours " + copy + c.said + " ; elle est mise de côté sous le nom feuille-" + pid
+                + ".ecartee.");
+        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"feuille-" + pid + ".ecartee"});
+        EXPECT_EQ(std::filesystem::file_size(folder + "/feuille-" + pid + ".ecartee"), bytes);
+        EXPECT_TRUE(form->Sheet.empty());
+        // Said once: the next start has nothing to say or to offer.
+        EXPECT_FALSE(form->OfferRecovery());
+        std::filesystem::remove(folder + "/feuille-" + pid + ".ecartee");
+    }
+}
+
+// Killed while writing its copy, each run left its temporary file for ever (15 files of 253 MB
+// after 30 kills): the next run writes its copy under its own number, so the writer's rule for
+// one target never met them.
+TEST_F(Workbench, TheTemporaryFilesOfKilledCopyWritesGoAtTheNextStart)
+{
+    const std::string folder = platform::DirectoryOf(form->Recovery().OwnPath());
+    const platform::Lines sheet(2000, OneMonsterRecord("Orque"));
+    for (int run = 0; run < 3; ++run) {
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            testing_support::KilledBeyondFileSize(10000);
+            try {
+                SheetRecovery(folder).Write("", sheet);
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the write was not killed";
+    }
+    const std::vector<std::string> left = FolderEntries(folder);
+    ASSERT_EQ(left.size(), 3u);
+    for (const std::string& name : left) EXPECT_NE(name.find(".rec.~quelor-"), std::string::npos) << name;
+
+    EXPECT_TRUE(form->Recovery().Orphans().empty()); // no copy was made
+    EXPECT_TRUE(FolderEntries(folder).empty());
 }

@@ -1,9 +1,13 @@
 #include "tests/support/TestSupport.h"
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -23,6 +27,26 @@ TempDir::~TempDir()
         std::filesystem::permissions(
             e.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);
+}
+
+pid_t GonePid()
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+void KilledBeyondFileSize(rlim_t bytes)
+{
+    struct sigaction killed { };
+    killed.sa_handler = [](int) { ::kill(::getpid(), SIGKILL); };
+    ::sigaction(SIGXFSZ, &killed, nullptr);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes)

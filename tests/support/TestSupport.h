@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/types.h>
 
 namespace testing_support {
 
@@ -46,6 +47,12 @@ private:
     rlimit old_{};
     void (*previousHandler_)(int) = nullptr;
 };
+
+// A process number that no process has any more: that of a child that has ended.
+pid_t GonePid();
+// In a child process: the write that would make a file grow beyond `bytes` kills the process
+// (SIGKILL), as a kill in the middle of writing would.
+void KilledBeyondFileSize(rlim_t bytes);
 
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
