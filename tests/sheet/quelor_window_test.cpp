@@ -532,7 +532,8 @@ TEST(Saving, AWriteProtectedSheetIsRefusedAndStaysAsItWas)
     form->Modified = true;
     dialogs->answerSave(target).answerMessage(ModalResult::OK);
     form->Sauver1Click();
-    EXPECT_EQ(dialogs->messages().at(0).text, Ansi("Ne peut créer le fichier ") + target + ".");
+    EXPECT_EQ(dialogs->messages().at(0).text,
+        Ansi("Ne peut créer le fichier ") + target + Ansi(" (fichier protégé en écriture)"));
     EXPECT_EQ(ReadBytes(target), InitialRecord("Orque") + "\r\n");
     EXPECT_TRUE(form->Modified);
 }
