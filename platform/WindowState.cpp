@@ -119,13 +119,17 @@ QString SettingsPath()
 
 SettingsFile Settings()
 {
+    // The settings file, and the lock that is taken beside it to write it.
     const QString path = SettingsPath();
-    struct stat st { };
-    if (::stat(PathFromQ(path).c_str(), &st) != 0 || S_ISREG(st.st_mode)) return SettingsFile();
-    ReportSettingsFault(Q("Réglages ni lus ni enregistrés : ") + path + Q(" n'est pas un fichier"));
-    // A name under it, which nothing can open or create: the settings start empty, and writing
-    // them fails at once.
-    return SettingsFile(path + QStringLiteral("/Quelor.conf"));
+    for (const QString& name : {path, path + QStringLiteral(".lock")}) {
+        struct stat st { };
+        if (::stat(PathFromQ(name).c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+        ReportSettingsFault(Q("Réglages ni lus ni enregistrés : ") + name + Q(" n'est pas un fichier"));
+        // A name under it, which nothing can open or create: the settings start empty, and
+        // writing them fails at once.
+        return SettingsFile(name + QStringLiteral("/Quelor.conf"));
+    }
+    return SettingsFile();
 }
 
 void SetSettingsReporter(std::function<bool(const QString& sentence)> reporter)

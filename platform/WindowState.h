@@ -24,9 +24,9 @@ public:
 };
 
 // The program's settings: one file in the user's configuration folder (~/.config/Quelor.conf).
-// It is read only when it is a regular file: anything else under that name (a pipe, a device)
-// would hold the program up or feed it without end, so it is left alone, reported, and the
-// settings start empty and are not kept.
+// It is read only when it and the lock beside it (Quelor.conf.lock) are regular files, or
+// absent: anything else under those names (a pipe, a device) would hold the program up or feed
+// it without end, so it is left alone, reported, and the settings start empty and are not kept.
 SettingsFile Settings();
 
 // Where the settings are kept, as the system names it.

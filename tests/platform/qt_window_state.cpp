@@ -113,27 +113,47 @@ TEST(Settings, AreKeptInTheUsersConfigurationFolder)
 }
 
 // A pipe under the settings' name held the start up before any window, for as long as nothing
-// wrote into it; and whatever came through it was read as settings.
+// wrote into it, and whatever came through it was read as settings; one under the name of the
+// lock taken to write them held each write up. The pipe here gives settings to whoever reads it,
+// so that the first case fails rather than waits where the settings are read from it.
 TEST(Settings, WhatIsNoFileIsNeitherReadNorWrittenAndSaidOnce)
 {
-    QDir().mkpath(QString::fromStdString(ConfigFolder()));
-    const std::string path = ConfigFolder() + "/Quelor.conf";
-    std::filesystem::remove(path);
-    ReportedSentences reported;
-    {
-        testing_support::FeedingPipe pipe(path, "[essai]\nvaleur=du tuyau\n");
-        ASSERT_FALSE(platform::Settings().value(QStringLiteral("essai/valeur")).isValid()) << "the pipe was read";
-        platform::Settings().setValue(QStringLiteral("essai/valeur"), 1);
-        platform::Settings().setValue(QStringLiteral("essai/valeur"), 2);
-        EXPECT_FALSE(platform::Settings().value(QStringLiteral("essai/valeur")).isValid());
-        struct stat st { };
-        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
-        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    const std::string folder = ConfigFolder(), path = folder + "/Quelor.conf";
+    QDir().mkpath(QString::fromStdString(folder));
+    struct Case {
+        std::string pipe;
+        std::string content;
+    };
+    const Case cases[] = {
+        {path, "[essai]\nvaleur=du tuyau\n"},
+        {path + ".lock", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pipe);
+        std::filesystem::remove(path);
+        std::filesystem::remove(path + ".lock");
+        if (c.pipe != path) testing_support::WriteBytes(path, "[essai]\nvaleur=du fichier\n");
+        ReportedSentences reported;
+        {
+            testing_support::FeedingPipe pipe(c.pipe, c.content);
+            EXPECT_FALSE(platform::Settings().value(QStringLiteral("essai/valeur")).isValid()) << "read";
+            platform::Settings().setValue(QStringLiteral("essai/valeur"), 1);
+            platform::Settings().setValue(QStringLiteral("essai/valeur"), 2);
+            EXPECT_FALSE(platform::Settings().value(QStringLiteral("essai/valeur")).isValid()) << "written";
+            struct stat st { };
+            ASSERT_EQ(::lstat(c.pipe.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        }
+        for (const auto& e : std::filesystem::directory_iterator(folder)) {
+            const std::string name = e.path().filename().string();
+            EXPECT_TRUE(name.rfind("Quelor", 0) != 0 || (c.pipe != path && name == "Quelor.conf"))
+                << name << " was written beside it";
+        }
+        if (c.pipe != path) EXPECT_EQ(testing_support::ReadBytes(path), "[essai]\nvaleur=du fichier\n");
+        EXPECT_EQ(reported.sentences,
+            std::vector<std::string>{"Réglages ni lus ni enregistrés : " + c.pipe + " n'est pas un fichier"});
     }
-    for (const auto& e : std::filesystem::directory_iterator(ConfigFolder()))
-        EXPECT_NE(e.path().filename().string().rfind("Quelor", 0), 0u) << e.path() << " was written beside it";
-    EXPECT_EQ(reported.sentences,
-        std::vector<std::string>{"Réglages ni lus ni enregistrés : " + path + " n'est pas un fichier"});
+    std::filesystem::remove(path);
 }
 
 // A full or read-only configuration folder lost the settings without a word. On a small file
