@@ -9,8 +9,8 @@ EFOpenError::EFOpenError(const std::string& path)
 {
 }
 
-EFCreateError::EFCreateError(const std::string& path)
-    : Exception(Ansi("Ne peut créer le fichier ") + path)
+EFCreateError::EFCreateError(const std::string& path, const std::string& cause)
+    : Exception(Ansi("Ne peut créer le fichier ") + path + (cause.empty() ? std::string() : " (" + cause + ")"))
 {
 }
 

@@ -24,10 +24,11 @@ public:
     explicit EFOpenError(const std::string& path);
 };
 
-// "Ne peut créer le fichier <path>"
+// "Ne peut créer le fichier <path>", and "(<cause>)" after it when the cause is known: "disque
+// plein", "fichier protégé en écriture"...
 class EFCreateError : public Exception {
 public:
-    explicit EFCreateError(const std::string& path);
+    explicit EFCreateError(const std::string& path, const std::string& cause = {});
 };
 
 // "Le fichier <path> est trop grand (<limit>).", the limit as "plus de 64 Mo"

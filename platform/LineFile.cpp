@@ -17,6 +17,7 @@
 #include <memory>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -366,10 +367,102 @@ Lines ReadDataLines(const std::string& path, std::size_t maxLines, std::size_t m
     return ReadLineFile(path, true, maxLines, maxBytes);
 }
 
+namespace {
+
+// The cause a message gives for a write's errno, or empty.
+std::string WriteErrorCause(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return Ansi("disque plein");
+    case EROFS:
+        return Ansi("disque protégé en écriture");
+    default:
+        return {};
+    }
+}
+
+// Whether every symbolic link on the way to the path may be followed under the system's rule for
+// shared folders: in a folder writable by all and sticky, a link is followed only when it belongs
+// to the process's user or to the folder's owner. Anyone may put a link there under a name the
+// user is about to write: followed, the save would go over a file of the link's choice. The walk
+// ends at a name that does not exist, with nothing beyond it to follow.
+bool LinksMayBeFollowed(const std::string& native)
+{
+    std::string at; // the path walked so far, without links; empty for the root
+    if (native.empty() || native.front() != '/') {
+        std::unique_ptr<char, decltype(&::free)> cwd(::getcwd(nullptr, 0), &::free);
+        if (!cwd) return true;
+        at = cwd.get();
+        if (at == "/") at.clear();
+    }
+    std::vector<std::string> left; // the names still to walk, the next one last
+    auto push = [&left](const std::string& path) {
+        std::vector<std::string> names;
+        for (std::size_t start = 0; start < path.size();) {
+            std::size_t end = path.find('/', start);
+            if (end == std::string::npos) end = path.size();
+            if (end > start) names.push_back(path.substr(start, end - start));
+            start = end + 1;
+        }
+        left.insert(left.end(), names.rbegin(), names.rend());
+    };
+    push(native);
+    for (int links = 0; !left.empty();) {
+        const std::string name = std::move(left.back());
+        left.pop_back();
+        if (name == ".") continue;
+        if (name == "..") {
+            at.resize(at.rfind('/') == std::string::npos ? 0 : at.rfind('/'));
+            continue;
+        }
+        const std::string next = at + "/" + name;
+        struct stat link { };
+        if (::lstat(next.c_str(), &link) != 0) return true;
+        if (!S_ISLNK(link.st_mode)) {
+            at = next;
+            continue;
+        }
+        struct stat folder { };
+        if (::stat(at.empty() ? "/" : at.c_str(), &folder) != 0) return true;
+        const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+        if (shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid) return false;
+        if (++links > 40) return true; // a loop: the system refuses it on its own
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(next.c_str(), target.data(), target.size());
+        if (n < 0) return true;
+        target.resize(static_cast<std::size_t>(n));
+        if (!target.empty() && target.front() == '/') at.clear();
+        push(target);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string FileSystemFault(const std::string& native)
+{
+    std::string folder = NativeDirectoryOf(native);
+    struct statvfs fs { };
+    while (::statvfs(folder.c_str(), &fs) != 0) {
+        if (errno != ENOENT || folder == "/" || folder == ".") return {};
+        folder = NativeDirectoryOf(folder);
+    }
+    if (fs.f_flag & ST_RDONLY) return Ansi("disque protégé en écriture");
+    // Root may use the blocks kept back from the others.
+    const bool root = ::geteuid() == 0;
+    const auto blocks = root ? fs.f_bfree : fs.f_bavail;
+    const auto inodes = root ? fs.f_ffree : fs.f_favail;
+    if (blocks == 0 || (fs.f_files > 0 && inodes == 0)) return Ansi("disque plein");
+    return {};
+}
+
 StagedFile::StagedFile(const std::string& path, std::string_view content)
     : StagedFile(NativeTarget{path, {}})
 {
-    if (!write(content) || !flush()) throw EFCreateError(shown_); // the destructor drops it
+    // The destructor drops it.
+    if (!write(content) || !flush()) throw EFCreateError(shown_, WriteErrorCause(error_));
 }
 
 StagedFile::StagedFile(const NativeTarget& target, const WriteOptions& options)
@@ -381,6 +474,7 @@ StagedFile::StagedFile(const NativeTarget& target, const WriteOptions& options)
 
     struct stat st { };
     if (options_.rule == TargetRule::UserFile) {
+        if (!LinksMayBeFollowed(native_)) throw EFCreateError(shown_, Ansi("lien symbolique d'un autre utilisateur"));
         // Through a link, the file it points to is replaced and the link kept.
         if (::lstat(native_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
             if (char* real = ::realpath(native_.c_str(), nullptr)) {
@@ -392,8 +486,11 @@ StagedFile::StagedFile(const NativeTarget& target, const WriteOptions& options)
             if (!S_ISREG(st.st_mode)) throw EFCreateError(shown_); // a folder, a device...
             // A write-protected file stays as it is, for root too (editors treat a mode without
             // a write bit so); a file with further hard links would be split from them.
-            if ((st.st_mode & 0222) == 0 || ::access(native_.c_str(), W_OK) != 0 || st.st_nlink > 1)
-                throw EFCreateError(shown_);
+            if ((st.st_mode & 0222) == 0) throw EFCreateError(shown_, Ansi("fichier protégé en écriture"));
+            if (::access(native_.c_str(), W_OK) != 0)
+                throw EFCreateError(
+                    shown_, errno == EROFS ? WriteErrorCause(EROFS) : Ansi("fichier protégé en écriture"));
+            if (st.st_nlink > 1) throw EFCreateError(shown_, Ansi("le fichier a d'autres noms"));
             exists_ = true;
             oldMode_ = st.st_mode & 07777;
             oldUid_ = st.st_uid;
@@ -406,8 +503,9 @@ StagedFile::StagedFile(const NativeTarget& target, const WriteOptions& options)
     RemoveStaleTemporaries(native_); // left by a write that was killed
     fd_.reset(CreateTemporaryBeside(native_, temp_));
     if (fd_.get() < 0) {
+        const int error = errno;
         temp_.clear();
-        throw EFCreateError(shown_);
+        throw EFCreateError(shown_, error == EACCES ? Ansi("dossier protégé en écriture") : WriteErrorCause(error));
     }
     // Owner-only while the content is on its way: the replaced file may be private.
     struct stat created { };
@@ -424,7 +522,10 @@ StagedFile::~StagedFile()
 bool StagedFile::write(std::string_view bytes)
 {
     if (fd_.get() < 0) writeOk_ = false;
-    if (writeOk_) writeOk_ = WriteAll(fd_.get(), bytes.data(), bytes.size());
+    if (writeOk_ && !WriteAll(fd_.get(), bytes.data(), bytes.size())) {
+        writeOk_ = false;
+        error_ = errno;
+    }
     return writeOk_;
 }
 
@@ -433,8 +534,12 @@ bool StagedFile::flush()
     if (fd_.get() < 0) return flushed_;
     const int fd = fd_.get();
     bool ok = writeOk_;
+    auto failed = [this] {
+        if (error_ == 0) error_ = errno;
+        return false;
+    };
     if (ok && options_.mode >= 0) {
-        ok = ::fchmod(fd, static_cast<mode_t>(options_.mode)) == 0;
+        ok = ::fchmod(fd, static_cast<mode_t>(options_.mode)) == 0 || failed();
     } else if (ok && exists_) {
         // The old owner and group where the process may give them, then the old rights.
         if (oldUid_ != ::geteuid() || oldGid_ != ::getegid()) (void)::fchown(fd, oldUid_, oldGid_);
@@ -442,16 +547,17 @@ bool StagedFile::flush()
     } else if (ok && createdMode_ >= 0) {
         (void)::fchmod(fd, static_cast<mode_t>(createdMode_));
     }
-    if (ok) ok = ::fsync(fd) == 0;
-    ok = fd_.reset() && ok;
+    if (ok) ok = ::fsync(fd) == 0 || failed();
+    ok = (fd_.reset() || failed()) && ok; // a file system may say only now that it is full
     flushed_ = ok;
     return ok;
 }
 
 void StagedFile::commit()
 {
-    if (temp_.empty() || !flush()) throw EFCreateError(shown_); // the destructor drops it
-    if (::rename(temp_.c_str(), native_.c_str()) != 0) throw EFCreateError(shown_);
+    // The destructor drops it.
+    if (temp_.empty() || !flush()) throw EFCreateError(shown_, WriteErrorCause(error_));
+    if (::rename(temp_.c_str(), native_.c_str()) != 0) throw EFCreateError(shown_, WriteErrorCause(errno));
     temp_.clear();
     // The new name itself should reach the disk too; nothing to report if it cannot.
     Fd dir(::open(NativeDirectoryOf(native_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

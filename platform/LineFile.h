@@ -40,12 +40,16 @@ std::string GroupedNumber(std::size_t number);
 // CreateTemporaryBeside; stale ones of the same target are removed first), owner-only while it
 // is written, then is flushed to disk and renamed over the target, and the folder flushed too. A
 // failure leaves the previous file byte for byte and no temporary file. A new file gets
-// 0666 & ~umask. Errors are EFCreateError, "Ne peut créer le fichier <path>".
+// 0666 & ~umask. Errors are EFCreateError, "Ne peut créer le fichier <path>", with the cause
+// when it is known ("disque plein", "fichier protégé en écriture"...).
 enum class TargetRule {
     // A file of the user's (sheets, data files, the registry, PDF files): through a symbolic link
     // the file it points to is replaced and the link kept; a target without a write bit (root
     // too), one the user may not write, or one with further hard links is refused and left as it
     // is; the replaced file keeps its mode, owner and group (as far as the process may set them).
+    // A link on the way that another user left in a folder writable by all and sticky (/tmp) is
+    // not followed but refused, as the system's rule for such links has it (whether or not that
+    // rule is on): it would have the user write, unknowing, over a file of the link's choice.
     UserFile,
     // A file the program puts in place (installed files, the uninstall record): the name itself
     // is replaced, be it a link or a file with further hard links, and nothing is written
@@ -109,11 +113,17 @@ private:
     std::string shown_, native_, temp_;
     WriteOptions options_;
     Fd fd_;
+    int error_ = 0; // the first failure's errno, which tells its cause
     bool exists_ = false; // a user file is replaced: its rights and owner go to the new one
     unsigned oldMode_ = 0, oldUid_ = 0, oldGid_ = 0;
     int createdMode_ = -1; // what the new file would have had: 0666 & ~umask
     bool writeOk_ = true, flushed_ = false;
 };
+
+// Why a file could not be written on the file system that holds the path (its folder, or the
+// nearest folder above that exists), for a writer that gives no error code: "disque plein",
+// "disque protégé en écriture", or empty when it is neither full nor read-only.
+std::string FileSystemFault(const std::string& nativePath);
 
 void WriteNativeFile(const NativeTarget& target, std::string_view content, const WriteOptions& options = {});
 // A user file.

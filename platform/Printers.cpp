@@ -46,6 +46,13 @@ std::string ShortPaperName(const QPageSize& size)
 constexpr QPageSize::PageSizeId PdfPaper = QPageSize::A4;
 constexpr double PdfMarginMillimetres = 10.0;
 
+// The engine stopped writing the PDF and gives no reason: the file system it was written on may
+// tell one (full, read-only). Asked while the temporary file still holds its room.
+EFCreateError PdfNotWritten(const std::string& target, const std::string& temporary)
+{
+    return EFCreateError(ShownPath(target), FileSystemFault(temporary));
+}
+
 } // namespace
 
 // The QPrinter of the current printer, made again when the current printer changes.
@@ -237,14 +244,7 @@ void PrinterService::startPainting()
     if (job_->painter) return;
     Device& current = *device_;
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(&current.printer)) {
-        const std::string target = job_->target;
-        const std::string name = current.name;
-        const bool pdf = current.pdf;
-        dropJob();
-        if (pdf) throw EFCreateError(ShownPath(target));
-        throw Exception(Ansi("Impossible d'imprimer sur l'imprimante ") + name);
-    }
+    if (!painter->begin(&current.printer)) failJob();
     job_->painter = std::move(painter);
 }
 
@@ -258,11 +258,7 @@ void PrinterService::draw(const PageMetafile& page)
 void PrinterService::newPage()
 {
     startPainting();
-    if (!device_->printer.newPage()) {
-        const std::string name = device_->name;
-        dropJob();
-        throw Exception(Ansi("Impossible d'imprimer sur l'imprimante ") + name);
-    }
+    if (!device_->printer.newPage()) failJob();
     job_->pages.emplace_back();
 }
 
@@ -300,7 +296,7 @@ void PrinterService::endDoc()
             forgetPdfDevice();
             // The engine says nothing when a write fails (a full disk): a PDF that does not end
             // with its end mark is cut short, and must not replace anything.
-            if (!EndsAsPdf(staged->temporaryPath())) throw EFCreateError(ShownPath(target));
+            if (!EndsAsPdf(staged->temporaryPath())) throw PdfNotWritten(target, staged->temporaryPath());
             staged->commit(); // EFCreateError; the temporary file goes with it
             pdfFileName_ = target;
             return;
@@ -314,6 +310,19 @@ void PrinterService::abort()
     if (!printing_) return;
     if (job_->painter && device_) device_->printer.abort();
     dropJob();
+}
+
+void PrinterService::failJob()
+{
+    // For the PDF printer, it is the file that could not be written.
+    if (device_->pdf) {
+        const EFCreateError error = PdfNotWritten(job_->target, job_->staged->temporaryPath());
+        dropJob();
+        throw error;
+    }
+    const Exception error(Ansi("Impossible d'imprimer sur l'imprimante ") + device_->name);
+    dropJob();
+    throw error;
 }
 
 void PrinterService::dropJob()

@@ -88,6 +88,9 @@ private:
     InstalledPrinters installed();
     Device& device();
     void startPainting();
+    // Drops the job and throws why it failed: for the PDF printer, the file that could not be
+    // written (EFCreateError, with the cause the file system tells).
+    [[noreturn]] void failJob();
     void dropJob();
     void forgetPdfDevice();
 

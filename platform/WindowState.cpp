@@ -1,10 +1,16 @@
 #include "platform/WindowState.h"
 
+#include "platform/LineFile.h"
+#include "platform/Text.h"
+
 #include <QEvent>
 #include <QFrame>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWidget>
 #include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -49,13 +55,96 @@ private:
 
 } // namespace
 
-QSettings Settings() { return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quelor")); }
+// ---------------------------------------------------------------------------------------------
+namespace {
+
+// The first fault of the settings, told once to whoever reports them.
+struct SettingsFaults {
+    std::function<bool(const QString&)> reporter;
+    QString waiting; // met while there was no one to tell
+    bool told = false;
+};
+
+SettingsFaults& Faults()
+{
+    static SettingsFaults faults;
+    return faults;
+}
+
+void ReportSettingsFault(const QString& sentence)
+{
+    SettingsFaults& faults = Faults();
+    if (faults.told) return;
+    if (faults.waiting.isEmpty()) faults.waiting = sentence; // the first fault is the one said
+    if (faults.reporter && faults.reporter(faults.waiting)) {
+        faults.told = true;
+        faults.waiting.clear();
+    }
+}
+
+// Why the settings could not be written there, in brackets after the path; empty when unknown.
+QString SettingsFaultCause(const QString& path)
+{
+    const std::string native = PathFromQ(path);
+    QString cause = ToQ(FileSystemFault(native));
+    if (cause.isEmpty() && ::access(native.c_str(), F_OK) == 0 && ::access(native.c_str(), W_OK) != 0)
+        cause = Q("fichier protégé en écriture");
+    return cause.isEmpty() ? QString() : QStringLiteral(" (") + cause + QStringLiteral(")");
+}
+
+} // namespace
+
+SettingsFile::SettingsFile()
+    : QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quelor"))
+{
+}
+
+SettingsFile::SettingsFile(const QString& elsewhere)
+    : QSettings(elsewhere, QSettings::IniFormat)
+{
+}
+
+SettingsFile::~SettingsFile()
+{
+    // QSettings would write it all the same, and say nothing of a failure.
+    sync();
+    if (status() == QSettings::AccessError)
+        ReportSettingsFault(Q("Réglages non enregistrés : ") + SettingsPath() + SettingsFaultCause(SettingsPath()));
+}
+
+QString SettingsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Quelor.conf");
+}
+
+SettingsFile Settings()
+{
+    // The settings file, and the lock that is taken beside it to write it.
+    const QString path = SettingsPath();
+    for (const QString& name : {path, path + QStringLiteral(".lock")}) {
+        struct stat st { };
+        if (::stat(PathFromQ(name).c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+        ReportSettingsFault(Q("Réglages ni lus ni enregistrés : ") + name + Q(" n'est pas un fichier"));
+        // A name under it, which nothing can open or create: the settings start empty, and
+        // writing them fails at once.
+        return SettingsFile(name + QStringLiteral("/Quelor.conf"));
+    }
+    return SettingsFile();
+}
+
+void SetSettingsReporter(std::function<bool(const QString& sentence)> reporter)
+{
+    SettingsFaults& faults = Faults();
+    faults.reporter = std::move(reporter);
+    faults.told = false;
+    if (!faults.waiting.isEmpty()) ReportSettingsFault(faults.waiting);
+}
 
 QSize FitSize(QSize wanted, QSize minimum, QSize room) { return wanted.boundedTo(room).expandedTo(minimum); }
 
 bool RestoreFormSize(QWidget& window, const QString& key)
 {
-    QSettings settings = Settings();
+    SettingsFile settings = Settings();
     settings.beginGroup(key);
     const QSize saved = settings.value(SizeName).toSize();
     if (!saved.isValid() || saved.isEmpty()) return false;
@@ -75,7 +164,7 @@ void SaveFormSize(const QWidget& window, const QString& key)
     const QSize size = whole ? window.normalGeometry().size() : window.size();
     if (!size.isValid() || size.isEmpty()) return;
     // Written only when it changed: the settings file is rewritten whole on each change.
-    QSettings settings = Settings();
+    SettingsFile settings = Settings();
     settings.beginGroup(key);
     auto keep = [&settings](const QString& name, const QSize& value) {
         if (settings.value(name).toSize() != value) settings.setValue(name, value);

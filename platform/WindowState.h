@@ -6,13 +6,37 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QFrame;
 class QWidget;
 
 namespace platform {
 
-// The program's settings: one file in the user's configuration folder.
-QSettings Settings();
+// The program's settings, as Settings() gives them: writes what it was given when it goes, and
+// reports it when it could not (see SetSettingsReporter).
+class SettingsFile : public QSettings {
+public:
+    SettingsFile();
+    // Settings of their own under that path, for a settings file that must not be read.
+    explicit SettingsFile(const QString& elsewhere);
+    ~SettingsFile() override;
+};
+
+// The program's settings: one file in the user's configuration folder (~/.config/Quelor.conf).
+// It is read only when it and the lock beside it (Quelor.conf.lock) are regular files, or
+// absent: anything else under those names (a pipe, a device) would hold the program up or feed
+// it without end, so it is left alone, reported, and the settings start empty and are not kept.
+SettingsFile Settings();
+
+// Where the settings are kept, as the system names it.
+QString SettingsPath();
+
+// Who is told, once, that the settings could not be kept (a full or read-only disk, a settings
+// file that is no file): a sentence for the user. The reporter says whether it could tell it (its
+// window may be gone); a fault not told yet waits for the next reporter. Each new reporter may be
+// told once; an empty one tells no one.
+void SetSettingsReporter(std::function<bool(const QString& sentence)> reporter);
 
 // The size to give a window: the one wanted, cut to the room (the screen less the window's frame),
 // and never below the window's minimum, which wins on a screen too small for it.

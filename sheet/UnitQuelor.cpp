@@ -40,6 +40,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -483,6 +484,12 @@ void TFormQuelor::BuildStatusBar()
     statusPanels_[2]->setFrameShadow(QFrame::Sunken);
     statusPanels_[2]->setMinimumWidth(100);
     bar->addWidget(statusPanels_[2], 1);
+
+    // Settings that could not be kept are said once, where the program says what it did.
+    platform::SetSettingsReporter([panel = QPointer<QLabel>(statusPanels_[1])](const QString& sentence) {
+        if (panel) panel->setText(sentence);
+        return !panel.isNull();
+    });
 }
 
 QString TFormQuelor::StatusText(int panel) const { return statusPanels_[panel]->text(); }
@@ -517,7 +524,7 @@ void TFormQuelor::closeEvent(QCloseEvent* event)
     recoveryTimer_->stop();
     recovery_.Remove();
     // Written only when it changed: the settings file is rewritten whole on each change.
-    QSettings settings = Settings();
+    platform::SettingsFile settings = Settings();
     const QByteArray geometry = saveGeometry();
     if (settings.value(GeometryKey).toByteArray() != geometry) settings.setValue(GeometryKey, geometry);
 }

@@ -39,6 +39,8 @@ struct Fault {
     const char* name;
     bool smallFileSystem; // a tmpfs of SmallKib KiB, in a child process
     bool sizeLimit; // the save runs under a file-size limit of 4 KiB
+    bool unprivileged; // in a child process as another user when the tests run as root
+    const char* cause; // what the message says after the path, UTF-8
     // Brings the fault in once the data file and an old backup are there; "" or a reason to skip.
     std::function<std::string(const std::string& folder)> arrange;
 };
@@ -60,24 +62,23 @@ auto Nothing = [](const std::string&) { return std::string(); };
 
 const Fault Faults[] = {
     // The new file cannot be written: no room, a size limit, no right to write.
-    {"FullFileSystem", true, false,
+    {"FullFileSystem", true, false, false, " (disque plein)",
         [](const std::string& folder) {
             return testing_support::FillUp(folder + "/remplissage") ? std::string()
                                                                     : std::string("the tmpfs did not fill up");
         }},
-    {"NoRoomForTheWholeFile", true, false, Nothing},
-    {"FileSizeLimit", false, true, Nothing},
-    {"ReadOnlyFileSystem", true, false,
+    {"NoRoomForTheWholeFile", true, false, false, " (disque plein)", Nothing},
+    {"FileSizeLimit", false, true, false, "", Nothing},
+    {"ReadOnlyFileSystem", true, false, false, " (disque protégé en écriture)",
         [](const std::string& folder) {
             return testing_support::MakeReadOnly(folder, SmallKib) ? std::string()
                                                                    : std::string("the tmpfs cannot be made read-only");
         }},
-    {"ReadOnlyFolder", false, false,
+    {"ReadOnlyFolder", false, false, true, " (dossier protégé en écriture)",
         [](const std::string& folder) {
             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
             if (FolderRightsApply(folder)) return std::string();
-            return std::string("the rights of a folder do not stop this user (root): ReadOnlyFileSystem "
-                               "stands for this case");
+            return std::string("the rights of a folder do not stop this user");
         }},
 };
 
@@ -98,7 +99,7 @@ std::string RewriteUnderFault(const Fault& fault, const std::string& folder)
             SaveDataFile(path, Edited);
             saved = true;
         } catch (const platform::EFCreateError& e) {
-            EXPECT_EQ(e.message(), Ansi("Ne peut créer le fichier ") + path);
+            EXPECT_EQ(e.message(), Ansi("Ne peut créer le fichier ") + path + Ansi(fault.cause));
         }
     }
     EXPECT_FALSE(saved);
@@ -123,6 +124,10 @@ TEST_P(BackupFaults, ThePreviousDatabaseIsNeverLost)
     auto scenario = [&fault](const std::string& where) { return RewriteUnderFault(fault, where); };
     if (fault.smallFileSystem) {
         testing_support::OnSmallFileSystem(folder, SmallKib, scenario);
+        return;
+    }
+    if (fault.unprivileged) {
+        testing_support::AsUnprivilegedUser(folder, scenario);
         return;
     }
     if (const std::string skip = scenario(folder); !skip.empty()) GTEST_SKIP() << skip;

@@ -276,18 +276,21 @@ TEST(LineFile, ReplacingKeepsTheRightsOfTheOldFileAndWritesThroughALink)
     EXPECT_EQ(ReadBytes(path), "via link\r\n");
 }
 
-// Refused without a word before; the rename replaced them anyway.
+// Refused without a word before; the rename replaced them anyway. The message says why.
 TEST(LineFile, WriteProtectedAndHardLinkedTargetsAreRefusedAndUntouched)
 {
     struct Case {
         const char* label;
         fs::perms mode;
         bool hardLink;
+        const char* cause; // UTF-8
     };
     const Case cases[] = {
-        {"0444", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, false},
-        {"0400", fs::perms::owner_read, false},
-        {"0644 with a second hard link", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read, true},
+        {"0444", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, false,
+            " (fichier protégé en écriture)"},
+        {"0400", fs::perms::owner_read, false, " (fichier protégé en écriture)"},
+        {"0644 with a second hard link", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read, true,
+            " (le fichier a d'autres noms)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -296,7 +299,12 @@ TEST(LineFile, WriteProtectedAndHardLinkedTargetsAreRefusedAndUntouched)
         WriteBytes(path, "ancien\r\n");
         if (c.hardLink) fs::create_hard_link(path, dir.file("b.mst"));
         fs::permissions(path, c.mode);
-        EXPECT_THROW(platform::WriteLines(path, {"nouveau"}), platform::EFCreateError);
+        try {
+            platform::WriteLines(path, {"nouveau"});
+            ADD_FAILURE() << "written";
+        } catch (const platform::EFCreateError& e) {
+            EXPECT_EQ(e.message(), platform::Ansi("Ne peut créer le fichier ") + path + platform::Ansi(c.cause));
+        }
         EXPECT_EQ(ReadBytes(path), "ancien\r\n");
         EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, c.mode);
         EXPECT_EQ(fs::hard_link_count(path), c.hardLink ? 2u : 1u);
@@ -315,21 +323,22 @@ TEST(Writer, TheRuleDecidesWhatHappensToWhatHoldsTheName)
         std::function<void(const std::string& path, const std::string& outside)> arrange;
         bool userFileRefused;
         bool ownFileRefused;
+        const char* cause; // of a refusal, UTF-8
     };
     const Case cases[] = {
         {"symbolic link",
             [](const std::string& path, const std::string& outside) { fs::create_symlink(outside, path); }, false,
-            false},
+            false, ""},
         {"second hard link",
             [](const std::string& path, const std::string& outside) { fs::create_hard_link(outside, path); }, true,
-            false},
+            false, " (le fichier a d'autres noms)"},
         {"no write bit",
             [](const std::string& path, const std::string&) {
                 WriteBytes(path, "ancien");
                 fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
             },
-            true, false},
-        {"folder", [](const std::string& path, const std::string&) { fs::create_directory(path); }, true, true},
+            true, false, " (fichier protégé en écriture)"},
+        {"folder", [](const std::string& path, const std::string&) { fs::create_directory(path); }, true, true, ""},
     };
     ScopedUmask mask(022);
     for (const Case& c : cases) {
@@ -348,7 +357,7 @@ TEST(Writer, TheRuleDecidesWhatHappensToWhatHoldsTheName)
                 EXPECT_FALSE(user ? c.userFileRefused : c.ownFileRefused) << "written";
             } catch (const platform::EFCreateError& e) {
                 EXPECT_TRUE(user ? c.userFileRefused : c.ownFileRefused) << "refused";
-                EXPECT_EQ(e.message(), platform::Ansi("Ne peut créer le fichier ") + path);
+                EXPECT_EQ(e.message(), platform::Ansi("Ne peut créer le fichier ") + path + platform::Ansi(c.cause));
                 EXPECT_EQ(fs::is_regular_file(path), wasFile);
                 if (wasFile) {
                     EXPECT_EQ(ReadBytes(path), before);
@@ -448,6 +457,58 @@ TEST(Writer, SystemPathsTakeAnyCharacter)
         EXPECT_EQ(e.message(), platform::Ansi("Ne peut créer le fichier le registre"));
     }
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"neige \u2603.ini"});
+}
+
+// Another user put a link under the name of the user's sheet in /tmp: the save went through it
+// and over the user's own file. A link is followed where the system's rule for shared folders
+// follows it, whether that rule is on or not.
+TEST(LineFile, ALinkAnotherUserLeftInASharedFolderIsNotFollowed)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a link to another user";
+    const uid_t me = ::geteuid(), other = 65534;
+    struct Case {
+        const char* label;
+        mode_t folderMode;
+        uid_t folderOwner, linkOwner;
+        bool linkToFolder; // the link stands for the folder of the sheet, not for the sheet
+        bool refused;
+    };
+    const Case cases[] = {
+        {"another user's link in a sticky folder writable by all", 01777, me, other, false, true},
+        {"another user's link to a folder on the way", 01777, me, other, true, true},
+        {"the user's own link", 01777, me, me, false, false},
+        {"a link of the folder's owner", 01777, other, other, false, false},
+        {"a folder writable by all, not sticky", 0777, me, other, false, false},
+        {"a sticky folder that only its owner writes", 01755, me, other, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const std::string shared = dir.file("partage"), home = dir.file("maison");
+        fs::create_directory(shared);
+        fs::create_directory(home);
+        const std::string important = home + "/important.txt";
+        WriteBytes(important, "précieux");
+        const std::string link = shared + (c.linkToFolder ? "/dossier" : "/feuille.mst");
+        const std::string path = c.linkToFolder ? link + "/important.txt" : link;
+        fs::create_symlink(c.linkToFolder ? home : important, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+        try {
+            platform::WriteLines(path, {"nouveau"});
+            EXPECT_FALSE(c.refused) << "written through the link";
+        } catch (const platform::EFCreateError& e) {
+            EXPECT_TRUE(c.refused) << e.message();
+            EXPECT_EQ(e.message(),
+                platform::Ansi("Ne peut créer le fichier ") + path
+                    + platform::Ansi(" (lien symbolique d'un autre utilisateur)"));
+        }
+        EXPECT_EQ(ReadBytes(important), c.refused ? "précieux" : "nouveau\r\n");
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(Entries(shared).size(), 1u) << "a temporary file was left";
+        EXPECT_EQ(Entries(home), std::vector<std::string>{"important.txt"});
+    }
 }
 
 TEST(LineFile, ReplacingKeepsTheOwnerAndGroupWhereTheProcessMaySetThem)

@@ -1,8 +1,8 @@
 // Saves that meet a fault: a read-only folder, a read-only or full file system, a file-size
 // limit, a folder in place of the file. Every form of the writer reports "Ne peut créer le
-// fichier <path>", leaves the previous file byte for byte and nothing else in the folder; once
-// the fault is gone the same folder takes a save again, so the failure came from the fault and
-// nothing else.
+// fichier <path>" with the cause where the system tells it, leaves the previous file byte for byte
+// and nothing else in the folder; once the fault is gone the same folder takes a save again, so
+// the failure came from the fault and nothing else.
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/LineFile.h"
@@ -101,6 +101,8 @@ struct Fault {
     const char* name;
     bool smallFileSystem; // a tmpfs of SmallKib KiB, in a child process
     bool sizeLimit; // the save runs under a file-size limit of 4 KiB
+    bool unprivileged; // in a child process as another user when the tests run as root
+    const char* cause; // what the message says after the path, UTF-8
     // Brings the fault in once the previous file is there; "" or a reason to skip.
     std::function<std::string(const std::string& folder, const std::string& path)> arrange;
     // Takes it away again.
@@ -114,15 +116,14 @@ auto Nothing = [](const std::string&, const std::string&) { return std::string()
 auto NothingToUndo = [](const std::string&, const std::string&) {};
 
 const Fault Faults[] = {
-    {"ReadOnlyFolder", false, false,
+    {"ReadOnlyFolder", false, false, true, " (dossier protégé en écriture)",
         [](const std::string& folder, const std::string&) {
             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
             if (FolderRightsApply(folder)) return std::string();
-            return std::string("the rights of a folder do not stop this user (root): ReadOnlyFileSystem "
-                               "stands for this case");
+            return std::string("the rights of a folder do not stop this user");
         },
         [](const std::string& folder, const std::string&) { fs::permissions(folder, fs::perms::owner_all); }},
-    {"ReadOnlyFileSystem", true, false,
+    {"ReadOnlyFileSystem", true, false, false, " (disque protégé en écriture)",
         [](const std::string& folder, const std::string&) {
             return testing_support::MakeReadOnly(folder, SmallKib) ? std::string()
                                                                    : std::string("the tmpfs cannot be made read-only");
@@ -131,15 +132,15 @@ const Fault Faults[] = {
             const std::string options = "size=" + std::to_string(SmallKib) + "k";
             ASSERT_EQ(::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT, options.c_str()), 0);
         }},
-    {"FullFileSystem", true, false,
+    {"FullFileSystem", true, false, false, " (disque plein)",
         [](const std::string& folder, const std::string&) {
             return testing_support::FillUp(folder + "/remplissage") ? std::string()
                                                                     : std::string("the tmpfs did not fill up");
         },
         [](const std::string& folder, const std::string&) { fs::remove(folder + "/remplissage"); }},
-    {"NoRoomForTheWholeFile", true, false, Nothing, NothingToUndo},
-    {"FileSizeLimit", false, true, Nothing, NothingToUndo},
-    {"FolderInPlaceOfTheFile", false, false,
+    {"NoRoomForTheWholeFile", true, false, false, " (disque plein)", Nothing, NothingToUndo},
+    {"FileSizeLimit", false, true, false, "", Nothing, NothingToUndo},
+    {"FolderInPlaceOfTheFile", false, false, false, "",
         [](const std::string&, const std::string& path) {
             fs::remove(path);
             fs::create_directory(path);
@@ -164,7 +165,7 @@ std::string SaveUnderFault(const Fault& fault, Writer writer, const std::string&
         Save(writer, path, Bigger);
         ADD_FAILURE() << "the save went through";
     } catch (const platform::EFCreateError& e) {
-        EXPECT_EQ(e.message(), Ansi("Ne peut créer le fichier ") + path);
+        EXPECT_EQ(e.message(), Ansi("Ne peut créer le fichier ") + path + Ansi(fault.cause));
     }
     if (folderInPlace) {
         EXPECT_TRUE(fs::is_directory(path));
@@ -192,6 +193,10 @@ TEST_P(SaveFaults, ReportTheFileAndKeepThePreviousOne)
                         const std::string& where) { return SaveUnderFault(fault, writer, where); };
     if (fault.smallFileSystem) {
         testing_support::OnSmallFileSystem(folder, SmallKib, scenario);
+        return;
+    }
+    if (fault.unprivileged) {
+        testing_support::AsUnprivilegedUser(folder, scenario);
         return;
     }
     if (const std::string skip = scenario(folder); !skip.empty()) GTEST_SKIP() << skip;

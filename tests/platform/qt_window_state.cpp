@@ -1,11 +1,17 @@
 // Window sizes kept in the user's settings: the size fitted to the screen, what is not a usable
-// size ignored, the normal size kept for a maximized window.
+// size ignored, the normal size kept for a maximized window. The settings file itself: read only
+// when it is a file, and said once when it cannot be kept.
 #include "platform/WindowState.h"
+#include "tests/support/SmallFileSystem.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QVariant>
 #include <QWidget>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -74,4 +80,109 @@ TEST_F(WindowState, AMaximizedWindowKeepsItsNormalSize)
     QWidget next;
     EXPECT_TRUE(platform::RestoreFormSize(next, Key));
     EXPECT_EQ(next.size(), QSize(320, 240));
+}
+
+// --- The settings file ---------------------------------------------------------------------------
+
+namespace {
+
+// The folder the test main gives the settings, as the system names it.
+std::string ConfigFolder() { return qEnvironmentVariable("XDG_CONFIG_HOME").toStdString(); }
+
+// The sentences the reporter was given while it lives.
+class ReportedSentences {
+public:
+    ReportedSentences()
+    {
+        platform::SetSettingsReporter([this](const QString& sentence) {
+            sentences.push_back(sentence.toStdString());
+            return true;
+        });
+    }
+    ~ReportedSentences() { platform::SetSettingsReporter({}); }
+    std::vector<std::string> sentences; // UTF-8
+};
+
+} // namespace
+
+TEST(Settings, AreKeptInTheUsersConfigurationFolder)
+{
+    const QString path = QString::fromStdString(ConfigFolder()) + QStringLiteral("/Quelor.conf");
+    EXPECT_EQ(platform::SettingsPath(), path);
+    EXPECT_EQ(platform::Settings().fileName(), path);
+}
+
+// A pipe under the settings' name held the start up before any window, for as long as nothing
+// wrote into it, and whatever came through it was read as settings; one under the name of the
+// lock taken to write them held each write up. The pipe here gives settings to whoever reads it,
+// so that the first case fails rather than waits where the settings are read from it.
+TEST(Settings, WhatIsNoFileIsNeitherReadNorWrittenAndSaidOnce)
+{
+    const std::string folder = ConfigFolder(), path = folder + "/Quelor.conf";
+    QDir().mkpath(QString::fromStdString(folder));
+    struct Case {
+        std::string pipe;
+        std::string content;
+    };
+    const Case cases[] = {
+        {path, "[essai]\nvaleur=du tuyau\n"},
+        {path + ".lock", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pipe);
+        std::filesystem::remove(path);
+        std::filesystem::remove(path + ".lock");
+        if (c.pipe != path) testing_support::WriteBytes(path, "[essai]\nvaleur=du fichier\n");
+        ReportedSentences reported;
+        {
+            testing_support::FeedingPipe pipe(c.pipe, c.content);
+            EXPECT_FALSE(platform::Settings().value(QStringLiteral("essai/valeur")).isValid()) << "read";
+            platform::Settings().setValue(QStringLiteral("essai/valeur"), 1);
+            platform::Settings().setValue(QStringLiteral("essai/valeur"), 2);
+            EXPECT_FALSE(platform::Settings().value(QStringLiteral("essai/valeur")).isValid()) << "written";
+            struct stat st { };
+            ASSERT_EQ(::lstat(c.pipe.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        }
+        for (const auto& e : std::filesystem::directory_iterator(folder)) {
+            const std::string name = e.path().filename().string();
+            EXPECT_TRUE(name.rfind("Quelor", 0) != 0 || (c.pipe != path && name == "Quelor.conf"))
+                << name << " was written beside it";
+        }
+        if (c.pipe != path) EXPECT_EQ(testing_support::ReadBytes(path), "[essai]\nvaleur=du fichier\n");
+        EXPECT_EQ(reported.sentences,
+            std::vector<std::string>{"Réglages ni lus ni enregistrés : " + c.pipe + " n'est pas un fichier"});
+    }
+    std::filesystem::remove(path);
+}
+
+// A full or read-only configuration folder lost the settings without a word. On a small file
+// system in a child process, mounted on the settings' folder.
+TEST(Settings, SettingsThatCannotBeKeptAreSaidOnce)
+{
+    struct Case {
+        const char* label;
+        bool readOnly;
+        const char* cause; // UTF-8
+    };
+    const Case cases[] = {
+        {"full", false, " (disque plein)"},
+        {"read-only", true, " (disque protégé en écriture)"},
+    };
+    const std::string folder = ConfigFolder();
+    QDir().mkpath(QString::fromStdString(folder));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing_support::OnSmallFileSystem(folder, 64, [&c](const std::string& where) -> std::string {
+            if (c.readOnly ? !testing_support::MakeReadOnly(where, 64)
+                           : !testing_support::FillUp(where + "/remplissage"))
+                return "the small file system could not be brought to the fault";
+            ReportedSentences reported;
+            platform::Settings().setValue(QStringLiteral("essai/valeur"), 1);
+            platform::Settings().setValue(QStringLiteral("essai/valeur"), 2); // said once
+            EXPECT_EQ(reported.sentences,
+                std::vector<std::string>{"Réglages non enregistrés : " + where + "/Quelor.conf" + c.cause});
+            return "";
+        });
+    }
 }

@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 #include "printing/PageLayout.h"
 #include "printing/PrintCommands.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>
@@ -650,6 +651,48 @@ TEST_F(PrintRun, APdfCutShortByAFullDiskIsReportedAndTheOldFileKept)
     EXPECT_EQ(entries, 1u) << "a temporary file was left";
 }
 
+// A full disk said "Impossible d'imprimer sur l'imprimante Fichier PDF", or nothing of the cause,
+// depending on when the engine met it. On a small file system, full from the start or filled by
+// the PDF early or late.
+TEST_F(PrintRun, APdfOnAFullDiskSaysSo)
+{
+    struct Case {
+        const char* label;
+        int kib;
+        bool filledFirst;
+    };
+    const Case cases[] = {
+        {"full from the start", 64, true},
+        {"filled by the first page", 8, false},
+        {"filled by a later page", 32, false},
+    };
+    const std::string folder = dir.file("petit");
+    std::filesystem::create_directory(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing_support::OnSmallFileSystem(folder, c.kib, [&](const std::string& where) {
+            const std::string target = where + "/feuille.pdf";
+            testing_support::WriteBytes(target, "ancien");
+            if (c.filledFirst && !testing_support::FillUp(where + "/remplissage")) return "the tmpfs did not fill up";
+            AnswerDialog();
+            dialogs->answerSave(target);
+            dialogs->answerMessage(ModalResult::OK);
+            Print(MakeSheet(30));
+            const auto boxes = dialogs->messages();
+            EXPECT_EQ(boxes.size(), 1u);
+            if (!boxes.empty())
+                EXPECT_EQ(boxes[0].text, Ansi("Ne peut créer le fichier ") + target + Ansi(" (disque plein)"));
+            EXPECT_EQ(testing_support::ReadBytes(target), "ancien");
+            EXPECT_FALSE(Printer().printing());
+            EXPECT_EQ(status.text, "");
+            std::size_t entries = 0;
+            for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(where)) ++entries;
+            EXPECT_EQ(entries, c.filledFirst ? 2u : 1u) << "a temporary file was left";
+            return "";
+        });
+    }
+}
+
 TEST_F(PrintRun, ArtObjectsAndTitlesPrintAsTheCardShowsThem)
 {
     platform::Lines sheet = MakeSheet(2);
@@ -721,7 +764,9 @@ TEST_F(PdfMode, WriteProtectedOrHardLinkedFileIsRefusedAndKept)
         Print(MakeSheet(2));
         const auto boxes = dialogs->messages();
         ASSERT_FALSE(boxes.empty());
-        EXPECT_EQ(boxes.back().text, Ansi("Ne peut créer le fichier ") + out + ".");
+        EXPECT_EQ(boxes.back().text,
+            Ansi("Ne peut créer le fichier ") + out
+                + Ansi(hardLinked ? " (le fichier a d'autres noms)" : " (fichier protégé en écriture)"));
         EXPECT_EQ(testing_support::ReadBytes(out), "ancien");
         EXPECT_FALSE(Printer().printing());
         EXPECT_EQ(status.text, "");

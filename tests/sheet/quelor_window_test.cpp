@@ -5,12 +5,15 @@
 #include "platform/Cp1252.h"
 #include "platform/Cursors.h"
 #include "platform/LineFile.h"
+#include "platform/WindowState.h"
 #include "sheet/UnitQuelor.h"
 #include "tests/support/Records.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
@@ -89,6 +92,26 @@ TEST(StartUp, ShippedFilesLoadWithoutAnyBox)
     EXPECT_EQ(form->MonsterDatabase.MonsterIndex("Orque"), 1);
     EXPECT_EQ(form->EncounterTables.size(), 1u);
     EXPECT_FALSE(form->Modified);
+}
+
+// A pipe under the settings' name held the start up before any window showed.
+TEST(StartUp, SettingsThatAreNoFileAreLeftAloneAndSaidInTheStatusBar)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    const QString settings = platform::SettingsPath();
+    QDir().mkpath(QFileInfo(settings).absolutePath());
+    std::filesystem::remove(settings.toStdString());
+    ScriptedDialogs dialogs;
+    testing_support::FeedingPipe pipe(settings.toStdString(), "[General]\nfenetre=@ByteArray(x)\n");
+    auto form = MakeWindow(dir);
+    EXPECT_FALSE(form->RestoreWindowState()); // as the start does
+    form->show();
+    EXPECT_TRUE(dialogs->shown().empty());
+    EXPECT_EQ(form->StatusText(1),
+        QString::fromUtf8("Réglages ni lus ni enregistrés : ") + settings + QString::fromUtf8(" n'est pas un fichier"));
+    form->close();
+    form.reset();
 }
 
 TEST(StartUp, ACursorFileThatIsNoCursorGivesTheCodeInAPlainBox)
@@ -532,7 +555,8 @@ TEST(Saving, AWriteProtectedSheetIsRefusedAndStaysAsItWas)
     form->Modified = true;
     dialogs->answerSave(target).answerMessage(ModalResult::OK);
     form->Sauver1Click();
-    EXPECT_EQ(dialogs->messages().at(0).text, Ansi("Ne peut créer le fichier ") + target + ".");
+    EXPECT_EQ(dialogs->messages().at(0).text,
+        Ansi("Ne peut créer le fichier ") + target + Ansi(" (fichier protégé en écriture)"));
     EXPECT_EQ(ReadBytes(target), InitialRecord("Orque") + "\r\n");
     EXPECT_TRUE(form->Modified);
 }

@@ -3,9 +3,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +75,39 @@ ScriptedDialogs::~ScriptedDialogs()
 {
     platform::SetDialogs(previous_);
     EXPECT_EQ(service_.pending(), 0u) << "scripted answers left unused";
+}
+
+FeedingPipe::FeedingPipe(const std::string& path, const std::string& content)
+    : path_(path)
+{
+    if (::mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
+    // A reader that goes before the content is written must not end the tests.
+    previousHandler_ = std::signal(SIGPIPE, SIG_IGN);
+    anchor_ = ::open(path_.c_str(), O_PATH | O_CLOEXEC);
+    if (anchor_ < 0) throw std::runtime_error("open O_PATH");
+    reopen_ = "/proc/self/fd/" + std::to_string(anchor_);
+    feeder_ = std::thread([this, content] {
+        for (;;) {
+            const int fd = ::open(reopen_.c_str(), O_WRONLY); // waits for a reader
+            if (fd < 0) return;
+            if (!stop_) (void)!::write(fd, content.data(), content.size());
+            ::close(fd);
+            if (stop_) return;
+        }
+    });
+}
+
+FeedingPipe::~FeedingPipe()
+{
+    stop_ = true;
+    // A reader of our own lets the feeder's open through; held until it is gone, so that its
+    // next open cannot wait either.
+    const int fd = ::open(reopen_.c_str(), O_RDONLY | O_NONBLOCK);
+    feeder_.join();
+    if (fd >= 0) ::close(fd);
+    ::close(anchor_);
+    ::unlink(path_.c_str());
+    std::signal(SIGPIPE, previousHandler_);
 }
 
 } // namespace testing_support

@@ -3,9 +3,11 @@
 // for one test.
 #include "platform/ScriptedDialogService.h"
 
+#include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/types.h>
 
@@ -56,6 +58,25 @@ void KilledBeyondFileSize(rlim_t bytes);
 
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
+
+// A named pipe in place of a file, for as long as it lives: each reader that opens it is given
+// the content, then the end of the file, so that a program that reads it as a file goes on
+// instead of waiting for ever. Removed at the end.
+class FeedingPipe {
+public:
+    FeedingPipe(const std::string& path, const std::string& content);
+    ~FeedingPipe();
+    FeedingPipe(const FeedingPipe&) = delete;
+    FeedingPipe& operator=(const FeedingPipe&) = delete;
+
+private:
+    std::string path_;
+    int anchor_ = -1; // the pipe itself, reached by /proc/self/fd whatever takes its name
+    std::string reopen_;
+    std::atomic<bool> stop_{false};
+    void (*previousHandler_)(int) = nullptr;
+    std::thread feeder_;
+};
 
 // Installs a scripted dialog service for the scope; an unexpected prompt fails the test, and so
 // does a scripted answer left unused at the end.
