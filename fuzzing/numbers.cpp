@@ -5,6 +5,7 @@
 #include "common/Errors.h"
 #include "common/UnitUtiles.h"
 #include "fuzzing/FuzzSupport.h"
+#include "platform/Cp1252.h"
 
 #include <algorithm>
 #include <cctype>
@@ -57,7 +58,8 @@ void CheckConversion(std::string_view text)
             StrToInt(text);
             FUZZ_CHECK(!"StrToInt took what TryStrToInt refused");
         } catch (const EConvertError& e) {
-            FUZZ_CHECK(e.message().find(std::string(text)) != std::string::npos);
+            // The message quotes the text, cut when it is long.
+            FUZZ_CHECK(e.message().find(platform::Quoted(text)) != std::string::npos);
         }
     }
 }
