@@ -3,6 +3,7 @@
 #include "platform/DialogService.h"
 #include "platform/Text.h"
 
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStandardPaths>
@@ -25,11 +26,18 @@ std::optional<int> AnswerStandardSwitch(int argc, char** argv, const char* usage
 
 std::string UserDataFolder() { return PathFromQ(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)); }
 
-std::vector<std::string> SystemDataFolders()
+std::vector<std::string> SystemDataFolders(const std::string& programDirectory)
 {
-    std::vector<std::string> folders;
+    // An installation under a prefix that the data dirs do not name (/opt/quelor, a user's
+    // ~/.local) is found all the same.
+    const QString relative = QStringLiteral(QUELOR_DATA_FROM_PROGRAM);
+    const QString installed = QDir::isAbsolutePath(relative)
+        ? relative
+        : QDir::cleanPath(PathToQ(programDirectory) + QLatin1Char('/') + relative);
+    std::vector<std::string> folders = {PathFromQ(installed)};
     const QStringList all = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
-    for (qsizetype i = 1; i < all.size(); ++i) folders.push_back(PathFromQ(all[i])); // the first is the user's
+    for (qsizetype i = 1; i < all.size(); ++i) // the first is the user's
+        if (QDir::cleanPath(all[i]) != installed) folders.push_back(PathFromQ(all[i]));
     return folders;
 }
 

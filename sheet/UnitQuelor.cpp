@@ -234,7 +234,7 @@ TFormQuelor::~TFormQuelor()
 void TFormQuelor::FormCreate(const std::string& executablePath)
 {
     SetProgramDirectory(platform::DirectoryOf(executablePath));
-    SetDataFolders(platform::UserDataFolder(), platform::SystemDataFolders());
+    SetDataFolders(platform::UserDataFolder(), platform::SystemDataFolders(ProgramDirectory()));
     platform::SetApplicationHelpFile(DataFilePath("Quelor.hlp"));
 
     Modified = false;

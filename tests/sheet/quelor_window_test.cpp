@@ -91,6 +91,27 @@ TEST(StartUp, ShippedFilesLoadWithoutAnyBox)
     EXPECT_FALSE(form->Modified);
 }
 
+// Installed under a prefix that the system's data dirs do not name (they are the scratch folder of
+// the run here, as on a machine that was never told of it), from the program's own folder.
+TEST(StartUp, AnInstallationUnderAnyPrefixFindsItsDataFromTheProgramsFolder)
+{
+    TempDir prefix;
+    const std::string bin = prefix.file(QUELOR_INSTALL_BINDIR);
+    const std::string data = prefix.file(QUELOR_INSTALL_DATADIR "/quelor");
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(data);
+    TempDir laid;
+    LayProgramFolder(laid);
+    for (const char* name : {"Quelor.Dat", "Monstres.Dat", "Main.cur", "Tresor.Dat", "Magie.Dat"})
+        std::filesystem::copy_file(laid.file(name), data + "/" + name);
+    ScriptedDialogs dialogs;
+    auto form = std::make_unique<TFormQuelor>(bin + "/Quelor", QStringList{});
+    EXPECT_TRUE(dialogs->shown().empty());
+    EXPECT_EQ(form->MonsterDatabase.size(), 2u);
+    EXPECT_EQ(form->EncounterTables.size(), 1u);
+    EXPECT_EQ(DataFilePath("Tresor.Dat"), data + "/Tresor.Dat");
+}
+
 TEST(StartUp, ACursorFileThatIsNoCursorGivesTheCodeInAPlainBox)
 {
     TempDir dir;
