@@ -188,7 +188,7 @@ TFormQuelor::TFormQuelor(const std::string& executablePath, const QStringList& a
     , commandLineFile_(arguments.isEmpty() ? std::string() : JoinCommandLine(arguments))
 {
     setObjectName("FormQuelor");
-    setWindowTitle(Q("Feuille de Monstres"));
+    UpdateTitle();
     setWindowIcon(AppIcon());
     resize(1000, 700);
 
@@ -203,7 +203,7 @@ TFormQuelor::TFormQuelor(const std::string& executablePath, const QStringList& a
 
     history_ = new QUndoStack(this);
     // The flag says whether the sheet differs from its file: undoing back to it clears it.
-    connect(history_, &QUndoStack::indexChanged, this, [this] { Modified = !history_->isClean(); });
+    connect(history_, &QUndoStack::indexChanged, this, [this] { SetModified(!history_->isClean()); });
     recoveryTimer_ = new QTimer(this);
     recoveryTimer_->setSingleShot(true);
     recoveryTimer_->setInterval(1000);
@@ -237,7 +237,7 @@ void TFormQuelor::FormCreate(const std::string& executablePath)
     SetDataFolders(platform::UserDataFolder(), platform::SystemDataFolders(ProgramDirectory()));
     platform::SetApplicationHelpFile(DataFilePath("Quelor.hlp"));
 
-    Modified = false;
+    SetModified(false);
     Sheet.clear();
     MonsterDatabase.clear();
 
@@ -320,7 +320,8 @@ void TFormQuelor::BuildMenus()
     AddAction(fichier, "Ouvrir1", "&Ouvrir", &TFormQuelor::Ouvrir1Click, QKeySequence(Qt::Key_F3))
         ->setShortcuts({QKeySequence(Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::Key_O)});
     AddAction(fichier, "Enregistrer1", "&Enregistrer", &TFormQuelor::Enregistrer1Click, QKeySequence::Save);
-    AddAction(fichier, "Sauver1", "&Sauver", &TFormQuelor::Sauver1Click, QKeySequence(Qt::Key_F2));
+    AddAction(fichier, "Sauver1", "&Sauver", &TFormQuelor::Sauver1Click, QKeySequence(Qt::Key_F2))
+        ->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     fichier->addSeparator();
     AddAction(fichier, "Aperuavantimpression1", "Aperçu avant impression...", &TFormQuelor::Aperuavantimpression1Click);
     AddAction(fichier, "Imprimer1", "&Imprimer", &TFormQuelor::Imprimer1Click, QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -485,6 +486,8 @@ void TFormQuelor::BuildStatusBar()
 }
 
 QString TFormQuelor::StatusText(int panel) const { return statusPanels_[panel]->text(); }
+
+QMenu* TFormQuelor::createPopupMenu() { return nullptr; }
 QWidget* TFormQuelor::PaintBox() const { return paintBox_; }
 
 // ---------------------------------------------------------------------------------------------
@@ -542,12 +545,16 @@ void TFormQuelor::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     const std::string path = platform::PathFromQ(urls[0].toLocalFile());
     // After the drop is over: the save question must not run inside the drag.
-    QTimer::singleShot(0, this, [this, path] {
-        platform::Guarded([this, &path] {
-            if (!SaveQuestion()) return;
-            OpenDialog.fileName = path;
-            OpenSheetFile();
-        });
+    QMetaObject::invokeMethod(
+        this, [this, path] { OpenDroppedFile(path); }, Qt::QueuedConnection);
+}
+
+void TFormQuelor::OpenDroppedFile(const std::string& path)
+{
+    platform::Guarded([this, &path] {
+        if (!SaveQuestion()) return;
+        OpenDialog.fileName = path;
+        OpenSheetFile();
     });
 }
 
@@ -573,9 +580,21 @@ bool TFormQuelor::SaveQuestion()
         platform::MsgKind::Warning, platform::mbYesNoCancel);
     if (answer == platform::ModalResult::No) return true;
     if (answer != platform::ModalResult::Yes) return false;
+    return SaveToItsFile(); // a failure to write stops the command
+}
+
+bool TFormQuelor::SaveToItsFile()
+{
+    if (currentFile_.empty()) return SaveUnderChosenName();
+    WriteSheet(currentFile_);
+    return true;
+}
+
+bool TFormQuelor::SaveUnderChosenName()
+{
     PrepareFileDialog(SaveDialog);
     if (!platform::Dialogs().saveFile(SaveDialog)) return false;
-    WriteSheet(SaveDialog.fileName); // a failure stops the command
+    WriteSheet(SaveDialog.fileName);
     return true;
 }
 
@@ -591,7 +610,7 @@ void TFormQuelor::SheetMatchesFile(const std::string& path)
 {
     currentFile_ = path;
     history_->setClean();
-    Modified = false;
+    SetModified(false);
     recoveryTimer_->stop();
     recovery_.Remove();
     RememberFile(path);
@@ -601,7 +620,7 @@ void TFormQuelor::StartAfresh()
 {
     currentCard_ = -1;
     history_->clear();
-    Modified = false;
+    SetModified(false);
     recoveryTimer_->stop();
     recovery_.Remove();
 }
@@ -644,17 +663,31 @@ void TFormQuelor::Ouvrir1Click()
 
 void TFormQuelor::Enregistrer1Click()
 {
-    if (currentFile_.empty()) return Sauver1Click();
-    platform::Guarded([this] { WriteSheet(currentFile_); });
+    platform::Guarded([this] { SaveToItsFile(); });
 }
 
 void TFormQuelor::Sauver1Click()
 {
-    platform::Guarded([this] {
-        PrepareFileDialog(SaveDialog);
-        if (!platform::Dialogs().saveFile(SaveDialog)) return;
-        WriteSheet(SaveDialog.fileName);
-    });
+    platform::Guarded([this] { SaveUnderChosenName(); });
+}
+
+void TFormQuelor::SetModified(bool modified)
+{
+    Modified = modified;
+    UpdateTitle();
+}
+
+void TFormQuelor::UpdateTitle()
+{
+    QString title = Q("Feuille de Monstres");
+    if (!currentFile_.empty()) {
+        // Qt reads "[*]" in a title as the place of its modified mark; "[*][*]" shows as "[*]".
+        QString name = platform::PathToQ(platform::FileNameOf(currentFile_));
+        name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+        title = name + Q(" – ") + title;
+    }
+    if (Modified) title.prepend(QLatin1Char('*'));
+    setWindowTitle(title);
 }
 
 void TFormQuelor::PrepareFileDialog(platform::FileDialogRequest& request)
@@ -745,12 +778,14 @@ void TFormQuelor::Aperuavantimpression1Click()
     if (!Dialog(FormPreview) || !Dialog(FormDlgImprimante)) return;
     ShowPrintPreview(
         Sheet, *FormPreview, *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); });
+    KeyboardBackToCards();
 }
 
 void TFormQuelor::Imprimer1Click()
 {
     if (!Dialog(FormDlgImprimante)) return;
     PrintSheet(Sheet, *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); });
+    KeyboardBackToCards();
 }
 
 void TFormQuelor::Aide2Click()
@@ -772,7 +807,9 @@ void TFormQuelor::SpeedButtonChoisirClick()
     platform::Guarded([this] {
         if (!SheetHasRoom() || !Dialog(FormChoixMonstre)) return;
         FormChoixMonstre->AllMonsters = MonsterDatabase.lines();
-        if (FormChoixMonstre->ShowModal() != platform::ModalResult::OK) return;
+        const platform::ModalResult result = FormChoixMonstre->ShowModal();
+        KeyboardBackToCards();
+        if (result != platform::ModalResult::OK) return;
         std::string chosen = FormChoixMonstre->GetChosenRecord();
         const std::string what = "ajout de " + CardName(chosen);
         ChangeSheet(AppendChange(Sheet, {std::move(chosen)}, what));
@@ -804,9 +841,11 @@ void TFormQuelor::Quelor1Click()
             appended
                 = RunEncounterDraw(*FormTable, EncounterTables, MonsterDatabase, Sheet, modified, MaxSheetCards, &said);
         } catch (...) {
+            KeyboardBackToCards();
             keepAppended();
             throw;
         }
+        KeyboardBackToCards();
         keepAppended();
         if (appended) statusPanels_[1]->setText(ToQ(said));
     });
@@ -817,6 +856,7 @@ void TFormQuelor::Tables1Click()
     platform::Guarded([this] {
         if (Dialog(FormConfigTables)) RunTableEditor(*FormConfigTables, EncounterTables, MonsterDatabase);
     });
+    KeyboardBackToCards(); // after the editor and the boxes that follow it
 }
 
 void TFormQuelor::ConfigMonstresClick()
@@ -824,6 +864,7 @@ void TFormQuelor::ConfigMonstresClick()
     platform::Guarded([this] {
         if (Dialog(FormConfigMonstres)) RunDatabaseEditor(*FormConfigMonstres, MonsterDatabase);
     });
+    KeyboardBackToCards();
 }
 
 void TFormQuelor::Apropos1Click()
@@ -831,6 +872,16 @@ void TFormQuelor::Apropos1Click()
     platform::Guarded([this] {
         if (Dialog(FormAPropos)) FormAPropos->ShowModal();
     });
+    KeyboardBackToCards();
+}
+
+void TFormQuelor::KeyboardBackToCards()
+{
+    // The window system gives the activation back to the window under a closed dialog, mostly:
+    // without it the keys would go nowhere until Tab. The cards are the window's only stop.
+    if (!paintBox_ || !isVisible()) return;
+    activateWindow();
+    paintBox_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool TFormQuelor::EditSheetMonster(int i)
@@ -844,7 +895,9 @@ bool TFormQuelor::EditSheetMonster(int i)
     for (int n = 0; n < 9; ++n)
         form.ParticularEdits[n]->setText(ready ? ToQ(GetField(line, field::Number + n)) : QString());
 
-    if (form.ShowModal() != platform::ModalResult::OK) return false;
+    const platform::ModalResult result = form.ShowModal();
+    KeyboardBackToCards();
+    if (result != platform::ModalResult::OK) return false;
 
     std::string edited = Sheet[static_cast<std::size_t>(i)];
     if (IsInteger(platform::FromQ(form.EditNombre->text()))) {
@@ -964,6 +1017,8 @@ void TFormQuelor::FollowChange(const SheetChange& change, bool forward)
 
 void TFormQuelor::SheetChanged()
 {
+    // What the status said of the last action is over; a sentence of this change follows it.
+    statusPanels_[1]->clear();
     LayoutCards();
     // On the sheet: the last card when the current one went with the end of the sheet, the
     // first when the focus is on the cards and there was none.
@@ -1035,7 +1090,7 @@ bool TFormQuelor::OfferRecovery()
             StartAfresh();
             // Unsaved, as it was when the program ended; the copy is this program's now.
             history_->resetClean();
-            Modified = true;
+            SetModified(true);
             SheetChanged();
             // This program's copy first, then the old one goes: at no moment is there none.
             WriteRecoveryNow();

@@ -10,7 +10,11 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
@@ -142,7 +146,7 @@ TEST(Menus, CaptionsShortcutsAndToolBarHints)
     const Item items[] = {
         {"Nouveau1", "&Nouveau", QKeySequence(Qt::CTRL | Qt::Key_N)},
         {"Ouvrir1", "&Ouvrir", QKeySequence(Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {"Sauver1", "&Sauver", QKeySequence(Qt::Key_F2)},
+        {"Sauver1", "&Sauver", QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {"Imprimer1", "&Imprimer", QKeySequence(Qt::CTRL | Qt::Key_P)},
         {"Quitter1", "&Quitter", QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"Choisir1", "&Choisir", QKeySequence(Qt::Key_F5)},
@@ -183,6 +187,31 @@ TEST(Menus, CaptionsShortcutsAndToolBarHints)
         lastRight = button->x() + button->width();
     }
     EXPECT_EQ(gaps, 3); // four groups
+}
+
+// Right-clicking the menu bar offered Qt's menu of the bars: one item without text, which hid the
+// tool bar with no way back.
+TEST(Menus, TheToolBarCannotBeHidden)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    ScriptedDialogs dialogs;
+    auto form = MakeWindow(dir);
+    form->show();
+    auto* bar = form->findChild<QToolBar*>("PanelTop");
+    ASSERT_NE(bar, nullptr);
+    for (QWidget* where : {static_cast<QWidget*>(form->menuBar()), static_cast<QWidget*>(bar),
+             form->findChild<QWidget*>("SpeedButtonChoisir")}) {
+        SCOPED_TRACE(where->objectName().toStdString());
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), where->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(where, &click);
+        QWidget* menu = QApplication::activePopupWidget();
+        EXPECT_EQ(menu, nullptr);
+        if (menu) menu->close();
+    }
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(bar->isMovable());
+    EXPECT_FALSE(bar->isFloatable());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -497,14 +526,15 @@ TEST(SaveQuestion, AFailedOpenKeepsTheSheetItsFlagAndTheProposedName)
         EXPECT_FALSE(form->Modified); // just saved by the question
         EXPECT_EQ(form->SaveDialog.fileName, kept);
 
-        // Unsaved changes, then another failed open: still the same sheet, still to be saved.
+        // Unsaved changes, then another failed open: still the same sheet, still to be saved
+        // (into its file, which the question writes without a dialog).
         form->Sheet.pop_back();
         form->Modified = true;
         dialogs->answerMessage(ModalResult::No).answerOpen(unreadable).answerMessage(ModalResult::OK);
         form->Ouvrir1Click();
         EXPECT_EQ(form->Sheet.size(), 1u);
         EXPECT_TRUE(form->Modified);
-        dialogs->answerMessage(ModalResult::Yes).answerSave(kept);
+        dialogs->answerMessage(ModalResult::Yes);
         form->Nouveau1Click();
         EXPECT_EQ(platform::ReadLines(kept).size(), 1u);
         EXPECT_EQ(GetField(platform::ReadLines(kept)[0], 0), "Gobelin");
