@@ -8,6 +8,8 @@
 namespace platform {
 
 void InitApplication(QApplication& app, const std::string& title);
+// Qt's own buttons and file dialogs in French, including what its French file lacks.
+void InstallQtTranslations(QCoreApplication& app);
 
 // The program's data folder of the user (<data home>/<application name>), and those of the
 // system after it: where a packaged program finds its files and puts the ones the user edits.

@@ -2,6 +2,7 @@
 // default extension, the file dialogs and the message boxes as built.
 #include "platform/QtDialogService.h"
 
+#include "platform/Application.h"
 #include "platform/Cp1252.h"
 #include "platform/Text.h"
 #include "tests/support/TestSupport.h"
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
+#include <filesystem>
 #include <algorithm>
 #include <optional>
 #include <gtest/gtest.h>
@@ -131,6 +134,29 @@ TEST(FileDialogs, SizesAndDatesFollowTheProgramsFrenchLocale)
     EXPECT_EQ(file.siblingAtColumn(3).data().toString(),
         QLocale(QLocale::French, QLocale::France).toString(modified, QLocale::ShortFormat));
     QLocale::setDefault(previous);
+}
+
+// The type of a folder was "Folder": the text had left the context that Qt's French file knows.
+TEST(FileDialogs, TheTypeColumnIsFrench)
+{
+    InstallQtTranslations(*qApp);
+    testing_support::TempDir dir;
+    std::filesystem::create_directory(dir.file("crypte"));
+    FileDialogRequest request;
+    request.filters = SheetTypes;
+    request.initialDir = dir.path();
+    std::unique_ptr<QFileDialog> dialog = BuildFileDialog(request, false);
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    ASSERT_TRUE(files && dialog->proxyModel());
+    const QModelIndex folder
+        = dialog->proxyModel()->mapFromSource(files->index(QString::fromStdString(dir.file("crypte"))));
+    ASSERT_TRUE(folder.isValid());
+    EXPECT_EQ(folder.siblingAtColumn(2).data().toString(), QStringLiteral("Dossier"));
+    // The other tests of this program see Qt's own texts.
+    for (QTranslator* translator : qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
 }
 
 TEST(FileDialogs, CreateAndOverwriteQuestionsComeBeforeTheDialogCloses)
