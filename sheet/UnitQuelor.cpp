@@ -208,6 +208,10 @@ TFormQuelor::TFormQuelor(const std::string& executablePath, const QStringList& a
     recoveryTimer_->setSingleShot(true);
     recoveryTimer_->setInterval(1000);
     connect(recoveryTimer_, &QTimer::timeout, this, &TFormQuelor::WriteRecoveryNow);
+    placeTimer_ = new QTimer(this);
+    placeTimer_->setSingleShot(true);
+    placeTimer_->setInterval(1000);
+    connect(placeTimer_, &QTimer::timeout, this, &TFormQuelor::SaveWindowState);
     setAcceptDrops(true);
     InstallCardAccessibility();
 
@@ -493,7 +497,20 @@ QWidget* TFormQuelor::PaintBox() const { return paintBox_; }
 // ---------------------------------------------------------------------------------------------
 bool TFormQuelor::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate) FormActivate();
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        FormActivate();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+        // Kept once the window has settled, not at the end: the settings file is synced to the
+        // disk, which may take a second, and the program would linger that long after closing.
+        if (placeTimer_ && isVisible()) placeTimer_->start();
+        break;
+    default:
+        break;
+    }
     return QMainWindow::event(event);
 }
 
@@ -518,16 +535,23 @@ void TFormQuelor::closeEvent(QCloseEvent* event)
     // Saved or given up: nothing left to recover.
     recoveryTimer_->stop();
     recovery_.Remove();
-    // Written only when it changed: the settings file is rewritten whole on each change.
-    QSettings settings = Settings();
-    const QByteArray geometry = saveGeometry();
-    if (settings.value(GeometryKey).toByteArray() != geometry) settings.setValue(GeometryKey, geometry);
+    // Kept already, unless the window moved within the last second.
+    SaveWindowState();
 }
 
 bool TFormQuelor::RestoreWindowState()
 {
     const QByteArray geometry = Settings().value(GeometryKey).toByteArray();
     return !geometry.isEmpty() && restoreGeometry(geometry);
+}
+
+void TFormQuelor::SaveWindowState()
+{
+    placeTimer_->stop();
+    // Written only when it changed: the settings file is rewritten whole on each change.
+    const QByteArray geometry = saveGeometry();
+    QSettings settings = Settings();
+    if (settings.value(GeometryKey).toByteArray() != geometry) settings.setValue(GeometryKey, geometry);
 }
 
 void TFormQuelor::dragEnterEvent(QDragEnterEvent* event)
@@ -723,13 +747,16 @@ void TFormQuelor::RememberFile(const std::string& path)
     files.removeAll(name);
     files.prepend(name);
     while (files.size() > MaxRecentFiles) files.removeLast();
-    // The settings file is rewritten whole on each change: a save to the same file changes nothing.
-    if (files != before) SetRecentFiles(files);
-    const std::string folder = platform::PathFromQ(QFileInfo(name).absolutePath());
-    if (folder != lastFolder_) {
-        lastFolder_ = folder;
-        Settings().setValue(FolderKey, platform::PathToQ(lastFolder_));
+    lastFolder_ = platform::PathFromQ(QFileInfo(name).absolutePath());
+    {
+        // The settings file is rewritten and synced to the disk whole on each change: once for
+        // both, and not at all for a save to the same file.
+        QSettings settings = Settings();
+        if (files != before) settings.setValue(RecentKey, files);
+        const QString folder = platform::PathToQ(lastFolder_);
+        if (settings.value(FolderKey).toString() != folder) settings.setValue(FolderKey, folder);
     }
+    if (files != before) FillRecentMenu();
 }
 
 void TFormQuelor::FillRecentMenu()

@@ -142,6 +142,9 @@ public:
     bool OfferRecovery();
     // The window's size and place of the last run; false on the first run.
     bool RestoreWindowState();
+    // Keeps the window's size and place for the next run, when they changed (the timer does it a
+    // second after the window last moved or changed its size, closing when it had not yet).
+    void SaveWindowState();
 
     QUndoStack& History() const { return *history_; }
     const SheetRecovery& Recovery() const { return recovery_; }
@@ -243,6 +246,7 @@ private:
     QUndoStack* history_ = nullptr;
     SheetRecovery recovery_;
     QTimer* recoveryTimer_ = nullptr;
+    QTimer* placeTimer_ = nullptr;
     std::string currentFile_;
     std::string lastFolder_;
     int hoverIndex_ = -1;

@@ -5,6 +5,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Cursors.h"
 #include "platform/LineFile.h"
+#include "platform/WindowState.h"
 #include "sheet/UnitQuelor.h"
 #include "tests/support/Records.h"
 #include "tests/support/TestSupport.h"
@@ -22,6 +23,8 @@
 #include <QToolButton>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <tuple>
 
 using platform::Ansi;
 using platform::ModalResult;
@@ -586,6 +589,33 @@ TEST(Saving, AWriteProtectedSheetIsRefusedAndStaysAsItWas)
     EXPECT_EQ(dialogs->messages().at(0).text, Ansi("Ne peut créer le fichier ") + target + ".");
     EXPECT_EQ(ReadBytes(target), InitialRecord("Orque") + "\r\n");
     EXPECT_TRUE(form->Modified);
+}
+
+// The window's place was written as it closed: the settings file, synced to the disk, kept the
+// program running a second or two after its window had gone. It is kept once the window settles.
+TEST(Closing, TheWindowsPlaceIsKeptBeforeSoThatClosingWritesNothing)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    ScriptedDialogs dialogs;
+    auto form = MakeWindow(dir);
+    form->show();
+    form->setGeometry(120, 90, 700, 500);
+    QCoreApplication::processEvents();
+    form->SaveWindowState(); // as the timer does, a second after the window last moved
+    const QByteArray settings = platform::Settings().fileName().toLocal8Bit();
+    auto identity = [&] {
+        struct stat file { };
+        EXPECT_EQ(::stat(settings.constData(), &file), 0);
+        return std::tuple(file.st_ino, file.st_mtim.tv_sec, file.st_mtim.tv_nsec);
+    };
+    const auto before = identity();
+    form->Quitter1Click();
+    ASSERT_FALSE(form->isVisible());
+    EXPECT_EQ(identity(), before) << "the settings were written again at the end";
+    auto next = MakeWindow(dir);
+    ASSERT_TRUE(next->RestoreWindowState());
+    EXPECT_EQ(next->geometry(), form->geometry());
 }
 
 TEST(Saving, NewKeepsProposingTheLastName)
