@@ -113,6 +113,18 @@ TEST(FileDialogs, BuiltWithTitleTypesAndProposedName)
     }
 }
 
+namespace {
+
+// The row of a path in the dialog's list, through the dialog's own model; invalid when none.
+QModelIndex RowOf(const QFileDialog& dialog, const std::string& path)
+{
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    if (!files || !dialog.proxyModel()) return {};
+    return dialog.proxyModel()->mapFromSource(files->index(QString::fromStdString(path)));
+}
+
+} // namespace
+
 // With LANG=C the system locale is English; what the dialog writes follows the program's locale.
 TEST(FileDialogs, SizesAndDatesFollowTheProgramsFrenchLocale)
 {
@@ -124,10 +136,7 @@ TEST(FileDialogs, SizesAndDatesFollowTheProgramsFrenchLocale)
     request.filters = SheetTypes;
     request.fileName = dir.file("donjon.mst");
     std::unique_ptr<QFileDialog> dialog = BuildFileDialog(request, false);
-    auto* files = dialog->findChild<QFileSystemModel*>();
-    ASSERT_TRUE(files && dialog->proxyModel());
-    const QModelIndex file
-        = dialog->proxyModel()->mapFromSource(files->index(QString::fromStdString(dir.file("donjon.mst"))));
+    const QModelIndex file = RowOf(*dialog, dir.file("donjon.mst"));
     ASSERT_TRUE(file.isValid());
     EXPECT_EQ(file.siblingAtColumn(1).data().toString(), QStringLiteral("12 octets"));
     const QDateTime modified = QFileInfo(QString::fromStdString(dir.file("donjon.mst"))).lastModified();
@@ -146,10 +155,7 @@ TEST(FileDialogs, TheTypeColumnIsFrench)
     request.filters = SheetTypes;
     request.initialDir = dir.path();
     std::unique_ptr<QFileDialog> dialog = BuildFileDialog(request, false);
-    auto* files = dialog->findChild<QFileSystemModel*>();
-    ASSERT_TRUE(files && dialog->proxyModel());
-    const QModelIndex folder
-        = dialog->proxyModel()->mapFromSource(files->index(QString::fromStdString(dir.file("crypte"))));
+    const QModelIndex folder = RowOf(*dialog, dir.file("crypte"));
     ASSERT_TRUE(folder.isValid());
     EXPECT_EQ(folder.siblingAtColumn(2).data().toString(), QStringLiteral("Dossier"));
     // The other tests of this program see Qt's own texts.
