@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -67,6 +68,8 @@ TFormInstall::TFormInstall(std::string programFile, std::vector<std::string> arg
     ButtonFini = new QPushButton(QStringLiteral("Terminé"), this);
     ButtonFini->setObjectName(QStringLiteral("ButtonFini"));
     ButtonFini->setMinimumWidth(100);
+    // Enter presses it, as the default button of a box: it is the window's only answer.
+    ButtonFini->setDefault(true);
     ButtonFini->adjustSize();
     connect(ButtonFini, &QPushButton::clicked, this, [this] { ButtonFiniClick(); });
 
@@ -168,6 +171,17 @@ void TFormInstall::placeControls()
     LabelTitre->move((w - LabelTitre->width()) / 2, h / 10);
     PanelJob->move((w - PanelJob->width()) / 2, (3 * h) / 5);
     ButtonFini->move((w - ButtonFini->width()) / 2, (4 * h) / 5);
+}
+
+void TFormInstall::keyPressEvent(QKeyEvent* event)
+{
+    // The window itself has the keyboard when the button has not.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        ButtonFini->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TFormInstall::resizeEvent(QResizeEvent* event)

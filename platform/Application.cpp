@@ -3,12 +3,14 @@
 #include "platform/DialogService.h"
 #include "platform/Text.h"
 
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTranslator>
 
 #include <cstdio>
+#include <utility>
 #include <string_view>
 
 namespace platform {
@@ -25,18 +27,54 @@ std::optional<int> AnswerStandardSwitch(int argc, char** argv, const char* usage
 
 std::string UserDataFolder() { return PathFromQ(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)); }
 
-std::vector<std::string> SystemDataFolders()
+std::vector<std::string> SystemDataFolders(const std::string& programDirectory)
 {
-    std::vector<std::string> folders;
+    // An installation under a prefix that the data dirs do not name (/opt/quelor, a user's
+    // ~/.local) is found all the same.
+    const QString relative = QStringLiteral(QUELOR_DATA_FROM_PROGRAM);
+    const QString installed = QDir::isAbsolutePath(relative)
+        ? relative
+        : QDir::cleanPath(PathToQ(programDirectory) + QLatin1Char('/') + relative);
+    std::vector<std::string> folders = {PathFromQ(installed)};
     const QStringList all = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
-    for (qsizetype i = 1; i < all.size(); ++i) folders.push_back(PathFromQ(all[i])); // the first is the user's
+    for (qsizetype i = 1; i < all.size(); ++i) // the first is the user's
+        if (QDir::cleanPath(all[i]) != installed) folders.push_back(PathFromQ(all[i]));
     return folders;
 }
 
-void InitApplication(QApplication& app, const std::string& title)
+namespace {
+
+// What Qt's French file leaves in English: the type column of the file dialog ("Folder"), whose
+// texts moved to a context of their own that the file does not know yet.
+class MissingQtTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        static const std::pair<const char*, const char*> types[] = {
+            {"Folder", "Dossier"},
+            {"File Folder", "Dossier"},
+            {"Drive", "Disque"},
+            {"File", "Fichier"},
+            {"Shortcut", "Raccourci"},
+            {"Unknown", "Inconnu"},
+        };
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+        for (const auto& [english, french] : types)
+            if (qstrcmp(source, english) == 0) return QString::fromUtf8(french);
+        return {};
+    }
+};
+
+} // namespace
+
+void InstallQtTranslations(QCoreApplication& app)
 {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    // Qt's own buttons and file dialogs in French.
+    // Asked last: Qt's own files first, when they know a text.
+    app.installTranslator(new MissingQtTexts(&app));
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const char* name : {"qtbase_fr", "qt_fr"}) {
         auto* translator = new QTranslator(&app);
@@ -45,6 +83,12 @@ void InitApplication(QApplication& app, const std::string& title)
         else
             delete translator;
     }
+}
+
+void InitApplication(QApplication& app, const std::string& title)
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    InstallQtTranslations(app);
     SetApplicationTitle(title);
     app.setApplicationName(ToQ(title));
 }

@@ -5,6 +5,9 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QScreen>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -117,6 +120,10 @@ void Form::keyPressEvent(QKeyEvent* event)
 void Form::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Where it was left, as a window: QDialog would centre it again, with a guess at the frame
+    // that the window manager adds, which puts it lower each time. Not on a screen gone since.
+    if (!event->spontaneous() && placed_ && QGuiApplication::screenAt(QRect(placedAt_, size()).center()))
+        setGeometry(QRect(placedAt_, size()));
     // Only the showing started by the dialog service activates the form; a window restored by
     // the window manager (spontaneous event) does not run the handler a second time.
     if (activateOnShow_ && !event->spontaneous()) {
@@ -125,6 +132,15 @@ void Form::showEvent(QShowEvent* event)
         const QScopedValueRollback<Form*> outer(activating, this);
         Guarded([this] { FormActivate(); });
     }
+}
+
+void Form::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous()) {
+        placedAt_ = geometry().topLeft();
+        placed_ = true;
+    }
+    QDialog::hideEvent(event);
 }
 
 void Form::done(int r)

@@ -11,6 +11,7 @@
 #include "platform/DialogService.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <QPointer>
 #include <string>
 
@@ -41,6 +42,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void done(int r) override;
 
@@ -51,6 +53,9 @@ private:
     QPointer<QAbstractButton> escapeButton_;
     QPointer<QAbstractButton> helpButton_;
     std::string helpContext_;
+    // Where the form was last closed, inside its frame; none before its first showing.
+    QPoint placedAt_;
+    bool placed_ = false;
 };
 
 } // namespace platform

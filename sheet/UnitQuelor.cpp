@@ -190,7 +190,7 @@ TFormQuelor::TFormQuelor(const std::string& executablePath, const QStringList& a
     , commandLineFile_(arguments.isEmpty() ? std::string() : JoinCommandLine(arguments))
 {
     setObjectName("FormQuelor");
-    setWindowTitle(Q("Feuille de Monstres"));
+    UpdateTitle();
     setWindowIcon(AppIcon());
     resize(1000, 700);
 
@@ -205,11 +205,15 @@ TFormQuelor::TFormQuelor(const std::string& executablePath, const QStringList& a
 
     history_ = new QUndoStack(this);
     // The flag says whether the sheet differs from its file: undoing back to it clears it.
-    connect(history_, &QUndoStack::indexChanged, this, [this] { Modified = !history_->isClean(); });
+    connect(history_, &QUndoStack::indexChanged, this, [this] { SetModified(!history_->isClean()); });
     recoveryTimer_ = new QTimer(this);
     recoveryTimer_->setSingleShot(true);
     recoveryTimer_->setInterval(1000);
     connect(recoveryTimer_, &QTimer::timeout, this, &TFormQuelor::WriteRecoveryNow);
+    placeTimer_ = new QTimer(this);
+    placeTimer_->setSingleShot(true);
+    placeTimer_->setInterval(1000);
+    connect(placeTimer_, &QTimer::timeout, this, &TFormQuelor::SaveWindowState);
     setAcceptDrops(true);
     InstallCardAccessibility();
 
@@ -236,10 +240,10 @@ TFormQuelor::~TFormQuelor()
 void TFormQuelor::FormCreate(const std::string& executablePath)
 {
     SetProgramDirectory(platform::DirectoryOf(executablePath));
-    SetDataFolders(platform::UserDataFolder(), platform::SystemDataFolders());
+    SetDataFolders(platform::UserDataFolder(), platform::SystemDataFolders(ProgramDirectory()));
     platform::SetApplicationHelpFile(DataFilePath("Quelor.hlp"));
 
-    Modified = false;
+    SetModified(false);
     Sheet.clear();
     MonsterDatabase.clear();
 
@@ -322,7 +326,8 @@ void TFormQuelor::BuildMenus()
     AddAction(fichier, "Ouvrir1", "&Ouvrir", &TFormQuelor::Ouvrir1Click, QKeySequence(Qt::Key_F3))
         ->setShortcuts({QKeySequence(Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::Key_O)});
     AddAction(fichier, "Enregistrer1", "&Enregistrer", &TFormQuelor::Enregistrer1Click, QKeySequence::Save);
-    AddAction(fichier, "Sauver1", "&Sauver", &TFormQuelor::Sauver1Click, QKeySequence(Qt::Key_F2));
+    AddAction(fichier, "Sauver1", "&Sauver", &TFormQuelor::Sauver1Click, QKeySequence(Qt::Key_F2))
+        ->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     fichier->addSeparator();
     AddAction(fichier, "Aperuavantimpression1", "Aperçu avant impression...", &TFormQuelor::Aperuavantimpression1Click);
     AddAction(fichier, "Imprimer1", "&Imprimer", &TFormQuelor::Imprimer1Click, QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -493,12 +498,27 @@ void TFormQuelor::BuildStatusBar()
 }
 
 QString TFormQuelor::StatusText(int panel) const { return statusPanels_[panel]->text(); }
+
+QMenu* TFormQuelor::createPopupMenu() { return nullptr; }
 QWidget* TFormQuelor::PaintBox() const { return paintBox_; }
 
 // ---------------------------------------------------------------------------------------------
 bool TFormQuelor::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate) FormActivate();
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        FormActivate();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+        // Kept once the window has settled, not at the end: the settings file is synced to the
+        // disk, which may take a second, and the program would linger that long after closing.
+        if (placeTimer_ && isVisible()) placeTimer_->start();
+        break;
+    default:
+        break;
+    }
     return QMainWindow::event(event);
 }
 
@@ -523,16 +543,23 @@ void TFormQuelor::closeEvent(QCloseEvent* event)
     // Saved or given up: nothing left to recover.
     recoveryTimer_->stop();
     recovery_.Remove();
-    // Written only when it changed: the settings file is rewritten whole on each change.
-    platform::SettingsFile settings = Settings();
-    const QByteArray geometry = saveGeometry();
-    if (settings.value(GeometryKey).toByteArray() != geometry) settings.setValue(GeometryKey, geometry);
+    // Kept already, unless the window moved within the last second.
+    SaveWindowState();
 }
 
 bool TFormQuelor::RestoreWindowState()
 {
     const QByteArray geometry = Settings().value(GeometryKey).toByteArray();
     return !geometry.isEmpty() && restoreGeometry(geometry);
+}
+
+void TFormQuelor::SaveWindowState()
+{
+    placeTimer_->stop();
+    // Written only when it changed: the settings file is rewritten whole on each change.
+    const QByteArray geometry = saveGeometry();
+    platform::SettingsFile settings = Settings();
+    if (settings.value(GeometryKey).toByteArray() != geometry) settings.setValue(GeometryKey, geometry);
 }
 
 void TFormQuelor::dragEnterEvent(QDragEnterEvent* event)
@@ -550,12 +577,16 @@ void TFormQuelor::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     const std::string path = platform::PathFromQ(urls[0].toLocalFile());
     // After the drop is over: the save question must not run inside the drag.
-    QTimer::singleShot(0, this, [this, path] {
-        platform::Guarded([this, &path] {
-            if (!SaveQuestion()) return;
-            OpenDialog.fileName = path;
-            OpenSheetFile();
-        });
+    QMetaObject::invokeMethod(
+        this, [this, path] { OpenDroppedFile(path); }, Qt::QueuedConnection);
+}
+
+void TFormQuelor::OpenDroppedFile(const std::string& path)
+{
+    platform::Guarded([this, &path] {
+        if (!SaveQuestion()) return;
+        OpenDialog.fileName = path;
+        OpenSheetFile();
     });
 }
 
@@ -581,9 +612,21 @@ bool TFormQuelor::SaveQuestion()
         platform::MsgKind::Warning, platform::mbYesNoCancel);
     if (answer == platform::ModalResult::No) return true;
     if (answer != platform::ModalResult::Yes) return false;
+    return SaveToItsFile(); // a failure to write stops the command
+}
+
+bool TFormQuelor::SaveToItsFile()
+{
+    if (currentFile_.empty()) return SaveUnderChosenName();
+    WriteSheet(currentFile_);
+    return true;
+}
+
+bool TFormQuelor::SaveUnderChosenName()
+{
     PrepareFileDialog(SaveDialog);
     if (!platform::Dialogs().saveFile(SaveDialog)) return false;
-    WriteSheet(SaveDialog.fileName); // a failure stops the command
+    WriteSheet(SaveDialog.fileName);
     return true;
 }
 
@@ -599,7 +642,7 @@ void TFormQuelor::SheetMatchesFile(const std::string& path)
 {
     currentFile_ = path;
     history_->setClean();
-    Modified = false;
+    SetModified(false);
     recoveryTimer_->stop();
     recovery_.Remove();
     RememberFile(path);
@@ -609,7 +652,7 @@ void TFormQuelor::StartAfresh()
 {
     currentCard_ = -1;
     history_->clear();
-    Modified = false;
+    SetModified(false);
     recoveryTimer_->stop();
     recovery_.Remove();
 }
@@ -652,17 +695,31 @@ void TFormQuelor::Ouvrir1Click()
 
 void TFormQuelor::Enregistrer1Click()
 {
-    if (currentFile_.empty()) return Sauver1Click();
-    platform::Guarded([this] { WriteSheet(currentFile_); });
+    platform::Guarded([this] { SaveToItsFile(); });
 }
 
 void TFormQuelor::Sauver1Click()
 {
-    platform::Guarded([this] {
-        PrepareFileDialog(SaveDialog);
-        if (!platform::Dialogs().saveFile(SaveDialog)) return;
-        WriteSheet(SaveDialog.fileName);
-    });
+    platform::Guarded([this] { SaveUnderChosenName(); });
+}
+
+void TFormQuelor::SetModified(bool modified)
+{
+    Modified = modified;
+    UpdateTitle();
+}
+
+void TFormQuelor::UpdateTitle()
+{
+    QString title = Q("Feuille de Monstres");
+    if (!currentFile_.empty()) {
+        // Qt reads "[*]" in a title as the place of its modified mark; "[*][*]" shows as "[*]".
+        QString name = platform::PathToQ(platform::FileNameOf(currentFile_));
+        name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+        title = name + Q(" – ") + title;
+    }
+    if (Modified) title.prepend(QLatin1Char('*'));
+    setWindowTitle(title);
 }
 
 void TFormQuelor::PrepareFileDialog(platform::FileDialogRequest& request)
@@ -698,13 +755,16 @@ void TFormQuelor::RememberFile(const std::string& path)
     files.removeAll(name);
     files.prepend(name);
     while (files.size() > MaxRecentFiles) files.removeLast();
-    // The settings file is rewritten whole on each change: a save to the same file changes nothing.
-    if (files != before) SetRecentFiles(files);
-    const std::string folder = platform::PathFromQ(QFileInfo(name).absolutePath());
-    if (folder != lastFolder_) {
-        lastFolder_ = folder;
-        Settings().setValue(FolderKey, platform::PathToQ(lastFolder_));
+    lastFolder_ = platform::PathFromQ(QFileInfo(name).absolutePath());
+    {
+        // The settings file is rewritten and synced to the disk whole on each change: once for
+        // both, and not at all for a save to the same file.
+        platform::SettingsFile settings = Settings();
+        if (files != before) settings.setValue(RecentKey, files);
+        const QString folder = platform::PathToQ(lastFolder_);
+        if (settings.value(FolderKey).toString() != folder) settings.setValue(FolderKey, folder);
     }
+    if (files != before) FillRecentMenu();
 }
 
 void TFormQuelor::FillRecentMenu()
@@ -753,12 +813,14 @@ void TFormQuelor::Aperuavantimpression1Click()
     if (!Dialog(FormPreview) || !Dialog(FormDlgImprimante)) return;
     ShowPrintPreview(
         Sheet, *FormPreview, *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); });
+    KeyboardBackToCards();
 }
 
 void TFormQuelor::Imprimer1Click()
 {
     if (!Dialog(FormDlgImprimante)) return;
     PrintSheet(Sheet, *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); });
+    KeyboardBackToCards();
 }
 
 void TFormQuelor::Aide2Click()
@@ -780,7 +842,9 @@ void TFormQuelor::SpeedButtonChoisirClick()
     platform::Guarded([this] {
         if (!SheetHasRoom() || !Dialog(FormChoixMonstre)) return;
         FormChoixMonstre->AllMonsters = MonsterDatabase.lines();
-        if (FormChoixMonstre->ShowModal() != platform::ModalResult::OK) return;
+        const platform::ModalResult result = FormChoixMonstre->ShowModal();
+        KeyboardBackToCards();
+        if (result != platform::ModalResult::OK) return;
         std::string chosen = FormChoixMonstre->GetChosenRecord();
         const std::string what = "ajout de " + CardName(chosen);
         ChangeSheet(AppendChange(Sheet, {std::move(chosen)}, what));
@@ -812,9 +876,11 @@ void TFormQuelor::Quelor1Click()
             appended
                 = RunEncounterDraw(*FormTable, EncounterTables, MonsterDatabase, Sheet, modified, MaxSheetCards, &said);
         } catch (...) {
+            KeyboardBackToCards();
             keepAppended();
             throw;
         }
+        KeyboardBackToCards();
         keepAppended();
         if (appended) statusPanels_[1]->setText(ToQ(said));
     });
@@ -825,6 +891,7 @@ void TFormQuelor::Tables1Click()
     platform::Guarded([this] {
         if (Dialog(FormConfigTables)) RunTableEditor(*FormConfigTables, EncounterTables, MonsterDatabase);
     });
+    KeyboardBackToCards(); // after the editor and the boxes that follow it
 }
 
 void TFormQuelor::ConfigMonstresClick()
@@ -832,6 +899,7 @@ void TFormQuelor::ConfigMonstresClick()
     platform::Guarded([this] {
         if (Dialog(FormConfigMonstres)) RunDatabaseEditor(*FormConfigMonstres, MonsterDatabase);
     });
+    KeyboardBackToCards();
 }
 
 void TFormQuelor::Apropos1Click()
@@ -839,6 +907,16 @@ void TFormQuelor::Apropos1Click()
     platform::Guarded([this] {
         if (Dialog(FormAPropos)) FormAPropos->ShowModal();
     });
+    KeyboardBackToCards();
+}
+
+void TFormQuelor::KeyboardBackToCards()
+{
+    // The window system gives the activation back to the window under a closed dialog, mostly:
+    // without it the keys would go nowhere until Tab. The cards are the window's only stop.
+    if (!paintBox_ || !isVisible()) return;
+    activateWindow();
+    paintBox_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool TFormQuelor::EditSheetMonster(int i)
@@ -852,7 +930,9 @@ bool TFormQuelor::EditSheetMonster(int i)
     for (int n = 0; n < 9; ++n)
         form.ParticularEdits[n]->setText(ready ? ToQ(GetField(line, field::Number + n)) : QString());
 
-    if (form.ShowModal() != platform::ModalResult::OK) return false;
+    const platform::ModalResult result = form.ShowModal();
+    KeyboardBackToCards();
+    if (result != platform::ModalResult::OK) return false;
 
     std::string edited = Sheet[static_cast<std::size_t>(i)];
     // Ready with a whole number and one hit-point value for each monster, as the dialog's OK
@@ -982,6 +1062,8 @@ void TFormQuelor::FollowChange(const SheetChange& change, bool forward)
 
 void TFormQuelor::SheetChanged()
 {
+    // What the status said of the last action is over; a sentence of this change follows it.
+    statusPanels_[1]->clear();
     LayoutCards();
     // On the sheet: the last card when the current one went with the end of the sheet, the
     // first when the focus is on the cards and there was none.
@@ -1065,7 +1147,7 @@ bool TFormQuelor::OfferRecovery()
             StartAfresh();
             // Unsaved, as it was when the program ended; the copy is this program's now.
             history_->resetClean();
-            Modified = true;
+            SetModified(true);
             SheetChanged();
             // This program's copy first, then the old one goes: at no moment is there none.
             WriteRecoveryNow();

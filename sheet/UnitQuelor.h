@@ -90,11 +90,14 @@ public:
     void Ouvrir1Click();
     // Writes the sheet to its file without a dialog; the first time, as "Sauver".
     void Enregistrer1Click();
+    // Always asks for the name: saving under another name.
     void Sauver1Click();
     void Annuler2Click();
     void Retablir1Click();
     // Opens one of the recent files (through the save question); a file gone leaves the list.
     void OpenRecentFile(const std::string& path);
+    // Opens a file dropped on the window (through the save question).
+    void OpenDroppedFile(const std::string& path);
     void EffacerRecentsClick();
     void Quitter1Click();
     void Aperuavantimpression1Click();
@@ -139,6 +142,9 @@ public:
     bool OfferRecovery();
     // The window's size and place of the last run; false on the first run.
     bool RestoreWindowState();
+    // Keeps the window's size and place for the next run, when they changed (the timer does it a
+    // second after the window last moved or changed its size, closing when it had not yet).
+    void SaveWindowState();
 
     QUndoStack& History() const { return *history_; }
     const SheetRecovery& Recovery() const { return recovery_; }
@@ -159,6 +165,8 @@ public:
     QRect CardRect(int i) const;
 
 protected:
+    // No menu of the bars: the tool bar cannot be hidden.
+    QMenu* createPopupMenu() override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -176,6 +184,17 @@ private:
     TDialog* Dialog(TDialog*& slot);
     // The question before unsaved changes are lost: true to go on, false to stop.
     bool SaveQuestion();
+    // Writes the sheet to its own file, or asks where the first time (the save dialog): false
+    // when that dialog is cancelled.
+    bool SaveToItsFile();
+    // The save dialog, then the sheet written to the file chosen: false when it is cancelled.
+    bool SaveUnderChosenName();
+    // Sets the modified flag, which the title shows.
+    void SetModified(bool modified);
+    // "*crypte.mst – Feuille de Monstres": the sheet's file, and a star while they differ.
+    void UpdateTitle();
+    // After a dialog: the keys work on the cards again, whatever window the system activated.
+    void KeyboardBackToCards();
     // False, with a message, when the sheet holds MaxSheetCards cards already.
     bool SheetHasRoom();
     void WriteSheet(const std::string& path);
@@ -227,6 +246,7 @@ private:
     QUndoStack* history_ = nullptr;
     SheetRecovery recovery_;
     QTimer* recoveryTimer_ = nullptr;
+    QTimer* placeTimer_ = nullptr;
     std::string currentFile_;
     std::string lastFolder_;
     int hoverIndex_ = -1;

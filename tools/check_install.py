@@ -6,9 +6,10 @@
 Installs BUILD into WORK/prefix, then checks: the exact list of installed files (data identical to
 data/), the desktop entry, the AppStream description and the file type with their validators, the
 names they give one another, the icons (PNG sizes, SVG grid), the manual pages against each
-program's --help, the Debian package that cpack makes of the same files, and a start of the
-installed Quelor on a private X server: its window must come up with the WM_CLASS that the desktop
-entry names.
+program's --help, the Debian package that cpack makes of the same files, and two starts of the
+installed Quelor on a private X server, from a folder of its own, in a desktop session that names
+the prefix among its data folders and in the bare environment of a fresh machine: its window must
+come up with the WM_CLASS that the desktop entry names.
 
 A start-up report box (a data file not found) is only noted unless --strict-start is given.
 Leaves WORK in place when something fails. Exit status 1 then, with every failure listed.
@@ -321,8 +322,64 @@ def windows_of(display, pid):
     return found
 
 
+def start_environments(prefix, home):
+    """The environments the installed Quelor is started in: a desktop session that names the prefix
+    among its data folders, and a fresh machine that names none (no XDG_* but the runtime folder),
+    where the data must be found from the program's own folder."""
+    base = {k: v for k, v in os.environ.items()
+            if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY") and not k.startswith("XDG_")}
+    base.update(HOME=str(home), XDG_RUNTIME_DIR=str(home / "runtime"))
+    session = dict(base, XDG_CONFIG_HOME=str(home / "config"), XDG_DATA_HOME=str(home / "data"),
+                   XDG_CACHE_HOME=str(home / "cache"),
+                   XDG_DATA_DIRS=f"{prefix / 'share'}:/usr/local/share:/usr/share")
+    return [("session de bureau", session), ("machine neuve", base)]
+
+
+def start_once(prefix, work, display, label, environment, startup_wm_class, strict, log):
+    """One start of the installed Quelor, from a folder away from the build tree and its data."""
+    environment = dict(environment, DISPLAY=display)
+    quelor = subprocess.Popen([str(prefix / "bin/Quelor")], cwd=work / "home", env=environment, stdout=log,
+                              stderr=log)
+    try:
+        main, boxes = None, []
+        deadline = time.monotonic() + WINDOW_WAIT_SECONDS
+        while time.monotonic() < deadline and quelor.poll() is None:
+            shown = windows_of(display, quelor.pid)
+            main = next((w for w in shown if w[3][:1] == ["_NET_WM_WINDOW_TYPE_NORMAL"]), None)
+            boxes = [w for w in shown if w is not main]
+            if main or boxes:
+                break
+            time.sleep(0.2)
+        if quelor.poll() is not None:
+            fail(f"{label} : le Quelor installé s'est arrêté au démarrage (code {quelor.returncode}, voir {log.name})")
+            return
+        if not main and not boxes:
+            fail(f"{label} : le Quelor installé n'a montré aucune fenêtre en {WINDOW_WAIT_SECONDS} s (voir {log.name})")
+            return
+        for window, title, wm_class, _ in ([main] if main else []) + boxes:
+            if not wm_class or wm_class[1] != startup_wm_class:
+                fail(f"{label} : la fenêtre « {title} » a WM_CLASS {wm_class}, l'entrée de bureau dit "
+                     f"StartupWMClass={startup_wm_class}")
+        for _, title, _, _ in boxes:
+            message = f"{label} : le Quelor installé démarre sur une boîte « {title} » (un fichier de données introuvable ?)"
+            if strict:
+                fail(message)
+            else:
+                print("note : " + message, flush=True)
+        if main:
+            print(f"démarrage ({label}) : fenêtre « {main[1]} », WM_CLASS {main[2]}", flush=True)
+    finally:
+        if quelor.poll() is None:
+            quelor.send_signal(signal.SIGTERM)
+            try:
+                quelor.wait(10)
+            except subprocess.TimeoutExpired:
+                quelor.kill()
+                quelor.wait()
+
+
 def check_start(prefix, work, startup_wm_class, strict):
-    """Starts the installed Quelor as a user's menu would, away from the build tree and its data."""
+    """Starts the installed Quelor as a user's menu would, in each environment of start_environments."""
     for tool in ("Xvfb", "xwininfo", "xprop"):
         if not shutil.which(tool):
             fail(f"{tool} introuvable : le démarrage de Quelor n'est pas vérifié (tools/setup.sh l'installe)")
@@ -338,48 +395,10 @@ def check_start(prefix, work, startup_wm_class, strict):
             fail(f"Xvfb n'a pas démarré (voir {log_path})")
             server.stop()
             return
-        environment = {k: v for k, v in os.environ.items() if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY")}
-        environment.update(DISPLAY=server.display, HOME=str(home), XDG_CONFIG_HOME=str(home / "config"),
-                           XDG_DATA_HOME=str(home / "data"), XDG_CACHE_HOME=str(home / "cache"),
-                           XDG_RUNTIME_DIR=str(home / "runtime"),
-                           XDG_DATA_DIRS=f"{prefix / 'share'}:/usr/local/share:/usr/share")
-        quelor = subprocess.Popen([str(prefix / "bin/Quelor")], cwd=home, env=environment, stdout=log, stderr=log)
         try:
-            main, boxes = None, []
-            deadline = time.monotonic() + WINDOW_WAIT_SECONDS
-            while time.monotonic() < deadline and quelor.poll() is None:
-                shown = windows_of(server.display, quelor.pid)
-                main = next((w for w in shown if w[3][:1] == ["_NET_WM_WINDOW_TYPE_NORMAL"]), None)
-                boxes = [w for w in shown if w is not main]
-                if main or boxes:
-                    break
-                time.sleep(0.2)
-            if quelor.poll() is not None:
-                fail(f"le Quelor installé s'est arrêté au démarrage (code {quelor.returncode}, voir {log_path})")
-                return
-            if not main and not boxes:
-                fail(f"le Quelor installé n'a montré aucune fenêtre en {WINDOW_WAIT_SECONDS} s (voir {log_path})")
-                return
-            for window, title, wm_class, _ in ([main] if main else []) + boxes:
-                if not wm_class or wm_class[1] != startup_wm_class:
-                    fail(f"la fenêtre « {title} » a WM_CLASS {wm_class}, l'entrée de bureau dit "
-                         f"StartupWMClass={startup_wm_class}")
-            for _, title, _, _ in boxes:
-                message = f"le Quelor installé démarre sur une boîte « {title} » (un fichier de données introuvable ?)"
-                if strict:
-                    fail(message)
-                else:
-                    print("note : " + message, flush=True)
-            if main:
-                print(f"démarrage : fenêtre « {main[1]} », WM_CLASS {main[2]}", flush=True)
+            for label, environment in start_environments(prefix, home):
+                start_once(prefix, work, server.display, label, environment, startup_wm_class, strict, log)
         finally:
-            if quelor.poll() is None:
-                quelor.send_signal(signal.SIGTERM)
-                try:
-                    quelor.wait(10)
-                except subprocess.TimeoutExpired:
-                    quelor.kill()
-                    quelor.wait()
             server.stop()
 
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -267,6 +268,41 @@ TEST_F(InstallRun, CompleteInstallationCopiesRegistersAndRecords)
     }
     EXPECT_EQ(ReadBytes(target + "/Install"), "installer");
     EXPECT_EQ(ModeOf(target + "/Install"), 0755u);
+}
+
+// The last window's "Terminé" did not take Enter: only a click or Space ended the program.
+TEST_F(InstallRun, EnterPressesTermineOnceTheRunIsOver)
+{
+    ScopedCurrentFolder here(work);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool onButton; // the button has the focus, or the window itself
+    } presses[] = {
+        {Qt::Key_Return, Qt::NoModifier, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Return, Qt::NoModifier, false},
+        {Qt::Key_Enter, Qt::KeypadModifier, false},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(static_cast<int>(press.key) * 10 + press.onButton);
+        ScriptedDialogs dialogs;
+        TFormInstall form(source + "/Install", {});
+        TFormOptions options(&form);
+        form.FormOptions = &options;
+        form.show();
+        dialogs->answerForm([&](platform::Form& f) {
+            auto& o = static_cast<TFormOptions&>(f);
+            o.EditRepertoire->setText(platform::ToQ(target));
+            o.ButtonInstaller->click();
+            return o.modalResult();
+        });
+        form.FormActivate();
+        ASSERT_EQ(platform::FromQ(form.LabelJob->text()), Ansi("Installation terminée avec succès"));
+        ASSERT_TRUE(form.isVisible());
+        QTest::keyClick(press.onButton ? static_cast<QWidget*>(form.ButtonFini) : &form, press.key, press.modifiers);
+        EXPECT_FALSE(form.isVisible());
+    }
 }
 
 TEST_F(InstallRun, MissingExampleFileStopsTheRunBeforeTheRegistry)

@@ -2,6 +2,7 @@
 // default extension, the file dialogs and the message boxes as built.
 #include "platform/QtDialogService.h"
 
+#include "platform/Application.h"
 #include "platform/Cp1252.h"
 #include "platform/Text.h"
 #include "tests/support/TestSupport.h"
@@ -18,6 +19,8 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTranslator>
+#include <filesystem>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -112,6 +115,18 @@ TEST(FileDialogs, BuiltWithTitleTypesAndProposedName)
     }
 }
 
+namespace {
+
+// The row of a path in the dialog's list, through the dialog's own model; invalid when none.
+QModelIndex RowOf(const QFileDialog& dialog, const std::string& path)
+{
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    if (!files || !dialog.proxyModel()) return {};
+    return dialog.proxyModel()->mapFromSource(files->index(QString::fromStdString(path)));
+}
+
+} // namespace
+
 // With LANG=C the system locale is English; what the dialog writes follows the program's locale.
 TEST(FileDialogs, SizesAndDatesFollowTheProgramsFrenchLocale)
 {
@@ -123,16 +138,33 @@ TEST(FileDialogs, SizesAndDatesFollowTheProgramsFrenchLocale)
     request.filters = SheetTypes;
     request.fileName = dir.file("donjon.mst");
     std::unique_ptr<QFileDialog> dialog = BuildFileDialog(request, false);
-    auto* files = dialog->findChild<QFileSystemModel*>();
-    ASSERT_TRUE(files && dialog->proxyModel());
-    const QModelIndex file
-        = dialog->proxyModel()->mapFromSource(files->index(QString::fromStdString(dir.file("donjon.mst"))));
+    const QModelIndex file = RowOf(*dialog, dir.file("donjon.mst"));
     ASSERT_TRUE(file.isValid());
     EXPECT_EQ(file.siblingAtColumn(1).data().toString(), QStringLiteral("12 octets"));
     const QDateTime modified = QFileInfo(QString::fromStdString(dir.file("donjon.mst"))).lastModified();
     EXPECT_EQ(file.siblingAtColumn(3).data().toString(),
         QLocale(QLocale::French, QLocale::France).toString(modified, QLocale::ShortFormat));
     QLocale::setDefault(previous);
+}
+
+// The type of a folder was "Folder": the text had left the context that Qt's French file knows.
+TEST(FileDialogs, TheTypeColumnIsFrench)
+{
+    InstallQtTranslations(*qApp);
+    testing_support::TempDir dir;
+    std::filesystem::create_directory(dir.file("crypte"));
+    FileDialogRequest request;
+    request.filters = SheetTypes;
+    request.initialDir = dir.path();
+    std::unique_ptr<QFileDialog> dialog = BuildFileDialog(request, false);
+    const QModelIndex folder = RowOf(*dialog, dir.file("crypte"));
+    ASSERT_TRUE(folder.isValid());
+    EXPECT_EQ(folder.siblingAtColumn(2).data().toString(), QStringLiteral("Dossier"));
+    // The other tests of this program see Qt's own texts.
+    for (QTranslator* translator : qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
 }
 
 TEST(FileDialogs, CreateAndOverwriteQuestionsComeBeforeTheDialogCloses)

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest/QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -23,11 +24,14 @@ namespace {
 
 class TFormEssai : public Form {
 public:
+    using Form::Form;
     int activations = 0;
     ModalResult answerOnActivate = ModalResult::None;
+    std::function<void()> onActivate;
     void FormActivate() override
     {
         ++activations;
+        if (onActivate) onActivate();
         if (answerOnActivate != ModalResult::None) setModalResult(answerOnActivate);
     }
 };
@@ -110,6 +114,37 @@ TEST(Form, RealServiceActivatesOnShowAndReturnsTheResult)
     form.answerOnActivate = ModalResult::Cancel;
     EXPECT_EQ(service.showModal(form), ModalResult::Cancel);
     EXPECT_EQ(form.activations, 2);
+}
+
+// Each showing centred the form again over its window: a form the user had moved came back to the
+// middle, and by the frame that the window manager adds, a little lower each time.
+TEST(Form, AFormShownClosedAndShownAgainIsWhereItWasLeft)
+{
+    QtDialogService service;
+    QWidget owner;
+    owner.setGeometry(100, 100, 800, 600);
+    owner.show();
+    TFormEssai form(&owner);
+    form.resize(300, 200);
+    QRect seen;
+    form.answerOnActivate = ModalResult::OK;
+    form.onActivate = [&] { seen = form.geometry(); };
+    service.showModal(form);
+    const QRect first = seen;
+    service.showModal(form);
+    EXPECT_EQ(seen, first);
+
+    // Moved by the user, through the window system.
+    const QPoint there = first.topLeft() + QPoint(37, 53);
+    form.show();
+    form.windowHandle()->setPosition(there);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form.geometry().topLeft(), there);
+    form.hide();
+    service.showModal(form);
+    EXPECT_EQ(seen, QRect(there, first.size()));
+    service.showModal(form);
+    EXPECT_EQ(seen, QRect(there, first.size()));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -435,6 +435,41 @@ TEST_F(Keyboard, TheCurrentCardIsFramedWhileTheCardsHaveTheFocus)
     EXPECT_EQ(form->CurrentCard(), 1); // kept for the focus's return
 }
 
+// Once the chooser or the database editor had closed, End and Enter went nowhere until Tab: the
+// window under the dialog did not get the keyboard back.
+TEST_F(Keyboard, AfterTheChooserOrTheDatabaseEditorTheKeysWorkOnTheCardsAgain)
+{
+    Open({SheetLine("Orque"), SheetLine("Gobelin"), SheetLine("Troll")});
+    Show();
+    TabToCards();
+    // As a dialog is shown: active, with the keyboard; closed, it leaves the activation to the
+    // window system, which here (no window manager) gives it to no window.
+    auto shownThenClosed = [](Form& f) {
+        f.show();
+        QApplication::setActiveWindow(&f);
+        EXPECT_TRUE(f.isActiveWindow());
+        f.hide();
+        QApplication::setActiveWindow(nullptr);
+        return ModalResult::Cancel;
+    };
+    const std::pair<const char*, void (TFormQuelor::*)()> commands[] = {
+        {"choix", &TFormQuelor::SpeedButtonChoisirClick},
+        {"base de monstres", &TFormQuelor::ConfigMonstresClick},
+    };
+    for (const auto& [label, command] : commands) {
+        SCOPED_TRACE(label);
+        Key(Qt::Key_Home);
+        dialogs->answerForm(shownThenClosed);
+        ((*form).*command)();
+        QCoreApplication::processEvents(); // the event loop after the command
+        EXPECT_TRUE(form->isActiveWindow());
+        EXPECT_EQ(QApplication::focusWidget(), Area());
+        // The keys as the window system gives them: to the window's focus.
+        QTest::keyClick(form->windowHandle(), Qt::Key_End);
+        EXPECT_EQ(form->CurrentCard(), 2);
+    }
+}
+
 namespace {
 
 // Every event told to screen readers, kept for the scope (in place of a reader, which the

@@ -11,9 +11,13 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
@@ -21,6 +25,8 @@
 #include <QToolButton>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <tuple>
 
 using platform::Ansi;
 using platform::ModalResult;
@@ -114,6 +120,27 @@ TEST(StartUp, SettingsThatAreNoFileAreLeftAloneAndSaidInTheStatusBar)
     form.reset();
 }
 
+// Installed under a prefix that the system's data dirs do not name (they are the scratch folder of
+// the run here, as on a machine that was never told of it), from the program's own folder.
+TEST(StartUp, AnInstallationUnderAnyPrefixFindsItsDataFromTheProgramsFolder)
+{
+    TempDir prefix;
+    const std::string bin = prefix.file(QUELOR_INSTALL_BINDIR);
+    const std::string data = prefix.file(QUELOR_INSTALL_DATADIR "/quelor");
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(data);
+    TempDir laid;
+    LayProgramFolder(laid);
+    for (const char* name : {"Quelor.Dat", "Monstres.Dat", "Main.cur", "Tresor.Dat", "Magie.Dat"})
+        std::filesystem::copy_file(laid.file(name), data + "/" + name);
+    ScriptedDialogs dialogs;
+    auto form = std::make_unique<TFormQuelor>(bin + "/Quelor", QStringList{});
+    EXPECT_TRUE(dialogs->shown().empty());
+    EXPECT_EQ(form->MonsterDatabase.size(), 2u);
+    EXPECT_EQ(form->EncounterTables.size(), 1u);
+    EXPECT_EQ(DataFilePath("Tresor.Dat"), data + "/Tresor.Dat");
+}
+
 TEST(StartUp, ACursorFileThatIsNoCursorGivesTheCodeInAPlainBox)
 {
     TempDir dir;
@@ -144,7 +171,7 @@ TEST(Menus, CaptionsShortcutsAndToolBarHints)
     const Item items[] = {
         {"Nouveau1", "&Nouveau", QKeySequence(Qt::CTRL | Qt::Key_N)},
         {"Ouvrir1", "&Ouvrir", QKeySequence(Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {"Sauver1", "&Sauver", QKeySequence(Qt::Key_F2)},
+        {"Sauver1", "&Sauver", QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {"Imprimer1", "&Imprimer", QKeySequence(Qt::CTRL | Qt::Key_P)},
         {"Quitter1", "&Quitter", QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"Choisir1", "&Choisir", QKeySequence(Qt::Key_F5)},
@@ -185,6 +212,31 @@ TEST(Menus, CaptionsShortcutsAndToolBarHints)
         lastRight = button->x() + button->width();
     }
     EXPECT_EQ(gaps, 3); // four groups
+}
+
+// Right-clicking the menu bar offered Qt's menu of the bars: one item without text, which hid the
+// tool bar with no way back.
+TEST(Menus, TheToolBarCannotBeHidden)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    ScriptedDialogs dialogs;
+    auto form = MakeWindow(dir);
+    form->show();
+    auto* bar = form->findChild<QToolBar*>("PanelTop");
+    ASSERT_NE(bar, nullptr);
+    for (QWidget* where : {static_cast<QWidget*>(form->menuBar()), static_cast<QWidget*>(bar),
+             form->findChild<QWidget*>("SpeedButtonChoisir")}) {
+        SCOPED_TRACE(where->objectName().toStdString());
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), where->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(where, &click);
+        QWidget* menu = QApplication::activePopupWidget();
+        EXPECT_EQ(menu, nullptr);
+        if (menu) menu->close();
+    }
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(bar->isMovable());
+    EXPECT_FALSE(bar->isFloatable());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -499,14 +551,15 @@ TEST(SaveQuestion, AFailedOpenKeepsTheSheetItsFlagAndTheProposedName)
         EXPECT_FALSE(form->Modified); // just saved by the question
         EXPECT_EQ(form->SaveDialog.fileName, kept);
 
-        // Unsaved changes, then another failed open: still the same sheet, still to be saved.
+        // Unsaved changes, then another failed open: still the same sheet, still to be saved
+        // (into its file, which the question writes without a dialog).
         form->Sheet.pop_back();
         form->Modified = true;
         dialogs->answerMessage(ModalResult::No).answerOpen(unreadable).answerMessage(ModalResult::OK);
         form->Ouvrir1Click();
         EXPECT_EQ(form->Sheet.size(), 1u);
         EXPECT_TRUE(form->Modified);
-        dialogs->answerMessage(ModalResult::Yes).answerSave(kept);
+        dialogs->answerMessage(ModalResult::Yes);
         form->Nouveau1Click();
         EXPECT_EQ(platform::ReadLines(kept).size(), 1u);
         EXPECT_EQ(GetField(platform::ReadLines(kept)[0], 0), "Gobelin");
@@ -559,6 +612,33 @@ TEST(Saving, AWriteProtectedSheetIsRefusedAndStaysAsItWas)
         Ansi("Ne peut créer le fichier ") + target + Ansi(" (fichier protégé en écriture)"));
     EXPECT_EQ(ReadBytes(target), InitialRecord("Orque") + "\r\n");
     EXPECT_TRUE(form->Modified);
+}
+
+// The window's place was written as it closed: the settings file, synced to the disk, kept the
+// program running a second or two after its window had gone. It is kept once the window settles.
+TEST(Closing, TheWindowsPlaceIsKeptBeforeSoThatClosingWritesNothing)
+{
+    TempDir dir;
+    LayProgramFolder(dir);
+    ScriptedDialogs dialogs;
+    auto form = MakeWindow(dir);
+    form->show();
+    form->setGeometry(120, 90, 700, 500);
+    QCoreApplication::processEvents();
+    form->SaveWindowState(); // as the timer does, a second after the window last moved
+    const QByteArray settings = platform::Settings().fileName().toLocal8Bit();
+    auto identity = [&] {
+        struct stat file { };
+        EXPECT_EQ(::stat(settings.constData(), &file), 0);
+        return std::tuple(file.st_ino, file.st_mtim.tv_sec, file.st_mtim.tv_nsec);
+    };
+    const auto before = identity();
+    form->Quitter1Click();
+    ASSERT_FALSE(form->isVisible());
+    EXPECT_EQ(identity(), before) << "the settings were written again at the end";
+    auto next = MakeWindow(dir);
+    ASSERT_TRUE(next->RestoreWindowState());
+    EXPECT_EQ(next->geometry(), form->geometry());
 }
 
 TEST(Saving, NewKeepsProposingTheLastName)

@@ -20,12 +20,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
+#include <QWindow>
 #include <QTest>
 #include <QTreeWidget>
 #include <QUndoStack>
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -206,6 +211,137 @@ TEST_F(Workbench, SaveInOneKeyWritesTheSheetsOwnFileAndAsksOnlyTheFirstTime)
     auto* save = Action("Enregistrer1");
     EXPECT_EQ(save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_EQ(save->text(), QStringLiteral("&Enregistrer"));
+}
+
+// The title the window system shows (Qt reads "[*]" in a title as its own mark).
+QString ShownTitle(TFormQuelor& form)
+{
+    form.winId();
+    return form.windowHandle()->title();
+}
+
+TEST_F(Workbench, TheTitleNamesTheSheetsFileAndAStarWhileTheSheetDiffersFromIt)
+{
+    const QString program = QString::fromUtf8("Feuille de Monstres");
+    auto of = [&](const char* file) { return QString::fromUtf8(file) + QString::fromUtf8(" \u2013 ") + program; };
+    const QString star = QStringLiteral("*");
+    EXPECT_EQ(ShownTitle(*form), program);
+    Choose("Orque");
+    EXPECT_EQ(ShownTitle(*form), star + program); // unnamed and modified
+    dialogs->answerSave(dir.file("crypte.mst"));
+    form->Sauver1Click();
+    EXPECT_EQ(ShownTitle(*form), of("crypte.mst"));
+    Choose("Gobelin");
+    EXPECT_EQ(ShownTitle(*form), star + of("crypte.mst"));
+    form->Annuler2Click(); // back to the sheet as saved
+    EXPECT_EQ(ShownTitle(*form), of("crypte.mst"));
+    form->Retablir1Click();
+    form->Enregistrer1Click();
+    EXPECT_EQ(ShownTitle(*form), of("crypte.mst"));
+    form->Nouveau1Click();
+    EXPECT_EQ(ShownTitle(*form), program);
+    dialogs->answerOpen(dir.file("crypte.mst"));
+    form->Ouvrir1Click();
+    EXPECT_EQ(ShownTitle(*form), of("crypte.mst"));
+    dialogs->answerSave(dir.file("a[*]b.mst")); // Qt's mark, in a name, is a name
+    form->Sauver1Click();
+    EXPECT_EQ(ShownTitle(*form), of("a[*]b.mst"));
+
+    // A copy recovered from a program gone is unsaved work on its file.
+    const std::string folder = platform::DirectoryOf(form->Recovery().OwnPath());
+    std::filesystem::create_directories(folder);
+    WriteBytes(folder + "/feuille-999999999.rec",
+        "QUELOR-RECUPERATION 1\r\n" + dir.file("perdue.mst") + "\r\n" + OneMonsterRecord("Troll") + "\r\n");
+    dialogs->answerMessage(ModalResult::Yes);
+    ASSERT_TRUE(form->OfferRecovery());
+    EXPECT_EQ(ShownTitle(*form), star + of("perdue.mst"));
+    dialogs->answerMessage(ModalResult::No);
+    form->Nouveau1Click();
+    EXPECT_EQ(ShownTitle(*form), program);
+    EXPECT_TRUE(dialogs->unexpected().empty());
+}
+
+// "Feuille sauvée : crypte.mst" stayed after New, a delete, another file opened.
+TEST_F(Workbench, WhatTheStatusSaysOfAnActionLastsUntilTheSheetChanges)
+{
+    const QString saved = QString::fromUtf8("Feuille sauvée : crypte.mst");
+    auto save = [&] {
+        dialogs->answerSave(dir.file("crypte.mst"));
+        form->Sauver1Click();
+        ASSERT_EQ(form->StatusText(1), saved);
+    };
+    Choose("Orque");
+    Choose("Gobelin");
+    save();
+    dialogs->answerMessage(ModalResult::Yes);
+    OnCard(1, &TFormQuelor::Supprimer1Click);
+    EXPECT_EQ(form->StatusText(1), QString()) << "after a delete";
+    save();
+    Choose("Troll");
+    EXPECT_EQ(form->StatusText(1), QString()) << "after a monster chosen";
+    save();
+    form->Nouveau1Click();
+    EXPECT_EQ(form->StatusText(1), QString()) << "after New";
+    save();
+    dialogs->answerOpen(dir.file("crypte.mst"));
+    form->Ouvrir1Click();
+    EXPECT_EQ(form->StatusText(1), QString()) << "after Open";
+
+    // The sentence of a change comes after it, and goes when it is undone.
+    Draw(21);
+    EXPECT_EQ(form->StatusText(1), QString::fromUtf8("21 rencontres ajoutées"));
+    form->Annuler2Click();
+    EXPECT_EQ(form->StatusText(1), QString()) << "after the draw undone";
+    EXPECT_TRUE(dialogs->unexpected().empty());
+}
+
+// "&Oui" before a dropped or recent file opened went through the save dialog and its overwrite
+// question although the sheet had its file.
+TEST_F(Workbench, TheSaveQuestionWritesASheetToItsOwnFileAsEnregistrerDoes)
+{
+    WriteBytes(dir.file("autre.mst"), OneMonsterRecord("Troll") + "\r\n");
+
+    struct Case {
+        const char* label;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"récent", [&] { form->OpenRecentFile(dir.file("autre.mst")); }},
+        {"lâché",
+            [&] {
+                QMimeData files;
+                files.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir.file("autre.mst")))});
+                QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(form.get(), &enter);
+                ASSERT_TRUE(enter.isAccepted());
+                QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(form.get(), &drop);
+                QCoreApplication::sendPostedEvents(form.get()); // opened once the drop is over
+            }},
+        {"nouveau", [&] { form->Nouveau1Click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteBytes(dir.file("crypte.mst"), OneMonsterRecord("Orque") + "\r\n");
+        dialogs->answerOpen(dir.file("crypte.mst"));
+        form->Ouvrir1Click();
+        Choose("Gobelin");
+        dialogs->answerMessage(ModalResult::Yes); // and nothing more: no dialog, no overwrite question
+        c.open();
+        EXPECT_EQ(platform::ReadDataLines(dir.file("crypte.mst")).size(), 2u);
+        EXPECT_EQ(dialogs->pending(), 0u);
+        EXPECT_NE(form->CurrentFile(), dir.file("crypte.mst"));
+    }
+    // A sheet that never had a file asks where, as before.
+    Choose("Gobelin");
+    dialogs->answerMessage(ModalResult::Yes).answerSave(dir.file("neuve.mst"));
+    form->Nouveau1Click();
+    EXPECT_EQ(dialogs->shown().back().what, "save");
+    EXPECT_TRUE(platform::FileExists(dir.file("neuve.mst")));
+    EXPECT_TRUE(dialogs->unexpected().empty());
+    // Saving under another name is the desktop's key too.
+    EXPECT_EQ(Action("Sauver1")->shortcuts(),
+        (QList<QKeySequence>{QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
 }
 
 TEST_F(Workbench, RecentFilesListTheLastSheetsAndTheDialogsStartInTheLastFolder)
