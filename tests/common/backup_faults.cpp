@@ -41,20 +41,10 @@ struct Fault {
     bool sizeLimit; // the save runs under a file-size limit of 4 KiB
     // Brings the fault in once the data file and an old backup are there; "" or a reason to skip.
     std::function<std::string(const std::string& folder)> arrange;
+    bool unprivileged = false; // the save runs as a user whom the rights of folders stop, even under root
 };
 
 void PrintTo(const Fault& fault, std::ostream* os) { *os << fault.name; }
-
-// Whether the rights of a folder stop this process (they do not stop root).
-bool FolderRightsApply(const std::string& folder)
-{
-    const std::string probe = folder + "/probe";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT, 0644);
-    if (fd < 0) return true;
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return false;
-}
 
 auto Nothing = [](const std::string&) { return std::string(); };
 
@@ -75,10 +65,9 @@ const Fault Faults[] = {
     {"ReadOnlyFolder", false, false,
         [](const std::string& folder) {
             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-            if (FolderRightsApply(folder)) return std::string();
-            return std::string("the rights of a folder do not stop this user (root): ReadOnlyFileSystem "
-                               "stands for this case");
-        }},
+            return std::string();
+        },
+        true},
 };
 
 // The backup and the save in the folder, then what is left; "" or a reason to skip.
@@ -117,15 +106,21 @@ class BackupFaults : public ::testing::TestWithParam<Fault> { };
 TEST_P(BackupFaults, ThePreviousDatabaseIsNeverLost)
 {
     const Fault& fault = GetParam();
-    TempDir dir;
-    const std::string folder = dir.file("Quelor");
-    fs::create_directory(folder);
-    auto scenario = [&fault](const std::string& where) { return RewriteUnderFault(fault, where); };
-    if (fault.smallFileSystem) {
-        testing_support::OnSmallFileSystem(folder, SmallKib, scenario);
-        return;
-    }
-    if (const std::string skip = scenario(folder); !skip.empty()) GTEST_SKIP() << skip;
+    auto run = [&fault] {
+        TempDir dir;
+        const std::string folder = dir.file("Quelor");
+        fs::create_directory(folder);
+        auto scenario = [&fault](const std::string& where) { return RewriteUnderFault(fault, where); };
+        if (fault.smallFileSystem) {
+            testing_support::OnSmallFileSystem(folder, SmallKib, scenario);
+            return;
+        }
+        if (const std::string skip = scenario(folder); !skip.empty()) GTEST_SKIP() << skip;
+    };
+    if (fault.unprivileged)
+        testing_support::AsUnprivilegedUser(run);
+    else
+        run();
 }
 
 INSTANTIATE_TEST_SUITE_P(

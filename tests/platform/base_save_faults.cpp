@@ -86,17 +86,6 @@ std::vector<std::string> Entries(const std::string& folder)
     return names;
 }
 
-// Whether the rights of a folder stop this process (they do not stop root).
-bool FolderRightsApply(const std::string& folder)
-{
-    const std::string probe = folder + "/probe";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT, 0644);
-    if (fd < 0) return true;
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return false;
-}
-
 struct Fault {
     const char* name;
     bool smallFileSystem; // a tmpfs of SmallKib KiB, in a child process
@@ -105,6 +94,7 @@ struct Fault {
     std::function<std::string(const std::string& folder, const std::string& path)> arrange;
     // Takes it away again.
     std::function<void(const std::string& folder, const std::string& path)> recover;
+    bool unprivileged = false; // the save runs as a user whom the rights of folders stop, even under root
 };
 
 void PrintTo(const Fault& fault, std::ostream* os) { *os << fault.name; }
@@ -117,11 +107,9 @@ const Fault Faults[] = {
     {"ReadOnlyFolder", false, false,
         [](const std::string& folder, const std::string&) {
             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-            if (FolderRightsApply(folder)) return std::string();
-            return std::string("the rights of a folder do not stop this user (root): ReadOnlyFileSystem "
-                               "stands for this case");
+            return std::string();
         },
-        [](const std::string& folder, const std::string&) { fs::permissions(folder, fs::perms::owner_all); }},
+        [](const std::string& folder, const std::string&) { fs::permissions(folder, fs::perms::owner_all); }, true},
     {"ReadOnlyFileSystem", true, false,
         [](const std::string& folder, const std::string&) {
             return testing_support::MakeReadOnly(folder, SmallKib) ? std::string()
@@ -185,16 +173,21 @@ class SaveFaults : public ::testing::TestWithParam<std::tuple<Fault, Writer>> { 
 TEST_P(SaveFaults, ReportTheFileAndKeepThePreviousOne)
 {
     const auto& [fault, writer] = GetParam();
-    TempDir dir;
-    const std::string folder = dir.file("dossier");
-    fs::create_directory(folder);
-    auto scenario = [&, &fault = fault, writer = writer](
-                        const std::string& where) { return SaveUnderFault(fault, writer, where); };
-    if (fault.smallFileSystem) {
-        testing_support::OnSmallFileSystem(folder, SmallKib, scenario);
-        return;
-    }
-    if (const std::string skip = scenario(folder); !skip.empty()) GTEST_SKIP() << skip;
+    auto run = [&, &fault = fault, writer = writer] {
+        TempDir dir;
+        const std::string folder = dir.file("dossier");
+        fs::create_directory(folder);
+        auto scenario = [&](const std::string& where) { return SaveUnderFault(fault, writer, where); };
+        if (fault.smallFileSystem) {
+            testing_support::OnSmallFileSystem(folder, SmallKib, scenario);
+            return;
+        }
+        if (const std::string skip = scenario(folder); !skip.empty()) GTEST_SKIP() << skip;
+    };
+    if (fault.unprivileged)
+        testing_support::AsUnprivilegedUser(run);
+    else
+        run();
 }
 
 INSTANTIATE_TEST_SUITE_P(, SaveFaults,

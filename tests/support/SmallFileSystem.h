@@ -3,6 +3,8 @@
 // in a child process that has its own view of the mounts, so the machine's mounts never change
 // and nothing stays mounted if the test stops half-way. Where the machine lets no one mount, the
 // test is skipped with the reason.
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -13,7 +15,6 @@
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -55,38 +56,14 @@ inline bool FillUp(const std::string& path)
 }
 
 // Runs the scenario in a child process on a tmpfs of `kib` KiB mounted on the folder. The
-// scenario checks with the usual EXPECT macros (a failure is printed by the child and fails the
-// test) and gives "" or a reason to skip.
+// scenario checks with the usual EXPECT macros and gives "" or a reason to skip.
 inline void OnSmallFileSystem(
     const std::string& folder, int kib, const std::function<std::string(const std::string&)>& scenario)
 {
-    int channel[2];
-    ASSERT_EQ(::pipe(channel), 0);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string skip = MountSmallFileSystem(folder, kib);
-        if (skip.empty()) skip = scenario(folder);
-        std::fflush(nullptr);
-        if (!skip.empty()) {
-            (void)!::write(channel[1], skip.data(), skip.size());
-            ::_exit(77);
-        }
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    ::close(channel[1]);
-    std::string reason;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        reason.append(buffer, static_cast<std::size_t>(n));
-    ::close(channel[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child stopped on signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << reason;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failures printed above come from the child";
+    InChild([&] {
+        if (const std::string skip = MountSmallFileSystem(folder, kib); !skip.empty()) GTEST_SKIP() << skip;
+        if (const std::string skip = scenario(folder); !skip.empty()) GTEST_SKIP() << skip;
+    });
 }
 
 } // namespace testing_support
