@@ -47,17 +47,6 @@ struct Fault {
 
 void PrintTo(const Fault& fault, std::ostream* os) { *os << fault.name; }
 
-// Whether the rights of a folder stop this process (they do not stop root).
-bool FolderRightsApply(const std::string& folder)
-{
-    const std::string probe = folder + "/probe";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT, 0644);
-    if (fd < 0) return true;
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return false;
-}
-
 auto Nothing = [](const std::string&) { return std::string(); };
 
 const Fault Faults[] = {
@@ -77,8 +66,7 @@ const Fault Faults[] = {
     {"ReadOnlyFolder", false, false, true, " (dossier protégé en écriture)",
         [](const std::string& folder) {
             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-            if (FolderRightsApply(folder)) return std::string();
-            return std::string("the rights of a folder do not stop this user");
+            return std::string();
         }},
 };
 
@@ -118,19 +106,21 @@ class BackupFaults : public ::testing::TestWithParam<Fault> { };
 TEST_P(BackupFaults, ThePreviousDatabaseIsNeverLost)
 {
     const Fault& fault = GetParam();
-    TempDir dir;
-    const std::string folder = dir.file("Quelor");
-    fs::create_directory(folder);
-    auto scenario = [&fault](const std::string& where) { return RewriteUnderFault(fault, where); };
-    if (fault.smallFileSystem) {
-        testing_support::OnSmallFileSystem(folder, SmallKib, scenario);
-        return;
-    }
-    if (fault.unprivileged) {
-        testing_support::AsUnprivilegedUser(folder, scenario);
-        return;
-    }
-    if (const std::string skip = scenario(folder); !skip.empty()) GTEST_SKIP() << skip;
+    auto run = [&fault] {
+        TempDir dir;
+        const std::string folder = dir.file("Quelor");
+        fs::create_directory(folder);
+        auto scenario = [&fault](const std::string& where) { return RewriteUnderFault(fault, where); };
+        if (fault.smallFileSystem) {
+            testing_support::OnSmallFileSystem(folder, SmallKib, scenario);
+            return;
+        }
+        if (const std::string skip = scenario(folder); !skip.empty()) GTEST_SKIP() << skip;
+    };
+    if (fault.unprivileged)
+        testing_support::AsUnprivilegedUser(run);
+    else
+        run();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -31,15 +31,6 @@ protected:
     }
 };
 
-// Checks that report to the death test's parent through the exit code and standard error.
-#define CHILD_CHECK(condition)                                                                                         \
-    do {                                                                                                               \
-        if (!(condition)) {                                                                                            \
-            std::fprintf(stderr, "failed: %s\n", #condition);                                                          \
-            std::_Exit(1);                                                                                             \
-        }                                                                                                              \
-    } while (0)
-
 } // namespace
 
 TEST_F(DataFoldersTest, ThePortableFolderComesFirstThenTheUsersThenTheSystems)
@@ -72,45 +63,33 @@ TEST_F(DataFoldersTest, UnsetOnlyTheProgramFolderCounts)
     EXPECT_EQ(DataFileTarget(program.file("Monstres.Dat")), program.file("Monstres.Dat"));
 }
 
-// Run as an unprivileged user (root may write into any folder): the program's folder is
-// read-only, an edit goes to the user's folder, the next start reads that copy, and the shipped
-// file is untouched.
+// The program's folder is read-only to the user (root may write into any folder): an edit goes
+// to the user's folder, the next start reads that copy, and the shipped file is untouched.
 TEST_F(DataFoldersTest, AReadOnlyProgramFolderLosesNoEdit)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    auto child = [] {
-        if (::geteuid() == 0) {
-            CHILD_CHECK(::setgid(65534) == 0);
-            CHILD_CHECK(::setuid(65534) == 0);
-        }
-        char pattern[] = "/tmp/quelor-ro-XXXXXX";
-        CHILD_CHECK(::mkdtemp(pattern) != nullptr);
-        const std::string top = pattern, program = top + "/programme", user = top + "/utilisateur";
-        CHILD_CHECK(::mkdir(program.c_str(), 0755) == 0);
+    testing_support::AsUnprivilegedUser([] {
+        TempDir top;
+        const std::string program = top.file("programme"), user = top.file("utilisateur");
+        ASSERT_TRUE(fs::create_directory(program));
         WriteBytes(program + "/Monstres.Dat", "ancien\r\n");
-        CHILD_CHECK(::chmod(program.c_str(), 0555) == 0);
+        ASSERT_EQ(::chmod(program.c_str(), 0555), 0);
 
         SetProgramDirectory(program);
         SetDataFolders(user, {});
         const std::string read = DataFilePath("Monstres.Dat");
-        CHILD_CHECK(read == program + "/Monstres.Dat");
+        EXPECT_EQ(read, program + "/Monstres.Dat");
         const std::string target = DataFileTarget(read);
-        CHILD_CHECK(target == user + "/Monstres.Dat");
+        EXPECT_EQ(target, user + "/Monstres.Dat");
         {
             ScriptedDialogs dialogs; // a first save backs nothing up: nothing is said
             SaveDataFile(target, {"nouveau"});
-            CHILD_CHECK(dialogs->messages().empty());
+            EXPECT_TRUE(dialogs->messages().empty());
         }
-        CHILD_CHECK(ReadBytes(program + "/Monstres.Dat") == "ancien\r\n");
+        EXPECT_EQ(ReadBytes(program + "/Monstres.Dat"), "ancien\r\n");
         // The next start: the user's copy first.
-        CHILD_CHECK(DataFilePath("Monstres.Dat") == user + "/Monstres.Dat");
-        CHILD_CHECK(ReadBytes(DataFilePath("Monstres.Dat")) == "nouveau\r\n");
-        CHILD_CHECK(DataFileTarget(DataFilePath("Monstres.Dat")) == user + "/Monstres.Dat");
-        CHILD_CHECK((fs::status(user).permissions() & fs::perms::all) == fs::perms::owner_all);
-
-        ::chmod(program.c_str(), 0755);
-        fs::remove_all(top);
-        std::_Exit(0);
-    };
-    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
+        EXPECT_EQ(DataFilePath("Monstres.Dat"), user + "/Monstres.Dat");
+        EXPECT_EQ(ReadBytes(DataFilePath("Monstres.Dat")), "nouveau\r\n");
+        EXPECT_EQ(DataFileTarget(DataFilePath("Monstres.Dat")), user + "/Monstres.Dat");
+        EXPECT_EQ(fs::status(user).permissions() & fs::perms::all, fs::perms::owner_all);
+    });
 }

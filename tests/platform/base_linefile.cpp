@@ -25,17 +25,6 @@ using testing_support::WriteBytes;
 
 namespace {
 
-// Whether the rights of a folder stop this process (they do not stop root).
-bool FolderRightsApply(const std::string& folder)
-{
-    std::string probe = folder + "/probe";
-    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT, 0644);
-    if (fd < 0) return true;
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return false;
-}
-
 // The umask for the scope.
 class ScopedUmask {
 public:
@@ -197,12 +186,13 @@ TEST(LineFile, ReadingWhatIsNoReadableFileThrowsEFOpenError)
 
 TEST(LineFile, ReadingAFileWithoutReadRightsThrowsEFOpenError)
 {
-    TempDir dir;
-    std::string path = dir.file("secret.Dat");
-    WriteBytes(path, "x\r\n");
-    fs::permissions(path, fs::perms::none);
-    if (::access(path.c_str(), R_OK) == 0) GTEST_SKIP() << "rights do not apply to this user";
-    EXPECT_THROW(platform::ReadLines(path), platform::EFOpenError);
+    testing_support::AsUnprivilegedUser([] {
+        TempDir dir;
+        std::string path = dir.file("secret.Dat");
+        WriteBytes(path, "x\r\n");
+        fs::permissions(path, fs::perms::none);
+        EXPECT_THROW(platform::ReadLines(path), platform::EFOpenError);
+    });
 }
 
 TEST(LineFile, ATargetThatIsAFolderIsLeftAlone)
@@ -247,16 +237,17 @@ TEST(LineFile, AFailedWriteLeavesTheOldFileByteForByte)
 
 TEST(LineFile, AReadOnlyFolderFailsAndKeepsTheOldFile)
 {
-    TempDir dir;
-    std::string folder = dir.file("ro");
-    fs::create_directory(folder);
-    std::string path = folder + "/Quelor.Dat";
-    WriteBytes(path, "ancien\r\n");
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    if (!FolderRightsApply(folder)) GTEST_SKIP() << "folder rights do not apply to this user";
-    EXPECT_THROW(platform::WriteLines(path, {"nouveau"}), platform::EFCreateError);
-    EXPECT_EQ(ReadBytes(path), "ancien\r\n");
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"Quelor.Dat"});
+    testing_support::AsUnprivilegedUser([] {
+        TempDir dir;
+        std::string folder = dir.file("ro");
+        fs::create_directory(folder);
+        std::string path = folder + "/Quelor.Dat";
+        WriteBytes(path, "ancien\r\n");
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_THROW(platform::WriteLines(path, {"nouveau"}), platform::EFCreateError);
+        EXPECT_EQ(ReadBytes(path), "ancien\r\n");
+        EXPECT_EQ(Entries(folder), std::vector<std::string>{"Quelor.Dat"});
+    });
 }
 
 TEST(LineFile, ReplacingKeepsTheRightsOfTheOldFileAndWritesThroughALink)

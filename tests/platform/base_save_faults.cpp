@@ -86,17 +86,6 @@ std::vector<std::string> Entries(const std::string& folder)
     return names;
 }
 
-// Whether the rights of a folder stop this process (they do not stop root).
-bool FolderRightsApply(const std::string& folder)
-{
-    const std::string probe = folder + "/probe";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT, 0644);
-    if (fd < 0) return true;
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return false;
-}
-
 struct Fault {
     const char* name;
     bool smallFileSystem; // a tmpfs of SmallKib KiB, in a child process
@@ -119,8 +108,7 @@ const Fault Faults[] = {
     {"ReadOnlyFolder", false, false, true, " (dossier protégé en écriture)",
         [](const std::string& folder, const std::string&) {
             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-            if (FolderRightsApply(folder)) return std::string();
-            return std::string("the rights of a folder do not stop this user");
+            return std::string();
         },
         [](const std::string& folder, const std::string&) { fs::permissions(folder, fs::perms::owner_all); }},
     {"ReadOnlyFileSystem", true, false, false, " (disque protégé en écriture)",
@@ -186,20 +174,21 @@ class SaveFaults : public ::testing::TestWithParam<std::tuple<Fault, Writer>> { 
 TEST_P(SaveFaults, ReportTheFileAndKeepThePreviousOne)
 {
     const auto& [fault, writer] = GetParam();
-    TempDir dir;
-    const std::string folder = dir.file("dossier");
-    fs::create_directory(folder);
-    auto scenario = [&, &fault = fault, writer = writer](
-                        const std::string& where) { return SaveUnderFault(fault, writer, where); };
-    if (fault.smallFileSystem) {
-        testing_support::OnSmallFileSystem(folder, SmallKib, scenario);
-        return;
-    }
-    if (fault.unprivileged) {
-        testing_support::AsUnprivilegedUser(folder, scenario);
-        return;
-    }
-    if (const std::string skip = scenario(folder); !skip.empty()) GTEST_SKIP() << skip;
+    auto run = [&, &fault = fault, writer = writer] {
+        TempDir dir;
+        const std::string folder = dir.file("dossier");
+        fs::create_directory(folder);
+        auto scenario = [&](const std::string& where) { return SaveUnderFault(fault, writer, where); };
+        if (fault.smallFileSystem) {
+            testing_support::OnSmallFileSystem(folder, SmallKib, scenario);
+            return;
+        }
+        if (const std::string skip = scenario(folder); !skip.empty()) GTEST_SKIP() << skip;
+    };
+    if (fault.unprivileged)
+        testing_support::AsUnprivilegedUser(run);
+    else
+        run();
 }
 
 INSTANTIATE_TEST_SUITE_P(, SaveFaults,

@@ -1,9 +1,10 @@
 #pragma once
-// Child processes for the tests of saves that meet a fault: a small tmpfs for a full or read-only
-// file system, mounted in a child process that has its own view of the mounts, so the machine's
-// mounts never change and nothing stays mounted if the test stops half-way; an unprivileged user
-// for the rights of folders. Where the machine lets no one do it, the test is skipped with the
-// reason.
+// A small tmpfs for the tests of saves that meet a full or read-only file system. It is mounted
+// in a child process that has its own view of the mounts, so the machine's mounts never change
+// and nothing stays mounted if the test stops half-way. Where the machine lets no one mount, the
+// test is skipped with the reason.
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -14,8 +15,6 @@
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -56,76 +55,15 @@ inline bool FillUp(const std::string& path)
     return full;
 }
 
-// Runs the scenario in a child process once `prepare` gave "" (otherwise that is the reason to
-// skip). The scenario checks with the usual EXPECT macros (a failure is printed by the child and
-// fails the test) and gives "" or a reason to skip.
-inline void InChildProcess(const std::string& folder, const std::function<std::string()>& prepare,
-    const std::function<std::string(const std::string&)>& scenario)
-{
-    int channel[2];
-    ASSERT_EQ(::pipe(channel), 0);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string skip = prepare();
-        if (skip.empty()) skip = scenario(folder);
-        std::fflush(nullptr);
-        if (!skip.empty()) {
-            (void)!::write(channel[1], skip.data(), skip.size());
-            ::_exit(77);
-        }
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    ::close(channel[1]);
-    std::string reason;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        reason.append(buffer, static_cast<std::size_t>(n));
-    ::close(channel[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child stopped on signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << reason;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failures printed above come from the child";
-}
-
-// Runs the scenario in a child process on a tmpfs of `kib` KiB mounted on the folder.
+// Runs the scenario in a child process on a tmpfs of `kib` KiB mounted on the folder. The
+// scenario checks with the usual EXPECT macros and gives "" or a reason to skip.
 inline void OnSmallFileSystem(
     const std::string& folder, int kib, const std::function<std::string(const std::string&)>& scenario)
 {
-    InChildProcess(
-        folder, [&] { return MountSmallFileSystem(folder, kib); }, scenario);
-}
-
-// Runs the scenario in a child process as an unprivileged user (nobody) when the tests run as root,
-// whom the rights of files and folders do not stop; the folder and what it holds become that
-// user's, and the folders above it may be passed through. As it is otherwise.
-inline void AsUnprivilegedUser(
-    const std::string& folder, const std::function<std::string(const std::string&)>& scenario)
-{
-    if (::geteuid() != 0) {
-        const std::string skip = scenario(folder);
-        if (!skip.empty()) GTEST_SKIP() << skip;
-        return;
-    }
-    InChildProcess(
-        folder,
-        [&]() -> std::string {
-            constexpr uid_t nobody = 65534;
-            for (std::string above = folder; above.rfind('/') > 0;) {
-                above.resize(above.rfind('/'));
-                struct stat st { };
-                if (::stat(above.c_str(), &st) != 0) return "the folders above cannot be opened to another user";
-                if ((st.st_mode & 0111) != 0111 && ::chmod(above.c_str(), (st.st_mode & 07777) | 0111) != 0)
-                    return "the folders above cannot be opened to another user";
-            }
-            if (::chown(folder.c_str(), nobody, nobody) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
-                return std::string("the child cannot become another user (") + std::strerror(errno) + ")";
-            return {};
-        },
-        scenario);
+    InChild([&] {
+        if (const std::string skip = MountSmallFileSystem(folder, kib); !skip.empty()) GTEST_SKIP() << skip;
+        if (const std::string skip = scenario(folder); !skip.empty()) GTEST_SKIP() << skip;
+    });
 }
 
 } // namespace testing_support

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -55,6 +56,17 @@ pid_t GonePid();
 // In a child process: the write that would make a file grow beyond `bytes` kills the process
 // (SIGKILL), as a kill in the middle of writing would.
 void KilledBeyondFileSize(rlim_t bytes);
+
+// Runs the body in a child process. Its EXPECT/ASSERT failures and GTEST_SKIP come back to the
+// calling test with their file and line (in the child, HasFailure() does not see them); a crash
+// or an exception in the child fails it. Nothing the body does (mounts, rights, limits,
+// process-wide settings) reaches the calling process.
+void InChild(const std::function<void()>& body);
+// Runs the body in a child process as a user whom the rights of files and folders stop: the one
+// running the tests, or the user nobody (65534) when that is root, as CI runs. Root cannot become
+// nobody everywhere (a user namespace without it): the test is skipped then, with the reason.
+// What the body makes is that user's: it makes its own scratch folder (TempDir) inside.
+void AsUnprivilegedUser(const std::function<void()>& body);
 
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
