@@ -5,7 +5,7 @@ ctest names only its own entries that did not run; a GoogleTest program that ski
 tests still passes. ./test has every GoogleTest program write its report into one folder
 (GTEST_OUTPUT=xml:FOLDER/) and ctest its own (--output-junit FOLDER/ctest.xml); this reads them
 all and prints "Tests ignorés : N", then one line per test left out: the program, the test and
-the reason it gave.
+the reason it gave, and last the whole run's "Tests: N passed, N failed, N skipped".
 
 skipped_tests.py FOLDER [SOURCE_TOP]   (SOURCE_TOP is cut from the places named in the reasons)
 """
@@ -44,6 +44,26 @@ def left_out(folder):
     return found
 
 
+def counted(folder):
+    """(passed, failed) over the GoogleTest reports."""
+    passed = failed = 0
+    for report in sorted(pathlib.Path(folder).glob("*.xml")):
+        try:
+            root = ElementTree.fromstring(report.read_bytes().decode("utf-8", errors="replace"))
+        except ElementTree.ParseError:
+            continue
+        if root.tag != "testsuites":
+            continue
+        for case in root.iter("testcase"):
+            if case.get("result") == "skipped" or case.get("status") == "notrun":
+                continue
+            if case.find("failure") is not None:
+                failed += 1
+            else:
+                passed += 1
+    return passed, failed
+
+
 def main(argv):
     if len(argv) not in (2, 3):
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
@@ -55,6 +75,9 @@ def main(argv):
         if top:
             why = why.replace(top, "")
         print(f"  {program} : {test} : {why}")
+    passed, failed = counted(argv[1])
+    # The closing line of the whole run, in the form test runners share.
+    print(f"Tests: {passed} passed, {failed} failed, {len(found)} skipped")
     return 0
 
 

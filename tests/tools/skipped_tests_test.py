@@ -48,7 +48,7 @@ class SkippedTests(unittest.TestCase):
     def test_nothing_left_out_says_zero(self):
         with tempfile.TemporaryDirectory() as folder:
             (pathlib.Path(folder) / "test_common.xml").write_text(ALL_RAN)
-            self.assertEqual(run(folder), (0, "Tests ignorés : 0\n"))
+            self.assertEqual(run(folder), (0, "Tests ignorés : 0\nTests: 1 passed, 0 failed, 0 skipped\n"))
 
     def test_every_test_that_did_not_run_is_named_with_its_reason(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -61,7 +61,8 @@ class SkippedTests(unittest.TestCase):
                                                       "  ctest : off : désactivé\n"
                                                       "  test_install : Registry.NeedsGio : "
                                                       "tests/install/registry.cpp:359 gio is missing\n"
-                                                      "  test_install : Registry.DISABLED_Later : désactivé\n"))
+                                                      "  test_install : Registry.DISABLED_Later : désactivé\n"
+                                                      "Tests: 1 passed, 1 failed, 4 skipped\n"))
 
     def test_a_report_cut_short_is_counted_not_hidden(self):
         with tempfile.TemporaryDirectory() as folder:
