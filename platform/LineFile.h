@@ -18,6 +18,19 @@ Lines SplitLines(std::string_view content);
 
 std::string ReadWholeFile(const std::string& path); // throws EFOpenError
 
+// How reading a file whole went: Missing when nothing has that name (or a folder of the path is
+// missing); NotRegular for a folder, a pipe, a device; TooLarge beyond the bytes allowed, also
+// when it grew past them while it was read.
+enum class FileRead { Read, Missing, NotRegular, Unreadable, TooLarge };
+struct FileBytes {
+    FileRead result = FileRead::Missing;
+    std::string bytes; // empty unless Read
+};
+// A regular file of at most maxBytes bytes, read whole. It is opened without blocking and read only
+// when what was opened is a regular file, so that a pipe or a device under that name cannot hang
+// the program; a link is followed.
+FileBytes ReadRegularFile(const std::string& path, std::size_t maxBytes);
+
 // Limits of the line files, checked before they cost memory or time.
 constexpr std::size_t MaxDataFileBytes = std::size_t{64} << 20;
 constexpr std::size_t MaxDataFileLines = 1'000'000;

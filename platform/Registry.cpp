@@ -185,45 +185,17 @@ std::optional<std::pair<std::string, std::string>> ValueLine(std::string_view li
     return std::make_pair(std::move(*name), std::move(*value));
 }
 
-// How a file of ours read.
-enum class ReadResult { Read, Missing, NotRegular, Unreadable, TooLarge };
+using ReadResult = FileRead;
 
 // Far above what the installer writes; keeps a stray file from costing the memory of its lines.
 constexpr std::size_t MaxStoreBytes = std::size_t{4} << 20;
 
-// Reads a regular file whole. Opened without blocking and read only when it is a regular file,
-// so that a pipe or a device under that name cannot hang the program.
-ReadResult ReadRegular(const QString& path, QByteArray& bytes, std::size_t maxBytes = 0)
+// Reads a regular file whole, within maxBytes.
+ReadResult ReadRegular(const QString& path, QByteArray& bytes, std::size_t maxBytes = MaxDataFileBytes)
 {
-    bytes.clear();
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
-        struct stat st { };
-        if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode)) return ReadResult::NotRegular;
-        return ReadResult::Unreadable;
-    }
-    struct stat st { };
-    ReadResult result = ReadResult::Read;
-    if (::fstat(fd, &st) != 0)
-        result = ReadResult::Unreadable;
-    else if (!S_ISREG(st.st_mode))
-        result = ReadResult::NotRegular;
-    else if (maxBytes && static_cast<std::size_t>(st.st_size) > maxBytes)
-        result = ReadResult::TooLarge;
-    char buffer[65536];
-    while (result == ReadResult::Read) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) result = ReadResult::Unreadable;
-        if (n <= 0) break;
-        bytes.append(buffer, n);
-        if (maxBytes && static_cast<std::size_t>(bytes.size()) > maxBytes) result = ReadResult::TooLarge; // it grew
-    }
-    ::close(fd);
-    if (result != ReadResult::Read) bytes.clear();
-    return result;
+    const FileBytes file = ReadRegularFile(QFile::encodeName(path).toStdString(), maxBytes);
+    bytes = QByteArray(file.bytes.data(), static_cast<qsizetype>(file.bytes.size()));
+    return file.result;
 }
 
 // The file, parsed; a missing file is an empty registry, one that cannot be read as a regular
