@@ -523,6 +523,18 @@ void WriteWholeFile(const std::string& path, std::string_view content)
     WriteNativeFile(NativeTarget{path, {}}, content);
 }
 
+bool SaveUserFile(const std::string& nativePath, std::string_view content)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(NativeDirectoryOf(nativePath), ec);
+    try {
+        WriteNativeFile(NativeTarget{nativePath, {}}, content);
+        return true;
+    } catch (const EFCreateError&) {
+        return false;
+    }
+}
+
 std::string JoinLinesCrLf(const Lines& lines)
 {
     std::size_t size = 0;

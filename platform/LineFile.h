@@ -131,6 +131,9 @@ private:
 void WriteNativeFile(const NativeTarget& target, std::string_view content, const WriteOptions& options = {});
 // A user file.
 void WriteWholeFile(const std::string& path, std::string_view content);
+// A user file as the system names it, its missing folders made first as every program makes
+// them (0777 & ~umask): the files the desktop shares. False when either fails.
+bool SaveUserFile(const std::string& nativePath, std::string_view content);
 // Every line, the last included, ends with CR LF.
 void WriteLines(const std::string& path, const Lines& lines);
 // The lines as a file holds them: CR LF after each.
