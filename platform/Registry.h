@@ -123,7 +123,7 @@ private:
 // The registry's changes of a scope, read from the file once and written to it once. From its
 // making the registry works on the store as it was read then, in memory; commit() writes every
 // change in one replacement of the file. Ended without a commit, the changes are dropped and the
-// file is as it was.
+// file is as it was. One at a time on a registry, which outlives it.
 class RegistryBatch {
 public:
     explicit RegistryBatch(Registry& registry);
