@@ -1,5 +1,6 @@
 #include "install/Installation.h"
 
+#include "install/DesktopAssociations.h"
 #include "platform/Cp1252.h"
 #include "platform/DialogService.h"
 #include "platform/ErrorGuard.h"
@@ -73,13 +74,6 @@ std::string StoreProblem()
     return Ansi("le registre ") + platform::Registry::StorePath() + Ansi(" ne peut être écrit");
 }
 
-// Lines of the store that did not read are kept as they are; the user is told once per run.
-void ReportStoreDamage()
-{
-    const std::string damage = platform::Registry::StoreDamage();
-    if (!damage.empty()) platform::ShowMessage("Attention : " + damage + ".");
-}
-
 std::string KeyName(const platform::Registry& registry, const std::string& key)
 {
     return std::string(platform::RootName(registry.rootKey())) + "\\" + key;
@@ -120,6 +114,25 @@ void DeleteKey(platform::Registry& registry, const std::string& key)
         throw platform::ERegistryException(
             Ansi("Impossible de retirer la clé ") + KeyName(registry, key) + " du registre : " + StoreProblem());
     registry.closeKey();
+}
+
+// The changes of a run made as one: the store read once and written once, then the desktop
+// brought in line with it once. `failure` begins the message of a store that cannot be read or
+// written.
+RegistryChange ChangeRegistry(
+    platform::Registry& registry, const std::string& failure, const std::function<void()>& change)
+{
+    platform::RegistryBatch batch(registry);
+    const bool placed = !platform::Registry::StorePath().empty();
+    if (placed && !batch.readable()) throw platform::ERegistryException(failure + StoreProblem());
+    // Lines of the store that did not read are kept as they are; the user is told once per run.
+    if (const std::string damage = batch.damage(); !damage.empty())
+        platform::ShowMessage("Attention : " + damage + ".");
+    change();
+    if (const std::string why = batch.commit(); !why.empty()) throw platform::ERegistryException(failure + why);
+    RegistryChange done{batch.before(), {}};
+    if (placed) done.desktopFault = SyncDesktop(batch.content());
+    return done;
 }
 
 std::string CurrentFolder()
@@ -264,7 +277,11 @@ std::string JoinedNames(const platform::Lines& names)
 std::string UndoInstallation(const Undo& undo)
 {
     std::string registry;
-    if (undo.registry && !platform::Registry::Restore(*undo.registry)) {
+    if (undo.registry && platform::Registry::Restore(*undo.registry)) {
+        // The desktop follows the store back.
+        SyncDesktop(
+            undo.registry->existed ? platform::ParseRegistry(undo.registry->bytes) : platform::RegistryContent{});
+    } else if (undo.registry) {
         const std::string why = platform::Registry::WriteProblem(0);
         registry
             = Ansi("\n\nLe registre n'a pu être remis comme avant") + (why.empty() ? std::string() : " : " + why) + ".";
@@ -329,38 +346,36 @@ bool SameFolder(const std::string& a, const std::string& b)
         && S_ISDIR(second.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-void WriteRegistryEntries(platform::Registry& registry, const InstallScript& v, const std::string& folder)
+RegistryChange WriteRegistryEntries(platform::Registry& registry, const InstallScript& v, const std::string& folder)
 {
     if (!registry.setRootKey(platform::RegistryRoot::ClassesRoot))
         platform::ShowMessage("Erreur dans RootKey=HKEY_CLASSES_ROOT");
-    ReportStoreDamage();
-    for (const RegistryEntry& entry : RegistryEntries(v, folder)) {
-        if (entry.root != registry.rootKey()) registry.setRootKey(entry.root);
-        WriteValue(registry, entry.key, entry.values);
-    }
+    return ChangeRegistry(registry, Ansi("Impossible d'inscrire le programme dans le registre : "), [&] {
+        for (const RegistryEntry& entry : RegistryEntries(v, folder)) {
+            if (entry.root != registry.rootKey()) registry.setRootKey(entry.root);
+            WriteValue(registry, entry.key, entry.values);
+        }
+    });
 }
 
-void RemoveRegistryEntries(platform::Registry& registry, const InstallScript& v, const std::string& folder)
+RegistryChange RemoveRegistryEntries(platform::Registry& registry, const InstallScript& v, const std::string& folder)
 {
     if (!registry.setRootKey(platform::RegistryRoot::ClassesRoot))
         platform::ShowMessage("Erreur dans RootKey=HKEY_CLASSES_ROOT");
-    const std::string fault = platform::Registry::StoreFault();
-    if (!fault.empty())
-        throw platform::ERegistryException(Ansi("Impossible de retirer les inscriptions du registre : ") + fault);
-    ReportStoreDamage();
-
-    // Only what still names this folder: the same program installed elsewhere since keeps its own.
-    const std::string className = v.extension + "file";
-    if (PathValueOf(registry, className + "\\Shell\\Open\\command", "") == OpenCommand(folder, v.mainExecutable))
-        DeleteKey(registry, className);
-    if (ValueOf(registry, "." + v.extension, "") == className && !registry.keyExists(className))
-        DeleteKey(registry, "." + v.extension);
-    registry.setRootKey(platform::RegistryRoot::LocalMachine);
-    if (PathValueOf(registry, UninstallKey + v.programName, "UninstallString") == UninstallCommand(folder))
-        DeleteKey(registry, UninstallKey + v.programName);
-    registry.setRootKey(platform::RegistryRoot::LocalMachine);
-    if (PathValueOf(registry, AppPathsKey + v.mainExecutable, "Path") == folder)
-        DeleteKey(registry, AppPathsKey + v.mainExecutable);
+    return ChangeRegistry(registry, Ansi("Impossible de retirer les inscriptions du registre : "), [&] {
+        // Only what still names this folder: the same program installed elsewhere since keeps its own.
+        const std::string className = v.extension + "file";
+        if (PathValueOf(registry, className + "\\Shell\\Open\\command", "") == OpenCommand(folder, v.mainExecutable))
+            DeleteKey(registry, className);
+        if (ValueOf(registry, "." + v.extension, "") == className && !registry.keyExists(className))
+            DeleteKey(registry, "." + v.extension);
+        registry.setRootKey(platform::RegistryRoot::LocalMachine);
+        if (PathValueOf(registry, UninstallKey + v.programName, "UninstallString") == UninstallCommand(folder))
+            DeleteKey(registry, UninstallKey + v.programName);
+        registry.setRootKey(platform::RegistryRoot::LocalMachine);
+        if (PathValueOf(registry, AppPathsKey + v.mainExecutable, "Path") == folder)
+            DeleteKey(registry, AppPathsKey + v.mainExecutable);
+    });
 }
 
 void RunInstallation(const InstallationRequest& r, platform::Registry& registry, const Progress& progress)
@@ -405,12 +420,13 @@ void RunInstallation(const InstallationRequest& r, platform::Registry& registry,
 
     // Without its entries and its record the copies could not be taken away: either fails, the
     // run is undone.
-    undo.registry = platform::Registry::TakeSnapshot();
     std::string desktopFault;
     try {
         progress(Ansi("Ecriture des informations dans le registre"));
-        WriteRegistryEntries(registry, r.values, folder);
-        desktopFault = platform::Registry::DesktopFault();
+        // Not written, the store is as it was: only a store that took the entries is put back.
+        RegistryChange registered = WriteRegistryEntries(registry, r.values, folder);
+        undo.registry = std::move(registered.before);
+        desktopFault = std::move(registered.desktopFault);
 
         progress(Ansi("Préparation des informations de désinstallation"));
         const std::string recordPath = platform::JoinPath(folder, RecordName);

@@ -4,6 +4,7 @@
 #include "platform/Registry.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace install {
@@ -23,14 +24,26 @@ void CopyFileByBlocks(const std::string& source, const std::string& target);
 // True when both name one existing folder, however each is spelt.
 bool SameFolder(const std::string& a, const std::string& b);
 
+// What a change of the registry leaves: the store as it was before it, and the files of the
+// document association that the desktop could not take (the end of a French sentence).
+struct RegistryChange {
+    std::optional<platform::Registry::Snapshot> before;
+    std::string desktopFault;
+};
+
 // The document association, the uninstall entry and the application path of the program
-// installed in folder. Throws platform::ERegistryException when a key or a value cannot be
-// written (a registry without a place is only reported, in a plain box).
-void WriteRegistryEntries(platform::Registry& registry, const InstallScript& values, const std::string& folder);
-// Deletes the keys that WriteRegistryEntries made for folder, those that still name it: keys that
-// another installation has taken over since, and missing keys, are passed over. Throws
-// platform::ERegistryException when the registry cannot be read or rewritten.
-void RemoveRegistryEntries(platform::Registry& registry, const InstallScript& values, const std::string& folder);
+// installed in folder, written to the store at once, then given to the desktop. Throws
+// platform::ERegistryException when the store cannot be read or written, and leaves it as it was
+// (a registry without a place is only reported, in a plain box).
+RegistryChange WriteRegistryEntries(
+    platform::Registry& registry, const InstallScript& values, const std::string& folder);
+// Deletes the keys that WriteRegistryEntries made for folder, those that still name it, at once:
+// keys that another installation has taken over since, and missing keys, are passed over. Then
+// the desktop is brought in line with the store, also when no key was left to delete, so that a
+// rerun finishes what a killed removal left. Throws platform::ERegistryException when the store
+// cannot be read or rewritten.
+RegistryChange RemoveRegistryEntries(
+    platform::Registry& registry, const InstallScript& values, const std::string& folder);
 
 struct InstallationRequest {
     InstallScript values; // from the script

@@ -1,9 +1,7 @@
 #include "platform/Cursors.h"
 
-#include "platform/Text.h"
+#include "platform/LineFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 
@@ -20,7 +18,7 @@ unsigned lastError = 0;
 // No cursor image is larger; this also bounds every allocation made for a file.
 constexpr int MaxCursorSide = 256;
 // Far more than any real cursor file (a 256x256 image in 32 bits is about 270 KB).
-constexpr qint64 MaxCursorFileSize = 16 * 1024 * 1024;
+constexpr std::size_t MaxCursorFileSize = 16 * 1024 * 1024;
 
 // Little-endian reads over a byte range; every read is checked by the caller with has().
 class Bytes {
@@ -230,33 +228,21 @@ std::optional<QCursor> ParseCursorFile(std::string_view bytes)
 
 std::optional<QCursor> LoadCursorFromFile(const std::string& path)
 {
-    const QString name = PathToQ(path);
-    const QFileInfo info(name);
-    if (!info.exists()) {
+    const FileBytes file = ReadRegularFile(path, MaxCursorFileSize);
+    switch (file.result) {
+    case FileRead::Read:
+        break;
+    case FileRead::Missing:
         SetLastError(ERROR_FILE_NOT_FOUND);
         return std::nullopt;
-    }
-    // A folder, a pipe or a device is no file to read.
-    if (!info.isFile()) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return std::nullopt;
-    }
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return std::nullopt;
-    }
-    if (file.size() > MaxCursorFileSize) {
+    case FileRead::TooLarge:
         SetLastError(ERROR_INVALID_DATA);
         return std::nullopt;
-    }
-    const QByteArray bytes = file.read(MaxCursorFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
+    default: // a folder, a pipe or a device is no file to read
         SetLastError(ERROR_ACCESS_DENIED);
         return std::nullopt;
     }
-    std::optional<QCursor> cursor
-        = ParseCursorFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    std::optional<QCursor> cursor = ParseCursorFile(file.bytes);
     if (!cursor) SetLastError(ERROR_INVALID_DATA);
     return cursor;
 }

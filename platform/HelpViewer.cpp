@@ -10,7 +10,6 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -31,24 +30,6 @@
 namespace platform {
 
 namespace {
-
-enum class HelpRead { Missing, TooLarge, Read };
-
-// The help file's bytes, read only when it is a file of at most MaxHelpFileBytes.
-HelpRead ReadHelpFile(const std::string& path, std::string& bytes)
-{
-    const QString name = PathToQ(path);
-    const QFileInfo info(name);
-    if (!info.isFile()) return HelpRead::Missing;
-    if (info.size() > static_cast<qint64>(MaxHelpFileBytes)) return HelpRead::TooLarge;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) return HelpRead::Missing;
-    const QByteArray read = file.read(static_cast<qint64>(MaxHelpFileBytes) + 1);
-    if (file.error() != QFileDevice::NoError) return HelpRead::Missing;
-    if (static_cast<std::size_t>(read.size()) > MaxHelpFileBytes) return HelpRead::TooLarge; // it grew since
-    bytes.assign(read.constData(), static_cast<std::size_t>(read.size()));
-    return HelpRead::Read;
-}
 
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
@@ -213,15 +194,10 @@ private:
 
     std::optional<QByteArray> fileBytes(const QString& path)
     {
-        const QFileInfo info(path);
-        const std::size_t most = std::min(MaxHelpResourceBytes, readLeft_);
-        if (!info.isFile() || static_cast<std::size_t>(info.size()) > most) return std::nullopt;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-        QByteArray bytes = file.read(static_cast<qint64>(most) + 1);
-        if (file.error() != QFileDevice::NoError || static_cast<std::size_t>(bytes.size()) > most) return std::nullopt;
-        readLeft_ -= static_cast<std::size_t>(bytes.size());
-        return bytes;
+        const FileBytes file = ReadRegularFile(PathFromQ(path), std::min(MaxHelpResourceBytes, readLeft_));
+        if (file.result != FileRead::Read) return std::nullopt;
+        readLeft_ -= file.bytes.size();
+        return QByteArray(file.bytes.data(), static_cast<qsizetype>(file.bytes.size()));
     }
 
     QImage picture(const std::optional<QByteArray>& bytes)
@@ -373,19 +349,20 @@ QPointer<HelpWindow>& TheWindow()
 
 void OpenHelp(const std::string& helpFile, const std::string& context)
 {
-    std::string bytes;
+    const FileBytes file = ReadRegularFile(helpFile, MaxHelpFileBytes);
+    const std::string& bytes = file.bytes;
     std::string refusal;
     std::size_t styleBytes = 0;
-    switch (ReadHelpFile(helpFile, bytes)) {
-    case HelpRead::Missing:
-        MessageDlg(Ansi("Impossible de trouver le fichier d'aide ") + ShownPath(helpFile), MsgKind::Error, mbOK);
-        return;
-    case HelpRead::TooLarge:
-        refusal = "trop grand (plus de " + std::to_string(MaxHelpFileBytes >> 10) + " Ko)";
-        break;
-    case HelpRead::Read:
+    switch (file.result) {
+    case FileRead::Read:
         refusal = MarkupRefusal(bytes, styleBytes);
         break;
+    case FileRead::TooLarge:
+        refusal = "trop grand (plus de " + std::to_string(MaxHelpFileBytes >> 10) + " Ko)";
+        break;
+    default: // missing, or nothing that reads as a file
+        MessageDlg(Ansi("Impossible de trouver le fichier d'aide ") + ShownPath(helpFile), MsgKind::Error, mbOK);
+        return;
     }
     if (!refusal.empty()) {
         MessageDlg(Ansi("Le fichier d'aide ") + ShownPath(helpFile) + " est " + refusal + ".", MsgKind::Error, mbOK);

@@ -246,18 +246,39 @@ private:
     bool pendingCr_ = false;
 };
 
+// Opens a regular file for reading: the descriptor and its size in `size`, or -1 and why not.
+int OpenRegular(const std::string& path, std::size_t& size, FileRead& result)
+{
+    // Non-blocking open, so that a pipe or a device under that name cannot hang the program.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st { };
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            result = FileRead::Missing;
+        else if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            result = FileRead::NotRegular; // a socket, a device without its driver
+        else
+            result = FileRead::Unreadable;
+        return -1;
+    }
+    const bool known = ::fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        result = known ? FileRead::NotRegular : FileRead::Unreadable;
+        ::close(fd);
+        return -1;
+    }
+    result = FileRead::Read;
+    size = static_cast<std::size_t>(st.st_size);
+    return fd;
+}
+
 // Opens a regular file for reading; its size in `size`. Throws EFOpenError.
 int OpenForReading(const std::string& path, std::size_t& size)
 {
-    // Non-blocking open, so that a pipe or a device under that name cannot hang the program.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    FileRead result = FileRead::Read;
+    const int fd = OpenRegular(path, size, result);
     if (fd < 0) throw EFOpenError(ShownPath(path));
-    struct stat st { };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw EFOpenError(ShownPath(path));
-    }
-    size = static_cast<std::size_t>(st.st_size);
     return fd;
 }
 
@@ -298,6 +319,38 @@ std::string ReadWholeFile(const std::string& path)
     }
     content.resize(used);
     return content;
+}
+
+FileBytes ReadRegularFile(const std::string& path, std::size_t maxBytes)
+{
+    FileBytes out;
+    std::size_t size = 0;
+    Fd fd(OpenRegular(path, size, out.result));
+    if (out.result != FileRead::Read) return out;
+    if (size > maxBytes) {
+        out.result = FileRead::TooLarge;
+        return out;
+    }
+    // One byte more than the size, so that the end is seen without growing the buffer.
+    std::string bytes(size + 1, '\0');
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) bytes.resize(std::min(bytes.size() * 2, maxBytes + 1)); // it grows meanwhile
+        const ssize_t n = ReadSome(fd.get(), bytes.data() + used, bytes.size() - used);
+        if (n < 0) {
+            out.result = FileRead::Unreadable;
+            return out;
+        }
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+        if (used > maxBytes) {
+            out.result = FileRead::TooLarge;
+            return out;
+        }
+    }
+    bytes.resize(used);
+    out.bytes = std::move(bytes);
+    return out;
 }
 
 namespace {
@@ -574,6 +627,18 @@ void WriteNativeFile(const NativeTarget& target, std::string_view content, const
 void WriteWholeFile(const std::string& path, std::string_view content)
 {
     WriteNativeFile(NativeTarget{path, {}}, content);
+}
+
+bool SaveUserFile(const std::string& nativePath, std::string_view content)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(NativeDirectoryOf(nativePath), ec);
+    try {
+        WriteNativeFile(NativeTarget{nativePath, {}}, content);
+        return true;
+    } catch (const EFCreateError&) {
+        return false;
+    }
 }
 
 std::string JoinLinesCrLf(const Lines& lines)

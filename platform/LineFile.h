@@ -18,6 +18,19 @@ Lines SplitLines(std::string_view content);
 
 std::string ReadWholeFile(const std::string& path); // throws EFOpenError
 
+// How reading a file whole went: Missing when nothing has that name (or a folder of the path is
+// missing); NotRegular for a folder, a pipe, a device; TooLarge beyond the bytes allowed, also
+// when it grew past them while it was read.
+enum class FileRead { Read, Missing, NotRegular, Unreadable, TooLarge };
+struct FileBytes {
+    FileRead result = FileRead::Missing;
+    std::string bytes; // empty unless Read
+};
+// A regular file of at most maxBytes bytes, read whole. It is opened without blocking and read only
+// when what was opened is a regular file, so that a pipe or a device under that name cannot hang
+// the program; a link is followed.
+FileBytes ReadRegularFile(const std::string& path, std::size_t maxBytes);
+
 // Limits of the line files, checked before they cost memory or time.
 constexpr std::size_t MaxDataFileBytes = std::size_t{64} << 20;
 constexpr std::size_t MaxDataFileLines = 1'000'000;
@@ -128,6 +141,9 @@ std::string FileSystemFault(const std::string& nativePath);
 void WriteNativeFile(const NativeTarget& target, std::string_view content, const WriteOptions& options = {});
 // A user file.
 void WriteWholeFile(const std::string& path, std::string_view content);
+// A user file as the system names it, its missing folders made first as every program makes
+// them (0777 & ~umask): the files the desktop shares. False when either fails.
+bool SaveUserFile(const std::string& nativePath, std::string_view content);
 // Every line, the last included, ends with CR LF.
 void WriteLines(const std::string& path, const Lines& lines);
 // The lines as a file holds them: CR LF after each.

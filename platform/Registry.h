@@ -3,22 +3,10 @@
 // $XDG_DATA_HOME/quelor/registre.ini (~/.local/share when the variable is not set).
 // Two roots; keys are given from the root with "\" between their parts and compared without
 // regard to case; a key holds named text values and a default value (the empty name).
-// Every operation reads the file afresh and every change rewrites it whole, atomically. A file
+// Every operation reads the file afresh and every change rewrites it whole, atomically, but
+// within a RegistryBatch, which reads the file once and writes every change at once. A file
 // that is there but cannot be read as a regular file (a pipe, a folder, no read right) holds no
 // key for the readers and is never written over.
-//
-// The document associations of the classes root (".ext" naming a class whose
-// "Shell\Open\command" is set) are also given to the desktop: a desktop entry, a MIME type for
-// the extension and the default application for that type, refreshed after each change of that
-// root and taken away when the association goes. The entry is a menu entry when the class has a
-// sub-key "Desktop Entry", whose values "Name", "GenericName", "Comment", "Categories" and
-// "StartupWMClass" it takes; without it the entry only opens the documents and is not shown. Its
-// Exec line follows the desktop entry rules, and starts through sh a program whose path holds a
-// "%", which GLib would otherwise look for under its escaped name.
-// Pictures go into the user's icon theme (hicolor): the program's for the entry, the one that
-// "DefaultIcon" names for the documents, each of them the named file when it is a picture (PNG,
-// SVG, XPM) or else a picture beside it, the file's name followed by ".svg" or ".png"; one stands
-// for the other when only one is found.
 // Texts are Windows-1252 bytes; values that hold a path follow EncodePathText.
 //
 // Reading a damaged file: sections named alike (without regard to case) make one key, and a value
@@ -46,9 +34,26 @@ public:
     using Exception::Exception;
 };
 
+// The registry file's content, as read from its bytes and written back.
+struct RegistryKeyContent {
+    std::string name; // root included, as first met
+    std::vector<std::pair<std::string, std::string>> values;
+    Lines kept; // comments and lines that did not read, found under the key
+};
+
+struct RegistryContent {
+    Lines leading; // kept lines before the first key
+    std::vector<RegistryKeyContent> keys;
+    std::vector<std::size_t> unreadable; // numbers (from 1) of the lines that did not read
+};
+
+class RegistryBatch;
+
 class Registry {
 public:
     Registry() = default;
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
 
     // False when the registry file has no place (neither XDG_DATA_HOME nor HOME is set).
     bool setRootKey(RegistryRoot root);
@@ -74,7 +79,7 @@ public:
     std::vector<std::string> valueNames() const;
     std::vector<std::string> subKeyNames() const;
 
-    // Where the registry lives; empty when it has no place.
+    // Where the registry lives, as messages show it; empty when it has no place.
     static std::string StorePath();
     // Why the registry file cannot be used, as the end of a French sentence ("le registre <path>
     // n'est pas un fichier ordinaire", "... ne peut être lu", "... fait plus de 4 Mo"); empty when
@@ -96,34 +101,73 @@ public:
         bool existed = false;
         std::string bytes;
     };
-    // Nothing when the store cannot be read, or has no place.
-    static std::optional<Snapshot> TakeSnapshot();
-    // Puts the store back as it was (removed when it was missing), and the desktop with it; false
-    // when it cannot be written.
+    // Puts the store back as it was (removed when it was missing); false when it cannot be
+    // written.
     static bool Restore(const Snapshot& snapshot);
 
-    // The files of the document associations that the last change of the classes root could not
-    // give the desktop, as the end of a French sentence ("le fichier <path> n'a pu être écrit");
-    // empty when every one was written.
-    static std::string DesktopFault();
-
 private:
+    friend class RegistryBatch;
+    // The store a change works on: the batch's, or the file's as it is now (held in scratch);
+    // null when it cannot be read.
+    RegistryContent* toChange(std::optional<RegistryContent>& scratch);
+    // After a change of that store: the file rewritten now, or the change left to the batch.
+    bool changed(const RegistryContent& store);
+    // The store the readers see: empty when it cannot be read.
+    const RegistryContent& toRead(std::optional<RegistryContent>& scratch) const;
+
     RegistryRoot root_ = RegistryRoot::ClassesRoot;
     std::optional<std::string> current_; // full name of the open key, root included
+    RegistryBatch* batch_ = nullptr;
 };
 
-// The registry file's content, as read from its bytes and written back.
-struct RegistryKeyContent {
-    std::string name; // root included, as first met
-    std::vector<std::pair<std::string, std::string>> values;
-    Lines kept; // comments and lines that did not read, found under the key
+// The registry's changes of a scope, read from the file once and written to it once. From its
+// making the registry works on the store as it was read then, in memory; commit() writes every
+// change in one replacement of the file. Ended without a commit, the changes are dropped and the
+// file is as it was. One at a time on a registry, which outlives it.
+class RegistryBatch {
+public:
+    explicit RegistryBatch(Registry& registry);
+    ~RegistryBatch();
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+
+    // False when the file could not be read as a registry (then it holds no key and takes no
+    // change), or the registry has no place.
+    bool readable() const { return before_.has_value(); }
+    // The file as the batch read it; nothing when it was not readable.
+    const std::optional<Registry::Snapshot>& before() const { return before_; }
+    // The store with the changes made so far.
+    const RegistryContent& content() const { return store_; }
+    // As Registry::StoreDamage, of the store as the batch read it.
+    std::string damage() const;
+
+    // Writes the changes, when there are any, and ends the batch: empty when they were written
+    // (or there were none), otherwise why not, as Registry::WriteProblem says it; the file is
+    // then as it was.
+    std::string commit();
+
+private:
+    friend class Registry;
+    void end();
+
+    Registry* registry_;
+    std::optional<Registry::Snapshot> before_;
+    RegistryContent store_;
+    bool changed_ = false;
 };
 
-struct RegistryContent {
-    Lines leading; // kept lines before the first key
-    std::vector<RegistryKeyContent> keys;
-    std::vector<std::size_t> unreadable; // numbers (from 1) of the lines that did not read
-};
+// The key of that full name (root included), without regard to case; null when there is none.
+const RegistryKeyContent* FindKey(const RegistryContent& content, const std::string& fullName);
+// The value of that name in the key, without regard to case.
+std::optional<std::string> FindValue(const RegistryKeyContent& key, const std::string& name);
+// Whether two names of keys or values are the same for the registry.
+bool SameRegistryName(const std::string& a, const std::string& b);
+
+// The user's folders of the desktop's base directory rules, as the system names them: the data
+// folder ($XDG_DATA_HOME, else ~/.local/share) and the settings folder ($XDG_CONFIG_HOME, else
+// ~/.config); a relative value is ignored. Empty when neither the variable nor HOME is set.
+std::string UserDataHome();
+std::string UserConfigHome();
 
 RegistryContent ParseRegistry(std::string_view bytes);
 // Our heading comment, then the leading lines, then each key with its values and kept lines.

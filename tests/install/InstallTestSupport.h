@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <map>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -117,6 +119,68 @@ inline std::string CrLf(const std::vector<std::string>& lines)
     for (const auto& line : lines) out += line + "\r\n";
     return out;
 }
+
+// How many times each file of the watched folders was put in place (renamed over or written and
+// closed), as the desktop sees them change. The folders must exist when it starts.
+class FileReplacements {
+public:
+    explicit FileReplacements(const std::vector<std::string>& folders)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        for (const std::string& folder : folders) {
+            const int watch = ::inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+            if (watch >= 0) folders_[watch] = folder;
+        }
+    }
+    ~FileReplacements() { ::close(fd_); }
+    FileReplacements(const FileReplacements&) = delete;
+    FileReplacements& operator=(const FileReplacements&) = delete;
+
+    bool watching(std::size_t folders) const { return fd_ >= 0 && folders_.size() == folders; }
+    // The count of a file (its full path) since the last call, which starts a new count.
+    std::map<std::string, int> take()
+    {
+        alignas(inotify_event) char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                // Temporary files are hidden: only the files themselves count.
+                if (event->len > 0 && event->name[0] != '.' && folders_.count(event->wd))
+                    ++counts_[folders_[event->wd] + "/" + event->name];
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        std::map<std::string, int> counts;
+        counts.swap(counts_);
+        return counts;
+    }
+
+private:
+    int fd_;
+    std::map<int, std::string> folders_;
+    std::map<std::string, int> counts_;
+};
+
+// Programs of those names on the PATH for the scope, each of which writes its name and its
+// arguments as one line into `log` and does nothing else.
+class LoggedPrograms {
+public:
+    LoggedPrograms(const std::string& folder, const std::vector<std::string>& names, const std::string& log)
+        : path_("PATH", folder + ":" + qEnvironmentVariable("PATH").toStdString())
+    {
+        std::filesystem::create_directories(folder);
+        for (const std::string& name : names) {
+            const std::string program = folder + "/" + name;
+            testing_support::WriteBytes(program, "#!/bin/sh\necho \"" + name + " $*\" >> '" + log + "'\n");
+            ::chmod(program.c_str(), 0755);
+        }
+    }
+
+private:
+    ScopedEnv path_;
+};
 
 // A PNG picture of that size, of one colour.
 inline void WritePicture(const std::string& path, int width, int height)

@@ -1,10 +1,12 @@
 // The registry file and the desktop's document associations made from it.
+#include "install/DesktopAssociations.h"
 #include "platform/Cp1252.h"
 #include "platform/Registry.h"
 
 #include "tests/install/InstallTestSupport.h"
 
 #include <QImage>
+#include <functional>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -289,20 +291,149 @@ TEST(Registry, ADamagedStoreLosesNothingAndSaysWhichLines)
     }
 }
 
+// An installation rewrote the whole file for each key and each value it wrote: 18 times.
+TEST(RegistryBatch, ChangesAreReadOnceAndWrittenAtOnce)
+{
+    DesktopSandbox sandbox;
+    const std::string store = sandbox.registryFile();
+    {
+        Registry reg;
+        reg.setRootKey(RegistryRoot::LocalMachine);
+        ASSERT_TRUE(reg.openKey("SOFTWARE\\Autre", true));
+        reg.writeString("Path", "/opt/autre");
+        ASSERT_TRUE(reg.openKey("SOFTWARE\\Ancien", true));
+    }
+    const std::string before = ReadBytes(store);
+    install_tests::FileReplacements written({sandbox.data() + "/quelor"});
+    ASSERT_TRUE(written.watching(1));
+
+    Registry reg;
+    {
+        platform::RegistryBatch batch(reg);
+        EXPECT_TRUE(batch.readable());
+        ASSERT_TRUE(batch.before());
+        EXPECT_EQ(batch.before()->bytes, before);
+        reg.setRootKey(RegistryRoot::LocalMachine);
+        ASSERT_TRUE(reg.openKey("SOFTWARE\\Quelor\\Chemins", true));
+        reg.writeString("Path", "/opt/Quelor");
+        reg.writeString("", "d");
+        EXPECT_TRUE(reg.deleteKey("SOFTWARE\\Ancien"));
+        // The registry sees its changes; the file, and any other reader, not yet.
+        ASSERT_TRUE(reg.openKey("software\\quelor\\chemins", false));
+        EXPECT_EQ(reg.readString("PATH"), "/opt/Quelor");
+        ASSERT_TRUE(reg.openKey("SOFTWARE", false));
+        EXPECT_EQ(reg.subKeyNames(), (std::vector<std::string>{"Autre", "Quelor"}));
+        EXPECT_EQ(ReadBytes(store), before);
+        Registry other;
+        other.setRootKey(RegistryRoot::LocalMachine);
+        EXPECT_TRUE(other.keyExists("SOFTWARE\\Ancien"));
+        EXPECT_EQ(written.take(), (std::map<std::string, int>{}));
+
+        EXPECT_EQ(batch.commit(), "");
+        EXPECT_EQ(written.take(), (std::map<std::string, int>{{store, 1}}));
+        EXPECT_FALSE(other.keyExists("SOFTWARE\\Ancien"));
+        ASSERT_TRUE(other.openKey("SOFTWARE\\Quelor\\Chemins", false));
+        EXPECT_EQ(other.valueNames(), (std::vector<std::string>{"Path", ""}));
+    }
+    const std::string after = ReadBytes(store);
+
+    // After the commit the registry writes at once again.
+    ASSERT_TRUE(reg.openKey("SOFTWARE\\Autre", false));
+    reg.writeString("Path", "/opt/autre2");
+    EXPECT_EQ(written.take(), (std::map<std::string, int>{{store, 1}}));
+    const std::string direct = ReadBytes(store);
+
+    // Dropped, without a change, or writing again what is there, a batch writes nothing.
+    {
+        platform::RegistryBatch batch(reg);
+        ASSERT_TRUE(reg.openKey("SOFTWARE\\Perdu", true));
+        reg.writeString("v", "x");
+    }
+    {
+        platform::RegistryBatch batch(reg);
+        EXPECT_TRUE(reg.keyExists("SOFTWARE\\Autre"));
+        EXPECT_EQ(batch.commit(), "");
+    }
+    {
+        platform::RegistryBatch batch(reg);
+        ASSERT_TRUE(reg.openKey("SOFTWARE\\Autre", true));
+        reg.writeString("path", "/opt/autre2");
+        EXPECT_EQ(batch.commit(), "");
+    }
+    EXPECT_EQ(written.take(), (std::map<std::string, int>{}));
+    EXPECT_EQ(ReadBytes(store), direct);
+    EXPECT_NE(after, direct);
+    EXPECT_FALSE(reg.keyExists("SOFTWARE\\Perdu"));
+}
+
+TEST(RegistryBatch, AStoreThatCannotBeReadOrWrittenIsLeftAsItWas)
+{
+    {
+        // A pipe: it holds no key and takes no change, and nothing is written over it.
+        DesktopSandbox sandbox;
+        std::filesystem::create_directories(sandbox.data() + "/quelor");
+        ASSERT_EQ(::mkfifo(sandbox.registryFile().c_str(), 0644), 0);
+        Registry reg;
+        platform::RegistryBatch batch(reg);
+        EXPECT_FALSE(batch.readable());
+        EXPECT_FALSE(batch.before());
+        reg.setRootKey(RegistryRoot::LocalMachine);
+        EXPECT_FALSE(reg.openKey("K", true));
+        EXPECT_FALSE(reg.deleteKey("K"));
+        EXPECT_EQ(batch.commit(), "");
+        EXPECT_TRUE(std::filesystem::is_fifo(sandbox.registryFile()));
+    }
+    {
+        // Write-protected: the changes are not written, and the commit says why.
+        DesktopSandbox sandbox;
+        std::filesystem::create_directories(sandbox.data() + "/quelor");
+        const std::string store = sandbox.registryFile();
+        install_tests::WriteFile(store, "[HKEY_LOCAL_MACHINE\\Autre]\r\n\x01 abime\r\n", 0444);
+        Registry reg;
+        platform::RegistryBatch batch(reg);
+        EXPECT_EQ(batch.damage(), Registry::StoreDamage());
+        EXPECT_NE(batch.damage(), "");
+        reg.setRootKey(RegistryRoot::LocalMachine);
+        ASSERT_TRUE(reg.openKey("SOFTWARE\\Quelor", true));
+        reg.writeString("Path", "/opt/Quelor");
+        EXPECT_EQ(batch.commit(), "le registre " + store + platform::Ansi(" est protégé en écriture"));
+        EXPECT_EQ(ReadBytes(store), "[HKEY_LOCAL_MACHINE\\Autre]\r\n\x01 abime\r\n");
+        EXPECT_FALSE(reg.keyExists("SOFTWARE\\Quelor"));
+    }
+}
+
 // ---- Desktop ----
+
+// Changes of the classes root as the installer makes them: at once, then given to the desktop.
+void Change(const std::function<void(Registry&)>& change)
+{
+    Registry reg;
+    platform::RegistryBatch batch(reg);
+    reg.setRootKey(RegistryRoot::ClassesRoot);
+    change(reg);
+    ASSERT_EQ(batch.commit(), "");
+    EXPECT_EQ(install::SyncDesktop(batch.content()), "");
+}
 
 void Associate(const std::string& command, const std::string& icon = {})
 {
-    Registry reg;
-    reg.setRootKey(RegistryRoot::ClassesRoot);
-    ASSERT_TRUE(reg.openKey("mstfile\\Shell\\Open\\command", true));
-    reg.writeString("", command);
-    ASSERT_TRUE(reg.openKey(".mst", true));
-    reg.writeString("", "mstfile");
-    if (!icon.empty()) {
-        ASSERT_TRUE(reg.openKey("mstfile\\DefaultIcon", true));
-        reg.writeString("", icon);
-    }
+    Change([&](Registry& reg) {
+        ASSERT_TRUE(reg.openKey("mstfile\\Shell\\Open\\command", true));
+        reg.writeString("", command);
+        ASSERT_TRUE(reg.openKey(".mst", true));
+        reg.writeString("", "mstfile");
+        if (!icon.empty()) {
+            ASSERT_TRUE(reg.openKey("mstfile\\DefaultIcon", true));
+            reg.writeString("", icon);
+        }
+    });
+}
+
+void DeleteKeys(const std::vector<std::string>& keys)
+{
+    Change([&](Registry& reg) {
+        for (const std::string& key : keys) ASSERT_TRUE(reg.deleteKey(key)) << key;
+    });
 }
 
 TEST(RegistryDesktop, TheAssociationMakesTheDesktopEntryTypeAndDefault)
@@ -312,10 +443,10 @@ TEST(RegistryDesktop, TheAssociationMakesTheDesktopEntryTypeAndDefault)
     const std::string package = sandbox.data() + "/mime/packages/quelor-assoc-mst.xml";
     const std::string mimeapps = sandbox.config() + "/mimeapps.list";
 
-    Registry reg;
-    reg.setRootKey(RegistryRoot::ClassesRoot);
-    ASSERT_TRUE(reg.openKey(".mst", true));
-    reg.writeString("", "mstfile");
+    Change([](Registry& reg) {
+        ASSERT_TRUE(reg.openKey(".mst", true));
+        reg.writeString("", "mstfile");
+    });
     EXPECT_FALSE(Exists(desktop)) << "no command yet";
 
     Associate("\"/home/u/Mes $Jeux/Quelor 98/Quelor\" \"%1\"");
@@ -393,10 +524,10 @@ std::vector<std::string> FilesUnder(const std::string& folder)
 
 void GiveMenuEntry(const std::vector<std::pair<std::string, std::string>>& values)
 {
-    Registry reg;
-    reg.setRootKey(RegistryRoot::ClassesRoot);
-    ASSERT_TRUE(reg.openKey("mstfile\\Desktop Entry", true));
-    for (const auto& [name, value] : values) reg.writeString(name, value);
+    Change([&](Registry& reg) {
+        ASSERT_TRUE(reg.openKey("mstfile\\Desktop Entry", true));
+        for (const auto& [name, value] : values) reg.writeString(name, value);
+    });
 }
 
 // The entry was hidden whatever the installer asked: no menu showed the program.
@@ -428,11 +559,9 @@ TEST(RegistryDesktop, TheClassesDesktopEntryMakesItAMenuEntry)
         ReadBytes(sandbox.data() + "/mime/packages/quelor-assoc-mst.xml").find("<comment>Document Quelor 98</comment>"),
         std::string::npos);
 
-    Registry reg;
-    reg.setRootKey(RegistryRoot::ClassesRoot);
-    ASSERT_TRUE(reg.deleteKey("mstfile\\Desktop Entry"));
+    DeleteKeys({"mstfile\\Desktop Entry"});
     EXPECT_NE(ReadBytes(desktop).find("NoDisplay=true\n"), std::string::npos) << "hidden again";
-    ASSERT_TRUE(reg.deleteKey("mstfile"));
+    DeleteKeys({"mstfile"});
     EXPECT_FALSE(Exists(desktop));
 }
 
@@ -513,9 +642,7 @@ TEST(RegistryDesktop, PicturesGoIntoTheIconThemeAndLeaveWithTheAssociation)
                 programIcon);
         }
 
-        Registry reg;
-        reg.setRootKey(RegistryRoot::ClassesRoot);
-        ASSERT_TRUE(reg.deleteKey("mstfile"));
+        DeleteKeys({"mstfile"});
         EXPECT_EQ(FilesUnder(hicolor), Files{"48x48/apps/autre.png"}) << "ours go, the others stay";
     }
 }
@@ -559,13 +686,11 @@ TEST(RegistryDesktop, RemovingTheAssociationTakesOnlyOurLinesAway)
     ASSERT_TRUE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
     EXPECT_NE(ReadBytes(mimeapps).find("text/plain=editor.desktop"), std::string::npos);
 
-    Registry reg;
-    reg.setRootKey(RegistryRoot::ClassesRoot);
-    ASSERT_TRUE(reg.deleteKey("mstfile"));
+    DeleteKeys({"mstfile"});
     EXPECT_FALSE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
     EXPECT_FALSE(Exists(sandbox.data() + "/mime/packages/quelor-assoc-mst.xml"));
     EXPECT_EQ(ReadBytes(mimeapps), before);
-    ASSERT_TRUE(reg.deleteKey(".mst"));
+    DeleteKeys({".mst"});
     EXPECT_EQ(ReadBytes(mimeapps), before);
 }
 
@@ -597,10 +722,7 @@ TEST(RegistryDesktop, TheUsersMimeappsComesBackByteForByte)
         EXPECT_NE(with.find("application/x-quelor-assoc-mst=quelor-assoc-mst.desktop\n"), std::string::npos) << with;
         EXPECT_NE(with.find("application/x-quelor-assoc-mst=quelor-assoc-mst.desktop;\n"), std::string::npos) << with;
 
-        Registry reg;
-        reg.setRootKey(RegistryRoot::ClassesRoot);
-        ASSERT_TRUE(reg.deleteKey("mstfile"));
-        ASSERT_TRUE(reg.deleteKey(".mst"));
+        DeleteKeys({"mstfile", ".mst"});
         EXPECT_EQ(ReadBytes(mimeapps), c.after.empty() ? c.before : c.after);
     }
 }
@@ -617,9 +739,7 @@ TEST(RegistryDesktop, ASectionWeAddedStaysWhileItHoldsAnotherEntry)
     with.insert(with.find(section) + section.size(), "image/png=viewer.desktop;\n");
     WriteBytes(mimeapps, with);
 
-    Registry reg;
-    reg.setRootKey(RegistryRoot::ClassesRoot);
-    ASSERT_TRUE(reg.deleteKey("mstfile"));
+    DeleteKeys({"mstfile"});
     const std::string after = ReadBytes(mimeapps);
     EXPECT_EQ(after.find("[Default Applications]"), std::string::npos) << after;
     EXPECT_NE(after.find(section + "image/png=viewer.desktop;\n"), std::string::npos) << after;
@@ -629,15 +749,16 @@ TEST(RegistryDesktop, ASectionWeAddedStaysWhileItHoldsAnotherEntry)
 TEST(RegistryDesktop, OtherRootAndIncompleteEntriesMakeNoAssociation)
 {
     DesktopSandbox sandbox;
-    Registry reg;
-    reg.setRootKey(RegistryRoot::LocalMachine);
-    ASSERT_TRUE(reg.openKey(".mst", true));
-    reg.writeString("", "mstfile");
-    ASSERT_TRUE(reg.openKey("mstfile\\Shell\\Open\\command", true));
-    reg.writeString("", "\"/opt/Quelor/Quelor\" \"%1\"");
-    reg.setRootKey(RegistryRoot::ClassesRoot);
-    ASSERT_TRUE(reg.openKey(".mst", true));
-    reg.writeString("", "autrefile"); // names a class without a command
+    Change([](Registry& reg) {
+        reg.setRootKey(RegistryRoot::LocalMachine);
+        ASSERT_TRUE(reg.openKey(".mst", true));
+        reg.writeString("", "mstfile");
+        ASSERT_TRUE(reg.openKey("mstfile\\Shell\\Open\\command", true));
+        reg.writeString("", "\"/opt/Quelor/Quelor\" \"%1\"");
+        reg.setRootKey(RegistryRoot::ClassesRoot);
+        ASSERT_TRUE(reg.openKey(".mst", true));
+        reg.writeString("", "autrefile"); // names a class without a command
+    });
     EXPECT_FALSE(Exists(sandbox.data() + "/applications"));
     EXPECT_FALSE(Exists(sandbox.config() + "/mimeapps.list"));
 }

@@ -509,6 +509,45 @@ TEST_F(InstallRun, AFullDiskUnderTheRegistryStopsTheRunBeforeAnyCopy)
     });
 }
 
+// One installation rewrote registre.ini 18 times and the desktop entry 7 times, and ran the
+// desktop's cache updates 9 times: the desktop met half-made entries. The uninstallation did the
+// same for each key it took away. Each file is now written once, and each update run once.
+TEST_F(InstallRun, EachRunWritesTheRegistryAndEachDesktopFileOnce)
+{
+    const std::string log = dir.path() + "/lancés";
+    install_tests::LoggedPrograms tools(
+        dir.path() + "/outils", {"update-desktop-database", "update-mime-database"}, log);
+    const std::string store = sandbox.registryFile();
+    const std::string entry = sandbox.data() + "/applications/quelor-assoc-mst.desktop";
+    const std::string package = sandbox.data() + "/mime/packages/quelor-assoc-mst.xml";
+    const std::string mimeapps = sandbox.config() + "/mimeapps.list";
+    const std::vector<std::string> folders = {sandbox.data() + "/quelor", sandbox.data() + "/applications",
+        sandbox.data() + "/mime/packages", sandbox.config()};
+    for (const std::string& folder : folders) std::filesystem::create_directories(folder);
+    install_tests::FileReplacements written(folders);
+    ASSERT_TRUE(written.watching(folders.size()));
+    const std::string updates = "update-mime-database " + sandbox.data() + "/mime\nupdate-desktop-database "
+        + sandbox.data() + "/applications\n";
+
+    {
+        ScriptedDialogs dialogs;
+        install(dialogs, target, true);
+        EXPECT_EQ(lastJob, Ansi("Installation terminée avec succès"));
+    }
+    EXPECT_EQ(written.take(), (std::map<std::string, int>{{store, 1}, {entry, 1}, {package, 1}, {mimeapps, 1}}));
+    EXPECT_EQ(ReadBytes(log), updates);
+
+    std::filesystem::remove(log);
+    ScriptedDialogs dialogs;
+    dialogs->answerMessage(ModalResult::OK);
+    uninstall({"/s", target}, work);
+    EXPECT_EQ(lastJob, Ansi("Désinstallation terminée avec succès"));
+    EXPECT_EQ(written.take(), (std::map<std::string, int>{{store, 1}, {mimeapps, 1}}));
+    EXPECT_FALSE(Exists(entry));
+    EXPECT_FALSE(Exists(package));
+    EXPECT_EQ(ReadBytes(log), updates);
+}
+
 // Copies that the disk could not hold stopped the run half-way, the first ones left behind.
 TEST_F(InstallRun, CopiesThatTheDiskCannotHoldAreRefusedBeforeTheFirst)
 {
@@ -539,7 +578,7 @@ TEST_F(InstallRun, CopiesThatTheDiskCannotHoldAreRefusedBeforeTheFirst)
 TEST_F(InstallRun, ARegistryOrRecordThatFailsAfterTheCopiesUndoesTheRun)
 {
     {
-        // A registry grown large: a size limit just above it lets only part of the entries in.
+        // A registry grown large: a size limit just above it leaves no room for the entries.
         Registry reg;
         reg.setRootKey(RegistryRoot::LocalMachine);
         ASSERT_TRUE(reg.openKey("SOFTWARE\\Autre", true));
@@ -558,11 +597,13 @@ TEST_F(InstallRun, ARegistryOrRecordThatFailsAfterTheCopiesUndoesTheRun)
         std::string undone;
     } cases[] = {
         {"the registry fills up", false, registering, [&] { limit.emplace(store.size() + 600); },
-            Ansi("Impossible d'écrire la valeur "),
+            Ansi("Impossible d'inscrire le programme dans le registre : le registre ") + sandbox.registryFile()
+                + Ansi(" ne peut être écrit."),
             Ansi("\n\nL'installation est annulée : le dossier ") + target
                 + Ansi(" et les fichiers copiés ont été retirés, le registre est tel qu'avant.")},
         {"the registry fills up, over an older Quelor", true, registering, [&] { limit.emplace(store.size() + 600); },
-            Ansi("Impossible d'écrire la valeur "),
+            Ansi("Impossible d'inscrire le programme dans le registre : le registre ") + sandbox.registryFile()
+                + Ansi(" ne peut être écrit."),
             Ansi("\n\nL'installation est annulée : les fichiers copiés dans ") + target
                 + Ansi(" ont été retirés, le registre est tel qu'avant.\n\nCes fichiers, qui s'y trouvaient déjà, "
                        "ont été remplacés par ceux du programme : Quelor.")},
@@ -919,9 +960,12 @@ TEST_F(InstallRun, AnUninstallationKilledAnywhereIsFinishedByARerun)
         }
         killUninstallation(c.step, c.limit);
         if (c.step == 0) {
+            // The store is written whole before the desktop is touched.
             Registry reg;
             reg.setRootKey(RegistryRoot::ClassesRoot);
-            EXPECT_TRUE(reg.keyExists(".mst")) << "killed in the middle of the registry";
+            EXPECT_FALSE(reg.keyExists(".mst"));
+            EXPECT_NE(ReadBytes(sandbox.config() + "/mimeapps.list").find("quelor-assoc-mst"), std::string::npos)
+                << "killed in the middle of the desktop's files";
         }
         if (c.step != 7) {
             ASSERT_TRUE(Exists(target + "/UnInstall.Dat")) << "the record goes last";

@@ -12,6 +12,8 @@
 #include <functional>
 #include <random>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -182,6 +184,72 @@ TEST(LineFile, ReadingWhatIsNoReadableFileThrowsEFOpenError)
         }
         EXPECT_THROW(platform::ReadWholeFile(path), platform::EFOpenError);
     }
+}
+
+// Three readers of "a regular file of at most N bytes" each had their own way with a pipe, a
+// folder and a file too large; one reader serves them all.
+TEST(RegularFile, ReadWholeOnlyWhenARegularFileWithinTheLimit)
+{
+    using platform::FileRead;
+    TempDir dir;
+    WriteBytes(dir.file("dix.txt"), "0123456789");
+    WriteBytes(dir.file("vide.txt"), "");
+    fs::create_symlink(dir.file("dix.txt"), dir.file("lien.txt"));
+    fs::create_symlink(dir.file("absent.txt"), dir.file("lien-mort.txt"));
+    fs::create_directory(dir.file("dossier"));
+    ASSERT_EQ(::mkfifo(dir.file("tube").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(dir.file("tube-ouvert").c_str(), 0644), 0);
+    // A writer holds it open with bytes waiting: still no file to read.
+    const int writer = ::open(dir.file("tube-ouvert").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "abc", 3), 3);
+    // A socket cannot even be opened.
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = dir.file("prise");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const struct {
+        const char* what;
+        std::string path;
+        std::size_t most;
+        FileRead result;
+        std::string bytes;
+    } cases[] = {
+        {"a file", dir.file("dix.txt"), 100, FileRead::Read, "0123456789"},
+        {"exactly the limit", dir.file("dix.txt"), 10, FileRead::Read, "0123456789"},
+        {"one byte beyond", dir.file("dix.txt"), 9, FileRead::TooLarge, ""},
+        {"empty", dir.file("vide.txt"), 0, FileRead::Read, ""},
+        {"through a link", dir.file("lien.txt"), 100, FileRead::Read, "0123456789"},
+        {"missing", dir.file("absent.txt"), 100, FileRead::Missing, ""},
+        {"a link to nothing", dir.file("lien-mort.txt"), 100, FileRead::Missing, ""},
+        {"under a file", dir.file("dix.txt/x"), 100, FileRead::Missing, ""},
+        {"a folder", dir.file("dossier"), 100, FileRead::NotRegular, ""},
+        {"a pipe", dir.file("tube"), 100, FileRead::NotRegular, ""},
+        {"a pipe with a writer", dir.file("tube-ouvert"), 100, FileRead::NotRegular, ""},
+        {"a device", "/dev/zero", 100, FileRead::NotRegular, ""},
+        {"a socket", socketPath, 100, FileRead::NotRegular, ""},
+        // Its size says 0 and it holds more: read as it comes, within the limit.
+        {"a file that grows as it is read", "/proc/self/status", 10, FileRead::TooLarge, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const platform::FileBytes read = platform::ReadRegularFile(c.path, c.most);
+        EXPECT_EQ(read.result, c.result);
+        EXPECT_EQ(read.bytes, c.bytes);
+    }
+    ::close(writer);
+    ::close(socket);
+    const platform::FileBytes status = platform::ReadRegularFile("/proc/self/status", 1 << 20);
+    EXPECT_EQ(status.result, FileRead::Read);
+    EXPECT_EQ(status.bytes.rfind("Name:", 0), 0u) << status.bytes;
+
+    WriteBytes(dir.file("secret.txt"), "x");
+    fs::permissions(dir.file("secret.txt"), fs::perms::none);
+    if (::access(dir.file("secret.txt").c_str(), R_OK) != 0)
+        EXPECT_EQ(platform::ReadRegularFile(dir.file("secret.txt"), 100).result, FileRead::Unreadable);
 }
 
 TEST(LineFile, ReadingAFileWithoutReadRightsThrowsEFOpenError)

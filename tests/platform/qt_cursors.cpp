@@ -8,9 +8,12 @@
 #include <QImage>
 #include <QPixmap>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
+
+#include <sys/stat.h>
 
 // The address sanitizer's allocation hooks, absent from a build without it.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(
@@ -564,8 +567,13 @@ TEST(CursorFile, LoadingSetsTheLastError)
     picture.fill(Qt::black);
     WriteBytes(dir.file("menteur.cur"),
         Cur({{16, 16, 0, 0, WithChunkAfterHeader(Png(picture), Chunk("tEXt", "Title", 0x60000000u))}}));
+    ASSERT_EQ(::mkfifo(dir.file("tube.cur").c_str(), 0644), 0); // would hang a blocking reader
+    WriteBytes(dir.file("grand.cur"), "");
+    std::filesystem::resize_file(dir.file("grand.cur"), (16u << 20) + 1);
     const std::vector<std::pair<std::string, unsigned>> cases = {
         {dir.file("Main.cur"), ERROR_FILE_NOT_FOUND},
+        {dir.file("tube.cur"), ERROR_ACCESS_DENIED},
+        {dir.file("grand.cur"), ERROR_INVALID_DATA},
         {dir.file("absent/Main.cur"), ERROR_FILE_NOT_FOUND},
         {dir.file("texte.cur"), ERROR_INVALID_DATA},
         {dir.file("vide.cur"), ERROR_INVALID_DATA},

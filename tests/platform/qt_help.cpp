@@ -16,6 +16,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace platform;
 
 namespace {
@@ -142,7 +144,8 @@ TEST(HelpViewer, StaysUsableUnderAModalWindowAndOutlivesIt)
 TEST(HelpViewer, MissingFileIsReported)
 {
     testing_support::TempDir dir;
-    for (const std::string& path : {dir.file("Quelor.hlp"), dir.path()}) {
+    ASSERT_EQ(::mkfifo(dir.file("tube.hlp").c_str(), 0644), 0); // would hang a blocking reader
+    for (const std::string& path : {dir.file("Quelor.hlp"), dir.path(), dir.file("tube.hlp")}) {
         SCOPED_TRACE(path);
         testing_support::ScriptedDialogs dialogs;
         dialogs->answerMessage(ModalResult::OK);
