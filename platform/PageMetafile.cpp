@@ -104,38 +104,10 @@ void PageMetafile::stretchDraw(QPainter& painter, const QRect& target) const
 }
 
 PageMetafileCanvas::PageMetafileCanvas(PageMetafile& picture)
-    : QtFontCanvas(FontResolution())
+    : QtFontCanvas(FontResolution(), true)
     , picture_(picture)
 {
     picture_.clear();
-    fixSize();
-}
-
-// Pixel-sized fonts keep their size on every device the picture is played on, scaled or not.
-// Without hinting, advances are the font's own on the printer and on the screen alike.
-void PageMetafileCanvas::fixSize()
-{
-    font_.setPixelSize(MetafileFontPixels(points_));
-    font_.setHintingPreference(QFont::PreferNoHinting);
-}
-
-void PageMetafileCanvas::setFontName(const std::string& name)
-{
-    QtFontCanvas::setFontName(name);
-    fixSize();
-}
-
-void PageMetafileCanvas::setFontSize(int points)
-{
-    QtFontCanvas::setFontSize(points);
-    points_ = points > 0 ? points : 1;
-    fixSize();
-}
-
-void PageMetafileCanvas::setFontStyle(unsigned style)
-{
-    QtFontCanvas::setFontStyle(style);
-    fixSize();
 }
 
 void PageMetafileCanvas::setFontColor(Color color) { fontColor_ = ToQColor(color); }
@@ -148,9 +120,10 @@ void PageMetafileCanvas::textOut(int x, int y, const std::string& text)
 {
     PageMetafile::Op op;
     op.kind = PageMetafile::Op::Text;
-    op.at = QPointF(x, y + std::ceil(metrics().ascent()));
+    const FontMeasures& measured = measures();
+    op.at = QPointF(x, y + measured.ascent);
     op.text = ToQ(text);
-    op.font = font_;
+    op.font = measured.font;
     op.color = fontColor_;
     picture_.ops_.push_back(std::move(op));
 }

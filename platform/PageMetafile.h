@@ -57,9 +57,6 @@ class PageMetafileCanvas : public QtFontCanvas {
 public:
     explicit PageMetafileCanvas(PageMetafile& picture);
 
-    void setFontName(const std::string& name) override;
-    void setFontSize(int points) override;
-    void setFontStyle(unsigned style) override;
     void setFontColor(Color color) override;
     void setPenColor(Color color) override;
     void setBrushColor(Color color) override;
@@ -70,9 +67,7 @@ public:
     Rect clipRect() const override;
 
 private:
-    void fixSize();
     PageMetafile& picture_;
-    int points_ = 10;
     QColor fontColor_ = Qt::black, penColor_ = Qt::black, brushColor_ = Qt::white;
     int penX_ = 0, penY_ = 0;
 };

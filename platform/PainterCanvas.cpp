@@ -4,30 +4,11 @@
 
 #include <QPen>
 
-#include <cmath>
-
 namespace platform {
 
 namespace {
 
 QColor ToQColor(Color color) { return QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF); }
-
-unsigned StyleOf(const QFont& font)
-{
-    return (font.bold() ? fsBold : 0u) | (font.italic() ? fsItalic : 0u) | (font.underline() ? fsUnderline : 0u)
-        | (font.strikeOut() ? fsStrikeOut : 0u);
-}
-
-// Whole pixels, rounded up: the glyphs' ink (an accent over a capital, a descender, the last
-// glyph's antialiased edge) stays inside the box that was measured, on every device.
-int Ascent(const QFontMetricsF& m) { return static_cast<int>(std::ceil(m.ascent())); }
-
-int TextHeight(const QFontMetricsF& m) { return Ascent(m) + static_cast<int>(std::ceil(m.descent())); }
-
-int TextWidth(const QFontMetricsF& m, const std::string& text)
-{
-    return static_cast<int>(std::ceil(m.horizontalAdvance(ToQ(text))));
-}
 
 const char* const DefaultFontName = "Arial";
 constexpr int DefaultFontSize = 10;
@@ -56,49 +37,60 @@ QFont MakeFont(const std::string& name, int points, unsigned style)
     return font;
 }
 
-QtFontCanvas::QtFontCanvas(QPaintDevice* device)
-    : font_(MakeFont(DefaultFontName, DefaultFontSize, 0))
-    , device_(device)
+QtFontCanvas::QtFontCanvas(QPaintDevice* device, bool pagePixels)
+    : device_(device)
 {
+    key_.name = DefaultFontName;
+    key_.points = DefaultFontSize;
+    key_.resolution = MeasuringResolution(device);
+    key_.pagePixels = pagePixels;
 }
 
 void QtFontCanvas::setFontName(const std::string& name)
 {
-    font_ = MakeFont(name, font_.pointSize(), StyleOf(font_));
-    metrics_.reset();
+    // Measured afresh, a font is made again at each setting, as the canvas always did.
+    own_.reset();
+    if (name == key_.name) return;
+    key_.name = name;
+    cached_ = nullptr;
 }
 
 void QtFontCanvas::setFontSize(int points)
 {
-    font_.setPointSize(points > 0 ? points : 1);
-    metrics_.reset();
+    points = points > 0 ? points : 1;
+    own_.reset();
+    if (points == key_.points) return;
+    key_.points = points;
+    cached_ = nullptr;
 }
 
 void QtFontCanvas::setFontStyle(unsigned style)
 {
-    font_.setBold(style & fsBold);
-    font_.setItalic(style & fsItalic);
-    font_.setUnderline(style & fsUnderline);
-    font_.setStrikeOut(style & fsStrikeOut);
-    metrics_.reset();
+    style &= fsBold | fsItalic | fsUnderline | fsStrikeOut;
+    own_.reset();
+    if (style == key_.style) return;
+    key_.style = style;
+    cached_ = nullptr;
 }
 
-const QFontMetricsF& QtFontCanvas::metrics()
+FontMeasures& QtFontCanvas::measures()
 {
-    // The device decides the pixels: a printer measures in its own resolution, a widget in the
-    // screen's.
-    if (!metrics_) {
-        if (device_)
-            metrics_.emplace(font_, device_);
-        else
-            metrics_.emplace(font_);
+    TextMeasureCache& cache = TextMeasures();
+    if (cache.budget() == 0) {
+        if (!own_) own_.emplace(key_, device_);
+        return *own_;
     }
-    return *metrics_;
+    if (!cached_ || cachedGeneration_ != cache.generation()) {
+        cached_ = &cache.font(key_, device_);
+        cachedGeneration_ = cache.generation();
+    }
+    return *cached_;
 }
 
-int QtFontCanvas::textWidth(const std::string& text) { return TextWidth(metrics(), text); }
+int QtFontCanvas::textWidth(const std::string& text) { return TextMeasures().width(measures(), text); }
 
-int QtFontCanvas::textHeight(const std::string&) { return TextHeight(metrics()); }
+// Like the font itself: the height does not depend on the text.
+int QtFontCanvas::textHeight(const std::string&) { return measures().height; }
 
 PainterCanvas::PainterCanvas(QPainter& painter, Rect clip)
     : QtFontCanvas(painter.device())
@@ -116,9 +108,10 @@ void PainterCanvas::setBrushColor(Color color) { brushColor_ = ToQColor(color); 
 void PainterCanvas::textOut(int x, int y, const std::string& text)
 {
     painter_.save();
-    painter_.setFont(font_);
+    const FontMeasures& measured = measures();
+    painter_.setFont(measured.font);
     painter_.setPen(fontColor_);
-    painter_.drawText(x, y + Ascent(metrics()), ToQ(text));
+    painter_.drawText(x, y + measured.ascent, ToQ(text));
     painter_.restore();
 }
 

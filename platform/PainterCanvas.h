@@ -1,15 +1,18 @@
 #pragma once
 // The canvas over a QPainter (a widget's paint event, an image, a printer page).
 #include "platform/Canvas.h"
+#include "platform/TextMeasures.h"
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QPainter>
+#include <cstdint>
 #include <optional>
 
 namespace platform {
 
-// The font and its measures, shared by the Qt canvases so that they measure alike.
+// The font and its measures, shared by the Qt canvases so that they measure alike. Measures come
+// from TextMeasures(): a font change costs a look-up, and a text measured before is not shaped
+// again.
 class QtFontCanvas : public Canvas {
 public:
     void setFontName(const std::string& name) override;
@@ -19,14 +22,17 @@ public:
     int textHeight(const std::string& text) override;
 
 protected:
-    // device: whose pixels the measures are in; null for the screen's.
-    explicit QtFontCanvas(QPaintDevice* device);
-    const QFontMetricsF& metrics();
-    QFont font_;
+    // device: whose pixels the measures are in; null for the screen's. pagePixels: fonts sized
+    // in pixels at 300 per inch, unhinted (the recorded page).
+    explicit QtFontCanvas(QPaintDevice* device, bool pagePixels = false);
+    FontMeasures& measures();
 
 private:
     QPaintDevice* device_;
-    std::optional<QFontMetricsF> metrics_;
+    FontKey key_;
+    FontMeasures* cached_ = nullptr; // in TextMeasures(), while its generation is cachedGeneration_
+    std::uint64_t cachedGeneration_ = 0;
+    std::optional<FontMeasures> own_; // when the cache keeps nothing
 };
 
 class PainterCanvas : public QtFontCanvas {

@@ -23,8 +23,9 @@ def load(paths):
                 continue
             t = b["real_time"] * UNITS[b.get("time_unit", "ns")]
             name = b.get("run_name", b["name"])
-            if "octets_par_octet" in b:
-                COUNTERS.setdefault(name, {})["octets_par_octet"] = b["octets_par_octet"]
+            for key in ("octets_par_octet", "mega_octets"):
+                if key in b:
+                    COUNTERS.setdefault(name, {})[key] = b[key]
             seconds[name] = min(t, seconds.get(name, t))
     return seconds
 
@@ -32,7 +33,7 @@ def load(paths):
 def counter(name, key):
     """A figure a benchmark reports itself (its user counter), not a ratio of times."""
     figure = lambda seconds: COUNTERS[name][key]
-    figure.unit = ""  # bytes per byte: no "times"
+    figure.unit = ""  # bytes per byte, megabytes: no "times"
     return figure
 
 
@@ -81,6 +82,14 @@ FIGURES = [
      time_ratio("BM_TerrainNames/10000", "BM_TerrainNames/1000"), "≤ 12×", lambda r: r <= 12),
     ("Pagination, 1 000 / 100 monstres",
      time_ratio("BM_Paginate/1000", "BM_Paginate/100"), "≤ 12×", lambda r: r <= 12),
+    ("Vitesse de la pagination avec les mesures de texte gardées, vidées avant chaque passe / refaites",
+     time_ratio("BM_PaginationAfresh/1000", "BM_PaginationEmptied/1000"), "≥ 3", lambda r: r >= 3),
+    ("Vitesse de la mise en page des fiches avec les mesures gardées, vidées avant chaque passe / refaites",
+     time_ratio("BM_ScreenLayoutAfresh/1000", "BM_ScreenLayoutEmptied/1000"), "≥ 2", lambda r: r >= 2),
+    ("Vitesse de la mise en page des fiches avec les mesures gardées de la passe d'avant / refaites",
+     time_ratio("BM_ScreenLayoutAfresh/1000", "BM_ScreenLayoutKept/1000"), "sans seuil chiffré", None),
+    ("Mémoire la plus grande des mesures gardées pendant la mise en page de 100 000 fiches (Mo)",
+     counter("BM_MeasuresMemory/iterations:3", "mega_octets"), "≤ 4", lambda r: r <= 4),
     ("Ouverture d'une feuille dans la fenêtre (mise en page comprise), 10 000 / 1 000",
      time_ratio("BM_OpenSheet/10000", "BM_OpenSheet/1000"), "≤ 12×", lambda r: r <= 12),
     ("Enregistrement de la feuille, 10 000 / 1 000",
