@@ -469,8 +469,9 @@ TEST(RegistryDesktop, TheAssociationMakesTheDesktopEntryTypeAndDefault)
     EXPECT_NE(apps.find("[Added Associations]\napplication/x-quelor-assoc-mst=quelor-assoc-mst.desktop;\n"),
         std::string::npos)
         << apps;
-    if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
+    if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty()) {
         EXPECT_TRUE(Exists(sandbox.data() + "/mime/mime.cache")) << "the MIME database is refreshed";
+    }
 
     // A picture as icon goes into the icon theme; writing the same again changes nothing.
     install_tests::WritePicture(sandbox.home() + "/Quelor/quelor.png", 64, 64);

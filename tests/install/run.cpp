@@ -641,7 +641,9 @@ TEST_F(InstallRun, ARegistryOrRecordThatFailsAfterTheCopiesUndoesTheRun)
         for (const char* name : {"Monstres.Dat", "Quelor.Dat", "Exemple.mst", "Autre.mst", "Install"})
             EXPECT_FALSE(Exists(target + "/" + name)) << name;
         EXPECT_EQ(Exists(parent), c.folderThere || std::string(c.what) == "the record cannot be made");
-        if (Exists(target)) EXPECT_EQ(HiddenIn(target), std::vector<std::string>{});
+        if (Exists(target)) {
+            EXPECT_EQ(HiddenIn(target), std::vector<std::string>{});
+        }
     }
 }
 

@@ -149,7 +149,9 @@ TEST(Settings, WhatIsNoFileIsNeitherReadNorWrittenAndSaidOnce)
             EXPECT_TRUE(name.rfind("Quelor", 0) != 0 || (c.pipe != path && name == "Quelor.conf"))
                 << name << " was written beside it";
         }
-        if (c.pipe != path) EXPECT_EQ(testing_support::ReadBytes(path), "[essai]\nvaleur=du fichier\n");
+        if (c.pipe != path) {
+            EXPECT_EQ(testing_support::ReadBytes(path), "[essai]\nvaleur=du fichier\n");
+        }
         EXPECT_EQ(reported.sentences,
             std::vector<std::string>{"Réglages ni lus ni enregistrés : " + c.pipe + " n'est pas un fichier"});
     }

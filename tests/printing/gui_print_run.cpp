@@ -680,8 +680,9 @@ TEST_F(PrintRun, APdfOnAFullDiskSaysSo)
             Print(MakeSheet(30));
             const auto boxes = dialogs->messages();
             EXPECT_EQ(boxes.size(), 1u);
-            if (!boxes.empty())
+            if (!boxes.empty()) {
                 EXPECT_EQ(boxes[0].text, Ansi("Ne peut créer le fichier ") + target + Ansi(" (disque plein)"));
+            }
             EXPECT_EQ(testing_support::ReadBytes(target), "ancien");
             EXPECT_FALSE(Printer().printing());
             EXPECT_EQ(status.text, "");

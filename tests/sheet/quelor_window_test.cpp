@@ -186,7 +186,9 @@ TEST(Menus, CaptionsShortcutsAndToolBarHints)
         EXPECT_EQ(action->shortcut(), item.shortcut) << item.name;
         const QList<QKeySequence> all = action->shortcuts();
         EXPECT_EQ(all.size(), item.second.isEmpty() ? 1 : 2) << item.name;
-        if (!item.second.isEmpty() && all.size() == 2) EXPECT_EQ(all[1], item.second) << item.name;
+        if (!item.second.isEmpty() && all.size() == 2) {
+            EXPECT_EQ(all[1], item.second) << item.name;
+        }
     }
     const std::pair<const char*, const char*> hints[] = {
         {"SpeedButtonNouveau", "Nouveau Fichier"},

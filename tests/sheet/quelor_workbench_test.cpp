@@ -29,6 +29,7 @@
 #include <QUndoStack>
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sys/wait.h>
@@ -432,8 +433,9 @@ TEST_F(Workbench, AfterAKillTheNextStartOffersTheUnsavedSheet)
             Choose("Troll");
             Choose("Gobelin");
             const std::string copy = form->Recovery().OwnPath();
-            // The copy comes from the timer, within two seconds of the change.
-            QTest::qWaitFor([&] { return std::filesystem::exists(copy); }, 2000);
+            // The copy comes from the timer, within two seconds of the change; without it the child
+            // ends unkilled, which fails the expectation.
+            if (!QTest::qWaitFor([&] { return std::filesystem::exists(copy); }, 2000)) std::_Exit(1);
             std::raise(SIGKILL);
         },
         testing::KilledBySignal(SIGKILL), "");
@@ -528,7 +530,9 @@ TEST_F(Workbench, ACopyThatCannotBeRestoredIsSaidOnceAndSetAside)
         const std::string pid = std::to_string(testing_support::GonePid());
         const std::string copy = folder + "/feuille-" + pid + ".rec";
         WriteBytes(copy, c.content);
-        if (c.size) ASSERT_EQ(::truncate(copy.c_str(), static_cast<off_t>(c.size)), 0);
+        if (c.size) {
+            ASSERT_EQ(::truncate(copy.c_str(), static_cast<off_t>(c.size)), 0);
+        }
         const auto bytes = std::filesystem::file_size(copy);
         if (c.asked) dialogs->answerMessage(ModalResult::Yes);
         dialogs->answerMessage(ModalResult::OK);
