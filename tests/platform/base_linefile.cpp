@@ -246,10 +246,13 @@ TEST(RegularFile, ReadWholeOnlyWhenARegularFileWithinTheLimit)
     EXPECT_EQ(status.result, FileRead::Read);
     EXPECT_EQ(status.bytes.rfind("Name:", 0), 0u) << status.bytes;
 
-    WriteBytes(dir.file("secret.txt"), "x");
-    fs::permissions(dir.file("secret.txt"), fs::perms::none);
-    if (::access(dir.file("secret.txt").c_str(), R_OK) != 0)
-        EXPECT_EQ(platform::ReadRegularFile(dir.file("secret.txt"), 100).result, FileRead::Unreadable);
+    // As a user whom the file's rights stop, even when the tests run as root.
+    testing_support::AsUnprivilegedUser([] {
+        TempDir scratch;
+        WriteBytes(scratch.file("secret.txt"), "x");
+        fs::permissions(scratch.file("secret.txt"), fs::perms::none);
+        EXPECT_EQ(platform::ReadRegularFile(scratch.file("secret.txt"), 100).result, FileRead::Unreadable);
+    });
 }
 
 TEST(LineFile, ReadingAFileWithoutReadRightsThrowsEFOpenError)
