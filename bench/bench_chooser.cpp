@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include "encounters/RegionTree.h"
+#include "encounters/UnitConfigTables.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -296,6 +297,29 @@ void BM_RegionTree(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RegionTree)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The table editor's whole opening on the screen, its tree in French order included, up to its
+// first layout: it must grow with the regions too (a million of them once spent seconds in the
+// tree's own sort and in opening every region, with no way to stop).
+void BM_TableEditorOpen(benchmark::State& state)
+{
+    platform::Lines tables;
+    for (int i = 0; i < state.range(0); ++i)
+        tables.push_back("R\xE9gion " + std::to_string((i * 7919) % state.range(0))
+            + "\x1b"
+              "Plaine\x1b"
+              "For\xEAt\x1b"
+              "Marais");
+    TFormConfigTables editor;
+    editor.show();
+    for (auto _ : state) {
+        editor.Tables = tables;
+        editor.FormActivate();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(editor.TreeView->topLevelItemCount());
+    }
+}
+BENCHMARK(BM_TableEditorOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

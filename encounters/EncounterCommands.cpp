@@ -16,7 +16,7 @@ bool RunEncounterDraw(TFormTable& form, const platform::Lines& encounterTables, 
 {
     if (status) status->clear();
     form.Tables = encounterTables;
-    if (form.ShowModal() != platform::ModalResult::OK) return false;
+    if (form.ShowModal() != platform::ModalResult::OK || form.OpeningCancelled()) return false;
     const std::string region = form.SelectedRegion();
     const std::string terrain = form.SelectedTerrain();
     DrawReport report;

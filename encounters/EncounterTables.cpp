@@ -6,6 +6,8 @@
 #include "platform/Cp1252.h"
 
 #include <algorithm>
+#include <bit>
+#include <numeric>
 
 namespace {
 
@@ -246,6 +248,23 @@ int CompareTableLabels(std::string_view a, std::string_view b)
 {
     const int c = TableLabelKey(a).compare(TableLabelKey(b));
     return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+std::vector<std::size_t> LabelOrder(const std::vector<std::string>& keys, platform::Progress* progress)
+{
+    const std::size_t count = keys.size();
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    platform::Advance(progress, 0, count);
+    // About count times log2(count) comparisons: every so many of them tell their share.
+    const std::size_t depth = std::max<std::size_t>(1, std::bit_width(count));
+    std::size_t compared = 0;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if ((++compared & 0x3FFF) == 0) platform::Advance(progress, std::min(compared / depth, count), count);
+        const int c = keys[a].compare(keys[b]);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return order;
 }
 
 std::string PeriodTitle(int period)

@@ -7,6 +7,7 @@
 //   table   = key ETX encounter EOT key ETX encounter ...
 //   hour row = hour die SOH threshold x 6
 #include "platform/LineFile.h"
+#include "platform/Progress.h"
 
 #include <array>
 #include <string>
@@ -107,6 +108,10 @@ bool IsValidTableName(std::string_view name);
 // names alike in it by their bytes. Keys compare byte by byte as the names do; -1, 0 or 1.
 std::string TableLabelKey(std::string_view name);
 int CompareTableLabels(std::string_view a, std::string_view b);
+// The positions of the keys (TableLabelKey) in their order, keys alike in their first order.
+// progress is told of the sort as a share of the keys' count; platform::ECancelled when it
+// answers to stop.
+std::vector<std::size_t> LabelOrder(const std::vector<std::string>& keys, platform::Progress* progress = nullptr);
 
 // "7 à 10 h" ... "3 à 6 h" for periods 1 to 6 (Windows-1252).
 std::string PeriodTitle(int period);

@@ -4,38 +4,26 @@
 #include "encounters/EncounterTables.h"
 #include "platform/Cp1252.h"
 #include "platform/DialogService.h"
+#include "platform/Form.h"
 #include "platform/Text.h"
 
 #include <string_view>
-#include <unordered_map>
 
 namespace {
 
 constexpr int NameRole = Qt::UserRole;
-constexpr int KeyRole = Qt::UserRole + 1; // TableLabelKey of the name, made once per name
 
-// The last node in display order, every node counted, whose name is that name.
-QTreeWidgetItem* LastNodeNamed(QTreeWidget& tree, const std::string& name)
+// The terrains of a line as nodes, in order.
+QList<QTreeWidgetItem*> TerrainNodes(std::string_view line)
 {
-    // Walked backwards from the end, so the usual hit (the node just added) is the first.
-    QTreeWidgetItem* top = tree.topLevelItem(tree.topLevelItemCount() - 1);
-    for (QTreeWidgetItem* node = top; node;) {
-        // Deepest last descendant first: display order reversed.
-        while (node->childCount() > 0) node = node->child(node->childCount() - 1);
-        // From here, go up through the nodes preceding in display order.
-        for (;;) {
-            if (NodeName(node) == name) return node;
-            QTreeWidgetItem* parent = node->parent();
-            const int index = parent ? parent->indexOfChild(node) : tree.indexOfTopLevelItem(node);
-            if (index > 0) {
-                node = parent ? parent->child(index - 1) : tree.topLevelItem(index - 1);
-                break; // descend into the previous sibling's last descendant
-            }
-            if (!parent) return nullptr;
-            node = parent;
-        }
-    }
-    return nullptr;
+    const std::vector<std::string> names = TerrainNames(line);
+    std::vector<std::string> keys;
+    keys.reserve(names.size());
+    for (const std::string& name : names) keys.push_back(TableLabelKey(name));
+    QList<QTreeWidgetItem*> nodes;
+    nodes.reserve(static_cast<qsizetype>(names.size()));
+    for (const std::size_t k : LabelOrder(keys)) nodes.append(new TTableNode(names[k]));
+    return nodes;
 }
 
 } // namespace
@@ -55,9 +43,7 @@ QVariant TTableNode::data(int column, int role) const
 
 bool TTableNode::operator<(const QTreeWidgetItem& other) const
 {
-    const QByteArray a = data(0, KeyRole).toByteArray(), b = other.data(0, KeyRole).toByteArray();
-    if (a.isEmpty() || b.isEmpty()) return CompareTableLabels(NodeName(this), NodeName(&other)) < 0;
-    return a < b; // QByteArray compares unsigned bytes
+    return CompareTableLabels(NodeName(this), NodeName(&other)) < 0;
 }
 
 std::string NodeName(const QTreeWidgetItem* node)
@@ -70,7 +56,6 @@ std::string NodeName(const QTreeWidgetItem* node)
 void SetNodeName(QTreeWidgetItem* node, const std::string& name)
 {
     node->setData(0, NameRole, QByteArray::fromStdString(name));
-    node->setData(0, KeyRole, QByteArray::fromStdString(TableLabelKey(name)));
     // A damaged line may name a region in megabytes: the tree would spend gigabytes laying it out.
     node->setText(0, platform::ToQ(platform::Quoted(name)));
 }
@@ -85,24 +70,103 @@ int NodeLevel(const QTreeWidgetItem* node)
 void BuildRegionTree(QTreeWidget& tree, const platform::Lines& tables, platform::Progress* progress)
 {
     tree.clear();
-    // The line each name finds (the last of that name), looked up once for all: a lookup per
-    // line made 100 000 regions take most of a minute.
-    std::unordered_map<std::string_view, std::size_t> lastLine;
-    lastLine.reserve(tables.size());
-    for (std::size_t i = 0; i < tables.size(); ++i) lastLine[FieldView(tables[i], 0)] = i;
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        platform::Advance(progress, i, tables.size());
-        const std::string region = GetField(tables[i], 0);
-        tree.addTopLevelItem(new TTableNode(region));
-        QTreeWidgetItem* node = LastNodeNamed(tree, region);
-        if (!node) {
-            platform::ShowMessage(platform::Ansi("BUG : Nom de région ") + region + platform::Ansi(" non retrouvé !"));
-            continue;
+    // A node, with its terrains, weighs about four times a name read or sorted.
+    const std::size_t count = tables.size(), total = 6 * count;
+    // Put in order before they go into the tree: the tree's own sort of a million nodes lasted
+    // seconds, and nothing could stop it.
+    std::vector<std::string> keys(count);
+    QList<QTreeWidgetItem*> nodes;
+    try {
+        for (std::size_t i = 0; i < count; ++i) {
+            platform::Advance(progress, i, total);
+            keys[i] = TableLabelKey(FieldView(tables[i], 0));
         }
-        qDeleteAll(node->takeChildren());
-        for (const std::string& terrain : TerrainNames(tables[lastLine.at(region)]))
-            node->addChild(new TTableNode(terrain));
+        platform::ProgressPart sorting(progress, count, count, total);
+        const std::vector<std::size_t> order = LabelOrder(keys, &sorting);
+        nodes.reserve(static_cast<qsizetype>(count));
+        for (std::size_t run = 0; run < count;) {
+            // The lines of one name follow each other in the order, the last of them last: each
+            // of their nodes shows its terrains.
+            std::size_t end = run + 1;
+            while (end < count && keys[order[end]] == keys[order[run]]) ++end;
+            const std::string_view terrains = tables[order[end - 1]];
+            for (; run < end; ++run) {
+                platform::Advance(progress, 2 * count + 4 * run, total);
+                auto* node = new TTableNode(std::string(FieldView(tables[order[run]], 0)));
+                nodes.append(node);
+                node->addChildren(TerrainNodes(terrains));
+            }
+        }
+    } catch (...) {
+        qDeleteAll(nodes);
+        throw;
     }
+    std::vector<std::string>().swap(keys);
+    // At once: a tree shown lays itself out again after each addition that the progress box lets
+    // it see, and a million regions added by parts took seconds that way.
+    tree.addTopLevelItems(nodes);
+}
+
+void PlaceNode(QTreeWidget& tree, QTreeWidgetItem* node)
+{
+    QTreeWidgetItem* parent = node->parent();
+    const int from = parent ? parent->indexOfChild(node) : tree.indexOfTopLevelItem(node);
+    if (from < 0) return;
+    const int count = parent ? parent->childCount() : tree.topLevelItemCount();
+    // The first of the other siblings that goes after it.
+    int low = 0, high = count - 1;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const int at = middle < from ? middle : middle + 1;
+        if (*node < *(parent ? parent->child(at) : tree.topLevelItem(at)))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    if (low == from) return;
+    // Taken out, the node takes the current item and the selection along when they are in it.
+    QTreeWidgetItem* const current = tree.currentItem();
+    const QList<QTreeWidgetItem*> selected = tree.selectedItems();
+    const bool open = node->isExpanded();
+    if (parent) {
+        parent->takeChild(from);
+        parent->insertChild(low, node);
+    } else {
+        tree.takeTopLevelItem(from);
+        tree.insertTopLevelItem(low, node);
+    }
+    node->setExpanded(open);
+    tree.setCurrentItem(current);
+    tree.clearSelection();
+    for (QTreeWidgetItem* item : selected) item->setSelected(true);
+}
+
+bool ExpandReadableTree(QTreeWidget& tree)
+{
+    qsizetype nodes = tree.topLevelItemCount();
+    for (int i = 0; i < tree.topLevelItemCount() && nodes <= ReadableTreeNodes; ++i)
+        nodes += tree.topLevelItem(i)->childCount();
+    if (nodes > ReadableTreeNodes) return false;
+    tree.expandAll();
+    return true;
+}
+
+bool OpenRegionTree(QTreeWidget& tree, const platform::Lines& tables, platform::Form& dialog)
+{
+    try {
+        const auto progress = platform::Dialogs().progress(platform::Ansi("Ouverture des tables de rencontres"));
+        BuildRegionTree(tree, tables, progress.get());
+    } catch (const platform::ECancelled&) {
+        QMetaObject::invokeMethod(
+            &dialog,
+            [&dialog] {
+                if (dialog.isVisible()) dialog.setModalResult(platform::ModalResult::Cancel);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+    ExpandReadableTree(tree);
+    return true;
 }
 
 void KeepSelectionVisible(QWidget& view)

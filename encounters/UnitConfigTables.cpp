@@ -294,35 +294,23 @@ TFormInput& TFormConfigTables::Input()
 void TFormConfigTables::FormActivate()
 {
     building_ = true;
-    openingCancelled_ = false;
-    try {
-        const auto progress = platform::Dialogs().progress(Ansi("Ouverture des tables de rencontres"));
-        BuildRegionTree(*TreeView, Tables, progress.get());
-    } catch (const platform::ECancelled&) {
-        TreeView->clear();
-        building_ = false;
-        openingCancelled_ = true;
-        // Not from inside the showing that runs this: the dialog would stay open.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (isVisible()) setModalResult(platform::ModalResult::Cancel);
-            },
-            Qt::QueuedConnection);
-        return;
-    }
+    openingCancelled_ = !OpenRegionTree(*TreeView, Tables, *this);
     TreeView->clearSelection();
     TreeView->setCurrentItem(nullptr);
     selected_ = nullptr;
-    SortTree();
-    TreeView->expandAll();
     building_ = false;
+    if (openingCancelled_) return;
     model_.Begin();
     ShowTerrain(); // what the grids held at the last closing is nobody's terrain
     TreeView->setFocus();
 }
 
-void TFormConfigTables::SortTree() { TreeView->sortItems(0, Qt::AscendingOrder); }
+void TFormConfigTables::PlaceNode(QTreeWidgetItem* node)
+{
+    building_ = true;
+    ::PlaceNode(*TreeView, node);
+    building_ = false;
+}
 
 int TFormConfigTables::TreeViewCompare(const QTreeWidgetItem* a, const QTreeWidgetItem* b)
 {
@@ -382,7 +370,6 @@ bool TFormConfigTables::TreeViewChanging(QTreeWidgetItem* node)
 void TFormConfigTables::TreeViewChange(QTreeWidgetItem* node)
 {
     if (!node || NodeLevel(node) == 0) ShowTerrain();
-    SortTree();
 }
 
 void TFormConfigTables::TreeViewEdited(QTreeWidgetItem* node, std::string& s)
@@ -408,7 +395,7 @@ NameRefusal TFormConfigTables::RenameNode(QTreeWidgetItem* node, const std::stri
     if (shared)
         RebuildTree();
     else
-        SortTree();
+        PlaceNode(node);
     ShowEditedRows();
     return {};
 }
@@ -466,12 +453,14 @@ QTreeWidgetItem* TFormConfigTables::RebuildTree(const QTreeWidgetItem* keep)
     const auto kept = NodePath(keep);
     building_ = true;
     BuildRegionTree(*TreeView, Tables);
-    SortTree();
-    TreeView->expandAll();
+    const bool open = ExpandReadableTree(*TreeView);
     selected_ = SelectionNode();
     TreeView->clearSelection();
     TreeView->setCurrentItem(selected_);
-    if (selected_) selected_->setSelected(true);
+    if (selected_) {
+        selected_->setSelected(true);
+        if (!open && selected_->parent()) selected_->parent()->setExpanded(true);
+    }
     building_ = false;
     if (model_.HasSelection() && !selected_) {
         model_.SelectNothing();
@@ -497,6 +486,7 @@ void TFormConfigTables::NouvelleRgion1Click()
         }
         auto* node = new TTableNode(name);
         TreeView->addTopLevelItem(node);
+        PlaceNode(node);
         Select(node);
     });
 }
@@ -530,6 +520,7 @@ void TFormConfigTables::NouveauTerrain1Click()
             node = new TTableNode(name);
             regionNode->addChild(node);
             regionNode->setExpanded(true);
+            PlaceNode(node);
         }
         Select(node);
     });

@@ -70,7 +70,7 @@ public:
     QPushButton* BitBtnAbandon = nullptr;
     QPushButton* BitBtnHelp = nullptr;
 
-    // Rebuilds and sorts the tree; nothing selected, so the terrain controls are empty and
+    // Rebuilds the tree, in order; nothing selected, so the terrain controls are empty and
     // disabled until a terrain is.
     void FormActivate() override;
     // The opening was cancelled while the tree was built: the editor closes as soon as it can,
@@ -109,7 +109,6 @@ public:
     // stored text itself when the box cannot show it.
     std::string DieTypeText() const { return model_.DieType(); }
     bool DieTypeFixed() const { return dieTypeKept_; }
-    void SortTree();
 
     // Table rows shown at most; a larger die type keeps the others as they are.
     static constexpr int MaxTableRows = TableEditModel::MaxTableRows;
@@ -146,6 +145,8 @@ private:
     bool RegionShared(const std::string& region) const;
     // The node of the model's selection; nullptr when nothing is selected or the tree lacks it.
     QTreeWidgetItem* SelectionNode() const;
+    // A node renamed or added goes to its place in the tree, the selection kept.
+    void PlaceNode(QTreeWidgetItem* node);
     // Keeps the selection, without storing or loading; returns the new node of `keep`'s names.
     QTreeWidgetItem* RebuildTree(const QTreeWidgetItem* keep = nullptr);
 

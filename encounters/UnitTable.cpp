@@ -139,9 +139,7 @@ void TFormTable::FormCreate()
 void TFormTable::FormActivate()
 {
     building_ = true;
-    BuildRegionTree(*TreeView, Tables);
-    TreeView->sortItems(0, Qt::AscendingOrder); // in French order, as the editor shows them
-    TreeView->expandAll();
+    openingCancelled_ = !OpenRegionTree(*TreeView, Tables, *this); // in French order, as the editor shows them
     TreeView->clearSelection();
     TreeView->setCurrentItem(nullptr);
     selected_ = nullptr;

@@ -54,6 +54,9 @@ public:
 
     // Rebuilds the tree from Tables, nothing selected.
     void FormActivate() override;
+    // The opening was cancelled while the tree was built: the dialog closes as soon as it can,
+    // and nothing is drawn.
+    bool OpeningCancelled() const { return openingCancelled_; }
     void RadioGroupChoixClick();
     // Closes with OK once the draw can start; otherwise says what is wrong and stays open, the
     // choices made kept.
@@ -71,4 +74,5 @@ private:
 
     QTreeWidgetItem* selected_ = nullptr; // kept when a click beside the nodes would clear it
     bool building_ = false;
+    bool openingCancelled_ = false;
 };

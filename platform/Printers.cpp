@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/LineFile.h"
 #include "platform/PageMetafile.h"
+#include "platform/Progress.h"
 #include "platform/Text.h"
 
 #include <QPageLayout>
@@ -274,15 +275,18 @@ bool EndsAsPdf(const std::string& nativePath)
 
 } // namespace
 
-void PrinterService::endDoc()
+void PrinterService::endDoc(Progress* progress)
 {
     if (!printing_) return;
     Device& current = *device_;
     if (job_->painter) {
         if (job_->repeat) {
             const std::vector<std::vector<PageMetafile>> pages = std::move(job_->pages);
+            const std::size_t total = pages.size() * static_cast<std::size_t>(copies_);
+            std::size_t done = pages.size();
             for (int copy = 1; copy < copies_; ++copy)
                 for (const auto& pictures : pages) {
+                    Advance(progress, done++, total);
                     current.printer.newPage();
                     for (const PageMetafile& picture : pictures) picture.draw(*job_->painter, 0, 0);
                 }

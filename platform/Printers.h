@@ -11,6 +11,7 @@
 namespace platform {
 
 class PageMetafile;
+class Progress;
 
 // The page a printer prints on, as the sheet is cut into pages for it.
 struct PrinterPage {
@@ -72,7 +73,10 @@ public:
     // Draws the picture on the current page at (0, 0), one to one.
     void draw(const PageMetafile& page);
     void newPage();
-    void endDoc();
+    // Copies made by repeating the pages are drawn here; progress is told of each page of the
+    // job, every copy counted and the first copy's pages done (ECancelled when it answers to
+    // stop, the job left to abort).
+    void endDoc(Progress* progress = nullptr);
     void abort();
     bool printing() const { return printing_; }
     // True during a job whose copies the device makes; otherwise endDoc repeats the pages.

@@ -22,6 +22,18 @@ public:
     ECancelled();
 };
 
+// A stretch of longer work: its share of what it has done is told to the whole as steps
+// [from, from + span) of total. Without a whole, it never stops.
+class ProgressPart : public Progress {
+public:
+    ProgressPart(Progress* whole, std::size_t from, std::size_t span, std::size_t total);
+    bool Step(std::size_t done, std::size_t total) override;
+
+private:
+    Progress* whole_;
+    std::size_t from_, span_, total_;
+};
+
 // Reports a step to progress, when there is one; throws ECancelled when it answers to stop.
 inline void Advance(Progress* progress, std::size_t done, std::size_t total)
 {

@@ -107,10 +107,12 @@ void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const St
         HourGlass wait;
         const auto progress = platform::Dialogs().progress(
             pdf ? platform::Ansi("Impression dans le fichier PDF") : "Impression sur " + cut.page.printer);
+        // Copies the device does not make are the pages again, drawn at the job's end.
+        const std::size_t copies = printer.deviceCopies() ? 1 : static_cast<std::size_t>(std::max(printer.copies(), 1));
+        const std::size_t total = static_cast<std::size_t>(last - first + 1) * copies;
         for (int n = first; n <= last; ++n) {
-            // A job stopped here is abandoned (JobGuard): a PDF file stays as it was.
-            platform::Advance(
-                progress.get(), static_cast<std::size_t>(n - first), static_cast<std::size_t>(last - first + 1));
+            // A job stopped here or in the copies is abandoned (JobGuard): a PDF file stays as it was.
+            platform::Advance(progress.get(), static_cast<std::size_t>(n - first), total);
             status.set("Impression Page " + IntToStr(n));
             int firstMonster = 0, lastMonster = -1;
             ReadPageEntry(pages[static_cast<std::size_t>(n - 1)], firstMonster, lastMonster);
@@ -121,7 +123,7 @@ void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const St
             printer.draw(picture);
             if (n < last) printer.newPage();
         }
-        printer.endDoc();
+        printer.endDoc(progress.get());
     }
     done.text = PrintedSentence(last - first + 1, dialog.NbCopies(), pdf ? std::string() : cut.page.printer,
         pdf ? printer.pdfFileName() : std::string());

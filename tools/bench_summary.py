@@ -74,6 +74,8 @@ FIGURES = [
      time_ratio("BM_ChooserSearch", "BM_ChooserSearchCleared"), "≤ 2×", lambda r: r <= 2),
     ("Arbre des régions du tirage et de l'éditeur, 100 000 / 10 000 régions",
      time_ratio("BM_RegionTree/100000", "BM_RegionTree/10000"), "≤ 12×", lambda r: r <= 12),
+    ("Ouverture de l'éditeur des tables, 100 000 / 10 000 régions",
+     time_ratio("BM_TableEditorOpen/100000", "BM_TableEditorOpen/10000"), "≤ 12×", lambda r: r <= 12),
     ("Tirage de 100 000 rencontres, base de 100 000 / base de 1 000 monstres",
      time_ratio("BM_CountDraw/100000", "BM_CountDraw/1000"), "≤ 1,5×", lambda r: r <= 1.5),
     ("Tirage horaire, 10 000 / 1 000 jours",

@@ -9,6 +9,7 @@
 #include "platform/LineFile.h"
 #include "tests/encounters/TableText.h"
 #include "tests/support/FedRandom.h"
+#include "tests/support/RecordedProgress.h"
 #include "tests/support/Records.h"
 #include "tests/support/TestSupport.h"
 
@@ -502,33 +503,21 @@ TEST_F(Draw, ALongTextOfTheTablesIsQuotedCut)
 // to stop ends the draw with what it appended still there, for its caller to take back.
 TEST_F(Draw, ADrawTellsItsProgressAndStopsWhenAsked)
 {
-    struct Stopping : platform::Progress {
-        std::size_t stopAt, total = 0, calls = 0;
-        explicit Stopping(std::size_t at)
-            : stopAt(at)
-        {
-        }
-        bool Step(std::size_t done, std::size_t all) override
-        {
-            EXPECT_EQ(done, calls++);
-            total = all;
-            return done < stopAt;
-        }
-    };
-    Stopping counted(2);
+    using testing_support::RecordedProgress;
+    RecordedProgress counted(2);
     FedDice dice({D(6, 1), D(6, 1)});
     EXPECT_THROW(CountDraw(tables, database, "Plaine", "Herbes", "5", {sheet, modified, 10, nullptr, &counted}),
         platform::ECancelled);
     EXPECT_EQ(Names(sheet), (std::vector<std::string>{"Orque", "Orque"}));
-    EXPECT_EQ(counted.total, 5u);
+    EXPECT_EQ(counted.steps, (RecordedProgress::Steps{{0, 5}, {1, 5}, {2, 5}}));
 
-    Stopping days(1);
+    RecordedProgress days(1);
     FedDice more({D(6, 1), D(6, 1), {4, 0}, D(6, 6), D(6, 6), D(6, 6), D(6, 6), D(6, 6)});
     EXPECT_THROW(
         TimedDraw(tables, tables, database, "Plaine", "Herbes", "3", "9", {sheet, modified, 10, nullptr, &days}),
         platform::ECancelled);
     EXPECT_EQ(sheet.size(), 3u);
-    EXPECT_EQ(days.total, 7u);
+    EXPECT_EQ(days.steps, (RecordedProgress::Steps{{0, 7}, {1, 7}}));
 }
 
 // A million encounters once went onto a sheet whose end could no longer be scrolled to.

@@ -4,7 +4,9 @@
 #include "encounters/EncounterTables.h"
 #include "platform/Cp1252.h"
 #include "tests/encounters/TableText.h"
+#include "tests/support/RecordedProgress.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using platform::Ansi;
@@ -298,6 +300,39 @@ TEST(EncounterNames, LabelsCompareInFrenchOrder)
         const int keys = TableLabelKey(c.a).compare(TableLabelKey(c.b));
         EXPECT_EQ(keys < 0 ? -1 : keys > 0 ? 1 : 0, c.result) << c.a << " / " << c.b;
     }
+}
+
+// The tree's regions are put in order before they go in: a million of them in the tree's own
+// sort took seconds that nothing could stop. Keys alike keep their first order; a long sort tells
+// its progress as it goes and stops when asked.
+TEST(EncounterNames, LabelOrderSortsTheKeysAndTellsItsProgress)
+{
+    const std::vector<std::string> names = {"Zone", "Plaine", Ansi("Éboulis"), "plaine", "Plaine", "Ville", "Plaine"};
+    std::vector<std::string> keys;
+    for (const std::string& name : names) keys.push_back(TableLabelKey(name));
+    EXPECT_EQ(LabelOrder(keys), (std::vector<std::size_t>{2, 3, 1, 4, 6, 5, 0}));
+    EXPECT_TRUE(LabelOrder({}).empty());
+
+    // Names in the reverse of their order, so that the sort has work to do.
+    std::vector<std::string> many;
+    for (int i = 99'999; i >= 0; --i) many.push_back(TableLabelKey("R" + std::to_string(100'000 + i)));
+    testing_support::RecordedProgress whole;
+    const std::vector<std::size_t> order = LabelOrder(many, &whole);
+    ASSERT_EQ(order.size(), many.size());
+    EXPECT_EQ(order.front(), many.size() - 1);
+    EXPECT_TRUE(
+        std::is_sorted(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return many[a] < many[b]; }));
+    ASSERT_GT(whole.steps.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(whole.steps.begin(), whole.steps.end()));
+    for (const auto& [done, total] : whole.steps) {
+        EXPECT_EQ(total, many.size());
+        EXPECT_LE(done, total);
+    }
+
+    testing_support::RecordedProgress early(many.size() / 4);
+    EXPECT_THROW(LabelOrder(many, &early), platform::ECancelled);
+    EXPECT_GE(early.steps.back().first, many.size() / 4);
+    EXPECT_LT(early.steps.size(), whole.steps.size());
 }
 
 TEST(EncounterNames, HourGridTitles)

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -807,6 +808,83 @@ TEST_F(Editor, ATreeNodeTheListLacksIsReported)
     EXPECT_EQ(dialogs->messages().back().text, "BUG : Terrain Herbes non reconnu");
 }
 
+// A million regions were every one opened, for seconds that nothing could stop, in a tree no one
+// reads whole. A tree of more than ReadableTreeNodes nodes opens with its regions closed; the
+// editor works on it as on a small one, a node renamed or added going to its place with the
+// selection kept.
+TEST_F(Editor, ATreeTooLongToReadOpensWithItsRegionsClosed)
+{
+    auto openRegions = [this] {
+        int open = 0;
+        for (int i = 0; i < form.TreeView->topLevelItemCount(); ++i)
+            open += form.TreeView->topLevelItem(i)->isExpanded();
+        return open;
+    };
+    EXPECT_EQ(openRegions(), 2); // the small tree of every test
+
+    auto region = [](int i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "R%04d", i);
+        return std::string(name);
+    };
+    const int regions = ReadableTreeNodes / 4 + 1; // four nodes each
+    platform::Lines many;
+    std::vector<std::string> expected;
+    for (int i = regions - 1; i >= 0; --i) many.push_back(region(i) + E + "T3" + E + "T1" + E + "T2");
+    for (int i = 0; i < regions; ++i) expected.push_back(region(i) + "[T1,T2,T3]");
+    form.Tables = many;
+    form.FormActivate();
+    EXPECT_EQ(Tree(*form.TreeView), expected);
+    EXPECT_EQ(openRegions(), 0);
+
+    // A region renamed goes to its place, its terrain still selected and the region open.
+    Node("R0005")->setExpanded(true);
+    Select("R0005", "T2");
+    QTreeWidgetItem* const t2 = form.Selected();
+    std::string s = "S";
+    form.TreeViewEdited(Node("R0005"), s);
+    auto checkSelected = [this](QTreeWidgetItem* node) {
+        EXPECT_EQ(form.Selected(), node);
+        EXPECT_EQ(form.TreeView->currentItem(), node);
+        EXPECT_EQ(form.TreeView->selectedItems(), QList<QTreeWidgetItem*>{node});
+    };
+    QTreeWidgetItem* const last = form.TreeView->topLevelItem(regions - 1);
+    EXPECT_EQ(NodeName(last), "S");
+    EXPECT_EQ(t2->parent(), last);
+    EXPECT_TRUE(last->isExpanded());
+    checkSelected(t2);
+    EXPECT_EQ(openRegions(), 1);
+
+    // Annuler builds the tree again: the selection's region is opened, and only it.
+    form.Annuler1->trigger();
+    EXPECT_EQ(Tree(*form.TreeView), expected);
+    ASSERT_NE(form.Selected(), nullptr);
+    EXPECT_EQ(NodeName(form.Selected()), "T2");
+    EXPECT_EQ(NodeName(form.Selected()->parent()), "R0005");
+    checkSelected(form.Selected());
+    EXPECT_TRUE(form.Selected()->parent()->isExpanded());
+    EXPECT_EQ(openRegions(), 1);
+
+    // A terrain and a region added go to their places.
+    dialogs->answerForm([](Form& f) {
+        auto& input = dynamic_cast<TFormInput&>(f);
+        input.EditEntree->setText("T0");
+        return ModalResult::OK;
+    });
+    form.NouveauTerrain1Click();
+    ASSERT_NE(form.Selected(), nullptr);
+    EXPECT_EQ(NodeName(form.Selected()), "T0");
+    EXPECT_EQ(form.Selected()->parent()->indexOfChild(form.Selected()), 0);
+    checkSelected(form.Selected());
+    dialogs->answerInput(std::string("Q"));
+    form.NouvelleRgion1Click();
+    EXPECT_EQ(form.TreeView->topLevelItem(0), form.Selected());
+    EXPECT_EQ(NodeName(form.Selected()), "Q");
+    checkSelected(form.Selected());
+    EXPECT_EQ(form.TreeView->topLevelItemCount(), regions + 1);
+    EXPECT_TRUE(dialogs->messages().empty());
+}
+
 TEST_F(Editor, RightClickSelectsTheNodeAndOpensTheMenu)
 {
     form.resize(800, 600);
@@ -873,22 +951,28 @@ TEST_F(EditCycle, OkBacksUpAndRewritesTheFile)
     EXPECT_EQ(tables[0], plaine); // the region never edited, byte for byte
 }
 
-// A million regions froze the window for seconds before the editor showed. Its opening runs
-// under a progress box; "Annuler" there closes the editor, and nothing of it is stored, even when
-// it is confirmed in the meantime.
+// A million regions froze the window for seconds before the editor showed, and the tree's sort
+// and the opening of every region could not be stopped. The whole opening runs under a progress
+// box: the names read, put in order, then given to the tree. "Annuler" at any of these closes
+// the editor, and nothing of it is stored, even when it is confirmed in the meantime.
 TEST_F(EditCycle, AnOpeningCancelledWhileTheTreeIsBuiltStoresNothing)
 {
-    dialogs->cancelProgress("Ouverture des tables de rencontres", 1);
-    dialogs->answerForm([](Form& f) {
-        auto& editor = dynamic_cast<TFormConfigTables&>(f);
-        EXPECT_TRUE(editor.OpeningCancelled());
-        editor.BitBtnOkClick();
-        return ModalResult::OK;
-    });
-    RunTableEditor(form, tables);
-    EXPECT_EQ(tables, (platform::Lines{plaine, montagnes}));
-    EXPECT_EQ(ReadBytes(dir.file("Quelor.Dat")), original);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("Quelor.BAK")));
+    // Two lines: steps 0 and 1 read their names, 2 puts them in order, 4 and 8 make their nodes.
+    for (const std::size_t step : {1u, 2u, 8u}) {
+        SCOPED_TRACE(step);
+        dialogs->cancelProgress("Ouverture des tables de rencontres", step);
+        dialogs->answerForm([](Form& f) {
+            auto& editor = dynamic_cast<TFormConfigTables&>(f);
+            EXPECT_TRUE(editor.OpeningCancelled());
+            EXPECT_EQ(editor.TreeView->topLevelItemCount(), 0);
+            editor.BitBtnOkClick();
+            return ModalResult::OK;
+        });
+        RunTableEditor(form, tables);
+        EXPECT_EQ(tables, (platform::Lines{plaine, montagnes}));
+        EXPECT_EQ(ReadBytes(dir.file("Quelor.Dat")), original);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("Quelor.BAK")));
+    }
 
     // The next opening is whole again.
     dialogs->answerForm([](Form& f) {

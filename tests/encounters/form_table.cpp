@@ -13,6 +13,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,6 +139,8 @@ TEST_F(DrawDialog, TreeInFrenchOrderAndRebuiltAtEachShowing)
             "Éboulis[]", "Plaine[Herbes,Marais]", "Trou[Cache]", "Ville[Égouts,Rues]", "Zone[Est,Nord]"}));
     // The list keeps its order: only the tree is sorted.
     EXPECT_EQ(GetField(form.Tables[0], 0), "Zone");
+    for (int i = 0; i < form.TreeView->topLevelItemCount(); ++i)
+        EXPECT_TRUE(form.TreeView->topLevelItem(i)->isExpanded());
     EXPECT_TRUE(form.TreeView->selectedItems().isEmpty());
     EXPECT_EQ(form.SelectedRegion(), "");
     EXPECT_EQ(form.SelectedTerrain(), "");
@@ -269,6 +272,44 @@ TEST_F(DrawDialog, ACancelledDrawLeavesTheSheetAsItWas)
         EXPECT_EQ(status, Ansi("Tirage annulé"));
         EXPECT_TRUE(dialogs->messages().empty());
     }
+}
+
+// The dialog built its tree with no progress box: a million regions froze the window before it
+// showed. Its opening runs under one; "Annuler" there closes the dialog, even when it is
+// confirmed in the meantime, and nothing is drawn.
+TEST_F(DrawDialog, AnOpeningCancelledClosesTheDialogAndDrawsNothing)
+{
+    const std::string opening = "Ouverture des tables de rencontres";
+    dialogs->cancelProgress(opening, 1);
+    dialogs->answerForm([](Form& f) {
+        auto& t = dynamic_cast<TFormTable&>(f);
+        EXPECT_TRUE(t.OpeningCancelled());
+        EXPECT_EQ(t.TreeView->topLevelItemCount(), 0);
+        t.EditNb->setText("3");
+        return ModalResult::OK;
+    });
+    sheet = {"avant"};
+    std::string status = "avant";
+    EXPECT_FALSE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
+    EXPECT_EQ(sheet, platform::Lines{"avant"});
+    EXPECT_FALSE(modified);
+    EXPECT_EQ(status, "");
+    EXPECT_EQ(dialogs->progresses(), std::vector<std::string>{opening}); // no draw begun
+    EXPECT_TRUE(dialogs->messages().empty());
+
+    // On the screen, the dialog goes as soon as the showing is over.
+    form.show();
+    dialogs->cancelProgress(opening, 1);
+    form.FormActivate();
+    EXPECT_TRUE(form.isVisible());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.modalResult(), ModalResult::Cancel);
+
+    // The next opening is whole again.
+    form.FormActivate();
+    EXPECT_FALSE(form.OpeningCancelled());
+    EXPECT_EQ(Tree(*form.TreeView), (std::vector<std::string>{"Plaine[Herbes,Marais]"}));
 }
 
 TEST_F(DrawDialog, AnErrorIsShownAndTheMonstersBeforeItStay)

@@ -3,6 +3,7 @@
 #include "platform/DialogService.h"
 #include "platform/ErrorGuard.h"
 #include "platform/ScriptedDialogService.h"
+#include "tests/support/RecordedProgress.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -217,4 +218,26 @@ TEST(ScriptedDialogService, FlagsPromptsNobodyScripted)
     EXPECT_EQ(service.pending(), 0u);
     EXPECT_TRUE(service.shown().empty());
     EXPECT_TRUE(service.unexpected().empty());
+}
+
+// Work in stretches tells one progress: each stretch's share lands in its own part of the whole,
+// and the whole's answer to stop comes back through the stretch.
+TEST(ProgressPart, TellsItsShareOfTheWhole)
+{
+    testing_support::RecordedProgress whole;
+    platform::ProgressPart second(&whole, 100, 50, 300);
+    EXPECT_TRUE(second.Step(0, 10));
+    EXPECT_TRUE(second.Step(4, 10));
+    EXPECT_TRUE(second.Step(10, 10));
+    EXPECT_TRUE(second.Step(12, 10)); // past its end: still within its part
+    EXPECT_TRUE(second.Step(0, 0));
+    EXPECT_EQ(whole.steps,
+        (testing_support::RecordedProgress::Steps{{100, 300}, {120, 300}, {150, 300}, {150, 300}, {100, 300}}));
+    whole.stopAt = 120;
+    EXPECT_TRUE(second.Step(1, 10));
+    EXPECT_FALSE(second.Step(5, 10));
+    EXPECT_THROW(platform::Advance(&second, 6, 10), platform::ECancelled);
+
+    platform::ProgressPart alone(nullptr, 0, 10, 10);
+    EXPECT_TRUE(alone.Step(5, 10));
 }

@@ -8,6 +8,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FixedMetricsCanvas.h"
 #include "printing/CanvasUtils.h"
+#include "tests/support/RecordedProgress.h"
 #include "tests/support/Records.h"
 
 #include <algorithm>
@@ -384,18 +385,10 @@ TEST_F(PageLayoutTest, PaginationCutsBeforeTheBlockThatDoesNotFit)
 // drawing back on.
 TEST_F(PageLayoutTest, PaginationTellsItsProgressAndStopsWhenAsked)
 {
-    struct Recorded : platform::Progress {
-        std::vector<std::pair<std::size_t, std::size_t>> steps;
-        std::size_t stopAt = 99;
-        bool Step(std::size_t done, std::size_t total) override
-        {
-            steps.emplace_back(done, total);
-            return done < stopAt;
-        }
-    } progress;
+    testing_support::RecordedProgress progress;
     const platform::Lines sheet(5, Record(Orc()));
     Paginate(canvas, sheet, PageSize{100000, 766}, {}, &progress);
-    EXPECT_EQ(progress.steps, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 5}, {2, 5}, {4, 5}}));
+    EXPECT_EQ(progress.steps, (testing_support::RecordedProgress::Steps{{0, 5}, {2, 5}, {4, 5}}));
     progress.stopAt = 2;
     EXPECT_THROW(Paginate(canvas, sheet, PageSize{100000, 766}, {}, &progress), platform::ECancelled);
     EXPECT_TRUE(DrawingEnabled);

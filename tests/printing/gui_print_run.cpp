@@ -576,17 +576,31 @@ TEST_F(PrintRun, CancelledDialogOrFileChoicePrintsNothing)
 }
 
 // A long print froze the window (a PDF of 100 000 monsters took more than a minute), with no
-// way to stop it. Both of its parts run under a progress box; "Annuler" in either leaves the
-// files as they were: no PDF begun, an older one kept byte for byte, no temporary file.
+// way to stop it. Both of its parts run under a progress box, the pages repeated for the copies
+// too; "Annuler" in any of them leaves the files as they were: no PDF begun, an older one kept
+// byte for byte, no temporary file.
 TEST_F(PrintRun, ACancelledRunLeavesTheFilesAsTheyWere)
 {
     testing_support::WriteBytes(out, "ancien");
-    for (const char* part : {"Préparation de l'impression", "Impression dans le fichier PDF"}) {
-        SCOPED_TRACE(part);
-        AnswerDialog();
-        if (std::string(part) != "Préparation de l'impression") dialogs->answerSave(out);
-        dialogs->cancelProgress(platform::Ansi(part), 1);
-        Print(MakeSheet(30));
+    const platform::Lines sheet = MakeSheet(30);
+    const std::size_t pages = ExpectedPages(sheet).size();
+    ASSERT_GT(pages, 1u);
+    struct Case {
+        const char* part;
+        int copies;
+        std::size_t step; // the page reported when "Annuler" is pressed
+    };
+    const Case cases[] = {
+        {"Préparation de l'impression", 1, 1}, {"Impression dans le fichier PDF", 1, 1},
+        {"Impression dans le fichier PDF", 3, pages}, // the first page of the second copy
+        {"Impression dans le fichier PDF", 3, 3 * pages - 1}, // the last page of the last copy
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + ", " + std::to_string(c.copies) + " copies, step " + std::to_string(c.step));
+        AnswerDialog({}, {}, c.copies);
+        if (std::string(c.part) != "Préparation de l'impression") dialogs->answerSave(out);
+        dialogs->cancelProgress(platform::Ansi(c.part), c.step);
+        Print(sheet);
         EXPECT_EQ(testing_support::ReadBytes(out), "ancien");
         EXPECT_EQ(
             std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
