@@ -93,7 +93,7 @@ void Open(TFormQuelor& form, int count)
 {
     g_dialogs.answerOpen(SheetFile(count));
     form.Ouvrir1Click();
-    if (form.Sheet.size() != static_cast<std::size_t>(count)) std::abort();
+    if (form.Sheet().size() != static_cast<std::size_t>(count)) std::abort();
 }
 
 // Times the work once per iteration, after an untimed set-up, and gives its mean against the
@@ -126,11 +126,7 @@ void BM_OpenSheet(benchmark::State& state)
     QApplication::processEvents();
     SheetFile(count);
     Measure(
-        state, "open", [&] { Open(*form, count); },
-        [&] {
-            form->Sheet.clear();
-            form->Sheet.shrink_to_fit();
-        });
+        state, "open", [&] { Open(*form, count); }, [&] { form->Document().Reset({}); });
 }
 BENCHMARK(BM_OpenSheet)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

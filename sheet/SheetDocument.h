@@ -1,0 +1,52 @@
+#pragma once
+// The sheet as a document: its lines, the history of its changes and the point of that history
+// that matches its file. It changes only through Apply, Undo, Redo and Reset (and the layout
+// pass, which writes the title boxes the cards are painted and hit in); everything else reads.
+#include "platform/Canvas.h"
+#include "platform/LineFile.h"
+#include "sheet/Cards.h"
+#include "sheet/SheetChange.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class SheetDocument {
+public:
+    const platform::Lines& Lines() const { return lines_; }
+    std::size_t Size() const { return lines_.size(); }
+    bool Empty() const { return lines_.empty(); }
+    const std::string& Line(std::size_t i) const { return lines_.at(i); }
+
+    // Makes the change and keeps it as the newest of the history; what was undone is dropped.
+    // Returns the change as kept.
+    const SheetChange& Apply(SheetChange change);
+    // The change undone or redone; null when there is none to undo or redo.
+    const SheetChange* Undo();
+    const SheetChange* Redo();
+    bool CanUndo() const { return done_ > 0; }
+    bool CanRedo() const { return done_ < history_.size(); }
+    // What the history items say: "ajout de Gobelin"; empty when there is nothing to undo or redo.
+    std::string UndoText() const { return CanUndo() ? history_[done_ - 1].what : std::string(); }
+    std::string RedoText() const { return CanRedo() ? history_[done_].what : std::string(); }
+    // The changes kept, undone ones included.
+    std::size_t HistorySize() const { return history_.size(); }
+
+    // New, Open, a recovered copy: these lines and no history. clean: whether they match the
+    // sheet's file; a recovered copy does not, and no undoing makes it so.
+    void Reset(platform::Lines lines, bool clean = true);
+    // The sheet was just written to, or read from, its file.
+    void MarkClean() { clean_ = done_; }
+    // Whether the sheet differs from its file: undoing back to it clears it.
+    bool Modified() const { return clean_ != done_; }
+
+    // The layout pass: the title boxes of every card, and the area's extent.
+    CardArea LayOut(platform::Canvas& canvas) { return ::LayoutCards(canvas, lines_); }
+
+private:
+    static constexpr std::size_t Unreachable = static_cast<std::size_t>(-1);
+    platform::Lines lines_;
+    std::vector<SheetChange> history_;
+    std::size_t done_ = 0; // changes of the history in effect
+    std::size_t clean_ = 0; // the count of changes in effect that matches the file
+};
