@@ -1,10 +1,14 @@
 #include "sheet/SheetDocument.h"
 
+#include "common/UnitUtiles.h"
+
+#include <algorithm>
 #include <utility>
 
 const SheetChange& SheetDocument::Apply(SheetChange change)
 {
     ApplyChange(lines_, change);
+    Splice(change.at, change.removed.size(), change.inserted.size());
     history_.resize(done_);
     // The file's state was among the changes undone: no undoing reaches it any more.
     if (clean_ != Unreachable && clean_ > done_) clean_ = Unreachable;
@@ -18,6 +22,7 @@ const SheetChange* SheetDocument::Undo()
     if (!CanUndo()) return nullptr;
     const SheetChange& change = history_[done_ - 1];
     RevertChange(lines_, change);
+    Splice(change.at, change.inserted.size(), change.removed.size());
     --done_;
     return &change;
 }
@@ -27,6 +32,7 @@ const SheetChange* SheetDocument::Redo()
     if (!CanRedo()) return nullptr;
     const SheetChange& change = history_[done_];
     ApplyChange(lines_, change);
+    Splice(change.at, change.removed.size(), change.inserted.size());
     ++done_;
     return &change;
 }
@@ -37,4 +43,80 @@ void SheetDocument::Reset(platform::Lines lines, bool clean)
     history_.clear();
     done_ = 0;
     clean_ = clean ? 0 : Unreachable;
+    cards_.assign(lines_.size(), CardGeometry{});
+    measured_.assign(lines_.size(), false);
+    tops_.assign(lines_.size(), 0);
+    staleFrom_ = 0;
+}
+
+void SheetDocument::Splice(std::size_t at, std::size_t removed, std::size_t inserted)
+{
+    const auto first = static_cast<std::ptrdiff_t>(at);
+    const auto gone = static_cast<std::ptrdiff_t>(removed);
+    if (removed == inserted) {
+        std::fill_n(measured_.begin() + first, inserted, false);
+    } else {
+        cards_.erase(cards_.begin() + first, cards_.begin() + first + gone);
+        cards_.insert(cards_.begin() + first, inserted, CardGeometry{});
+        measured_.erase(measured_.begin() + first, measured_.begin() + first + gone);
+        measured_.insert(measured_.begin() + first, inserted, false);
+        tops_.erase(tops_.begin() + first, tops_.begin() + first + gone);
+        tops_.insert(tops_.begin() + first, inserted, 0);
+    }
+    staleFrom_ = std::min(staleFrom_, at);
+}
+
+CardArea SheetDocument::LayOut(platform::Canvas& canvas)
+{
+    // Runs of cards not measured, each measured in one pass.
+    for (std::size_t k = staleFrom_; k < lines_.size();) {
+        if (measured_[k]) {
+            ++k;
+            continue;
+        }
+        std::size_t end = k;
+        while (end < lines_.size() && !measured_[end]) ++end;
+        const std::vector<CardGeometry> run = MeasureCards(canvas, lines_.data() + k, end - k);
+        std::copy(run.begin(), run.end(), cards_.begin() + static_cast<std::ptrdiff_t>(k));
+        std::fill(measured_.begin() + static_cast<std::ptrdiff_t>(k),
+            measured_.begin() + static_cast<std::ptrdiff_t>(end), true);
+        k = end;
+    }
+    // Only the cards from the first one changed move: a change at the end places one card.
+    int y = staleFrom_ == 0 ? 0 : tops_[staleFrom_ - 1] + cards_[staleFrom_ - 1].height;
+    for (std::size_t k = staleFrom_; k < lines_.size(); ++k) {
+        tops_[k] = y;
+        y += cards_[k].height;
+    }
+    staleFrom_ = lines_.size();
+    int widest = 0;
+    for (const CardGeometry& card : cards_) widest = std::max(widest, card.reach);
+    area_.height = lines_.empty() ? 0 : tops_.back() + cards_.back().height;
+    area_.horizontalRange = widest + CardTitleBox(CardGeometry{}, 0).left;
+    return area_;
+}
+
+int SheetDocument::CardAt(int x, int y) const
+{
+    if (staleFrom_ != lines_.size() || lines_.empty()) return -1;
+    // The last card whose top is above the point: only its title box can hold it.
+    const auto after = std::upper_bound(tops_.begin(), tops_.end(), y);
+    for (auto it = after; it != tops_.begin();) {
+        --it;
+        const std::size_t i = static_cast<std::size_t>(it - tops_.begin());
+        const TitleBox box = Box(i);
+        if (IsInsideRect(x, y, box.left, box.top, box.right, box.bottom)) return static_cast<int>(i);
+        // A card that ends above the point: the cards above it end higher still.
+        if (tops_[i] + std::max(cards_[i].height, cards_[i].titleHeight) <= y) break;
+    }
+    return -1;
+}
+
+platform::Lines SheetDocument::SavedLines() const
+{
+    if (staleFrom_ != lines_.size()) return lines_;
+    platform::Lines saved;
+    saved.reserve(lines_.size());
+    for (std::size_t k = 0; k < lines_.size(); ++k) saved.push_back(WithTitleBox(lines_[k], Box(k)));
+    return saved;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The sheet as a document: its lines, the history of its changes and the point of that history
-// that matches its file. It changes only through Apply, Undo, Redo and Reset (and the layout
-// pass, which writes the title boxes the cards are painted and hit in); everything else reads.
+// that matches its file, and the cards' geometry (its view state: the title boxes are not data).
+// It changes only through Apply, Undo, Redo and Reset; everything else reads.
 #include "platform/Canvas.h"
 #include "platform/LineFile.h"
 #include "sheet/Cards.h"
@@ -40,13 +40,32 @@ public:
     // Whether the sheet differs from its file: undoing back to it clears it.
     bool Modified() const { return clean_ != done_; }
 
-    // The layout pass: the title boxes of every card, and the area's extent.
-    CardArea LayOut(platform::Canvas& canvas) { return ::LayoutCards(canvas, lines_); }
+    // The layout pass: measures the cards changed since the last one (all of them after a
+    // reset) and places every card under the one before; gives the area's extent.
+    CardArea LayOut(platform::Canvas& canvas);
+    // Card i as the last layout pass placed it.
+    TitleBox Box(std::size_t i) const { return CardTitleBox(cards_.at(i), tops_.at(i)); }
+    int CardTop(std::size_t i) const { return tops_.at(i); }
+    int CardHeight(std::size_t i) const { return cards_.at(i).height; }
+    // The card whose title box holds the point, edges excluded; -1 when none, or before the
+    // layout pass has followed the last change.
+    int CardAt(int x, int y) const;
+    // The lines as the file keeps them: with their title boxes in fields 22 to 25 (as they are
+    // before the first layout pass).
+    platform::Lines SavedLines() const;
 
 private:
+    // The geometry follows a change: the cards of the run replaced are measured again.
+    void Splice(std::size_t at, std::size_t removed, std::size_t inserted);
+
     static constexpr std::size_t Unreachable = static_cast<std::size_t>(-1);
     platform::Lines lines_;
     std::vector<SheetChange> history_;
     std::size_t done_ = 0; // changes of the history in effect
     std::size_t clean_ = 0; // the count of changes in effect that matches the file
+    std::vector<CardGeometry> cards_;
+    std::vector<bool> measured_;
+    std::vector<int> tops_; // each card's top edge, in order
+    std::size_t staleFrom_ = 0; // the first card the layout pass must place again; Size(): none
+    CardArea area_;
 };

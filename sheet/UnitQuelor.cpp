@@ -587,7 +587,7 @@ bool TFormQuelor::SaveUnderChosenName()
 
 void TFormQuelor::WriteSheet(const std::string& path)
 {
-    platform::WriteLines(path, document_.Lines());
+    platform::WriteLines(path, document_.SavedLines());
     // The panel is Qt's own text: the file's name shows whole, whatever its characters.
     statusPanels_[1]->setText(Q("Feuille sauvée : ") + platform::PathToQ(platform::FileNameOf(path)));
     SheetMatchesFile(path);
@@ -1077,7 +1077,7 @@ void TFormQuelor::WriteRecoveryNow()
         return;
     }
     try {
-        recovery_.Write(currentFile_, Sheet());
+        recovery_.Write(currentFile_, document_.SavedLines());
     } catch (const platform::Exception& e) {
         statusPanels_[1]->setText(ToQ("Copie de secours impossible : " + e.message()));
     }
@@ -1180,9 +1180,8 @@ QRect TFormQuelor::CardRect(int i) const
 {
     const int count = static_cast<int>(Sheet().size());
     if (i < 0 || i >= count || !paintBox_) return {};
-    // Every card is as high as the others: the area's height shared out.
-    const int height = area_.height / count;
-    return {0, i * height, paintBox_->width(), height};
+    const std::size_t card = static_cast<std::size_t>(i);
+    return {0, document_.CardTop(card), paintBox_->width(), document_.CardHeight(card)};
 }
 
 void TFormQuelor::SetCurrentCard(int i, CardChoice how)
@@ -1312,7 +1311,7 @@ void TFormQuelor::EnableCardMenu(int i)
 
 void TFormQuelor::PaintBoxMonstresMouseMove(int x, int y)
 {
-    const int i = CardAtPoint(Sheet(), x, y);
+    const int i = document_.CardAt(x, y);
     hoverIndex_ = i;
     keysLast_ = false;
     if (i < 0) {
@@ -1334,7 +1333,7 @@ void TFormQuelor::PaintBoxMonstresMouseLeave()
 
 void TFormQuelor::PaintBoxMonstresMouseDown(Qt::MouseButton button, int x, int y)
 {
-    const int i = CardAtPoint(Sheet(), x, y);
+    const int i = document_.CardAt(x, y);
     EnableCardMenu(i);
     if (i == -1) {
         if (button == Qt::RightButton) PopupIndex = i;

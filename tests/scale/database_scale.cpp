@@ -163,7 +163,7 @@ TEST_F(LargeDatabase, OpensInTheChooserInOrderThenFiltersAndGivesTheChosenRecord
     ASSERT_EQ(form->Sheet().size(), 1u);
     EXPECT_EQ(GetField(form->Sheet()[0], field::Name), chosenName);
     EXPECT_EQ(GetField(form->Sheet()[0], field::Treasure), "Q (x5)");
-    EXPECT_EQ(GetField(form->Sheet()[0], field::CardLeft), "10");
+    EXPECT_EQ(form->Document().Box(0).left, 10);
     EXPECT_TRUE(form->Modified());
     EXPECT_EQ(form->MonsterDatabase[chosen], Monster(chosen));
 

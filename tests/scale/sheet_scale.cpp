@@ -134,7 +134,13 @@ protected:
         form->Ouvrir1Click();
     }
 
-    int Field(int line, int index) const { return std::stoi(GetField(form->Sheet().at(line), index)); }
+    // The title box of card line, field by field as the file keeps it.
+    int Field(int line, int index) const
+    {
+        const TitleBox box = form->Document().Box(static_cast<std::size_t>(line));
+        const int fields[] = {box.left, box.top, box.right, box.bottom};
+        return fields[index - field::CardLeft];
+    }
 
     TempDir dir;
     ScriptedDialogs dialogs;
@@ -267,6 +273,7 @@ TEST_F(LargeSheet, SavedKeepsEveryByteButTheTitleBoxesAndSavesAgainTheSame)
     Open("grande.mst");
     dialogs->answerSave(dir.file("copie.mst"));
     form->Document().Reset(form->Sheet(), false);
+    form->LayoutCards();
     form->Sauver1Click();
     EXPECT_FALSE(form->Modified());
 
@@ -277,7 +284,7 @@ TEST_F(LargeSheet, SavedKeepsEveryByteButTheTitleBoxesAndSavesAgainTheSame)
     for (int k = 0; k < Count; ++k) {
         std::string line = in[static_cast<std::size_t>(k)];
         for (int f = field::CardLeft; f <= field::CardBottom; ++f)
-            line = SetField(line, f, GetField(form->Sheet()[static_cast<std::size_t>(k)], f));
+            line = SetField(line, f, std::to_string(Field(k, f)));
         expected += line + "\r\n";
     }
     const std::string saved = ReadBytes(dir.file("copie.mst"));

@@ -2,6 +2,11 @@
 // file follows that history, through undoing and redoing and a reset.
 #include "sheet/SheetDocument.h"
 
+#include "common/FieldStrings.h"
+#include "common/MonsterRecord.h"
+#include "platform/FixedMetricsCanvas.h"
+#include "tests/support/Records.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,5 +87,65 @@ TEST(SheetDocument, AResetDropsTheHistoryAndARecoveredCopyStaysToBeSaved)
         EXPECT_EQ(document.Modified(), !clean);
         document.MarkClean();
         EXPECT_FALSE(document.Modified());
+    }
+}
+
+namespace {
+
+std::string Card(const std::string& name, const std::string& time = {})
+{
+    std::string line = testing_support::InitialRecord(name);
+    return time.empty() ? line : SetField(line, field::EncounterTime, time);
+}
+
+// The document laid out after the change, against a whole layout pass of the same lines: the
+// same title boxes, the same area, the same hits, the same bytes saved.
+void ExpectLaidOutAsAWhole(SheetDocument& document)
+{
+    platform::FixedMetricsCanvas canvas{96};
+    const CardArea area = document.LayOut(canvas);
+    platform::Lines whole = document.Lines();
+    platform::FixedMetricsCanvas fresh{96};
+    const CardArea wholeArea = LayoutCards(fresh, whole);
+    EXPECT_EQ(area.height, wholeArea.height);
+    EXPECT_EQ(area.horizontalRange, wholeArea.horizontalRange);
+    EXPECT_EQ(document.SavedLines(), whole);
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+        const TitleBox box = document.Box(k);
+        for (const auto& [x, y] : {std::pair{box.left + 1, box.top + 1}, std::pair{box.right - 1, box.bottom - 1},
+                 std::pair{box.left, box.top + 1}, std::pair{box.right + 5, box.top + 2},
+                 std::pair{box.left + 1, box.bottom + 3}})
+            EXPECT_EQ(document.CardAt(x, y), CardAtPoint(whole, x, y)) << k << " at " << x << "," << y;
+    }
+}
+
+} // namespace
+
+TEST(SheetDocument, EachChangeLaysOutAsAWholePassWouldAndSavesTheTitleBoxes)
+{
+    SheetDocument document;
+    document.Reset({Card("Orque"), Card("Crapaud des cavernes", "Jour 1 à 7 h"), Card("")});
+    ExpectLaidOutAsAWhole(document);
+    EXPECT_EQ(document.CardAt(50, 8), 0);
+
+    SheetChange up;
+    ASSERT_TRUE(MoveChange(document.Lines(), 2, true, up, "x"));
+    const SheetChange changes[] = {AppendChange(document.Lines(), {Card("Gobelin"), Card("Troll")}, "x"),
+        EraseChange(document.Lines(), 0, "x"), DuplicateChange(document.Lines(), 1, "x"),
+        ReplaceChange(document.Lines(), 1, Card("Un nom bien plus long que les autres"), "x"), up};
+    // Each computed from the start, applied alone, then undone and redone.
+    for (const SheetChange& change : changes) {
+        SCOPED_TRACE(change.at);
+        SheetDocument one;
+        one.Reset(document.Lines());
+        platform::FixedMetricsCanvas canvas{96};
+        one.LayOut(canvas);
+        one.Apply(change);
+        EXPECT_EQ(one.CardAt(50, 8), -1); // not laid out since the change: no hit
+        ExpectLaidOutAsAWhole(one);
+        one.Undo();
+        ExpectLaidOutAsAWhole(one);
+        one.Redo();
+        ExpectLaidOutAsAWhole(one);
     }
 }

@@ -72,9 +72,8 @@ protected:
 
     QPoint TitleOf(int i) const
     {
-        const auto& l = form->Sheet()[i];
-        return {(std::stoi(GetField(l, 22)) + std::stoi(GetField(l, 24))) / 2,
-            (std::stoi(GetField(l, 23)) + std::stoi(GetField(l, 25))) / 2};
+        const TitleBox l = form->Document().Box(static_cast<std::size_t>(i));
+        return {(l.left + l.right) / 2, (l.top + l.bottom) / 2};
     }
 
     void LeftClick(int i)
@@ -105,14 +104,14 @@ TEST_F(Editing, ChoosingAppendsTheChosenRecordWithTheBoxesAndLaysItOut)
     EXPECT_EQ(GetField(line, 0), "Orque");
     EXPECT_EQ(GetField(line, 7), "Q");
     EXPECT_EQ(GetField(line, 8), "Orque8");
-    EXPECT_EQ(FieldCount(line), 26);
-    EXPECT_EQ(GetField(line, 22), "10");
+    EXPECT_EQ(FieldCount(form->Document().SavedLines()[0]), 26); // as saved, with its title box
+    EXPECT_EQ(form->Document().Box(0).left, 10);
     EXPECT_EQ(GetField(form->MonsterDatabase[0], 7), "Orque7"); // the database keeps its own
 
     Choose("Orque");
     ASSERT_EQ(form->Sheet().size(), 2u);
     EXPECT_EQ(GetField(form->Sheet()[1], 7), "Orque7"); // selecting fills the boxes again
-    EXPECT_GT(std::stoi(GetField(form->Sheet()[1], 23)), 0);
+    EXPECT_GT(form->Document().Box(1).top, 0);
 }
 
 TEST_F(Editing, ChoosingNeedsASelectedMonster)
@@ -162,7 +161,7 @@ TEST_F(Editing, PreparedWithAWholeNumberTheMonsterIsReady)
     EXPECT_EQ(GetField(line, 10), "4");
     EXPECT_EQ(FieldCount(line), 36);
     EXPECT_EQ(GetField(form->Sheet()[1], 10), "Orque10"); // the other copy is untouched
-    EXPECT_EQ(FieldCount(form->Sheet()[1]), 26);
+    EXPECT_EQ(FieldCount(form->Document().SavedLines()[1]), 26);
 
     const QPoint p = TitleOf(0);
     form->PaintBoxMonstresMouseMove(p.x(), p.y());
@@ -364,7 +363,7 @@ TEST_F(Editing, DeletingAsksAndMovesTheNextCardsUp)
     Choose("Gobelin");
     Choose("Orque");
     form->Document().MarkClean();
-    const std::string top2 = GetField(form->Sheet()[1], 23);
+    const int top2 = form->Document().Box(1).top;
 
     RightClick(1);
     dialogs->answerMessage(ModalResult::No);
@@ -381,7 +380,7 @@ TEST_F(Editing, DeletingAsksAndMovesTheNextCardsUp)
     form->Supprimer1Click();
     ASSERT_EQ(form->Sheet().size(), 2u);
     EXPECT_EQ(GetField(form->Sheet()[1], 0), "Orque");
-    EXPECT_EQ(GetField(form->Sheet()[1], 23), top2);
+    EXPECT_EQ(form->Document().Box(1).top, top2);
     EXPECT_TRUE(form->Modified()); // the deletion is a change to save
 
     // Cards of the same name are told apart by their title, then by their place.

@@ -59,9 +59,9 @@ TEST(Encounters, MonstersMetAreAppendedLaidOutAndSetTheFlag)
     }
 
     ASSERT_EQ(form.Sheet().size(), 2u);
-    for (const std::string& line : form.Sheet()) {
-        EXPECT_EQ(GetField(line, 0), "Orque");
-        EXPECT_EQ(GetField(line, 22), "10"); // laid out
+    for (std::size_t k = 0; k < form.Sheet().size(); ++k) {
+        EXPECT_EQ(GetField(form.Sheet()[k], 0), "Orque");
+        EXPECT_EQ(form.Document().Box(k).left, 10); // laid out
     }
     EXPECT_TRUE(form.Modified());
     EXPECT_EQ(form.StatusText(1), QString::fromUtf8("2 rencontres ajoutées")); // the window says what was done
@@ -74,7 +74,7 @@ TEST(Encounters, MonstersMetAreAppendedLaidOutAndSetTheFlag)
     EXPECT_FALSE(form.Modified());
     form.Retablir1Click();
     EXPECT_EQ(form.Sheet().size(), 2u);
-    EXPECT_EQ(GetField(form.Sheet()[1], 22), "10");
+    EXPECT_EQ(form.Document().Box(1).left, 10);
 }
 
 // A draw of 100 000 encounters through a long chain of references froze the window for minutes.

@@ -255,7 +255,7 @@ TEST(CommandLine, ArgumentsAreJoinedIntoOneFileNameAndOpenedAtFirstActivationOnl
         form->FormActivate();
         ASSERT_EQ(form->Sheet().size(), 2u);
         EXPECT_EQ(form->SaveDialog.fileName, sheet);
-        EXPECT_EQ(GetField(form->Sheet()[0], 22), "10"); // laid out on opening
+        EXPECT_EQ(form->Document().Box(0).left, 10); // laid out on opening
         EXPECT_FALSE(form->Modified());
         form->Document().Reset({});
         form->FormActivate(); // later activations open nothing
@@ -659,9 +659,8 @@ TEST(Cards, PointerOverATitleShowsTheHandAndWhetherTheMonsterIsReady)
     form->Document().Reset({InitialRecord("Gobelin"), SetField(InitialRecord("Orque"), 26, "O")});
     form->LayoutCards();
     auto centre = [&](int i) {
-        const auto& l = form->Sheet()[i];
-        return QPoint((std::stoi(GetField(l, 22)) + std::stoi(GetField(l, 24))) / 2,
-            (std::stoi(GetField(l, 23)) + std::stoi(GetField(l, 25))) / 2);
+        const TitleBox l = form->Document().Box(static_cast<std::size_t>(i));
+        return QPoint((l.left + l.right) / 2, (l.top + l.bottom) / 2);
     };
     form->PaintBoxMonstresMouseMove(centre(0).x(), centre(0).y());
     EXPECT_EQ(form->StatusText(0), QString::fromUtf8("Monstre non prêt"));
@@ -734,7 +733,7 @@ TEST(Cards, TheLayoutPassSizesTheCardAreaAndLeavesTheFlag)
     for (int i = 0; i < 500; ++i) sheet.push_back(InitialRecord("Monstre " + std::to_string(i)));
     form->Document().Reset(sheet);
     form->LayoutCards();
-    const int lh = std::stoi(GetField(form->Sheet()[1], 23));
+    const int lh = form->Document().Box(1).top;
     EXPECT_GT(lh, 0);
     EXPECT_EQ(form->Area().height, lh * 500);
     EXPECT_EQ(form->PaintBox()->height(), lh * 500);

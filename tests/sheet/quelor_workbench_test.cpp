@@ -77,9 +77,8 @@ protected:
     // Right click on card i, then the popup item.
     void OnCard(int i, void (TFormQuelor::*item)())
     {
-        const auto& l = form->Sheet()[static_cast<std::size_t>(i)];
-        form->PaintBoxMonstresMouseDown(Qt::RightButton, (std::stoi(GetField(l, 22)) + std::stoi(GetField(l, 24))) / 2,
-            (std::stoi(GetField(l, 23)) + std::stoi(GetField(l, 25))) / 2);
+        const TitleBox l = form->Document().Box(static_cast<std::size_t>(i));
+        form->PaintBoxMonstresMouseDown(Qt::RightButton, (l.left + l.right) / 2, (l.top + l.bottom) / 2);
         ((*form).*item)();
     }
 };
@@ -125,7 +124,7 @@ TEST_F(Workbench, EveryKindOfChangeUndoesAndRedoesAndTheFlagFollowsTheSavedState
     EXPECT_EQ(form->Sheet()[1], edited); // the edit redone with every field
     EXPECT_TRUE(form->Modified());
     EXPECT_FALSE(Action("Retablir1")->isEnabled());
-    EXPECT_EQ(GetField(form->Sheet()[3], 22), "10"); // laid out after each step
+    EXPECT_EQ(form->Document().Box(3).left, 10); // laid out after each step
 }
 
 TEST_F(Workbench, UndoingBackToTheSavedSheetClearsTheFlagAndOpeningForgetsTheHistory)
@@ -182,8 +181,8 @@ TEST_F(Workbench, MovesAreOfferedWhereThereIsRoomAndTheKeysMoveTheCardUnderThePo
     EXPECT_EQ(SheetNames(), (CardNames{"Orque", "Gobelin", "Troll"}));
 
     // The pointer over the last card; Ctrl+Up twice takes that card to the top.
-    const auto& l = form->Sheet()[2];
-    form->PaintBoxMonstresMouseMove(std::stoi(GetField(l, 22)) + 2, std::stoi(GetField(l, 23)) + 2);
+    const TitleBox l = form->Document().Box(static_cast<std::size_t>(2));
+    form->PaintBoxMonstresMouseMove(l.left + 2, l.top + 2);
     form->show();
     QApplication::setActiveWindow(form.get()); // window shortcuts need an active window
     QTest::keyClick(form.get(), Qt::Key_Up, Qt::ControlModifier);
@@ -455,7 +454,7 @@ TEST_F(Workbench, AfterAKillTheNextStartOffersTheUnsavedSheet)
     EXPECT_NE(text.find("). La récupérer ?"), std::string::npos);
     EXPECT_EQ(SheetNames(), (CardNames{"Troll", "Gobelin"}));
     EXPECT_TRUE(form->Modified());
-    EXPECT_EQ(GetField(form->Sheet()[1], 22), "10"); // laid out
+    EXPECT_EQ(form->Document().Box(1).left, 10); // laid out
     EXPECT_TRUE(form->Recovery().Orphans().empty()); // taken: it is this window's sheet now
     dialogs->answerMessage(ModalResult::No);
     form->Nouveau1Click();
