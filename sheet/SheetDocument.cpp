@@ -46,11 +46,19 @@ void SheetDocument::Reset(platform::Lines lines, bool clean)
     cards_.assign(lines_.size(), CardGeometry{});
     measured_.assign(lines_.size(), false);
     tops_.assign(lines_.size(), 0);
-    staleFrom_ = 0;
+    reaches_.clear();
+    changedFirst_ = 0;
+    changedEnd_ = lines_.size();
+    placeFrom_ = 0;
 }
 
 void SheetDocument::Splice(std::size_t at, std::size_t removed, std::size_t inserted)
 {
+    for (std::size_t k = at; k < at + removed; ++k)
+        if (measured_[k]) {
+            const auto reach = reaches_.find(cards_[k].reach);
+            if (--reach->second == 0) reaches_.erase(reach);
+        }
     const auto first = static_cast<std::ptrdiff_t>(at);
     const auto gone = static_cast<std::ptrdiff_t>(removed);
     if (removed == inserted) {
@@ -63,43 +71,61 @@ void SheetDocument::Splice(std::size_t at, std::size_t removed, std::size_t inse
         tops_.erase(tops_.begin() + first, tops_.begin() + first + gone);
         tops_.insert(tops_.begin() + first, inserted, 0);
     }
-    staleFrom_ = std::min(staleFrom_, at);
+    // The changed cards of an earlier change follow the cards they sit among.
+    const auto follow = [&](std::size_t k) {
+        if (k >= at + removed) return k - removed + inserted;
+        return std::min(k, at);
+    };
+    if (changedFirst_ == changedEnd_) {
+        changedFirst_ = at;
+        changedEnd_ = at + inserted;
+    } else {
+        changedFirst_ = std::min(follow(changedFirst_), at);
+        changedEnd_ = std::max(follow(changedEnd_), at + inserted);
+    }
+    placeFrom_ = std::min(placeFrom_ == Unreachable ? at : follow(placeFrom_), at);
 }
 
 CardArea SheetDocument::LayOut(platform::Canvas& canvas)
 {
     // Runs of cards not measured, each measured in one pass.
-    for (std::size_t k = staleFrom_; k < lines_.size();) {
+    for (std::size_t k = changedFirst_; k < changedEnd_;) {
         if (measured_[k]) {
             ++k;
             continue;
         }
         std::size_t end = k;
-        while (end < lines_.size() && !measured_[end]) ++end;
+        while (end < changedEnd_ && !measured_[end]) ++end;
         const std::vector<CardGeometry> run = MeasureCards(canvas, lines_.data() + k, end - k);
-        std::copy(run.begin(), run.end(), cards_.begin() + static_cast<std::ptrdiff_t>(k));
-        std::fill(measured_.begin() + static_cast<std::ptrdiff_t>(k),
-            measured_.begin() + static_cast<std::ptrdiff_t>(end), true);
+        for (std::size_t n = 0; n < run.size(); ++n) {
+            cards_[k + n] = run[n];
+            measured_[k + n] = true;
+            ++reaches_[run[n].reach];
+        }
         k = end;
     }
-    // Only the cards from the first one changed move: a change at the end places one card.
-    int y = staleFrom_ == 0 ? 0 : tops_[staleFrom_ - 1] + cards_[staleFrom_ - 1].height;
-    for (std::size_t k = staleFrom_; k < lines_.size(); ++k) {
-        tops_[k] = y;
-        y += cards_[k].height;
+    const std::size_t changedEnd = changedEnd_;
+    changedFirst_ = changedEnd_ = 0;
+    if (placeFrom_ != Unreachable) {
+        // Only the cards from the first one changed move, and only until one is where it was:
+        // the cards after it are then where they were too.
+        int y = placeFrom_ == 0 ? 0 : tops_[placeFrom_ - 1] + cards_[placeFrom_ - 1].height;
+        for (std::size_t k = placeFrom_; k < lines_.size(); ++k) {
+            if (k >= changedEnd && tops_[k] == y) break;
+            tops_[k] = y;
+            y += cards_[k].height;
+        }
+        placeFrom_ = Unreachable;
     }
-    staleFrom_ = lines_.size();
-    int widest = 0;
-    for (const CardGeometry& card : cards_) widest = std::max(widest, card.reach);
     area_.height = lines_.empty() ? 0 : tops_.back() + cards_.back().height;
-    area_.horizontalRange = widest + CardTitleBox(CardGeometry{}, 0).left;
+    area_.horizontalRange = (reaches_.empty() ? 0 : reaches_.rbegin()->first) + CardTitleBox(CardGeometry{}, 0).left;
     return area_;
 }
 
 int SheetDocument::CardAt(int x, int y) const
 {
-    if (staleFrom_ != lines_.size() || lines_.empty()) return -1;
-    // The last card whose top is above the point: only its title box can hold it.
+    if (!LaidOut() || lines_.empty())
+        return -1; // The last card whose top is above the point: only its title box can hold it.
     const auto after = std::upper_bound(tops_.begin(), tops_.end(), y);
     for (auto it = after; it != tops_.begin();) {
         --it;
@@ -114,7 +140,7 @@ int SheetDocument::CardAt(int x, int y) const
 
 platform::Lines SheetDocument::SavedLines() const
 {
-    if (staleFrom_ != lines_.size()) return lines_;
+    if (!LaidOut()) return lines_;
     platform::Lines saved;
     saved.reserve(lines_.size());
     for (std::size_t k = 0; k < lines_.size(); ++k) saved.push_back(WithTitleBox(lines_[k], Box(k)));

@@ -8,6 +8,7 @@
 #include "sheet/SheetChange.h"
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,16 @@ private:
     std::vector<SheetChange> history_;
     std::size_t done_ = 0; // changes of the history in effect
     std::size_t clean_ = 0; // the count of changes in effect that matches the file
+    bool LaidOut() const { return placeFrom_ == Unreachable; }
+
     std::vector<CardGeometry> cards_;
     std::vector<bool> measured_;
     std::vector<int> tops_; // each card's top edge, in order
-    std::size_t staleFrom_ = 0; // the first card the layout pass must place again; Size(): none
+    // The cards changed since the last layout pass lie in [changedFirst_, changedEnd_); the
+    // first card that may have moved is placeFrom_ (Unreachable: none, the layout is current).
+    std::size_t changedFirst_ = 0, changedEnd_ = 0;
+    std::size_t placeFrom_ = Unreachable;
+    // How many measured cards reach each width: the widest without a walk over the sheet.
+    std::map<int, std::size_t> reaches_;
     CardArea area_;
 };

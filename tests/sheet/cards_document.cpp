@@ -148,4 +148,21 @@ TEST(SheetDocument, EachChangeLaysOutAsAWholePassWouldAndSavesTheTitleBoxes)
         one.Redo();
         ExpectLaidOutAsAWhole(one);
     }
+
+    // Several changes between two layout passes, each where the one before left the sheet.
+    SheetDocument many;
+    many.Reset(document.Lines());
+    platform::FixedMetricsCanvas canvas{96};
+    many.LayOut(canvas);
+    many.Apply(EraseChange(many.Lines(), 2, "x"));
+    many.Apply(AppendChange(many.Lines(), {Card("Gobelin"), Card("Un nom bien plus long que les autres")}, "x"));
+    many.Apply(EraseChange(many.Lines(), 0, "x"));
+    many.Undo();
+    many.Apply(DuplicateChange(many.Lines(), 1, "x"));
+    many.Apply(ReplaceChange(many.Lines(), 4, Card("Orque"), "x"));
+    ExpectLaidOutAsAWhole(many);
+    many.Undo();
+    many.Undo();
+    many.Undo();
+    ExpectLaidOutAsAWhole(many);
 }
