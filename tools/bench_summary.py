@@ -66,6 +66,8 @@ FIGURES = [
      time_ratio("BM_LayoutCards/10000", "BM_LayoutCards/1000"), "≤ 12×", lambda r: r <= 12),
     ("Un changement et sa mise en page, feuille de 100 000 / 1 000",
      time_ratio("BM_ChangeAndLayout/100000", "BM_ChangeAndLayout/1000"), "≤ 2×", lambda r: r <= 2),
+    ("Déplacement d'une fiche dans la fenêtre et son écran, feuille de 100 000 / 1 000",
+     time_ratio("BM_WindowChange/100000", "BM_WindowChange/1000"), "sans seuil chiffré", None),
     ("Fiche sous le pointeur, feuille de 100 000 / 1 000",
      time_ratio("BM_HitTest/100000", "BM_HitTest/1000"), "≤ 12×", lambda r: r <= 12),
     ("Peinture d'un écran de fiches, feuille de 10 000 / 1 000",
