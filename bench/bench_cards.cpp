@@ -5,6 +5,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FixedMetricsCanvas.h"
 #include "sheet/Cards.h"
+#include "sheet/SheetDocument.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -62,6 +63,42 @@ void BM_PaintScreenful(benchmark::State& state)
     state.counters["ops"] = static_cast<double>(canvas.ops.size());
 }
 BENCHMARK(BM_PaintScreenful)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// One change of the sheet and the layout pass after it: a card in the middle moved, as the window
+// does it. It must cost what it changes, not the sheet's length.
+void BM_ChangeAndLayout(benchmark::State& state)
+{
+    SheetDocument document;
+    document.Reset(MakeSheet(static_cast<int>(state.range(0))));
+    platform::FixedMetricsCanvas canvas(96);
+    document.LayOut(canvas);
+    const std::size_t middle = document.Size() / 2;
+    bool up = true;
+    for (auto _ : state) {
+        SheetChange change;
+        MoveChange(document.Lines(), middle, up, change, "x");
+        document.Apply(std::move(change));
+        CardArea area = document.LayOut(canvas);
+        benchmark::DoNotOptimize(area);
+        up = !up;
+    }
+}
+BENCHMARK(BM_ChangeAndLayout)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The card under the pointer, over the whole height of the sheet.
+void BM_HitTest(benchmark::State& state)
+{
+    SheetDocument document;
+    document.Reset(MakeSheet(static_cast<int>(state.range(0))));
+    platform::FixedMetricsCanvas canvas(96);
+    const CardArea area = document.LayOut(canvas);
+    int y = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(document.CardAt(15, y));
+        y = (y + 7919) % area.height;
+    }
+}
+BENCHMARK(BM_HitTest)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanosecond);
 
 } // namespace
 

@@ -4,7 +4,8 @@
 // - opening a sheet file: reading it, the layout pass with the screen's fonts, sizing the area;
 // - saving it;
 // - one screen of cards repainted after scrolling to the bottom;
-// - the print preview opened on it (the pagination, with its dots in the status bar).
+// - the print preview opened on it (the pagination, with its dots in the status bar);
+// - one card moved through the window and the screen repainted, 100,000 monsters against 1,000.
 #include "common/FieldStrings.h"
 #include "platform/Cp1252.h"
 #include "platform/LineFile.h"
@@ -93,7 +94,7 @@ void Open(TFormQuelor& form, int count)
 {
     g_dialogs.answerOpen(SheetFile(count));
     form.Ouvrir1Click();
-    if (form.Sheet.size() != static_cast<std::size_t>(count)) std::abort();
+    if (form.Sheet().size() != static_cast<std::size_t>(count)) std::abort();
 }
 
 // Times the work once per iteration, after an untimed set-up, and gives its mean against the
@@ -126,11 +127,7 @@ void BM_OpenSheet(benchmark::State& state)
     QApplication::processEvents();
     SheetFile(count);
     Measure(
-        state, "open", [&] { Open(*form, count); },
-        [&] {
-            form->Sheet.clear();
-            form->Sheet.shrink_to_fit();
-        });
+        state, "open", [&] { Open(*form, count); }, [&] { form->Document().Reset({}); });
 }
 BENCHMARK(BM_OpenSheet)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -165,6 +162,36 @@ void BM_RepaintBottom(benchmark::State& state)
         state, "repaint", [&] { viewport->render(&screen); }, [] {});
 }
 BENCHMARK(BM_RepaintBottom)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// One card of the middle moved up through the window (its history, layout, totals, status), then
+// the screen repainted: what a user waits for after Ctrl+Up.
+void BM_WindowChange(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    auto form = MakeWindow();
+    form->show();
+    QApplication::processEvents();
+    Open(*form, count);
+    auto* scroll = form->findChild<QScrollArea*>("ScrollBoxMonstres");
+    QWidget* viewport = scroll->viewport();
+    QImage screen(viewport->size(), QImage::Format_RGB32);
+    form->PopupIndex = count / 2;
+    bool up = true;
+    Measure(
+        state, "change",
+        [&] {
+            if (up)
+                form->Monter1Click();
+            else
+                form->Descendre1Click();
+            viewport->render(&screen);
+        },
+        [&] {
+            form->PopupIndex = up ? count / 2 - 1 : count / 2;
+            up = !up;
+        });
+}
+BENCHMARK(BM_WindowChange)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // "Aperçu avant impression...": the preview cuts the sheet into pages as it opens, and is closed
 // with Annuler.

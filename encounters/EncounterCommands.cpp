@@ -12,7 +12,7 @@
 #include <QLineEdit>
 
 bool RunEncounterDraw(TFormTable& form, const platform::Lines& encounterTables, const TMonsterDatabase& database,
-    platform::Lines& sheet, bool& modified, std::size_t maxLines, std::string* status)
+    platform::Lines& drawn, std::size_t onSheet, std::size_t maxLines, std::string* status)
 {
     if (status) status->clear();
     form.Tables = encounterTables;
@@ -20,13 +20,12 @@ bool RunEncounterDraw(TFormTable& form, const platform::Lines& encounterTables, 
     const std::string region = form.SelectedRegion();
     const std::string terrain = form.SelectedTerrain();
     DrawReport report;
-    const std::size_t before = sheet.size();
-    const bool wasModified = modified;
+    const std::size_t before = drawn.size();
     bool cancelled = false;
     const bool finished = platform::Guarded([&] {
         const std::unique_ptr<platform::Progress> progress
             = platform::Dialogs().progress(platform::Ansi("Tirage des rencontres"));
-        const DrawTarget target{sheet, modified, maxLines, &report, progress.get()};
+        const DrawTarget target{drawn, maxLines, &report, progress.get(), onSheet};
         try {
             if (form.RadioGroupChoix->ItemIndex() == 0)
                 CountDraw(encounterTables, database, region, terrain, platform::FromQ(form.EditNb->text()), target);
@@ -39,8 +38,7 @@ bool RunEncounterDraw(TFormTable& form, const platform::Lines& encounterTables, 
     });
     // A draw cancelled leaves the sheet as it was: its encounters go, and nothing is said of them.
     if (cancelled) {
-        sheet.resize(before);
-        modified = wasModified;
+        drawn.resize(before);
         if (status) *status = platform::Ansi("Tirage annulé");
         return true;
     }

@@ -12,17 +12,18 @@ class TFormTable;
 class TFormConfigTables;
 
 // Fills the draw dialog with a copy of the tables and shows it; on OK draws in the selected
-// terrain (count or timed) and appends the monsters met to the sheet, setting the flag for
-// each. An error during the draw is shown at once and ends it; what was appended stays.
-// Returns true when the dialog was confirmed: the caller then lays the cards out and repaints,
-// also after an error.
-// The sheet takes at most maxLines lines: the draw stops there with a message.
+// terrain (count or timed) and appends the lines of the monsters met to drawn, for the caller
+// to add to the sheet as one change (also after an error: an error during the draw is shown at
+// once and ends it, what was drawn stays). A cancelled draw leaves drawn as it was.
+// Returns true when the dialog was confirmed.
+// The sheet, which holds onSheet lines, takes at most maxLines: the draw stops there with a
+// message.
 // After the draw, one box names the references met to tables that do not exist (the draw
 // passed over those encounters), one the monsters met that the database lacks, and a draw that
 // met nothing says so. status, when given, receives the sentence for the status bar ("4 rencontres
 // ajoutées"); it is emptied when the dialog was not confirmed.
 bool RunEncounterDraw(TFormTable& form, const platform::Lines& encounterTables, const TMonsterDatabase& database,
-    platform::Lines& sheet, bool& modified, std::size_t maxLines = std::numeric_limits<std::size_t>::max(),
+    platform::Lines& drawn, std::size_t onSheet = 0, std::size_t maxLines = std::numeric_limits<std::size_t>::max(),
     std::string* status = nullptr);
 
 // Fills the editor with a copy of the tables and shows it; on OK the tables become the

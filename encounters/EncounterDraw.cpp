@@ -187,11 +187,10 @@ namespace {
 
 void Append(DrawTarget& target, std::string line)
 {
-    if (target.sheet.size() >= target.maxLines)
+    if (target.onSheet >= target.maxLines || target.drawn.size() >= target.maxLines - target.onSheet)
         throw EDrawTooLarge("La feuille est pleine : elle tient au plus " + platform::GroupedNumber(target.maxLines)
             + platform::Ansi(" monstres. Le tirage s'arrête là."));
-    target.sheet.push_back(std::move(line));
-    target.modified = true;
+    target.drawn.push_back(std::move(line));
     if (target.report) ++target.report->added;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The encounter draw: a monster name from a terrain's table, then the count draw and the timed
-// draw that append the monsters met to the sheet. Driven by the program's number generator.
+// draw that give the lines of the monsters met. Driven by the program's number generator.
 //
 // Errors (EConvertError, EListError, ETableLoop, EDrawTooLarge) end a draw where it stands:
-// the monsters appended before stay on the sheet and the modified flag stays set.
+// the lines drawn before stay drawn.
 #include "common/MonsterRecord.h"
 #include "platform/Errors.h"
 #include "platform/LineFile.h"
@@ -99,7 +99,7 @@ struct MissingTable {
 // What a draw did, kept up to date as it goes, so that it holds what was done when an error
 // ends the draw.
 struct DrawReport {
-    std::size_t added = 0; // monsters appended to the sheet
+    std::size_t added = 0; // monsters drawn onto the sheet
     std::size_t met = 0; // encounters, known monsters or not
     std::vector<UnknownMonster> unknown; // each name and table once, in the order first met
     std::vector<MissingTable> missing; // each reference and row once, in the order first met
@@ -113,19 +113,21 @@ private:
     std::unordered_map<std::string, std::size_t> unknownIndex_, missingIndex_;
 };
 
-// Where the draws put the monsters met: the sheet and its modified flag.
+// Where the draws put the monsters met: the lines drawn, appended in order, that the caller then
+// adds to the sheet.
 struct DrawTarget {
-    platform::Lines& sheet;
-    bool& modified;
-    // The draw stops with EDrawTooLarge once the sheet holds this many lines; what was
-    // appended stays.
+    platform::Lines& drawn;
+    // The draw stops with EDrawTooLarge once the sheet (onSheet and the lines drawn) would hold
+    // more than this many lines; what was drawn stays.
     std::size_t maxLines = std::numeric_limits<std::size_t>::max();
     // Gathers the unknown names and the missing tables for a box of each at the end. Without it
     // each is shown at once ("Monstre <name> Inconnu !", "La table ... n'existe pas.").
     DrawReport* report = nullptr;
     // Told of each encounter (each day of a timed draw); when it answers to stop, the draw throws
-    // platform::ECancelled, what it appended still on the sheet.
+    // platform::ECancelled, what it drew still in drawn.
     platform::Progress* progress = nullptr;
+    // The lines on the sheet already.
+    std::size_t onSheet = 0;
 };
 
 // "4 rencontres ajoutées", "1 rencontre ajoutée", "Aucune rencontre ajoutée".

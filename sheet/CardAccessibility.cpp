@@ -15,7 +15,7 @@
 
 namespace {
 
-int CardCount(const TPaintBoxMonstres* area) { return static_cast<int>(area->Owner().Sheet.size()); }
+int CardCount(const TPaintBoxMonstres* area) { return static_cast<int>(area->Owner().Sheet().size()); }
 
 ReaderEventSink& Sink()
 {
@@ -64,7 +64,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name || !isValid()) return {};
-        return CardAccessibleName(area_->Owner().Sheet[static_cast<std::size_t>(index_)]);
+        return CardAccessibleName(area_->Owner().Sheet()[static_cast<std::size_t>(index_)]);
     }
     void setText(QAccessible::Text, const QString&) override { }
 

@@ -151,25 +151,51 @@ std::string CardLabel(const platform::Lines& sheet, std::size_t i)
     return title + platform::Ansi(" (fiche n° ") + std::to_string(i + 1) + ")";
 }
 
-CardArea LayoutCards(platform::Canvas& canvas, platform::Lines& sheet)
+std::vector<CardGeometry> MeasureCards(platform::Canvas& canvas, const std::string* first, std::size_t count)
 {
     const int lineHeight = TitleLineHeight(canvas);
+    std::vector<CardGeometry> cards;
+    cards.reserve(count);
+    MeasuringPass measuring;
+    for (std::size_t k = 0; k < count; ++k) {
+        const CardFields fields(first[k]);
+        SetTitleFont(canvas);
+        const std::string title = fields.title();
+        CardGeometry card;
+        card.titleRight = Margin + CanvasTextWidth(canvas, title);
+        card.titleHeight = CanvasTextHeight(canvas, title);
+        int y = 0;
+        const CardExtent extent = PaintCard(canvas, fields, title, y, lineHeight);
+        card.height = 2 * lineHeight;
+        card.reach = std::max(extent.firstLineX, extent.secondLineX);
+        cards.push_back(card);
+    }
+    SetTitleFont(canvas);
+    return cards;
+}
+
+TitleBox CardTitleBox(const CardGeometry& card, int top)
+{
+    return {Margin, top, card.titleRight, top + card.titleHeight};
+}
+
+std::string WithTitleBox(std::string line, const TitleBox& box)
+{
+    line = SetField(line, field::CardLeft, IntToStr(box.left));
+    line = SetField(line, field::CardTop, IntToStr(box.top));
+    line = SetField(line, field::CardRight, IntToStr(box.right));
+    return SetField(line, field::CardBottom, IntToStr(box.bottom));
+}
+
+CardArea LayoutCards(platform::Canvas& canvas, platform::Lines& sheet)
+{
+    const std::vector<CardGeometry> cards = MeasureCards(canvas, sheet.data(), sheet.size());
     int y = 0;
     int widest = 0;
-    {
-        MeasuringPass measuring;
-        for (std::string& line : sheet) {
-            SetTitleFont(canvas);
-            const std::string title = CardTitle(line);
-            line = SetField(line, field::CardLeft, IntToStr(Margin));
-            line = SetField(line, field::CardTop, IntToStr(y));
-            line = SetField(line, field::CardRight, IntToStr(Margin + CanvasTextWidth(canvas, title)));
-            line = SetField(line, field::CardBottom, IntToStr(y + CanvasTextHeight(canvas, title)));
-            int cardY = y;
-            const CardExtent extent = PaintCard(canvas, CardFields(line), title, cardY, lineHeight);
-            widest = std::max({widest, extent.firstLineX, extent.secondLineX});
-            y += 2 * lineHeight;
-        }
+    for (std::size_t k = 0; k < sheet.size(); ++k) {
+        sheet[k] = WithTitleBox(std::move(sheet[k]), CardTitleBox(cards[k], y));
+        widest = std::max(widest, cards[k].reach);
+        y += cards[k].height;
     }
     return CardArea{y, widest + Margin};
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // A sheet holds at most this many cards: beyond, the card area could not reach its end (a widget
 // is at most 16 777 215 pixels high) and each change would cost seconds.
@@ -25,6 +26,24 @@ bool LooksLikeSheet(const platform::Lines& lines);
 // How the delete question names card i: its name, or its title (encounter time included) when
 // another card has the same name, with its place ("fiche n° 3") when that is shared too.
 std::string CardLabel(const platform::Lines& sheet, std::size_t i);
+
+// A card's title box, in the card area's coordinates (what a click on the title hits).
+struct TitleBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+// One card as the layout pass measures it, from its own top edge.
+struct CardGeometry {
+    int titleRight = 0; // the title box: from the margin to here, ...
+    int titleHeight = 0; // ... from the card's top down this far
+    int height = 0; // the card's rows
+    int reach = 0; // how far its lines go to the right
+};
+// Measures each line as a card (the fonts are the cards' own on return).
+std::vector<CardGeometry> MeasureCards(platform::Canvas& canvas, const std::string* first, std::size_t count);
+// The title box of a card of that geometry whose top is at top.
+TitleBox CardTitleBox(const CardGeometry& card, int top);
+// Fields 22 to 25 of a line: its title box as the sheet's file keeps it.
+std::string WithTitleBox(std::string line, const TitleBox& box);
 
 // Rewrites fields 22 to 25 of every line (the title boxes) and gives the area's extent.
 CardArea LayoutCards(platform::Canvas& canvas, platform::Lines& sheet);

@@ -49,8 +49,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUndoCommand>
-#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -73,34 +71,6 @@ const QString FolderKey = QStringLiteral("fichiers/dossier");
 const QString GeometryKey = QStringLiteral("fenetre/geometrie");
 
 using platform::Settings;
-
-// One change of the sheet in the history: redone and undone on the window's sheet; the window
-// hears of each, with the way it went (true: done, false: undone).
-class SheetCommand : public QUndoCommand {
-public:
-    SheetCommand(TFormQuelor& window, SheetChange change, std::function<void(const SheetChange&, bool)> changed)
-        : QUndoCommand(ToQ(change.what))
-        , window_(window)
-        , change_(std::move(change))
-        , changed_(std::move(changed))
-    {
-    }
-    void redo() override
-    {
-        ApplyChange(window_.Sheet, change_);
-        changed_(change_, true);
-    }
-    void undo() override
-    {
-        RevertChange(window_.Sheet, change_);
-        changed_(change_, false);
-    }
-
-private:
-    TFormQuelor& window_;
-    SheetChange change_;
-    std::function<void(const SheetChange&, bool)> changed_;
-};
 
 // "Gobelin", or the title when the card has no name: how a history item names a card.
 std::string CardName(const std::string& line)
@@ -203,9 +173,6 @@ TFormQuelor::TFormQuelor(const std::string& executablePath, const QStringList& a
     SaveDialog.defaultExt = "mst";
     SaveDialog.overwritePrompt = true;
 
-    history_ = new QUndoStack(this);
-    // The flag says whether the sheet differs from its file: undoing back to it clears it.
-    connect(history_, &QUndoStack::indexChanged, this, [this] { SetModified(!history_->isClean()); });
     recoveryTimer_ = new QTimer(this);
     recoveryTimer_->setSingleShot(true);
     recoveryTimer_->setInterval(1000);
@@ -229,9 +196,6 @@ TFormQuelor::TFormQuelor(const std::string& executablePath, const QStringList& a
 
 TFormQuelor::~TFormQuelor()
 {
-    // The history tells of its clearing; it must do so while the window is still one.
-    history_->disconnect(this);
-    delete history_;
     // So does the card area, which loses the focus as the window goes.
     paintBox_ = nullptr;
     delete std::exchange(scrollBox_, nullptr);
@@ -243,8 +207,8 @@ void TFormQuelor::FormCreate(const std::string& executablePath)
     SetDataFolders(platform::UserDataFolder(), platform::SystemDataFolders(ProgramDirectory()));
     platform::SetApplicationHelpFile(DataFilePath("Quelor.hlp"));
 
-    SetModified(false);
-    Sheet.clear();
+    document_.Reset({});
+    UpdateTitle();
     MonsterDatabase.clear();
 
     // A file that cannot be read is reported as missing; one refused for its size, or a lack of
@@ -347,17 +311,8 @@ void TFormQuelor::BuildMenus()
     retablir->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     annuler->setEnabled(false);
     retablir->setEnabled(false);
-    connect(history_, &QUndoStack::canUndoChanged, annuler, &QAction::setEnabled);
-    connect(history_, &QUndoStack::canRedoChanged, retablir, &QAction::setEnabled);
-    // The item says what it would undo: "Annuler : ajout de Gobelin".
-    connect(history_, &QUndoStack::undoTextChanged, annuler, [annuler](const QString& text) {
-        annuler->setStatusTip(text.isEmpty() ? QString() : Q("Annuler : ") + text);
-        annuler->setToolTip(annuler->statusTip());
-    });
-    connect(history_, &QUndoStack::redoTextChanged, retablir, [retablir](const QString& text) {
-        retablir->setStatusTip(text.isEmpty() ? QString() : Q("Rétablir : ") + text);
-        retablir->setToolTip(retablir->statusTip());
-    });
+    annuler_ = annuler;
+    retablir_ = retablir;
 
     QMenu* monstres = bar->addMenu(Q("&Monstres"));
     AddAction(monstres, "Choisir1", "&Choisir", &TFormQuelor::SpeedButtonChoisirClick, QKeySequence(Qt::Key_F5));
@@ -607,7 +562,7 @@ bool TFormQuelor::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------------------------
 bool TFormQuelor::SaveQuestion()
 {
-    if (!Modified) return true;
+    if (!document_.Modified()) return true;
     const auto answer = platform::MessageDlg(Ansi("Le fichier a été modifié, désirez-vous le sauver ?"),
         platform::MsgKind::Warning, platform::mbYesNoCancel);
     if (answer == platform::ModalResult::No) return true;
@@ -632,7 +587,7 @@ bool TFormQuelor::SaveUnderChosenName()
 
 void TFormQuelor::WriteSheet(const std::string& path)
 {
-    platform::WriteLines(path, Sheet);
+    platform::WriteLines(path, document_.SavedLines());
     // The panel is Qt's own text: the file's name shows whole, whatever its characters.
     statusPanels_[1]->setText(Q("Feuille sauvée : ") + platform::PathToQ(platform::FileNameOf(path)));
     SheetMatchesFile(path);
@@ -641,18 +596,18 @@ void TFormQuelor::WriteSheet(const std::string& path)
 void TFormQuelor::SheetMatchesFile(const std::string& path)
 {
     currentFile_ = path;
-    history_->setClean();
-    SetModified(false);
+    document_.MarkClean();
+    HistoryMoved();
     recoveryTimer_->stop();
     recovery_.Remove();
     RememberFile(path);
 }
 
-void TFormQuelor::StartAfresh()
+void TFormQuelor::StartAfresh(platform::Lines lines, bool clean)
 {
     currentCard_ = -1;
-    history_->clear();
-    SetModified(false);
+    document_.Reset(std::move(lines), clean);
+    HistoryMoved();
     recoveryTimer_->stop();
     recovery_.Remove();
 }
@@ -665,9 +620,8 @@ void TFormQuelor::OpenSheetFile()
     if (!LooksLikeSheet(lines))
         throw platform::Exception(
             "Le fichier " + platform::ShownPath(OpenDialog.fileName) + " n'est pas une feuille de monstres.");
-    Sheet = std::move(lines);
     SaveDialog.fileName = OpenDialog.fileName;
-    StartAfresh();
+    StartAfresh(std::move(lines));
     SheetMatchesFile(OpenDialog.fileName);
     SheetChanged();
 }
@@ -676,9 +630,8 @@ void TFormQuelor::Nouveau1Click()
 {
     platform::Guarded([this] {
         if (!SaveQuestion()) return;
-        Sheet.clear();
         currentFile_.clear();
-        StartAfresh();
+        StartAfresh({});
         SheetChanged();
     });
 }
@@ -703,10 +656,19 @@ void TFormQuelor::Sauver1Click()
     platform::Guarded([this] { SaveUnderChosenName(); });
 }
 
-void TFormQuelor::SetModified(bool modified)
+void TFormQuelor::HistoryMoved()
 {
-    Modified = modified;
     UpdateTitle();
+    if (!annuler_ || !retablir_) return;
+    annuler_->setEnabled(document_.CanUndo());
+    retablir_->setEnabled(document_.CanRedo());
+    // The item says what it would undo: "Annuler : ajout de Gobelin".
+    const std::string undo = document_.UndoText();
+    const std::string redo = document_.RedoText();
+    annuler_->setStatusTip(undo.empty() ? QString() : Q("Annuler : ") + ToQ(undo));
+    annuler_->setToolTip(annuler_->statusTip());
+    retablir_->setStatusTip(redo.empty() ? QString() : Q("Rétablir : ") + ToQ(redo));
+    retablir_->setToolTip(retablir_->statusTip());
 }
 
 void TFormQuelor::UpdateTitle()
@@ -718,7 +680,7 @@ void TFormQuelor::UpdateTitle()
         name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
         title = name + Q(" – ") + title;
     }
-    if (Modified) title.prepend(QLatin1Char('*'));
+    if (document_.Modified()) title.prepend(QLatin1Char('*'));
     setWindowTitle(title);
 }
 
@@ -730,12 +692,24 @@ void TFormQuelor::PrepareFileDialog(platform::FileDialogRequest& request)
 
 void TFormQuelor::Annuler2Click()
 {
-    platform::Guarded([this] { history_->undo(); });
+    platform::Guarded([this] {
+        if (const SheetChange* undone = document_.Undo()) {
+            HistoryMoved();
+            FollowChange(*undone, false);
+            SheetChanged();
+        }
+    });
 }
 
 void TFormQuelor::Retablir1Click()
 {
-    platform::Guarded([this] { history_->redo(); });
+    platform::Guarded([this] {
+        if (const SheetChange* redone = document_.Redo()) {
+            HistoryMoved();
+            FollowChange(*redone, true);
+            SheetChanged();
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -812,14 +786,14 @@ void TFormQuelor::Aperuavantimpression1Click()
 {
     if (!Dialog(FormPreview) || !Dialog(FormDlgImprimante)) return;
     ShowPrintPreview(
-        Sheet, *FormPreview, *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); });
+        Sheet(), *FormPreview, *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); });
     KeyboardBackToCards();
 }
 
 void TFormQuelor::Imprimer1Click()
 {
     if (!Dialog(FormDlgImprimante)) return;
-    PrintSheet(Sheet, *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); });
+    PrintSheet(Sheet(), *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); });
     KeyboardBackToCards();
 }
 
@@ -830,7 +804,7 @@ void TFormQuelor::Aide2Click()
 
 bool TFormQuelor::SheetHasRoom()
 {
-    if (Sheet.size() < MaxSheetCards) return true;
+    if (Sheet().size() < MaxSheetCards) return true;
     platform::MessageDlg(
         "La feuille est pleine : elle tient au plus " + platform::GroupedNumber(MaxSheetCards) + " monstres.",
         platform::MsgKind::Warning, platform::mbOK);
@@ -847,43 +821,42 @@ void TFormQuelor::SpeedButtonChoisirClick()
         if (result != platform::ModalResult::OK) return;
         std::string chosen = FormChoixMonstre->GetChosenRecord();
         const std::string what = "ajout de " + CardName(chosen);
-        ChangeSheet(AppendChange(Sheet, {std::move(chosen)}, what));
-        SetCurrentCard(static_cast<int>(Sheet.size()) - 1, CardChoice::Added);
+        ChangeSheet(AppendChange(Sheet(), {std::move(chosen)}, what));
+        SetCurrentCard(static_cast<int>(Sheet().size()) - 1, CardChoice::Added);
     });
 }
 
 void TFormQuelor::Quelor1Click()
 {
     platform::Guarded([this] {
-        // Errors inside the draw are shown there; what was appended stays and is laid out, as one
-        // change of the history.
+        // Errors inside the draw are shown there; what was drawn before stays and is laid out, as
+        // one change of the history.
         if (!Dialog(FormTable)) return;
         std::string said;
-        const std::size_t before = Sheet.size();
-        bool modified = Modified;
-        auto keepAppended = [&] {
-            if (Sheet.size() <= before) return;
-            platform::Lines drawn(std::make_move_iterator(Sheet.begin() + static_cast<std::ptrdiff_t>(before)),
-                std::make_move_iterator(Sheet.end()));
-            Sheet.resize(before);
-            const std::string what = drawn.size() == 1 ? "tirage de " + CardName(drawn[0])
-                                                       : "tirage de " + std::to_string(drawn.size()) + " rencontres";
-            ChangeSheet(AppendChange(Sheet, std::move(drawn), what));
-            SetCurrentCard(static_cast<int>(before), CardChoice::Added);
-        };
-        bool appended = false;
+        platform::Lines drawn;
+        bool confirmed = false;
         try {
-            appended
-                = RunEncounterDraw(*FormTable, EncounterTables, MonsterDatabase, Sheet, modified, MaxSheetCards, &said);
+            confirmed = RunEncounterDraw(
+                *FormTable, EncounterTables, MonsterDatabase, drawn, document_.Size(), MaxSheetCards, &said);
         } catch (...) {
             KeyboardBackToCards();
-            keepAppended();
+            AddDrawn(std::move(drawn));
             throw;
         }
         KeyboardBackToCards();
-        keepAppended();
-        if (appended) statusPanels_[1]->setText(ToQ(said));
+        AddDrawn(std::move(drawn));
+        if (confirmed) statusPanels_[1]->setText(ToQ(said));
     });
+}
+
+void TFormQuelor::AddDrawn(platform::Lines drawn)
+{
+    if (drawn.empty()) return;
+    const std::size_t before = document_.Size();
+    const std::string what = drawn.size() == 1 ? "tirage de " + CardName(drawn[0])
+                                               : "tirage de " + std::to_string(drawn.size()) + " rencontres";
+    ChangeSheet(AppendChange(document_.Lines(), std::move(drawn), what));
+    SetCurrentCard(static_cast<int>(before), CardChoice::Added);
 }
 
 void TFormQuelor::Tables1Click()
@@ -921,9 +894,9 @@ void TFormQuelor::KeyboardBackToCards()
 
 bool TFormQuelor::EditSheetMonster(int i)
 {
-    if (!FormMonstre || i < 0 || i >= static_cast<int>(Sheet.size())) return false;
+    if (!FormMonstre || i < 0 || i >= static_cast<int>(Sheet().size())) return false;
     TFormMonstre& form = *FormMonstre;
-    std::string& line = Sheet[static_cast<std::size_t>(i)];
+    const std::string& line = Sheet()[static_cast<std::size_t>(i)];
     form.setWindowTitle(platform::ToQ("Monstre : " + GetField(line, field::Name)));
     for (int n = 0; n < 21; ++n) form.FieldEdits[n]->setText(ToQ(GetField(line, field::FirstStandard + n)));
     const bool ready = GetField(line, field::Ready) == "O";
@@ -934,7 +907,7 @@ bool TFormQuelor::EditSheetMonster(int i)
     KeyboardBackToCards();
     if (result != platform::ModalResult::OK) return false;
 
-    std::string edited = Sheet[static_cast<std::size_t>(i)];
+    std::string edited = Sheet()[static_cast<std::size_t>(i)];
     // Ready with a whole number and one hit-point value for each monster, as the dialog's OK
     // makes them or has the user confirm otherwise.
     const std::string notReady
@@ -949,10 +922,10 @@ bool TFormQuelor::EditSheetMonster(int i)
     }
     for (int n = 0; n < 21; ++n)
         edited = SetField(edited, field::FirstStandard + n, platform::FieldFromQ(form.FieldEdits[n]->text()));
-    const bool changed = edited != Sheet[static_cast<std::size_t>(i)];
+    const bool changed = edited != Sheet()[static_cast<std::size_t>(i)];
     if (changed) {
         const std::string what = "modification de " + CardName(edited);
-        ChangeSheet(ReplaceChange(Sheet, static_cast<std::size_t>(i), std::move(edited), what));
+        ChangeSheet(ReplaceChange(Sheet(), static_cast<std::size_t>(i), std::move(edited), what));
     } else {
         LayoutCards();
         RepaintCards();
@@ -961,7 +934,7 @@ bool TFormQuelor::EditSheetMonster(int i)
     // Why not, where what was done is said: it stays there after the pointer has moved on.
     statusPanels_[1]->setText(notReady.empty()
             ? QString()
-            : ToQ(CardName(Sheet[static_cast<std::size_t>(i)]) + Ansi(" : monstre non prêt, ") + notReady));
+            : ToQ(CardName(Sheet()[static_cast<std::size_t>(i)]) + Ansi(" : monstre non prêt, ") + notReady));
     return changed;
 }
 
@@ -973,23 +946,23 @@ void TFormQuelor::Editer1Click()
 void TFormQuelor::Supprimer1Click()
 {
     platform::Guarded([this] {
-        if (PopupIndex < 0 || PopupIndex >= static_cast<int>(Sheet.size())) return;
+        if (PopupIndex < 0 || PopupIndex >= static_cast<int>(Sheet().size())) return;
         const std::string question
-            = "Supprimer le monstre " + CardLabel(Sheet, static_cast<std::size_t>(PopupIndex)) + " ?";
+            = "Supprimer le monstre " + CardLabel(Sheet(), static_cast<std::size_t>(PopupIndex)) + " ?";
         if (platform::MessageDlg(question, platform::MsgKind::Confirmation, platform::mbYesNoCancel)
             != platform::ModalResult::Yes)
             return;
         const std::size_t i = static_cast<std::size_t>(PopupIndex);
-        ChangeSheet(EraseChange(Sheet, i, "suppression de " + CardName(Sheet[i])));
+        ChangeSheet(EraseChange(Sheet(), i, "suppression de " + CardName(Sheet()[i])));
     });
 }
 
 void TFormQuelor::Dupliquer1Click()
 {
     platform::Guarded([this] {
-        if (PopupIndex < 0 || PopupIndex >= static_cast<int>(Sheet.size()) || !SheetHasRoom()) return;
+        if (PopupIndex < 0 || PopupIndex >= static_cast<int>(Sheet().size()) || !SheetHasRoom()) return;
         const std::size_t i = static_cast<std::size_t>(PopupIndex);
-        ChangeSheet(DuplicateChange(Sheet, i, "duplication de " + CardName(Sheet[i])));
+        ChangeSheet(DuplicateChange(Sheet(), i, "duplication de " + CardName(Sheet()[i])));
     });
 }
 
@@ -1021,20 +994,20 @@ void TFormQuelor::MoveHoveredCard(bool up)
 
 bool TFormQuelor::MoveCard(int i, bool up)
 {
-    if (i < 0 || i >= static_cast<int>(Sheet.size())) return false;
+    if (i < 0 || i >= static_cast<int>(Sheet().size())) return false;
     SheetChange change;
-    const std::string what = Ansi("déplacement de ") + CardName(Sheet[static_cast<std::size_t>(i)]);
-    if (!MoveChange(Sheet, static_cast<std::size_t>(i), up, change, what)) return false;
+    const std::string what = Ansi("déplacement de ") + CardName(Sheet()[static_cast<std::size_t>(i)]);
+    if (!MoveChange(Sheet(), static_cast<std::size_t>(i), up, change, what)) return false;
     ChangeSheet(std::move(change));
     return true;
 }
 
 void TFormQuelor::ChangeSheet(SheetChange change)
 {
-    history_->push(new SheetCommand(*this, std::move(change), [this](const SheetChange& done, bool forward) {
-        FollowChange(done, forward);
-        SheetChanged();
-    }));
+    const SheetChange& done = document_.Apply(std::move(change));
+    HistoryMoved();
+    FollowChange(done, true);
+    SheetChanged();
 }
 
 void TFormQuelor::FollowChange(const SheetChange& change, bool forward)
@@ -1067,7 +1040,7 @@ void TFormQuelor::SheetChanged()
     LayoutCards();
     // On the sheet: the last card when the current one went with the end of the sheet, the
     // first when the focus is on the cards and there was none.
-    const int count = static_cast<int>(Sheet.size());
+    const int count = static_cast<int>(Sheet().size());
     if (count == 0)
         currentCard_ = -1;
     else if (currentCard_ >= count)
@@ -1084,7 +1057,7 @@ void TFormQuelor::SheetChanged()
 
 void TFormQuelor::UpdateTotals()
 {
-    const SheetTotals totals = ComputeTotals(Sheet);
+    const SheetTotals totals = ComputeTotals(Sheet());
     statusPanels_[2]->setText(ToQ(TotalsStatusText(totals)));
     statusPanels_[2]->setToolTip(ToQ(TotalsDetailText(totals)));
 }
@@ -1099,12 +1072,12 @@ void TFormQuelor::WriteRecoveryNow()
 {
     recoveryTimer_->stop();
     // Modified follows the history only after the change is done: read it here, not in redo().
-    if (!Modified) {
+    if (!document_.Modified()) {
         recovery_.Remove();
         return;
     }
     try {
-        recovery_.Write(currentFile_, Sheet);
+        recovery_.Write(currentFile_, document_.SavedLines());
     } catch (const platform::Exception& e) {
         statusPanels_[1]->setText(ToQ("Copie de secours impossible : " + e.message()));
     }
@@ -1141,13 +1114,10 @@ bool TFormQuelor::OfferRecovery()
                 setAside(e.message());
                 continue;
             }
-            Sheet = std::move(lines);
             currentFile_ = copy.belongsTo;
             if (!copy.belongsTo.empty()) SaveDialog.fileName = copy.belongsTo;
-            StartAfresh();
             // Unsaved, as it was when the program ended; the copy is this program's now.
-            history_->resetClean();
-            SetModified(true);
+            StartAfresh(std::move(lines), false);
             SheetChanged();
             // This program's copy first, then the old one goes: at no moment is there none.
             WriteRecoveryNow();
@@ -1163,7 +1133,7 @@ bool TFormQuelor::OfferRecovery()
 void TFormQuelor::LayoutCards()
 {
     platform::MeasuringCanvas canvas;
-    area_ = ::LayoutCards(canvas, Sheet);
+    area_ = document_.LayOut(canvas);
     SizePaintBox();
 }
 
@@ -1191,8 +1161,8 @@ void TFormQuelor::RepaintCards()
 void TFormQuelor::PaintBoxMonstresPaint(QPainter& painter, const QRect& clip)
 {
     platform::PainterCanvas canvas(painter, {clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
-    PaintCards(canvas, Sheet);
-    if (Sheet.empty()) PaintEmptySheetHint(canvas);
+    PaintCards(canvas, Sheet());
+    if (Sheet().empty()) PaintEmptySheetHint(canvas);
     if (!paintBox_->hasFocus() || currentCard_ < 0) return;
     const QRect frame = CardRect(currentCard_).adjusted(3, 1, -3, -1);
     if (!frame.intersects(clip)) return;
@@ -1208,16 +1178,15 @@ void TFormQuelor::PaintBoxMonstresPaint(QPainter& painter, const QRect& clip)
 
 QRect TFormQuelor::CardRect(int i) const
 {
-    const int count = static_cast<int>(Sheet.size());
+    const int count = static_cast<int>(Sheet().size());
     if (i < 0 || i >= count || !paintBox_) return {};
-    // Every card is as high as the others: the area's height shared out.
-    const int height = area_.height / count;
-    return {0, i * height, paintBox_->width(), height};
+    const std::size_t card = static_cast<std::size_t>(i);
+    return {0, document_.CardTop(card), paintBox_->width(), document_.CardHeight(card)};
 }
 
 void TFormQuelor::SetCurrentCard(int i, CardChoice how)
 {
-    const int count = static_cast<int>(Sheet.size());
+    const int count = static_cast<int>(Sheet().size());
     if (i >= count) i = count - 1;
     if (i < -1) i = -1;
     const int was = currentCard_;
@@ -1239,19 +1208,20 @@ void TFormQuelor::SetCurrentCard(int i, CardChoice how)
 
 void TFormQuelor::ShowReadyStatus(int i)
 {
-    if (i < 0 || i >= static_cast<int>(Sheet.size())) {
+    if (i < 0 || i >= static_cast<int>(Sheet().size())) {
         statusPanels_[0]->clear();
         return;
     }
-    statusPanels_[0]->setText(
-        GetField(Sheet[static_cast<std::size_t>(i)], field::Ready) == "O" ? Q("Monstre prêt") : Q("Monstre non prêt"));
+    statusPanels_[0]->setText(GetField(Sheet()[static_cast<std::size_t>(i)], field::Ready) == "O"
+            ? Q("Monstre prêt")
+            : Q("Monstre non prêt"));
 }
 
 bool TFormQuelor::PaintBoxMonstresKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     const Qt::KeyboardModifiers pressed = modifiers & ~Qt::KeypadModifier;
     const bool plain = pressed == Qt::NoModifier;
-    const int count = static_cast<int>(Sheet.size());
+    const int count = static_cast<int>(Sheet().size());
     const int current = std::min(currentCard_, count - 1);
     auto go = [&](int i) {
         if (count > 0) SetCurrentCard(std::clamp(i, 0, count - 1), CardChoice::Keys);
@@ -1318,7 +1288,7 @@ void TFormQuelor::PaintBoxMonstresEnter(Qt::FocusReason reason)
 {
     if (!paintBox_) return;
     // The first card, the first time the cards have the focus.
-    const int i = currentCard_ < 0 && !Sheet.empty() ? 0 : currentCard_;
+    const int i = currentCard_ < 0 && !Sheet().empty() ? 0 : currentCard_;
     const bool byKeys
         = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
     SetCurrentCard(i, byKeys && i >= 0 ? CardChoice::Keys : CardChoice::Pointer);
@@ -1336,12 +1306,12 @@ void TFormQuelor::EnableCardMenu(int i)
     supprimer1_->setEnabled(i != -1);
     dupliquer1_->setEnabled(i != -1);
     monter1_->setEnabled(i > 0);
-    descendre1_->setEnabled(i != -1 && i + 1 < static_cast<int>(Sheet.size()));
+    descendre1_->setEnabled(i != -1 && i + 1 < static_cast<int>(Sheet().size()));
 }
 
 void TFormQuelor::PaintBoxMonstresMouseMove(int x, int y)
 {
-    const int i = CardAtPoint(Sheet, x, y);
+    const int i = document_.CardAt(x, y);
     hoverIndex_ = i;
     keysLast_ = false;
     if (i < 0) {
@@ -1350,7 +1320,7 @@ void TFormQuelor::PaintBoxMonstresMouseMove(int x, int y)
         return;
     }
     paintBox_->setCursor(platform::ScreenCursor(platform::crHandPoint));
-    statusPanels_[0]->setText(GetField(Sheet[i], field::Ready) == "O" ? Q("Monstre prêt") : Q("Monstre non prêt"));
+    statusPanels_[0]->setText(GetField(Sheet()[i], field::Ready) == "O" ? Q("Monstre prêt") : Q("Monstre non prêt"));
 }
 
 void TFormQuelor::PaintBoxMonstresMouseLeave()
@@ -1363,7 +1333,7 @@ void TFormQuelor::PaintBoxMonstresMouseLeave()
 
 void TFormQuelor::PaintBoxMonstresMouseDown(Qt::MouseButton button, int x, int y)
 {
-    const int i = CardAtPoint(Sheet, x, y);
+    const int i = document_.CardAt(x, y);
     EnableCardMenu(i);
     if (i == -1) {
         if (button == Qt::RightButton) PopupIndex = i;

@@ -6,6 +6,7 @@
 #include "sheet/Cards.h"
 #include "sheet/Recovery.h"
 #include "sheet/SheetChange.h"
+#include "sheet/SheetDocument.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -19,7 +20,6 @@ class QScrollArea;
 class QToolBar;
 class QTimer;
 class QToolButton;
-class QUndoStack;
 class TFormQuelor;
 class TFormChoixMonstre;
 class TFormMonstre;
@@ -63,11 +63,17 @@ public:
     TFormQuelor(const std::string& executablePath, const QStringList& arguments, QWidget* parent = nullptr);
     ~TFormQuelor() override;
 
-    // The window's lists and flag.
-    platform::Lines Sheet;
+    // The sheet and its history. Tests set it up with Document().Reset, the reset New, Open and
+    // a recovered copy use.
+    SheetDocument& Document() { return document_; }
+    const SheetDocument& Document() const { return document_; }
+    const platform::Lines& Sheet() const { return document_.Lines(); }
+    // Whether the sheet differs from its file, as its history says.
+    bool Modified() const { return document_.Modified(); }
+
+    // The window's lists.
     TMonsterDatabase MonsterDatabase;
     platform::Lines EncounterTables;
-    bool Modified = false;
     int PopupIndex = -1;
 
     // The dialogs, each made once (the preparation dialog at start, the others when first asked
@@ -128,8 +134,8 @@ public:
     void PaintBoxMonstresExit();
 
     void OpenSheetFile();
-    // Opens sheet line i in the preparation dialog and writes the results back on OK; sets the
-    // modified flag and answers true when that changed the line.
+    // Opens sheet line i in the preparation dialog and writes the results back on OK, as one
+    // change; answers true when that changed the line.
     bool EditSheetMonster(int i);
     // The layout pass and a repaint of the card area.
     void LayoutCards();
@@ -146,7 +152,6 @@ public:
     // second after the window last moved or changed its size, closing when it had not yet).
     void SaveWindowState();
 
-    QUndoStack& History() const { return *history_; }
     const SheetRecovery& Recovery() const { return recovery_; }
     // The file the sheet was opened from or last saved to (empty for a new sheet).
     const std::string& CurrentFile() const { return currentFile_; }
@@ -189,8 +194,8 @@ private:
     bool SaveToItsFile();
     // The save dialog, then the sheet written to the file chosen: false when it is cancelled.
     bool SaveUnderChosenName();
-    // Sets the modified flag, which the title shows.
-    void SetModified(bool modified);
+    // After the history moved: the title's star and the undo and redo items.
+    void HistoryMoved();
     // "*crypte.mst – Feuille de Monstres": the sheet's file, and a star while they differ.
     void UpdateTitle();
     // After a dialog: the keys work on the cards again, whatever window the system activated.
@@ -200,8 +205,10 @@ private:
     void WriteSheet(const std::string& path);
     // After the sheet was written to, or read from, that file: it matches the file.
     void SheetMatchesFile(const std::string& path);
-    // A new or opened sheet: no history, no recovery copy.
-    void StartAfresh();
+    // A new, opened or recovered sheet: these lines, no history, no recovery copy.
+    void StartAfresh(platform::Lines lines, bool clean = true);
+    // The lines a draw met, as one change.
+    void AddDrawn(platform::Lines drawn);
     void SheetChanged();
     void UpdateTotals();
     void ScheduleRecovery();
@@ -243,7 +250,9 @@ private:
     QAction* dupliquer1_ = nullptr;
     QAction* monter1_ = nullptr;
     QAction* descendre1_ = nullptr;
-    QUndoStack* history_ = nullptr;
+    SheetDocument document_;
+    QAction* annuler_ = nullptr;
+    QAction* retablir_ = nullptr;
     SheetRecovery recovery_;
     QTimer* recoveryTimer_ = nullptr;
     QTimer* placeTimer_ = nullptr;

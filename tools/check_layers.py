@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks the layers of the tree: which folders a folder may include, and that the libraries
-meant to be free of Qt include no Qt header. Run by ./test (ctest "layers").
+meant to be free of Qt include no Qt header, and that nothing but the sheet document edits the
+sheet's lines. Run by ./test (ctest "layers").
 
 A folder may include itself and the folders listed for it below; the Qt-free libraries are read
 from the folders' CMakeLists.txt (the sources of the libraries named in QT_FREE). Exit status 1
@@ -29,6 +30,12 @@ ALLOWED = {
 QT_FREE = {"platform_base", "common", "printing_core", "preparation_core", "encounters_core", "sheet_core"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+
+# What edits the sheet's lines in place (a change applied or reverted, the layout pass writing the
+# title boxes): only the document calls them, beside the files that define them.
+SHEET_EDITS = re.compile(r"(?<![\w:.>])(?:::)?(ApplyChange|RevertChange|LayoutCards)\s*\(\s*[^)\s]+\s*,")
+SHEET_EDITORS = {"sheet/SheetChange.h", "sheet/SheetChange.cpp", "sheet/SheetDocument.h", "sheet/SheetDocument.cpp",
+                 "sheet/Cards.h", "sheet/Cards.cpp"}
 
 
 def qt_free_files():
@@ -61,6 +68,9 @@ def main():
                         breaches.append(f"{where}: {folder}/ ne peut pas inclure {target}")
                 elif path in qt_free and target.startswith("Q"):
                     breaches.append(f"{where}: bibliothèque sans Qt, inclut <{target}>")
+            if path.relative_to(TOP).as_posix() not in SHEET_EDITORS:
+                for name in SHEET_EDITS.findall(text):
+                    breaches.append(f"{path.relative_to(TOP)}: {name} modifie la feuille hors de SheetDocument")
     for line in breaches:
         print(line)
     print(f"{len(qt_free)} fichiers sans Qt vérifiés, {len(breaches)} écart(s)")

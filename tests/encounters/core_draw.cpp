@@ -59,18 +59,17 @@ protected:
 
     void Count(const std::string& region, const std::string& terrain, const std::string& count)
     {
-        CountDraw(tables, database, region, terrain, count, {sheet, modified});
+        CountDraw(tables, database, region, terrain, count, {sheet});
     }
 
     void Timed(const std::string& region, const std::string& terrain, const std::string& first, const std::string& last)
     {
-        TimedDraw(tables, tables, database, region, terrain, first, last, {sheet, modified});
+        TimedDraw(tables, tables, database, region, terrain, first, last, {sheet});
     }
 
     platform::Lines tables;
     TMonsterDatabase database;
     platform::Lines sheet;
-    bool modified = false;
     ScriptedDialogs dialogs;
 };
 
@@ -84,7 +83,6 @@ TEST_F(Draw, WorkedExampleCountDrawOfThree)
     EXPECT_EQ(Names(sheet), (std::vector<std::string>{"Orque", "Gobelin", "Crocodile"}));
     EXPECT_EQ(sheet[1], database[1]); // the database record unchanged
     EXPECT_EQ(FieldCount(sheet[2]), field::DatabaseFieldCount);
-    EXPECT_TRUE(modified);
     EXPECT_EQ(dice.left(), 0u);
 }
 
@@ -151,7 +149,6 @@ TEST_F(Draw, ThresholdsThatAreNotWholeNumbersNeverGiveAnEncounter)
     FedDice fed(dice);
     Timed("Test", "T", "1", "1");
     EXPECT_TRUE(sheet.empty());
-    EXPECT_FALSE(modified);
 }
 
 TEST_F(Draw, AnHourDieOfTheSmallestCountDrawsNothing)
@@ -171,7 +168,6 @@ TEST_F(Draw, NothingToDraw)
     Timed("Plaine", "", "3", "2"); // a region without terrain, but no day to draw
     Count("", "", "0"); // nothing selected, but no encounter
     EXPECT_TRUE(sheet.empty());
-    EXPECT_FALSE(modified);
     EXPECT_TRUE(dialogs->shown().empty());
 }
 
@@ -253,7 +249,6 @@ TEST_F(Draw, FailuresStopTheDrawAndKeepWhatWasAppended)
         tables[0] += E + "Vide";
         tables.push_back(TestLine("1d2  ", c.entries));
         sheet.assign(1, "avant");
-        modified = false;
         std::vector<Die> dice = {D(2, 1), D(2, 2)};
         dice.insert(dice.end(), c.afterFault.begin(), c.afterFault.end());
         FedDice fed(dice);
@@ -264,7 +259,6 @@ TEST_F(Draw, FailuresStopTheDrawAndKeepWhatWasAppended)
             EXPECT_EQ(platform::Cp1252ToUtf8(e.message()), c.message);
         }
         EXPECT_EQ(Names(sheet), (std::vector<std::string>{"avant", "Orque"})) << c.message;
-        EXPECT_TRUE(modified);
         EXPECT_EQ(fed.left(), 0u) << c.message;
     }
 }
@@ -316,7 +310,6 @@ TEST_F(Draw, TimedDrawFailureKeepsTheEncountersBefore)
     EXPECT_THROW(Timed("Test", "T", "1", "5"), EConvertError);
     ASSERT_EQ(sheet.size(), 1u);
     EXPECT_EQ(GetField(sheet[0], field::EncounterTime), Ansi("Jour 1 à 7 h"));
-    EXPECT_TRUE(modified);
 }
 
 TEST_F(Draw, UnknownMonstersAreReportedAndTheDrawGoesOn)
@@ -376,7 +369,7 @@ TEST_F(Draw, AReferenceToAMissingTableIsReportedAndTheDrawGoesOn)
             FedDice fed(dice);
             if (!gathered) dialogs->answerMessage(ModalResult::OK).answerMessage(ModalResult::OK);
             CountDraw(tables, database, "Test", "T", "4",
-                {sheet, modified, std::numeric_limits<std::size_t>::max(), gathered ? &report : nullptr});
+                {sheet, std::numeric_limits<std::size_t>::max(), gathered ? &report : nullptr});
             EXPECT_EQ(Names(sheet), (std::vector<std::string>{"avant", "Orque", "Orque"}));
             EXPECT_EQ(fed.left(), 0u);
             if (gathered) {
@@ -405,8 +398,8 @@ TEST_F(Draw, AReferenceToAMissingTableIsReportedAndTheDrawGoesOn)
     sheet.clear();
     DrawReport report;
     FedDice dice({D(6, 1), D(2, 2), D(6, 1), D(2, 1), {4, 0}, D(6, 6), D(6, 6), D(6, 6), D(6, 6)});
-    TimedDraw(tables, tables, database, "Test", "T", "1", "1",
-        {sheet, modified, std::numeric_limits<std::size_t>::max(), &report});
+    TimedDraw(
+        tables, tables, database, "Test", "T", "1", "1", {sheet, std::numeric_limits<std::size_t>::max(), &report});
     ASSERT_EQ(sheet.size(), 1u);
     EXPECT_EQ(GetField(sheet[0], field::EncounterTime), Ansi("Jour 1 à 11 h"));
     ASSERT_EQ(report.missing.size(), 1u);
@@ -470,11 +463,11 @@ TEST_F(Draw, ALongTextOfTheTablesIsQuotedCut)
     {
         DrawReport report;
         FedDice dice({D(2, 1), D(2, 2)});
-        CountDraw(tables, database, "Test", "T", "1", {sheet, modified, 10, &report});
+        CountDraw(tables, database, "Test", "T", "1", {sheet, 10, &report});
         EXPECT_EQ(UnknownMonstersText(report),
             Ansi("Monstre inconnu de la base des monstres, non ajouté à la feuille :\n") + cut + " (table Test@T)");
         try {
-            CountDraw(tables, database, "Test", "T", "1", {sheet, modified, 10, &report});
+            CountDraw(tables, database, "Test", "T", "1", {sheet, 10, &report});
             ADD_FAILURE() << "the key converted";
         } catch (const EConvertError& e) {
             EXPECT_EQ(e.message(), "'" + cut + Ansi("' n'est pas une valeur entière correcte"));
@@ -506,15 +499,14 @@ TEST_F(Draw, ADrawTellsItsProgressAndStopsWhenAsked)
     using testing_support::RecordedProgress;
     RecordedProgress counted(2);
     FedDice dice({D(6, 1), D(6, 1)});
-    EXPECT_THROW(CountDraw(tables, database, "Plaine", "Herbes", "5", {sheet, modified, 10, nullptr, &counted}),
-        platform::ECancelled);
+    EXPECT_THROW(
+        CountDraw(tables, database, "Plaine", "Herbes", "5", {sheet, 10, nullptr, &counted}), platform::ECancelled);
     EXPECT_EQ(Names(sheet), (std::vector<std::string>{"Orque", "Orque"}));
     EXPECT_EQ(counted.steps, (RecordedProgress::Steps{{0, 5}, {1, 5}, {2, 5}}));
 
     RecordedProgress days(1);
     FedDice more({D(6, 1), D(6, 1), {4, 0}, D(6, 6), D(6, 6), D(6, 6), D(6, 6), D(6, 6)});
-    EXPECT_THROW(
-        TimedDraw(tables, tables, database, "Plaine", "Herbes", "3", "9", {sheet, modified, 10, nullptr, &days}),
+    EXPECT_THROW(TimedDraw(tables, tables, database, "Plaine", "Herbes", "3", "9", {sheet, 10, nullptr, &days}),
         platform::ECancelled);
     EXPECT_EQ(sheet.size(), 3u);
     EXPECT_EQ(days.steps, (RecordedProgress::Steps{{0, 7}, {1, 7}}));
@@ -528,7 +520,7 @@ TEST_F(Draw, AFullSheetStopsTheDrawAndKeepsWhatWasAppended)
     for (bool timed : {false, true}) {
         SCOPED_TRACE(timed ? "horaire" : "nombre");
         sheet.resize(1);
-        const DrawTarget target{sheet, modified, 4};
+        const DrawTarget target{sheet, 4};
         try {
             if (timed)
                 TimedDraw(tables, tables, database, "Test", "T", "1", "5", target);
@@ -540,6 +532,15 @@ TEST_F(Draw, AFullSheetStopsTheDrawAndKeepsWhatWasAppended)
                 e.message(), Ansi("La feuille est pleine : elle tient au plus 4 monstres. Le tirage s'arrête là."));
         }
         EXPECT_EQ(Names(sheet), (std::vector<std::string>{"Loup", "Orque", "Orque", "Orque"}));
+
+        // The lines drawn apart from the sheet: the sheet's own count the room.
+        platform::Lines drawn;
+        const DrawTarget apart{drawn, 4, nullptr, nullptr, 1};
+        if (timed)
+            EXPECT_THROW(TimedDraw(tables, tables, database, "Test", "T", "1", "5", apart), EDrawTooLarge);
+        else
+            EXPECT_THROW(CountDraw(tables, database, "Test", "T", "10", apart), EDrawTooLarge);
+        EXPECT_EQ(Names(drawn), (std::vector<std::string>{"Orque", "Orque", "Orque"}));
     }
 }
 
@@ -553,7 +554,7 @@ TEST_F(Draw, WithAReportUnknownNamesAreGatheredWithTheirTables)
         SCOPED_TRACE(timed ? "horaire" : "nombre");
         sheet.clear();
         DrawReport report;
-        const DrawTarget target{sheet, modified, std::numeric_limits<std::size_t>::max(), &report};
+        const DrawTarget target{sheet, std::numeric_limits<std::size_t>::max(), &report};
         if (timed) {
             // Periods 1 and 2 of one day, 4 to 6 never: Dahu, then U.
             FedDice dice({D(6, 1), D(3, 1), D(6, 1), D(3, 2), D(1, 1), D(1, 1), D(6, 1), D(6, 1), D(6, 1), D(6, 1)});
@@ -595,7 +596,7 @@ TEST_F(Draw, ADrawThatMeetsNothingSaysSo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
         DrawReport report;
-        const DrawTarget target{sheet, modified, std::numeric_limits<std::size_t>::max(), &report};
+        const DrawTarget target{sheet, std::numeric_limits<std::size_t>::max(), &report};
         FedDice dice(c.dice);
         if (c.timed)
             TimedDraw(tables, tables, database, "Plaine", "Herbes", c.first, c.last, target);

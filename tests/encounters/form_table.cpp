@@ -78,14 +78,13 @@ protected:
         ADD_FAILURE() << "no node " << region << "@" << terrain;
     }
 
-    bool Run() { return RunEncounterDraw(form, tables, database, sheet, modified); }
+    bool Run() { return RunEncounterDraw(form, tables, database, sheet); }
 
     ScriptedDialogs dialogs;
     TFormTable form;
     platform::Lines tables;
     TMonsterDatabase database;
     platform::Lines sheet;
-    bool modified = false;
 };
 
 } // namespace
@@ -203,7 +202,6 @@ TEST_F(DrawDialog, CountDrawFromTheDialog)
     EXPECT_EQ(GetField(sheet[0], 0), "Orque");
     EXPECT_EQ(GetField(sheet[1], 0), "Gobelin");
     EXPECT_EQ(sheet[2], database[5]);
-    EXPECT_TRUE(modified);
 
     // The count and the kind of draw are kept for the next showing; Abandon draws nothing.
     dialogs->answerForm([](Form& f) {
@@ -212,10 +210,8 @@ TEST_F(DrawDialog, CountDrawFromTheDialog)
         EXPECT_TRUE(t.TreeView->selectedItems().isEmpty());
         return ModalResult::Abort;
     });
-    modified = false;
     EXPECT_FALSE(Run());
     EXPECT_EQ(sheet.size(), 3u);
-    EXPECT_FALSE(modified);
 }
 
 TEST_F(DrawDialog, TimedDrawFromTheDialog)
@@ -253,7 +249,6 @@ TEST_F(DrawDialog, ACancelledDrawLeavesTheSheetAsItWas)
         SCOPED_TRACE(c.timed ? "timed" : "count");
         database.assign({NamedRecord("Orque")});
         sheet = {"avant"};
-        modified = false;
         dialogs->answerForm([&](Form& f) {
             auto& t = dynamic_cast<TFormTable&>(f);
             Select(t, "Plaine", "Herbes");
@@ -266,9 +261,8 @@ TEST_F(DrawDialog, ACancelledDrawLeavesTheSheetAsItWas)
         dialogs->cancelProgress("Tirage des rencontres", c.timed ? 1 : 3);
         FedDice dice(c.dice);
         std::string status = "avant";
-        EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
+        EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, 0, 100, &status));
         EXPECT_EQ(sheet, platform::Lines{"avant"});
-        EXPECT_FALSE(modified);
         EXPECT_EQ(status, Ansi("Tirage annulé"));
         EXPECT_TRUE(dialogs->messages().empty());
     }
@@ -325,7 +319,6 @@ TEST_F(DrawDialog, AnErrorIsShownAndTheMonstersBeforeItStay)
     FedDice dice({D(2, 1), D(2, 2)});
     EXPECT_TRUE(Run()); // the caller lays out and repaints
     ASSERT_EQ(sheet.size(), 1u);
-    EXPECT_TRUE(modified);
     const auto shown = dialogs->messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, MsgKind::Error);
@@ -438,7 +431,7 @@ TEST_F(DrawDialog, OkSaysWhatIsWrongAndStaysOpenWithTheChoicesMade)
     });
     FedDice dice({D(6, 2), D(6, 4), D(4, 3), D(6, 5), D(4, 4)});
     std::string status;
-    EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
+    EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, 0, 100, &status));
     EXPECT_EQ(sheet.size(), 3u);
     EXPECT_EQ(platform::Cp1252ToUtf8(status), "3 rencontres ajoutées");
 }
@@ -464,7 +457,7 @@ TEST_F(DrawDialog, OneBoxNamesTheUnknownMonstersAndTheStatusBarIsTold)
     dialogs->answerMessage(ModalResult::OK).answerMessage(ModalResult::OK);
     FedDice dice({D(4, 1), D(4, 2), D(1, 1), D(4, 3), D(4, 1), D(4, 4)});
     std::string status;
-    EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
+    EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, 0, 100, &status));
     EXPECT_EQ(sheet, (platform::Lines{database[3]}));
     auto shown = dialogs->messages();
     ASSERT_EQ(shown.size(), 2u);
@@ -479,13 +472,13 @@ TEST_F(DrawDialog, OneBoxNamesTheUnknownMonstersAndTheStatusBarIsTold)
     dialogs->clear();
     draw("2");
     FedDice known({D(4, 3), D(4, 3)});
-    EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
+    EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, 0, 100, &status));
     EXPECT_TRUE(dialogs->messages().empty());
     EXPECT_EQ(platform::Cp1252ToUtf8(status), "2 rencontres ajoutées");
 
     // Abandon: no sentence.
     dialogs->answerForm([](Form&) { return ModalResult::Abort; });
-    EXPECT_FALSE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
+    EXPECT_FALSE(RunEncounterDraw(form, tables, database, sheet, 0, 100, &status));
     EXPECT_EQ(status, "");
 }
 
@@ -505,7 +498,7 @@ TEST_F(DrawDialog, AReferenceToAMissingTableIsNamedAndTheDrawGoesOn)
     dialogs->answerMessage(ModalResult::OK);
     FedDice dice({D(2, 1), D(2, 2), D(2, 2), D(2, 1)});
     std::string status;
-    EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
+    EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, 0, 100, &status));
     EXPECT_EQ(sheet, (platform::Lines{database[0], database[0]}));
     const auto shown = dialogs->messages();
     ASSERT_EQ(shown.size(), 1u);
@@ -532,7 +525,7 @@ TEST_F(DrawDialog, ADrawThatMeetsNothingSaysSo)
     dialogs->answerMessage(ModalResult::OK);
     FedDice dice(std::vector<Die>(12, D(6, 6))); // above every threshold of Herbes
     std::string status;
-    EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
+    EXPECT_TRUE(RunEncounterDraw(form, tables, database, sheet, 0, 100, &status));
     EXPECT_TRUE(sheet.empty());
     const auto shown = dialogs->messages();
     ASSERT_EQ(shown.size(), 1u);

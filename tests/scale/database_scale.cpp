@@ -160,11 +160,11 @@ TEST_F(LargeDatabase, OpensInTheChooserInOrderThenFiltersAndGivesTheChosenRecord
         return ModalResult::OK;
     });
     form->SpeedButtonChoisirClick();
-    ASSERT_EQ(form->Sheet.size(), 1u);
-    EXPECT_EQ(GetField(form->Sheet[0], field::Name), chosenName);
-    EXPECT_EQ(GetField(form->Sheet[0], field::Treasure), "Q (x5)");
-    EXPECT_EQ(GetField(form->Sheet[0], field::CardLeft), "10");
-    EXPECT_TRUE(form->Modified);
+    ASSERT_EQ(form->Sheet().size(), 1u);
+    EXPECT_EQ(GetField(form->Sheet()[0], field::Name), chosenName);
+    EXPECT_EQ(GetField(form->Sheet()[0], field::Treasure), "Q (x5)");
+    EXPECT_EQ(form->Document().Box(0).left, 10);
+    EXPECT_TRUE(form->Modified());
     EXPECT_EQ(form->MonsterDatabase[chosen], Monster(chosen));
 
     // Opened again: the whole database, the bounds as they were left.
@@ -175,7 +175,7 @@ TEST_F(LargeDatabase, OpensInTheChooserInOrderThenFiltersAndGivesTheChosenRecord
         return ModalResult::Abort;
     });
     form->SpeedButtonChoisirClick();
-    EXPECT_EQ(form->Sheet.size(), 1u);
+    EXPECT_EQ(form->Sheet().size(), 1u);
 }
 
 } // namespace

@@ -134,7 +134,13 @@ protected:
         form->Ouvrir1Click();
     }
 
-    int Field(int line, int index) const { return std::stoi(GetField(form->Sheet.at(line), index)); }
+    // The title box of card line, field by field as the file keeps it.
+    int Field(int line, int index) const
+    {
+        const TitleBox box = form->Document().Box(static_cast<std::size_t>(line));
+        const int fields[] = {box.left, box.top, box.right, box.bottom};
+        return fields[index - field::CardLeft];
+    }
 
     TempDir dir;
     ScriptedDialogs dialogs;
@@ -145,8 +151,8 @@ protected:
 TEST_F(LargeSheet, OpensWithEveryTitleBoxLaidOut)
 {
     Open("grande.mst");
-    ASSERT_EQ(form->Sheet.size(), static_cast<std::size_t>(Count));
-    EXPECT_FALSE(form->Modified);
+    ASSERT_EQ(form->Sheet().size(), static_cast<std::size_t>(Count));
+    EXPECT_FALSE(form->Modified());
     const int cardHeight = Field(1, field::CardTop);
     ASSERT_GT(cardHeight, 0);
     int widestTitle = 0;
@@ -226,7 +232,7 @@ TEST_F(LargeSheet, PreviewCutsTheWholeSheetIntoPages)
 {
     platform::Printer().setInstalledSource([] { return platform::InstalledPrinters{}; });
     platform::Printer().setPrinterIndex(-1);
-    form->Sheet = platform::SplitLines(content); // the title boxes play no part in the pages
+    form->Document().Reset(platform::SplitLines(content)); // the title boxes play no part in the pages
     int pages = 0;
     dialogs->answerForm([&](Form& f) {
         auto& preview = dynamic_cast<TFormPreview&>(f);
@@ -258,7 +264,7 @@ TEST_F(LargeSheet, PreviewCutsTheWholeSheetIntoPages)
     form->Aperuavantimpression1Click();
     EXPECT_GT(pages, Count / 20);
     EXPECT_EQ(form->StatusText(1), QString()); // the pagination's dots go once it is done
-    EXPECT_FALSE(form->Modified);
+    EXPECT_FALSE(form->Modified());
     platform::Printer().setInstalledSource({});
 }
 
@@ -266,9 +272,10 @@ TEST_F(LargeSheet, SavedKeepsEveryByteButTheTitleBoxesAndSavesAgainTheSame)
 {
     Open("grande.mst");
     dialogs->answerSave(dir.file("copie.mst"));
-    form->Modified = true;
+    form->Document().Reset(form->Sheet(), false);
+    form->LayoutCards();
     form->Sauver1Click();
-    EXPECT_FALSE(form->Modified);
+    EXPECT_FALSE(form->Modified());
 
     // What was read, with the title boxes that the layout pass wrote, one CR LF after each line.
     const platform::Lines in = platform::SplitLines(content);
@@ -277,7 +284,7 @@ TEST_F(LargeSheet, SavedKeepsEveryByteButTheTitleBoxesAndSavesAgainTheSame)
     for (int k = 0; k < Count; ++k) {
         std::string line = in[static_cast<std::size_t>(k)];
         for (int f = field::CardLeft; f <= field::CardBottom; ++f)
-            line = SetField(line, f, GetField(form->Sheet[static_cast<std::size_t>(k)], f));
+            line = SetField(line, f, std::to_string(Field(k, f)));
         expected += line + "\r\n";
     }
     const std::string saved = ReadBytes(dir.file("copie.mst"));
@@ -290,7 +297,7 @@ TEST_F(LargeSheet, SavedKeepsEveryByteButTheTitleBoxesAndSavesAgainTheSame)
 
     // Opened again and saved again: the same bytes.
     Open("copie.mst");
-    ASSERT_EQ(form->Sheet.size(), static_cast<std::size_t>(Count));
+    ASSERT_EQ(form->Sheet().size(), static_cast<std::size_t>(Count));
     dialogs->answerSave(dir.file("encore.mst"));
     form->Sauver1Click();
     EXPECT_TRUE(ReadBytes(dir.file("encore.mst")) == saved);

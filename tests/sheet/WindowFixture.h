@@ -56,7 +56,7 @@ protected:
     std::vector<std::string> SheetNames() const
     {
         std::vector<std::string> names;
-        for (const auto& line : form->Sheet) names.push_back(GetField(line, field::Name));
+        for (const auto& line : form->Sheet()) names.push_back(GetField(line, field::Name));
         return names;
     }
 

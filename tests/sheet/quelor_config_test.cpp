@@ -32,7 +32,7 @@ TEST(Configuration, DatabaseEditorConfirmedBacksUpThenRewritesTheDatabase)
     const std::string before = ReadBytes(dir.file("Monstres.Dat"));
     ScriptedDialogs dialogs;
     TFormQuelor form(dir.file("Quelor"), {});
-    form.Modified = false;
+    form.Document().MarkClean();
     dialogs->answerForm([](Form& f) {
         EXPECT_NE(dynamic_cast<TFormConfigMonstres*>(&f), nullptr);
         return ModalResult::OK;
@@ -45,7 +45,7 @@ TEST(Configuration, DatabaseEditorConfirmedBacksUpThenRewritesTheDatabase)
         "Sauvegarde du fichier " + dir.file("Monstres.Dat") + " en " + dir.file("Monstres.BAK"));
     EXPECT_EQ(ReadBytes(dir.file("Monstres.BAK")), before);
     EXPECT_EQ(ReadBytes(dir.file("Monstres.Dat")), before);
-    EXPECT_FALSE(form.Modified);
+    EXPECT_FALSE(form.Modified());
 
     // Abandon: nothing backed up or written.
     std::filesystem::remove(dir.file("Monstres.BAK"));

@@ -72,9 +72,8 @@ protected:
 
     QPoint TitleOf(int i) const
     {
-        const auto& l = form->Sheet[i];
-        return {(std::stoi(GetField(l, 22)) + std::stoi(GetField(l, 24))) / 2,
-            (std::stoi(GetField(l, 23)) + std::stoi(GetField(l, 25))) / 2};
+        const TitleBox l = form->Document().Box(static_cast<std::size_t>(i));
+        return {(l.left + l.right) / 2, (l.top + l.bottom) / 2};
     }
 
     void LeftClick(int i)
@@ -99,26 +98,26 @@ protected:
 TEST_F(Editing, ChoosingAppendsTheChosenRecordWithTheBoxesAndLaysItOut)
 {
     Choose("Orque", [](TFormChoixMonstre& c) { c.Edit7->setText(QStringLiteral("Q")); });
-    ASSERT_EQ(form->Sheet.size(), 1u);
-    EXPECT_TRUE(form->Modified);
-    const std::string& line = form->Sheet[0];
+    ASSERT_EQ(form->Sheet().size(), 1u);
+    EXPECT_TRUE(form->Modified());
+    const std::string& line = form->Sheet()[0];
     EXPECT_EQ(GetField(line, 0), "Orque");
     EXPECT_EQ(GetField(line, 7), "Q");
     EXPECT_EQ(GetField(line, 8), "Orque8");
-    EXPECT_EQ(FieldCount(line), 26);
-    EXPECT_EQ(GetField(line, 22), "10");
+    EXPECT_EQ(FieldCount(form->Document().SavedLines()[0]), 26); // as saved, with its title box
+    EXPECT_EQ(form->Document().Box(0).left, 10);
     EXPECT_EQ(GetField(form->MonsterDatabase[0], 7), "Orque7"); // the database keeps its own
 
     Choose("Orque");
-    ASSERT_EQ(form->Sheet.size(), 2u);
-    EXPECT_EQ(GetField(form->Sheet[1], 7), "Orque7"); // selecting fills the boxes again
-    EXPECT_GT(std::stoi(GetField(form->Sheet[1], 23)), 0);
+    ASSERT_EQ(form->Sheet().size(), 2u);
+    EXPECT_EQ(GetField(form->Sheet()[1], 7), "Orque7"); // selecting fills the boxes again
+    EXPECT_GT(form->Document().Box(1).top, 0);
 }
 
 TEST_F(Editing, ChoosingNeedsASelectedMonster)
 {
     Choose("Orque");
-    form->Modified = false;
+    form->Document().MarkClean();
     // Opened again: the last monster chosen is not shown, OK and a double click do nothing.
     dialogs->answerForm([](Form& f) {
         auto& chooser = dynamic_cast<TFormChoixMonstre&>(f);
@@ -132,8 +131,8 @@ TEST_F(Editing, ChoosingNeedsASelectedMonster)
         return chooser.modalResult();
     });
     form->SpeedButtonChoisirClick();
-    EXPECT_EQ(form->Sheet.size(), 1u);
-    EXPECT_FALSE(form->Modified);
+    EXPECT_EQ(form->Sheet().size(), 1u);
+    EXPECT_FALSE(form->Modified());
     EXPECT_TRUE(dialogs->messages().empty());
 }
 
@@ -141,7 +140,7 @@ TEST_F(Editing, PreparedWithAWholeNumberTheMonsterIsReady)
 {
     Choose("Orque");
     Choose("Orque");
-    form->Modified = false;
+    form->Document().MarkClean();
     Prepare(ModalResult::OK, [](TFormMonstre& m) {
         EXPECT_EQ(m.windowTitle(), QStringLiteral("Monstre : Orque"));
         EXPECT_EQ(m.EditNbPresent->text(), QStringLiteral("2d4"));
@@ -152,8 +151,8 @@ TEST_F(Editing, PreparedWithAWholeNumberTheMonsterIsReady)
         m.EditAC->setText(QStringLiteral("4"));
     });
     LeftClick(0);
-    const std::string& line = form->Sheet[0];
-    EXPECT_TRUE(form->Modified);
+    const std::string& line = form->Sheet()[0];
+    EXPECT_TRUE(form->Modified());
     EXPECT_EQ(GetField(line, field::Ready), "O");
     EXPECT_EQ(GetField(line, field::Number), "3");
     EXPECT_EQ(GetField(line, field::HitPoints), "9  12  7");
@@ -161,8 +160,8 @@ TEST_F(Editing, PreparedWithAWholeNumberTheMonsterIsReady)
     EXPECT_EQ(GetField(line, field::Copper), "");
     EXPECT_EQ(GetField(line, 10), "4");
     EXPECT_EQ(FieldCount(line), 36);
-    EXPECT_EQ(GetField(form->Sheet[1], 10), "Orque10"); // the other copy is untouched
-    EXPECT_EQ(FieldCount(form->Sheet[1]), 26);
+    EXPECT_EQ(GetField(form->Sheet()[1], 10), "Orque10"); // the other copy is untouched
+    EXPECT_EQ(FieldCount(form->Document().SavedLines()[1]), 26);
 
     const QPoint p = TitleOf(0);
     form->PaintBoxMonstresMouseMove(p.x(), p.y());
@@ -186,7 +185,7 @@ TEST_F(Editing, PreparedWithoutAWholeNumberTheMonsterIsNotReady)
             m.EditPV->setText(QStringLiteral("5"));
         });
         LeftClick(0);
-        const std::string& line = form->Sheet[0];
+        const std::string& line = form->Sheet()[0];
         EXPECT_EQ(GetField(line, field::Ready), "N") << count;
         for (int f = field::Number; f <= field::MagicItems; ++f) EXPECT_EQ(GetField(line, f), " ") << f;
         const QPoint p = TitleOf(0);
@@ -216,7 +215,7 @@ TEST_F(Editing, ConfirmedWithoutHitPointsTheMonsterIsReadyWithThem)
         return m.modalResult();
     });
     LeftClick(0);
-    const std::string& line = form->Sheet[0];
+    const std::string& line = form->Sheet()[0];
     EXPECT_EQ(GetField(line, field::Ready), "O");
     EXPECT_EQ(GetField(line, field::Number), "1");
     EXPECT_EQ(GetField(line, field::HitPoints), "4");
@@ -242,7 +241,7 @@ TEST_F(Editing, NotReadyForItsHitPointsTheStatusBarSaysWhy)
                 "Orque : monstre non prêt, le nombre de monstres n'est pas un entier"}}) {
         SCOPED_TRACE(std::string(c.label) + " / " + c.number + " / " + c.pv);
         dialogs->clear();
-        form->Sheet.clear();
+        form->Document().Reset({});
         Choose("Orque");
         dialogs->answerForm([&c](Form& f) {
             auto& m = dynamic_cast<TFormMonstre&>(f);
@@ -255,7 +254,7 @@ TEST_F(Editing, NotReadyForItsHitPointsTheStatusBarSaysWhy)
         });
         if (c.okButton) dialogs->answerMessage(ModalResult::Yes);
         LeftClick(0);
-        const std::string& line = form->Sheet[0];
+        const std::string& line = form->Sheet()[0];
         EXPECT_EQ(GetField(line, field::Ready), "N");
         for (int f = field::Number; f <= field::MagicItems; ++f) EXPECT_EQ(GetField(line, f), " ") << f;
         EXPECT_EQ(form->StatusText(0), QString::fromUtf8("Monstre non prêt"));
@@ -268,7 +267,7 @@ TEST_F(Editing, NotReadyForItsHitPointsTheStatusBarSaysWhy)
         m.EditPV->setText(QStringLiteral("5"));
     });
     LeftClick(0);
-    EXPECT_EQ(GetField(form->Sheet[0], field::Ready), "O");
+    EXPECT_EQ(GetField(form->Sheet()[0], field::Ready), "O");
     EXPECT_EQ(form->StatusText(0), QString::fromUtf8("Monstre prêt"));
     EXPECT_EQ(form->StatusText(1), QString());
 }
@@ -295,8 +294,8 @@ TEST_F(Editing, TheFlagIsSetExactlyWhenTheDialogChangedTheLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::string before = form->Sheet[0];
-        form->Modified = false;
+        const std::string before = form->Sheet()[0];
+        form->Document().MarkClean();
         Prepare(c.result, [&c](TFormMonstre& m) {
             m.EditNombre->setText(QString::fromLatin1(c.number));
             m.EditPV->setText(QString::fromLatin1(c.pv));
@@ -306,10 +305,10 @@ TEST_F(Editing, TheFlagIsSetExactlyWhenTheDialogChangedTheLine)
             form->Editer1Click();
         else
             LeftClick(0);
-        EXPECT_EQ(form->Modified, c.changed);
-        EXPECT_EQ(form->Sheet[0] != before, c.changed);
+        EXPECT_EQ(form->Modified(), c.changed);
+        EXPECT_EQ(form->Sheet()[0] != before, c.changed);
     }
-    EXPECT_EQ(GetField(form->Sheet[0], field::Number), "5");
+    EXPECT_EQ(GetField(form->Sheet()[0], field::Number), "5");
 }
 
 // Pasted line ends and separators would split the record or shift its fields.
@@ -327,7 +326,7 @@ TEST_F(Editing, ControlCharactersTypedIntoBoxesBecomeSpacesAndTheSheetReadsBack)
         m.EditObjetsMagiques->setText(QStringLiteral("Epée\x02+1\x04"));
     });
     LeftClick(0);
-    const std::string line = form->Sheet[0];
+    const std::string line = form->Sheet()[0];
     EXPECT_EQ(FieldCount(line), 36);
     EXPECT_EQ(GetField(line, 7), "a b c");
     EXPECT_EQ(GetField(line, field::HitPoints), "9  12 7");
@@ -336,24 +335,25 @@ TEST_F(Editing, ControlCharactersTypedIntoBoxesBecomeSpacesAndTheSheetReadsBack)
 
     dialogs->answerSave(dir.file("f.mst")).answerMessage(ModalResult::No).answerOpen(dir.file("f.mst"));
     form->Sauver1Click();
-    form->Modified = true;
+    form->Document().Reset(form->Sheet(), false);
     form->Ouvrir1Click();
-    ASSERT_EQ(form->Sheet.size(), 1u);
+    ASSERT_EQ(form->Sheet().size(), 1u);
     for (int f = 0; f < 36; ++f)
         if (f < 22 || f > 25) {
-            EXPECT_EQ(GetField(form->Sheet[0], f), GetField(line, f)) << f;
+            EXPECT_EQ(GetField(form->Sheet()[0], f), GetField(line, f)) << f;
         }
 }
 
 TEST_F(Editing, AnEncounterTimeSurvivesEdits)
 {
-    form->Sheet.push_back(SetField(Record("Orque"), field::EncounterTime, Ansi("Jour 1 à 15 h")));
+    form->Document().Apply(
+        AppendChange(form->Sheet(), {SetField(Record("Orque"), field::EncounterTime, Ansi("Jour 1 à 15 h"))}, "ajout"));
     form->LayoutCards();
     for (const char* count : {"3", "1d4"}) {
         Prepare(ModalResult::OK, [count](TFormMonstre& m) { m.EditNombre->setText(QString::fromLatin1(count)); });
         LeftClick(0);
-        EXPECT_EQ(GetField(form->Sheet[0], field::EncounterTime), Ansi("Jour 1 à 15 h"));
-        EXPECT_EQ(FieldCount(form->Sheet[0]), 37);
+        EXPECT_EQ(GetField(form->Sheet()[0], field::EncounterTime), Ansi("Jour 1 à 15 h"));
+        EXPECT_EQ(FieldCount(form->Sheet()[0]), 37);
     }
 }
 
@@ -362,14 +362,14 @@ TEST_F(Editing, DeletingAsksAndMovesTheNextCardsUp)
     Choose("Orque");
     Choose("Gobelin");
     Choose("Orque");
-    form->Modified = false;
-    const std::string top2 = GetField(form->Sheet[1], 23);
+    form->Document().MarkClean();
+    const int top2 = form->Document().Box(1).top;
 
     RightClick(1);
     dialogs->answerMessage(ModalResult::No);
     form->Supprimer1Click();
-    EXPECT_EQ(form->Sheet.size(), 3u);
-    EXPECT_FALSE(form->Modified);
+    EXPECT_EQ(form->Sheet().size(), 3u);
+    EXPECT_FALSE(form->Modified());
     const auto question = dialogs->messages().back();
     EXPECT_EQ(question.kind, MsgKind::Confirmation);
     EXPECT_EQ(question.title, "Confirmation");
@@ -378,13 +378,14 @@ TEST_F(Editing, DeletingAsksAndMovesTheNextCardsUp)
 
     dialogs->answerMessage(ModalResult::Yes);
     form->Supprimer1Click();
-    ASSERT_EQ(form->Sheet.size(), 2u);
-    EXPECT_EQ(GetField(form->Sheet[1], 0), "Orque");
-    EXPECT_EQ(GetField(form->Sheet[1], 23), top2);
-    EXPECT_TRUE(form->Modified); // the deletion is a change to save
+    ASSERT_EQ(form->Sheet().size(), 2u);
+    EXPECT_EQ(GetField(form->Sheet()[1], 0), "Orque");
+    EXPECT_EQ(form->Document().Box(1).top, top2);
+    EXPECT_TRUE(form->Modified()); // the deletion is a change to save
 
     // Cards of the same name are told apart by their title, then by their place.
-    form->Sheet.push_back(SetField(Record("Orque"), field::EncounterTime, Ansi("Jour 1 à 15 h")));
+    form->Document().Apply(
+        AppendChange(form->Sheet(), {SetField(Record("Orque"), field::EncounterTime, Ansi("Jour 1 à 15 h"))}, "ajout"));
     form->LayoutCards();
     for (const auto& [card, label] :
         {std::pair{0, std::string("Orque (fiche n° 1)")}, std::pair{2, std::string("Jour 1 à 15 h - Orque")}}) {
@@ -393,7 +394,7 @@ TEST_F(Editing, DeletingAsksAndMovesTheNextCardsUp)
         form->Supprimer1Click();
         EXPECT_EQ(dialogs->messages().back().text, Ansi("Supprimer le monstre " + label + " ?"));
     }
-    form->Sheet.pop_back();
+    form->Document().Undo();
     form->LayoutCards();
 
     for (int i = 0; i < 2; ++i) {
@@ -401,6 +402,6 @@ TEST_F(Editing, DeletingAsksAndMovesTheNextCardsUp)
         dialogs->answerMessage(ModalResult::Yes);
         form->Supprimer1Click();
     }
-    EXPECT_TRUE(form->Sheet.empty());
+    EXPECT_TRUE(form->Sheet().empty());
     EXPECT_EQ(form->Area().height, 0);
 }

@@ -58,13 +58,23 @@ TEST(Encounters, MonstersMetAreAppendedLaidOutAndSetTheFlag)
         form.Quelor1Click();
     }
 
-    ASSERT_EQ(form.Sheet.size(), 2u);
-    for (const std::string& line : form.Sheet) {
-        EXPECT_EQ(GetField(line, 0), "Orque");
-        EXPECT_EQ(GetField(line, 22), "10"); // laid out
+    ASSERT_EQ(form.Sheet().size(), 2u);
+    for (std::size_t k = 0; k < form.Sheet().size(); ++k) {
+        EXPECT_EQ(GetField(form.Sheet()[k], 0), "Orque");
+        EXPECT_EQ(form.Document().Box(k).left, 10); // laid out
     }
-    EXPECT_TRUE(form.Modified);
+    EXPECT_TRUE(form.Modified());
     EXPECT_EQ(form.StatusText(1), QString::fromUtf8("2 rencontres ajoutées")); // the window says what was done
+
+    // The draw is one change: one undo takes both cards away, one redo brings them back.
+    EXPECT_EQ(form.Document().HistorySize(), 1u);
+    EXPECT_EQ(form.Document().UndoText(), "tirage de 2 rencontres");
+    form.Annuler2Click();
+    EXPECT_TRUE(form.Sheet().empty());
+    EXPECT_FALSE(form.Modified());
+    form.Retablir1Click();
+    EXPECT_EQ(form.Sheet().size(), 2u);
+    EXPECT_EQ(form.Document().Box(1).left, 10);
 }
 
 // A draw of 100 000 encounters through a long chain of references froze the window for minutes.
@@ -88,8 +98,8 @@ TEST(Encounters, ACancelledDrawLeavesTheWindowAsItWas)
         ScopedRandom lowest(LowestRoll); // every die shows 1: Orque
         form.Quelor1Click();
     }
-    EXPECT_TRUE(form.Sheet.empty());
-    EXPECT_FALSE(form.Modified);
+    EXPECT_TRUE(form.Sheet().empty());
+    EXPECT_FALSE(form.Modified());
     EXPECT_FALSE(form.findChild<QAction*>(QStringLiteral("Annuler2"))->isEnabled()); // nothing to undo
     EXPECT_EQ(form.StatusText(1), QString::fromUtf8("Tirage annulé"));
     EXPECT_TRUE(dialogs->messages().empty());

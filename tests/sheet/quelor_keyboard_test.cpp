@@ -68,7 +68,7 @@ protected:
         WriteBytes(dir.file("feuille.mst"), bytes);
         dialogs->answerOpen(dir.file("feuille.mst"));
         form->Ouvrir1Click();
-        ASSERT_EQ(form->Sheet.size(), lines.size());
+        ASSERT_EQ(form->Sheet().size(), lines.size());
     }
 
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(Area(), key, modifiers); }
@@ -182,7 +182,7 @@ TEST_F(Keyboard, TheMovingKeysGoFromCardToCardAndKeepTheCurrentOneInSight)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(Area(), &leave);
     EXPECT_EQ(Panel(), QString::fromUtf8("Monstre non prêt"));
-    EXPECT_FALSE(form->Modified); // moving between cards changes nothing
+    EXPECT_FALSE(form->Modified()); // moving between cards changes nothing
 }
 
 TEST_F(Keyboard, EnterPreparesTheCurrentCardAsAClickOnItsTitle)
@@ -202,9 +202,9 @@ TEST_F(Keyboard, EnterPreparesTheCurrentCardAsAClickOnItsTitle)
         });
         Key(key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         EXPECT_EQ(caption, "Monstre : Gobelin") << key;
-        EXPECT_EQ(GetField(form->Sheet[1], field::Ready), "O") << key;
-        EXPECT_EQ(GetField(form->Sheet[1], field::Number), "4") << key;
-        EXPECT_EQ(GetField(form->Sheet[0], field::Ready), "") << key;
+        EXPECT_EQ(GetField(form->Sheet()[1], field::Ready), "O") << key;
+        EXPECT_EQ(GetField(form->Sheet()[1], field::Number), "4") << key;
+        EXPECT_EQ(GetField(form->Sheet()[0], field::Ready), "") << key;
         EXPECT_EQ(form->CurrentCard(), 1) << key;
         EXPECT_EQ(Panel(), QString::fromUtf8("Monstre prêt")) << key; // what the card is now
         EXPECT_EQ(dialogs->pending(), 0u);

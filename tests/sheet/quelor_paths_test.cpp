@@ -32,23 +32,23 @@ TEST(Paths, AProgramFolderAndASheetNamedOutsideWindows1252)
     EXPECT_GT(form.MonsterDatabase.size(), 100u);
 
     const std::string sheet = folder + "/Ωmega.mst";
-    form.Sheet = {testing_support::InitialRecord("Gobelin")};
+    form.Document().Reset({testing_support::InitialRecord("Gobelin")});
     dialogs->answerSave(sheet);
     form.Sauver1Click();
     ASSERT_TRUE(std::filesystem::exists(std::filesystem::u8path(sheet)));
     EXPECT_EQ(form.StatusText(1), QString::fromUtf8("Feuille sauvée : Ωmega.mst")); // whole in the panel
     EXPECT_EQ(form.RecentFiles().value(0), QString::fromUtf8(sheet.c_str()));
 
-    form.Sheet.clear();
+    form.Document().Reset({});
     dialogs->answerOpen(sheet);
     form.Ouvrir1Click();
-    ASSERT_EQ(form.Sheet.size(), 1u);
-    EXPECT_EQ(GetField(form.Sheet[0], 0), "Gobelin");
+    ASSERT_EQ(form.Sheet().size(), 1u);
+    EXPECT_EQ(GetField(form.Sheet()[0], 0), "Gobelin");
     EXPECT_EQ(form.CurrentFile(), sheet);
 
     // The command line's name reaches the file as the system gave it.
     TFormQuelor again(folder + "/Quelor", {QString::fromUtf8(sheet.c_str())});
     again.FormActivate();
-    EXPECT_EQ(again.Sheet.size(), 1u);
+    EXPECT_EQ(again.Sheet().size(), 1u);
     EXPECT_TRUE(dialogs->unexpected().empty());
 }

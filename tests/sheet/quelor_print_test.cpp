@@ -27,8 +27,8 @@ TEST(Printing, TheSheetPrintsToThePdfFilePrinterAndLeavesTheFlag)
     ScriptedDialogs dialogs;
     TFormQuelor form(dir.file("Quelor"), {QString::fromStdString(dir.file("Exemple.mst"))});
     form.FormActivate();
-    ASSERT_FALSE(form.Sheet.empty());
-    form.Modified = true;
+    ASSERT_FALSE(form.Sheet().empty());
+    form.Document().Reset(form.Sheet(), false);
     EXPECT_TRUE(form.findChild<QAction*>("Imprimer1")->isEnabled());
 
     dialogs->answerForm([](Form& f) {
@@ -42,7 +42,7 @@ TEST(Printing, TheSheetPrintsToThePdfFilePrinterAndLeavesTheFlag)
 
     const std::string pdf = testing_support::ReadBytes(dir.file("feuille.pdf"));
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
-    EXPECT_TRUE(form.Modified);
+    EXPECT_TRUE(form.Modified());
     // Said where the print went; the pages are the ones of the file.
     const QString said = form.StatusText(1);
     EXPECT_TRUE(said.endsWith(QString::fromUtf8(" imprimées dans feuille.pdf"))

@@ -97,7 +97,7 @@ TEST(StartUp, ShippedFilesLoadWithoutAnyBox)
     EXPECT_EQ(form->MonsterDatabase.size(), 2u);
     EXPECT_EQ(form->MonsterDatabase.MonsterIndex("Orque"), 1);
     EXPECT_EQ(form->EncounterTables.size(), 1u);
-    EXPECT_FALSE(form->Modified);
+    EXPECT_FALSE(form->Modified());
 }
 
 // A pipe under the settings' name held the start up before any window showed.
@@ -253,15 +253,15 @@ TEST(CommandLine, ArgumentsAreJoinedIntoOneFileNameAndOpenedAtFirstActivationOnl
         ScriptedDialogs dialogs;
         auto form = MakeWindow(dir, args);
         EXPECT_EQ(form->CommandLineFile(), sheet);
-        EXPECT_TRUE(form->Sheet.empty());
+        EXPECT_TRUE(form->Sheet().empty());
         form->FormActivate();
-        ASSERT_EQ(form->Sheet.size(), 2u);
+        ASSERT_EQ(form->Sheet().size(), 2u);
         EXPECT_EQ(form->SaveDialog.fileName, sheet);
-        EXPECT_EQ(GetField(form->Sheet[0], 22), "10"); // laid out on opening
-        EXPECT_FALSE(form->Modified);
-        form->Sheet.clear();
+        EXPECT_EQ(form->Document().Box(0).left, 10); // laid out on opening
+        EXPECT_FALSE(form->Modified());
+        form->Document().Reset({});
         form->FormActivate(); // later activations open nothing
-        EXPECT_TRUE(form->Sheet.empty());
+        EXPECT_TRUE(form->Sheet().empty());
     }
 }
 
@@ -278,7 +278,7 @@ TEST(CommandLine, AFileThatDoesNotExistGivesTheOpenErrorAndAnEmptySheet)
     EXPECT_EQ(box.kind, MsgKind::Error);
     EXPECT_EQ(box.title, "Quelor 98");
     EXPECT_EQ(box.text, "Ne peut ouvrir le fichier " + dir.file("absent.mst") + ".");
-    EXPECT_TRUE(form->Sheet.empty());
+    EXPECT_TRUE(form->Sheet().empty());
     EXPECT_EQ(form->SaveDialog.fileName, "");
 }
 
@@ -301,7 +301,7 @@ TEST(Sheets, OpenedAndSavedKeepsEveryByteButTheTitleBoxes)
     auto form = MakeWindow(dir);
     dialogs->answerOpen(dir.file("in.mst")).answerSave(dir.file("out.mst"));
     form->Ouvrir1Click();
-    ASSERT_EQ(form->Sheet.size(), 5u);
+    ASSERT_EQ(form->Sheet().size(), 5u);
     EXPECT_EQ(dialogs->shown()[0].file.title, Ansi("Ouverture d'un fichier Monstres"));
     EXPECT_EQ(dialogs->shown()[0].file.defaultExt, "mst");
     EXPECT_TRUE(dialogs->shown()[0].file.createPrompt);
@@ -325,7 +325,7 @@ TEST(Sheets, OpenedAndSavedKeepsEveryByteButTheTitleBoxes)
             }
     }
     EXPECT_EQ(GetField(out[1], 22), "10");
-    EXPECT_FALSE(form->Modified);
+    EXPECT_FALSE(form->Modified());
 }
 
 // A PDF opened as a sheet became hundreds of "monsters", and was saved back as such.
@@ -358,21 +358,21 @@ TEST(Sheets, FilesThatAreNoSheetAreRefusedAndTheSheetIsKept)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        form->Sheet = kept;
+        form->Document().Reset(kept);
         form->SaveDialog.fileName = dir.file("avant.mst");
         dialogs->answerOpen(dir.file(c.name));
         if (!c.message.empty()) dialogs->answerMessage(ModalResult::OK);
         form->Ouvrir1Click();
         if (c.message.empty()) {
             EXPECT_EQ(form->SaveDialog.fileName, dir.file(c.name));
-            EXPECT_NE(form->Sheet, kept);
+            EXPECT_NE(form->Sheet(), kept);
             QImage image(400, 300, QImage::Format_RGB32);
             QPainter painter(&image);
             form->PaintBoxMonstresPaint(painter, QRect(0, 0, 400, 300));
             form->PaintBoxMonstresMouseMove(20, 5);
         } else {
             EXPECT_EQ(dialogs->messages().back().text, c.message);
-            EXPECT_EQ(form->Sheet, kept);
+            EXPECT_EQ(form->Sheet(), kept);
             EXPECT_EQ(form->SaveDialog.fileName, dir.file("avant.mst"));
         }
     }
@@ -384,7 +384,7 @@ TEST(Sheets, SavingSaysWhichFileTheSheetWentTo)
     LayProgramFolder(dir);
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
-    form->Sheet = {InitialRecord("Gobelin")};
+    form->Document().Reset({InitialRecord("Gobelin")});
     dialogs->answerSave(dir.file("crypte.mst"));
     form->Sauver1Click();
     EXPECT_EQ(form->StatusText(1), QString::fromUtf8("Feuille sauvée : crypte.mst"));
@@ -403,21 +403,20 @@ TEST(Sheets, FilesBeyondTheLimitsAreRefusedWithTheirLimitAndChangeNothing)
     WriteBytes(dir.file("enorme.mst"), many);
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
-    form->Sheet = {InitialRecord("Orque")};
-    form->Modified = true;
+    form->Document().Reset({InitialRecord("Orque")}, false);
     dialogs->answerMessage(ModalResult::No).answerOpen(dir.file("enorme.mst")).answerMessage(ModalResult::OK);
     form->Ouvrir1Click();
     EXPECT_EQ(dialogs->messages().back().text,
         "Le fichier " + dir.file("enorme.mst") + " est trop grand (plus de 100 000 lignes).");
-    EXPECT_EQ(form->Sheet, platform::Lines{InitialRecord("Orque")});
-    EXPECT_TRUE(form->Modified);
+    EXPECT_EQ(form->Sheet(), platform::Lines{InitialRecord("Orque")});
+    EXPECT_TRUE(form->Modified());
 
     // A full sheet takes no more monsters from the chooser.
-    form->Sheet.assign(MaxSheetCards, InitialRecord("Orque"));
+    form->Document().Reset(platform::Lines(MaxSheetCards, InitialRecord("Orque")));
     dialogs->answerMessage(ModalResult::OK);
     form->SpeedButtonChoisirClick();
     EXPECT_EQ(dialogs->messages().back().text, "La feuille est pleine : elle tient au plus 100 000 monstres.");
-    EXPECT_EQ(form->Sheet.size(), MaxSheetCards);
+    EXPECT_EQ(form->Sheet().size(), MaxSheetCards);
 
     // At start-up: the file is named with its limit, and the program goes on without it.
     std::string lines;
@@ -453,8 +452,7 @@ TEST_P(SaveQuestion, NewFollowsTheAnswer)
     LayProgramFolder(dir);
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
-    form->Sheet = {InitialRecord("Gobelin")};
-    form->Modified = true;
+    form->Document().Reset({InitialRecord("Gobelin")}, false);
     dialogs->answerMessage(c.answer);
     if (c.answer == ModalResult::Yes)
         dialogs->answerSave(c.saveConfirmed ? std::optional(dir.file("q.mst")) : std::nullopt);
@@ -465,8 +463,8 @@ TEST_P(SaveQuestion, NewFollowsTheAnswer)
     EXPECT_EQ(box.title, "Avertissement");
     EXPECT_EQ(box.text, Ansi("Le fichier a été modifié, désirez-vous le sauver ?"));
     EXPECT_EQ(box.buttons, platform::mbYes | platform::mbNo | platform::mbCancel);
-    EXPECT_EQ(form->Sheet.empty(), c.goesOn);
-    EXPECT_EQ(form->Modified, !c.goesOn);
+    EXPECT_EQ(form->Sheet().empty(), c.goesOn);
+    EXPECT_EQ(form->Modified(), !c.goesOn);
     EXPECT_EQ(platform::FileExists(dir.file("q.mst")), c.written);
 }
 
@@ -478,15 +476,14 @@ TEST_P(SaveQuestion, ClosingFollowsTheAnswer)
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
     form->show();
-    form->Sheet = {InitialRecord("Gobelin")};
-    form->Modified = true;
+    form->Document().Reset({InitialRecord("Gobelin")}, false);
     dialogs->answerMessage(c.answer);
     if (c.answer == ModalResult::Yes)
         dialogs->answerSave(c.saveConfirmed ? std::optional(dir.file("q.mst")) : std::nullopt);
     form->Quitter1Click();
     EXPECT_EQ(form->isVisible(), !c.goesOn);
     EXPECT_EQ(platform::FileExists(dir.file("q.mst")), c.written);
-    EXPECT_EQ(form->Modified, !c.written); // once written, the sheet matches its file
+    EXPECT_EQ(form->Modified(), !c.written); // once written, the sheet matches its file
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestion,
@@ -504,9 +501,9 @@ TEST(SaveQuestion, NothingIsAskedWhileTheFlagIsClear)
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
     form->show();
-    form->Sheet = {InitialRecord("Gobelin")};
+    form->Document().Reset({InitialRecord("Gobelin")});
     form->Nouveau1Click();
-    EXPECT_TRUE(form->Sheet.empty());
+    EXPECT_TRUE(form->Sheet().empty());
     dialogs->answerOpen(std::nullopt);
     form->Ouvrir1Click();
     form->Quitter1Click();
@@ -520,12 +517,11 @@ TEST(SaveQuestion, SavedByTheQuestionThenOpenCancelledTheSheetMatchesItsFile)
     LayProgramFolder(dir);
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
-    form->Sheet = {InitialRecord("Gobelin")};
-    form->Modified = true;
+    form->Document().Reset({InitialRecord("Gobelin")}, false);
     dialogs->answerMessage(ModalResult::Yes).answerSave(dir.file("q.mst")).answerOpen(std::nullopt);
     form->Ouvrir1Click();
-    EXPECT_FALSE(form->Modified);
-    EXPECT_EQ(form->Sheet.size(), 1u);
+    EXPECT_FALSE(form->Modified());
+    EXPECT_EQ(form->Sheet().size(), 1u);
     EXPECT_EQ(ReadBytes(dir.file("q.mst")), InitialRecord("Gobelin") + "\r\n");
 }
 
@@ -541,26 +537,25 @@ TEST(SaveQuestion, AFailedOpenKeepsTheSheetItsFlagAndTheProposedName)
         SCOPED_TRACE(bad);
         ScriptedDialogs dialogs;
         auto form = MakeWindow(dir);
-        form->Sheet = sheet;
+        form->Document().Reset(sheet);
         form->LayoutCards();
-        form->Modified = true;
+        form->Document().Reset(form->Sheet(), false);
         const std::string kept = dir.file("a.mst");
         const std::string unreadable = dir.file(bad);
         dialogs->answerMessage(ModalResult::Yes).answerSave(kept).answerOpen(unreadable).answerMessage(ModalResult::OK);
         form->Ouvrir1Click();
         EXPECT_EQ(dialogs->messages().back().text, "Ne peut ouvrir le fichier " + unreadable + ".");
-        EXPECT_EQ(form->Sheet.size(), 2u);
-        EXPECT_FALSE(form->Modified); // just saved by the question
+        EXPECT_EQ(form->Sheet().size(), 2u);
+        EXPECT_FALSE(form->Modified()); // just saved by the question
         EXPECT_EQ(form->SaveDialog.fileName, kept);
 
         // Unsaved changes, then another failed open: still the same sheet, still to be saved
         // (into its file, which the question writes without a dialog).
-        form->Sheet.pop_back();
-        form->Modified = true;
+        form->Document().Apply(EraseChange(form->Sheet(), form->Sheet().size() - 1, "suppression"));
         dialogs->answerMessage(ModalResult::No).answerOpen(unreadable).answerMessage(ModalResult::OK);
         form->Ouvrir1Click();
-        EXPECT_EQ(form->Sheet.size(), 1u);
-        EXPECT_TRUE(form->Modified);
+        EXPECT_EQ(form->Sheet().size(), 1u);
+        EXPECT_TRUE(form->Modified());
         dialogs->answerMessage(ModalResult::Yes);
         form->Nouveau1Click();
         EXPECT_EQ(platform::ReadLines(kept).size(), 1u);
@@ -576,12 +571,11 @@ TEST(Saving, AFileThatCannotBeWrittenStopsTheCommand)
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
     form->show();
-    form->Sheet = {InitialRecord("Gobelin")};
-    form->Modified = true;
+    form->Document().Reset({InitialRecord("Gobelin")}, false);
 
     dialogs->answerSave(target).answerMessage(ModalResult::OK);
     form->Sauver1Click();
-    EXPECT_TRUE(form->Modified);
+    EXPECT_TRUE(form->Modified());
     ASSERT_EQ(dialogs->messages().size(), 1u);
     EXPECT_EQ(dialogs->messages()[0].text, Ansi("Ne peut créer le fichier ") + target + ".");
     EXPECT_EQ(dialogs->messages()[0].title, "Quelor 98");
@@ -589,11 +583,11 @@ TEST(Saving, AFileThatCannotBeWrittenStopsTheCommand)
     // From the question: New keeps the sheet, closing keeps the window.
     dialogs->answerMessage(ModalResult::Yes).answerSave(target).answerMessage(ModalResult::OK);
     form->Nouveau1Click();
-    EXPECT_EQ(form->Sheet.size(), 1u);
+    EXPECT_EQ(form->Sheet().size(), 1u);
     dialogs->answerMessage(ModalResult::Yes).answerSave(target).answerMessage(ModalResult::OK);
     form->Quitter1Click();
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->Modified);
+    EXPECT_TRUE(form->Modified());
 }
 
 TEST(Saving, AWriteProtectedSheetIsRefusedAndStaysAsItWas)
@@ -606,14 +600,13 @@ TEST(Saving, AWriteProtectedSheetIsRefusedAndStaysAsItWas)
         std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
-    form->Sheet = {InitialRecord("Gobelin")};
-    form->Modified = true;
+    form->Document().Reset({InitialRecord("Gobelin")}, false);
     dialogs->answerSave(target).answerMessage(ModalResult::OK);
     form->Sauver1Click();
     EXPECT_EQ(dialogs->messages().at(0).text,
         Ansi("Ne peut créer le fichier ") + target + Ansi(" (fichier protégé en écriture)"));
     EXPECT_EQ(ReadBytes(target), InitialRecord("Orque") + "\r\n");
-    EXPECT_TRUE(form->Modified);
+    EXPECT_TRUE(form->Modified());
 }
 
 // The window's place was written as it closed: the settings file, synced to the disk, kept the
@@ -649,7 +642,7 @@ TEST(Saving, NewKeepsProposingTheLastName)
     LayProgramFolder(dir);
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
-    form->Sheet = {InitialRecord("Gobelin")};
+    form->Document().Reset({InitialRecord("Gobelin")});
     dialogs->answerSave(dir.file("a.mst")).answerSave(std::nullopt);
     form->Sauver1Click();
     form->Nouveau1Click();
@@ -665,12 +658,11 @@ TEST(Cards, PointerOverATitleShowsTheHandAndWhetherTheMonsterIsReady)
     LayProgramFolder(dir);
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
-    form->Sheet = {InitialRecord("Gobelin"), SetField(InitialRecord("Orque"), 26, "O")};
+    form->Document().Reset({InitialRecord("Gobelin"), SetField(InitialRecord("Orque"), 26, "O")});
     form->LayoutCards();
     auto centre = [&](int i) {
-        const auto& l = form->Sheet[i];
-        return QPoint((std::stoi(GetField(l, 22)) + std::stoi(GetField(l, 24))) / 2,
-            (std::stoi(GetField(l, 23)) + std::stoi(GetField(l, 25))) / 2);
+        const TitleBox l = form->Document().Box(static_cast<std::size_t>(i));
+        return QPoint((l.left + l.right) / 2, (l.top + l.bottom) / 2);
     };
     form->PaintBoxMonstresMouseMove(centre(0).x(), centre(0).y());
     EXPECT_EQ(form->StatusText(0), QString::fromUtf8("Monstre non prêt"));
@@ -696,7 +688,7 @@ TEST(Cards, PointerOverATitleShowsTheHandAndWhetherTheMonsterIsReady)
     EXPECT_FALSE(editer->isEnabled());
     EXPECT_FALSE(supprimer->isEnabled());
     EXPECT_EQ(form->PopupIndex, -1);
-    EXPECT_FALSE(form->Modified);
+    EXPECT_FALSE(form->Modified());
 }
 
 // A tall sheet of narrow cards needs the vertical bar only.
@@ -724,7 +716,8 @@ TEST(Cards, AHorizontalBarOnlyForACardWiderThanTheVisibleArea)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        form->Sheet.assign(static_cast<std::size_t>(c.cards), InitialRecord(std::string(c.nameLength, 'M')));
+        form->Document().Reset(
+            platform::Lines(static_cast<std::size_t>(c.cards), InitialRecord(std::string(c.nameLength, 'M'))));
         form->LayoutCards();
         QCoreApplication::processEvents();
         EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, c.vertical);
@@ -738,11 +731,13 @@ TEST(Cards, TheLayoutPassSizesTheCardAreaAndLeavesTheFlag)
     LayProgramFolder(dir);
     ScriptedDialogs dialogs;
     auto form = MakeWindow(dir);
-    for (int i = 0; i < 500; ++i) form->Sheet.push_back(InitialRecord("Monstre " + std::to_string(i)));
+    platform::Lines sheet;
+    for (int i = 0; i < 500; ++i) sheet.push_back(InitialRecord("Monstre " + std::to_string(i)));
+    form->Document().Reset(sheet);
     form->LayoutCards();
-    const int lh = std::stoi(GetField(form->Sheet[1], 23));
+    const int lh = form->Document().Box(1).top;
     EXPECT_GT(lh, 0);
     EXPECT_EQ(form->Area().height, lh * 500);
     EXPECT_EQ(form->PaintBox()->height(), lh * 500);
-    EXPECT_FALSE(form->Modified);
+    EXPECT_FALSE(form->Modified());
 }

@@ -78,9 +78,8 @@ protected:
     // Right click on card i, then the popup item.
     void OnCard(int i, void (TFormQuelor::*item)())
     {
-        const auto& l = form->Sheet[static_cast<std::size_t>(i)];
-        form->PaintBoxMonstresMouseDown(Qt::RightButton, (std::stoi(GetField(l, 22)) + std::stoi(GetField(l, 24))) / 2,
-            (std::stoi(GetField(l, 23)) + std::stoi(GetField(l, 25))) / 2);
+        const TitleBox l = form->Document().Box(static_cast<std::size_t>(i));
+        form->PaintBoxMonstresMouseDown(Qt::RightButton, (l.left + l.right) / 2, (l.top + l.bottom) / 2);
         ((*form).*item)();
     }
 };
@@ -100,7 +99,7 @@ TEST_F(Workbench, EveryKindOfChangeUndoesAndRedoesAndTheFlagFollowsTheSavedState
     OnCard(0, &TFormQuelor::Descendre1Click);
     dialogs->answerMessage(ModalResult::Yes);
     OnCard(4, &TFormQuelor::Supprimer1Click);
-    const std::string edited = form->Sheet[1];
+    const std::string edited = form->Sheet()[1];
     EXPECT_EQ(GetField(edited, field::Ready), "O");
 
     // Each step back, the sheet as it was before that change, and the flag set.
@@ -117,16 +116,16 @@ TEST_F(Workbench, EveryKindOfChangeUndoesAndRedoesAndTheFlagFollowsTheSavedState
         ASSERT_TRUE(Action("Annuler2")->isEnabled());
         form->Annuler2Click();
         EXPECT_EQ(SheetNames(), names);
-        EXPECT_EQ(form->Modified, !names.empty()) << names.size(); // back to the empty sheet it started with
+        EXPECT_EQ(form->Modified(), !names.empty()) << names.size(); // back to the empty sheet it started with
     }
     EXPECT_FALSE(Action("Annuler2")->isEnabled());
 
     for (int i = 0; i < 7; ++i) form->Retablir1Click();
     EXPECT_EQ(SheetNames(), (CardNames{"Troll", "Gobelin", "Troll", "Orque"}));
-    EXPECT_EQ(form->Sheet[1], edited); // the edit redone with every field
-    EXPECT_TRUE(form->Modified);
+    EXPECT_EQ(form->Sheet()[1], edited); // the edit redone with every field
+    EXPECT_TRUE(form->Modified());
     EXPECT_FALSE(Action("Retablir1")->isEnabled());
-    EXPECT_EQ(GetField(form->Sheet[3], 22), "10"); // laid out after each step
+    EXPECT_EQ(form->Document().Box(3).left, 10); // laid out after each step
 }
 
 TEST_F(Workbench, UndoingBackToTheSavedSheetClearsTheFlagAndOpeningForgetsTheHistory)
@@ -134,27 +133,27 @@ TEST_F(Workbench, UndoingBackToTheSavedSheetClearsTheFlagAndOpeningForgetsTheHis
     Choose("Orque");
     dialogs->answerSave(dir.file("a.mst"));
     form->Sauver1Click();
-    EXPECT_FALSE(form->Modified);
+    EXPECT_FALSE(form->Modified());
     Choose("Gobelin");
-    EXPECT_TRUE(form->Modified);
+    EXPECT_TRUE(form->Modified());
     form->Annuler2Click();
-    EXPECT_FALSE(form->Modified); // the sheet is the file again
+    EXPECT_FALSE(form->Modified()); // the sheet is the file again
     form->Annuler2Click();
-    EXPECT_TRUE(form->Modified); // older than the file
+    EXPECT_TRUE(form->Modified()); // older than the file
     form->Retablir1Click();
-    EXPECT_FALSE(form->Modified);
+    EXPECT_FALSE(form->Modified());
 
     dialogs->answerOpen(dir.file("a.mst"));
     form->Ouvrir1Click();
-    EXPECT_FALSE(form->History().canUndo());
+    EXPECT_FALSE(form->Document().CanUndo());
     form->Annuler2Click(); // nothing to undo: the opened sheet stays
     EXPECT_EQ(SheetNames(), CardNames{"Orque"});
 
     Choose("Troll");
     dialogs->answerMessage(ModalResult::No);
     form->Nouveau1Click();
-    EXPECT_FALSE(form->History().canUndo());
-    EXPECT_FALSE(form->Modified);
+    EXPECT_FALSE(form->Document().CanUndo());
+    EXPECT_FALSE(form->Modified());
     EXPECT_TRUE(dialogs->unexpected().empty());
 }
 
@@ -162,12 +161,12 @@ TEST_F(Workbench, AnEditThatChangesNothingLeavesNoHistory)
 {
     Choose("Orque");
     Edit(0, 1);
-    const int after = form->History().count();
+    const int after = static_cast<int>(form->Document().HistorySize());
     Edit(0, 1);
-    EXPECT_EQ(form->History().count(), after);
+    EXPECT_EQ(static_cast<int>(form->Document().HistorySize()), after);
     dialogs->answerForm([](Form&) { return ModalResult::Cancel; });
     form->EditSheetMonster(0);
-    EXPECT_EQ(form->History().count(), after);
+    EXPECT_EQ(static_cast<int>(form->Document().HistorySize()), after);
 }
 
 TEST_F(Workbench, MovesAreOfferedWhereThereIsRoomAndTheKeysMoveTheCardUnderThePointer)
@@ -183,8 +182,8 @@ TEST_F(Workbench, MovesAreOfferedWhereThereIsRoomAndTheKeysMoveTheCardUnderThePo
     EXPECT_EQ(SheetNames(), (CardNames{"Orque", "Gobelin", "Troll"}));
 
     // The pointer over the last card; Ctrl+Up twice takes that card to the top.
-    const auto& l = form->Sheet[2];
-    form->PaintBoxMonstresMouseMove(std::stoi(GetField(l, 22)) + 2, std::stoi(GetField(l, 23)) + 2);
+    const TitleBox l = form->Document().Box(static_cast<std::size_t>(2));
+    form->PaintBoxMonstresMouseMove(l.left + 2, l.top + 2);
     form->show();
     QApplication::setActiveWindow(form.get()); // window shortcuts need an active window
     QTest::keyClick(form.get(), Qt::Key_Up, Qt::ControlModifier);
@@ -205,7 +204,7 @@ TEST_F(Workbench, SaveInOneKeyWritesTheSheetsOwnFileAndAsksOnlyTheFirstTime)
     EXPECT_EQ(form->CurrentFile(), dir.file("un.mst"));
     Choose("Gobelin");
     form->Enregistrer1Click(); // no dialog
-    EXPECT_FALSE(form->Modified);
+    EXPECT_FALSE(form->Modified());
     EXPECT_EQ(platform::ReadDataLines(dir.file("un.mst")).size(), 2u);
     EXPECT_EQ(dialogs->pending(), 0u);
     EXPECT_TRUE(dialogs->unexpected().empty());
@@ -456,8 +455,8 @@ TEST_F(Workbench, AfterAKillTheNextStartOffersTheUnsavedSheet)
     EXPECT_EQ(text.rfind("Une feuille non sauvée a été retrouvée (nouvelle feuille, modifiée le ", 0), 0u) << text;
     EXPECT_NE(text.find("). La récupérer ?"), std::string::npos);
     EXPECT_EQ(SheetNames(), (CardNames{"Troll", "Gobelin"}));
-    EXPECT_TRUE(form->Modified);
-    EXPECT_EQ(GetField(form->Sheet[1], 22), "10"); // laid out
+    EXPECT_TRUE(form->Modified());
+    EXPECT_EQ(form->Document().Box(1).left, 10); // laid out
     EXPECT_TRUE(form->Recovery().Orphans().empty()); // taken: it is this window's sheet now
     dialogs->answerMessage(ModalResult::No);
     form->Nouveau1Click();
@@ -545,7 +544,7 @@ TEST_F(Workbench, ACopyThatCannotBeRestoredIsSaidOnceAndSetAside)
                 + ".ecartee.");
         EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"feuille-" + pid + ".ecartee"});
         EXPECT_EQ(std::filesystem::file_size(folder + "/feuille-" + pid + ".ecartee"), bytes);
-        EXPECT_TRUE(form->Sheet.empty());
+        EXPECT_TRUE(form->Sheet().empty());
         // Said once: the next start has nothing to say or to offer.
         EXPECT_FALSE(form->OfferRecovery());
         std::filesystem::remove(folder + "/feuille-" + pid + ".ecartee");
