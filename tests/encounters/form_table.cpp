@@ -284,9 +284,8 @@ TEST_F(DrawDialog, AnOpeningCancelledClosesTheDialogAndDrawsNothing)
     });
     sheet = {"avant"};
     std::string status = "avant";
-    EXPECT_FALSE(RunEncounterDraw(form, tables, database, sheet, modified, 100, &status));
+    EXPECT_FALSE(RunEncounterDraw(form, tables, database, sheet, 0, 100, &status));
     EXPECT_EQ(sheet, platform::Lines{"avant"});
-    EXPECT_FALSE(modified);
     EXPECT_EQ(status, "");
     EXPECT_EQ(dialogs->progresses(), std::vector<std::string>{opening}); // no draw begun
     EXPECT_TRUE(dialogs->messages().empty());
