@@ -67,7 +67,6 @@ void BM_CountDraw(benchmark::State& state)
     const TMonsterDatabase& database = Database(monsters);
     const platform::Lines tables = Tables(monsters);
     platform::Lines sheet;
-    bool modified = false;
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -75,7 +74,7 @@ void BM_CountDraw(benchmark::State& state)
         sheet.shrink_to_fit();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        CountDraw(tables, database, "Plaine", "Herbes", std::to_string(kEncounters), {sheet, modified});
+        CountDraw(tables, database, "Plaine", "Herbes", std::to_string(kEncounters), {sheet});
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(sheet.data());
     }
@@ -93,7 +92,6 @@ void BM_TimedDraw(benchmark::State& state)
     const TMonsterDatabase& database = Database(1000);
     const platform::Lines tables = Tables(1000);
     platform::Lines sheet;
-    bool modified = false;
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -101,7 +99,7 @@ void BM_TimedDraw(benchmark::State& state)
         sheet.shrink_to_fit();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        TimedDraw(tables, tables, database, "Plaine", "Herbes", "1", std::to_string(days), {sheet, modified});
+        TimedDraw(tables, tables, database, "Plaine", "Herbes", "1", std::to_string(days), {sheet});
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(sheet.data());
     }

@@ -109,15 +109,13 @@ void CheckCountDraw(const platform::Lines& tables, const TMonsterDatabase& datab
 {
     Messages messages;
     platform::Lines sheet{"avant"};
-    bool modified = false;
     End end;
     {
         fuzz::FedRandom fed(feed, DiceBudget);
-        end = Run([&] { CountDraw(tables, database, region, terrain, countText, {sheet, modified}); });
+        end = Run([&] { CountDraw(tables, database, region, terrain, countText, {sheet}); });
     }
     FUZZ_CHECK(!sheet.empty() && sheet[0] == "avant");
     const int appended = static_cast<int>(sheet.size()) - 1;
-    FUZZ_CHECK(modified == (appended > 0));
     for (std::size_t i = 1; i < sheet.size(); ++i) {
         const int k = database.MonsterIndex(GetField(sheet[i], field::Name));
         FUZZ_CHECK(k >= 0 && sheet[i] == database[static_cast<std::size_t>(k)]);
@@ -140,17 +138,13 @@ void CheckTimedDraw(const platform::Lines& tables, const TMonsterDatabase& datab
 {
     Messages messages;
     platform::Lines sheet{"avant"};
-    bool modified = false;
     End end;
     {
         fuzz::FedRandom fed(feed, DiceBudget);
-        end = Run([&] {
-            TimedDraw(tables, tables, database, region, terrain, firstText, lastText, {sheet, modified});
-        });
+        end = Run([&] { TimedDraw(tables, tables, database, region, terrain, firstText, lastText, {sheet}); });
     }
     FUZZ_CHECK(!sheet.empty() && sheet[0] == "avant");
     const int appended = static_cast<int>(sheet.size()) - 1;
-    FUZZ_CHECK(modified == (appended > 0));
     CheckBoxes(database, messages.shown);
 
     int first = 0, last = 0;
