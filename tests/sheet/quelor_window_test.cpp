@@ -249,10 +249,10 @@ TEST_F(Sheets, OpenedAndSavedKeepsEveryByteButTheTitleBoxes)
     // Accents, short and long lines, an empty line, LF and CR line ends, stale boxes.
     const std::string accents = Ansi("Élémentaire de feu") + E + Ansi("Plan élémentaire");
     std::string prepared = InitialRecord("Ogre", 36);
-    prepared = SetField(prepared, 22, "999");
-    prepared = SetField(prepared, 26, "O");
-    prepared = SetField(prepared, 28, "9  12  7");
-    const std::string timed = SetField(InitialRecord("Loup"), 36, Ansi("Jour 1 à 15 h"));
+    prepared = SetField(prepared, field::CardLeft, "999");
+    prepared = SetField(prepared, field::Ready, "O");
+    prepared = SetField(prepared, field::HitPoints, "9  12  7");
+    const std::string timed = SetField(InitialRecord("Loup"), field::EncounterTime, Ansi("Jour 1 à 15 h"));
     const std::string content = accents + "\n" + prepared + "\r" + "\r\n" + timed + "\r\n" + InitialRecord("Rat", 40);
     WriteBytes(dir.file("in.mst"), content);
 
@@ -274,14 +274,14 @@ TEST_F(Sheets, OpenedAndSavedKeepsEveryByteButTheTitleBoxes)
     ASSERT_EQ(saved.substr(saved.size() - 2), "\r\n");
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 5);
     for (size_t i = 0; i < in.size(); ++i) {
-        const int n = std::max(FieldCount(in[i]), 26);
+        const int n = std::max(FieldCount(in[i]), field::CardBottom + 1);
         EXPECT_EQ(FieldCount(out[i]), n) << i;
         for (int f = 0; f < n; ++f)
-            if (f < 22 || f > 25) {
+            if (!testing_support::InTitleBox(f)) {
                 EXPECT_EQ(GetField(out[i], f), GetField(in[i], f)) << i << ":" << f;
             }
     }
-    EXPECT_EQ(GetField(out[1], 22), "10");
+    EXPECT_EQ(GetField(out[1], field::CardLeft), "10");
     EXPECT_FALSE(form->Modified());
 }
 
@@ -564,7 +564,7 @@ TEST_F(Saving, NewKeepsProposingTheLastName)
 // ---------------------------------------------------------------------------------------------
 TEST_F(Cards, PointerOverATitleShowsTheHandAndWhetherTheMonsterIsReady)
 {
-    form->Document().Reset({InitialRecord("Gobelin"), SetField(InitialRecord("Orque"), 26, "O")});
+    form->Document().Reset({InitialRecord("Gobelin"), SetField(InitialRecord("Orque"), field::Ready, "O")});
     form->LayoutCards();
     auto centre = [&](int i) {
         const TitleBox l = form->Document().Box(static_cast<std::size_t>(i));
