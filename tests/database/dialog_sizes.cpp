@@ -3,7 +3,6 @@
 // one run to the next and fitted to the screen.
 #include "database/UnitChoixMonstre.h"
 #include "database/UnitConfigMonstres.h"
-#include "platform/WindowState.h"
 #include "tests/support/FormSizes.h"
 #include "tests/support/TestSupport.h"
 
@@ -15,7 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-using testing_support::ScriptedDialogs;
+using testing_support::GrowingDialogs;
 
 namespace {
 
@@ -85,39 +84,24 @@ QSize ToCorner(const platform::Form& form, const Anchored& a)
     return {a.left ? r.left() : form.width() - r.right(), form.height() - r.bottom()};
 }
 
-class GrowingDialogs : public ::testing::Test {
-protected:
-    // Every run of the test starts as the first run of the program.
-    void SetUp() override { platform::Settings().clear(); }
-    void TearDown() override { platform::Settings().clear(); }
-
-    ScriptedDialogs dialogs;
-};
-
 } // namespace
 
 TEST_F(GrowingDialogs, OpenAtTheirLeastSizeTheFirstTime)
 {
     for (const Dialog& d : Dialogs) {
         SCOPED_TRACE(d.name);
-        std::unique_ptr<platform::Form> form = d.make();
-        form->show();
-        EXPECT_EQ(form->size(), form->minimumSize());
-        // The list 240 pixels wide, in whole rows, as far down as what is beside it.
-        const TListBoxMonstres& list = *d.list(*form);
-        EXPECT_EQ(list.width(), 240);
-        EXPECT_GE(Rows(list), 10);
-        int besideBottom = 0;
-        for (QWidget* w : d.beside(*form))
-            besideBottom = std::max(besideBottom, w->mapTo(form.get(), QPoint(0, w->height())).y());
-        const int listBottom = list.mapTo(form.get(), QPoint(0, list.height())).y();
-        EXPECT_LE(listBottom, besideBottom);
-        EXPECT_GT(listBottom + TListBoxMonstres::RowHeight, besideBottom);
-        // It cannot be made smaller.
-        const QSize least = form->size();
-        form->resize(least / 2);
-        EXPECT_EQ(form->size(), least);
-        form->hide();
+        testing_support::ExpectItOpensAtItsLeastSize(d.make, [&](platform::Form& form) {
+            // The list 240 pixels wide, in whole rows, as far down as what is beside it.
+            const TListBoxMonstres& list = *d.list(form);
+            EXPECT_EQ(list.width(), 240);
+            EXPECT_GE(Rows(list), 10);
+            int besideBottom = 0;
+            for (QWidget* w : d.beside(form))
+                besideBottom = std::max(besideBottom, w->mapTo(&form, QPoint(0, w->height())).y());
+            const int listBottom = list.mapTo(&form, QPoint(0, list.height())).y();
+            EXPECT_LE(listBottom, besideBottom);
+            EXPECT_GT(listBottom + TListBoxMonstres::RowHeight, besideBottom);
+        });
     }
 }
 
@@ -152,27 +136,8 @@ TEST_F(GrowingDialogs, ANewOneOpensAtTheSizeTheLastOneWasLeftAt)
 {
     for (const Dialog& d : Dialogs) {
         SCOPED_TRACE(d.name);
-        QSize left, grown;
-        {
-            std::unique_ptr<platform::Form> form = d.make();
-            form->show();
-            // Larger, as far as the screen has room for.
-            const QSize room
-                = form->screen()->availableGeometry().size() - (form->frameGeometry().size() - form->size());
-            const QSize larger = (form->size() + QSize(120, 90)).boundedTo(room);
-            ASSERT_TRUE(larger.width() > form->width() || larger.height() > form->height());
-            form->resize(larger.expandedTo(form->size()));
-            left = form->size();
-            grown = d.list(*form)->size();
-            form->hide();
-        }
-        std::unique_ptr<platform::Form> form = d.make();
-        EXPECT_EQ(form->size(), left);
-        EXPECT_EQ(d.list(*form)->size(), grown); // laid out before it is shown
-        form->show();
-        EXPECT_EQ(form->size(), left);
-        EXPECT_EQ(d.list(*form)->size(), grown);
-        form->hide();
+        testing_support::ExpectANewOneOpensAtTheSizeTheLastOneWasLeftAt(
+            d.make, [&](platform::Form& form) { return std::vector<QWidget*>{d.list(form)}; });
     }
 }
 

@@ -4,7 +4,6 @@
 #include "encounters/StringGrid.h"
 #include "encounters/UnitConfigTables.h"
 #include "encounters/UnitTable.h"
-#include "platform/WindowState.h"
 #include "tests/encounters/TableText.h"
 #include "tests/support/FormSizes.h"
 #include "tests/support/TestSupport.h"
@@ -17,7 +16,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-using testing_support::ScriptedDialogs;
+using testing_support::GrowingDialogs;
 using namespace table_text;
 
 namespace {
@@ -87,30 +86,13 @@ QSize ToCorner(const platform::Form& form, const QPushButton& button)
     return {form.width() - r.right(), form.height() - r.bottom()};
 }
 
-class GrowingDialogs : public ::testing::Test {
-protected:
-    // Every run of the test starts as the first run of the program.
-    void SetUp() override { platform::Settings().clear(); }
-    void TearDown() override { platform::Settings().clear(); }
-
-    ScriptedDialogs dialogs;
-};
-
 } // namespace
 
 TEST_F(GrowingDialogs, OpenAtTheirLeastSizeTheFirstTime)
 {
     for (const Dialog& d : Dialogs) {
         SCOPED_TRACE(d.name);
-        std::unique_ptr<platform::Form> form = d.make();
-        form->show();
-        EXPECT_EQ(form->size(), form->minimumSize());
-        d.atLeastSize(*form);
-        // It cannot be made smaller.
-        const QSize least = form->size();
-        form->resize(least / 2);
-        EXPECT_EQ(form->size(), least);
-        form->hide();
+        testing_support::ExpectItOpensAtItsLeastSize(d.make, d.atLeastSize);
     }
 }
 
@@ -147,30 +129,11 @@ TEST_F(GrowingDialogs, ANewOneOpensAtTheSizeTheLastOneWasLeftAt)
 {
     for (const Dialog& d : Dialogs) {
         SCOPED_TRACE(d.name);
-        QSize left;
-        std::vector<QSize> grown;
-        {
-            std::unique_ptr<platform::Form> form = d.make();
-            form->show();
-            // Larger, as far as the screen has room for.
-            const QSize room
-                = form->screen()->availableGeometry().size() - (form->frameGeometry().size() - form->size());
-            const QSize larger = (form->size() + QSize(120, 90)).boundedTo(room);
-            ASSERT_TRUE(larger.width() > form->width() || larger.height() > form->height());
-            form->resize(larger.expandedTo(form->size()));
-            left = form->size();
-            for (const Grower& g : d.growers(*form)) grown.push_back(g.widget->size());
-            form->hide();
-        }
-        std::unique_ptr<platform::Form> form = d.make();
-        // Laid out at that size before it is shown: what the form reads of its grids is true.
-        EXPECT_EQ(form->size(), left);
-        const std::vector<Grower> growers = d.growers(*form);
-        for (std::size_t i = 0; i < growers.size(); ++i)
-            EXPECT_EQ(growers[i].widget->size(), grown[i]) << growers[i].widget->objectName().toStdString();
-        form->show();
-        EXPECT_EQ(form->size(), left);
-        form->hide();
+        testing_support::ExpectANewOneOpensAtTheSizeTheLastOneWasLeftAt(d.make, [&](platform::Form& form) {
+            std::vector<QWidget*> widgets;
+            for (const Grower& g : d.growers(form)) widgets.push_back(g.widget);
+            return widgets;
+        });
     }
 }
 

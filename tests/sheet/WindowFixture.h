@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -38,7 +39,20 @@ protected:
         WriteBytes(dir.file("Tresor.Dat"), "A\r\n");
         WriteBytes(dir.file("Magie.Dat"), "Principale\r\n");
         std::filesystem::copy_file(source + "/data/Main.cur", dir.file("Main.cur"));
-        form = std::make_unique<TFormQuelor>(dir.file("Quelor"), QStringList{});
+        form = AnotherWindow();
+    }
+
+    // A window of its own on the same folder, as a next run of the program.
+    std::unique_ptr<TFormQuelor> AnotherWindow(QStringList arguments = {}) const
+    {
+        return std::make_unique<TFormQuelor>(dir.file("Quelor"), std::move(arguments));
+    }
+
+    // The window made again, with that command line: what the folder holds now is read.
+    void Reopen(QStringList arguments = {})
+    {
+        form.reset();
+        form = AnotherWindow(std::move(arguments));
     }
 
     // Adds the database monster of that name through the chooser.

@@ -19,6 +19,15 @@ using testing_support::SparseLine;
 
 namespace {
 
+// A line of a name and a title box, as the sheet's file keeps it.
+std::string BoxedLine(const std::string& name, const std::string& left, const std::string& top,
+    const std::string& right, const std::string& bottom)
+{
+    return SparseLine({{field::Name, name}, {field::CardLeft, left}, {field::CardTop, top}, {field::CardRight, right},
+                          {field::CardBottom, bottom}},
+        field::CardBottom + 1);
+}
+
 std::array<std::string, 4> TitleBox(const std::string& line)
 {
     return {GetField(line, field::CardLeft), GetField(line, field::CardTop), GetField(line, field::CardRight),
@@ -76,14 +85,14 @@ TEST_F(CardLayout, AddsExactlyTheTitleBoxFieldsAndKeepsTheOthers)
 {
     const std::string database = SparseLine({{0, "Orque"}, {21, "65"}});
     const std::string timed = SparseLine({{0, "Orque"}, {36, TimedTitleTime()}}, 37);
-    const std::string prepared = SparseLine({{0, "Orque"}, {26, "O"}, {27, "3"}, {35, "Anneau"}}, 36);
+    const std::string prepared = SparseLine({{0, "Orque"}, {field::Ready, "O"}, {27, "3"}, {35, "Anneau"}}, 36);
     platform::Lines sheet = {database, timed, prepared, ""};
     LayoutCards(canvas, sheet);
 
-    EXPECT_EQ(FieldCount(sheet[0]), 26);
+    EXPECT_EQ(FieldCount(sheet[0]), field::CardBottom + 1);
     EXPECT_EQ(FieldCount(sheet[1]), 37);
     EXPECT_EQ(FieldCount(sheet[2]), 36);
-    EXPECT_EQ(FieldCount(sheet[3]), 26);
+    EXPECT_EQ(FieldCount(sheet[3]), field::CardBottom + 1);
     for (std::size_t i = 0; i < 3; ++i) {
         const std::string& before = i == 0 ? database : i == 1 ? timed : prepared;
         for (int f = 0; f < FieldCount(before); ++f) {
@@ -97,12 +106,12 @@ TEST_F(CardLayout, AddsExactlyTheTitleBoxFieldsAndKeepsTheOthers)
 
 TEST_F(CardLayout, RewritesStaleTitleBoxes)
 {
-    platform::Lines sheet = {SparseLine({{0, "Orque"}, {22, "999"}, {23, "abc"}, {24, "-5"}, {25, ""}}, 26)};
+    platform::Lines sheet = {BoxedLine("Orque", "999", "abc", "-5", "")};
     LayoutCards(canvas, sheet);
     EXPECT_EQ(TitleBox(sheet[0]), (Box{"10", "0", "55", "16"}));
     LayoutCards(canvas, sheet); // a second pass changes nothing
     EXPECT_EQ(TitleBox(sheet[0]), (Box{"10", "0", "55", "16"}));
-    EXPECT_EQ(FieldCount(sheet[0]), 26);
+    EXPECT_EQ(FieldCount(sheet[0]), field::CardBottom + 1);
 }
 
 TEST_F(CardLayout, SetsItsOwnFontsWhateverTheCanvasHeld)
@@ -138,8 +147,8 @@ TEST_F(CardLayout, EmptySheetHasNoHeightAndTheMarginOnly)
 TEST_F(CardLayout, WidestCoversTheTreasureLineWhenItIsLonger)
 {
     const std::string magic(100, 'x');
-    platform::Lines sheet = {
-        SparseLine({{0, "Orque"}, {26, "O"}, {31, "45"}, {35, magic}}, 36), SparseLine({{0, "Crapaud des cavernes"}})};
+    platform::Lines sheet = {SparseLine({{0, "Orque"}, {field::Ready, "O"}, {31, "45"}, {35, magic}}, 36),
+        SparseLine({{0, "Crapaud des cavernes"}})};
     const CardArea area = LayoutCards(canvas, sheet);
     // "Trésor : " (9 bytes), "45 PO " (6), "Objets magiques : " + 100 (118), 6 pixels each.
     EXPECT_EQ(area.horizontalRange, 10 + 6 * (9 + 6 + 118) + 10);
@@ -160,9 +169,9 @@ TEST_F(CardLayout, EncounterTimeWidensTheTitleBoxHitAreaAndRange)
 TEST_F(CardLayout, MeasuredBoxesAndRangeAgreeWithThePaintedTexts)
 {
     platform::Lines sheet
-        = {SparseLine({{0, "Crapaud des cavernes"}, {26, "O"}, {27, "3"}, {28, "9  12  7"}, {31, "45"}}, 36),
-            SparseLine({{0, "Orque"}, {26, "N"}, {27, " "}, {28, " "}, {29, " "}, {30, " "}, {31, " "}, {32, " "},
-                           {33, " "}, {34, " "}, {35, " "}},
+        = {SparseLine({{0, "Crapaud des cavernes"}, {field::Ready, "O"}, {27, "3"}, {28, "9  12  7"}, {31, "45"}}, 36),
+            SparseLine({{0, "Orque"}, {field::Ready, "N"}, {27, " "}, {28, " "}, {29, " "}, {30, " "}, {31, " "},
+                           {32, " "}, {33, " "}, {34, " "}, {35, " "}},
                 36),
             SparseLine({{0, "Kobold"}, {36, TimedTitleTime()}}, 37),
             SparseLine({{0, "Gobelin"}, {29, "12"}, {33, "3"}, {35, std::string(60, 'y')}}, 36)};
@@ -231,18 +240,17 @@ TEST(CardHitSheet, EmptySheetHitsNothing) { EXPECT_EQ(CardAtPoint({}, 20, 8), -1
 
 TEST(CardHitSheet, LastMatchWins)
 {
-    const std::string box = SparseLine({{0, "A"}, {22, "0"}, {23, "0"}, {24, "100"}, {25, "100"}}, 26);
-    const std::string other = SparseLine({{0, "B"}, {22, "200"}, {23, "0"}, {24, "300"}, {25, "100"}}, 26);
+    const std::string box = BoxedLine("A", "0", "0", "100", "100");
+    const std::string other = BoxedLine("B", "200", "0", "300", "100");
     EXPECT_EQ(CardAtPoint({box, box, other}, 50, 50), 1);
     EXPECT_EQ(CardAtPoint({box, other, box}, 50, 50), 2);
 }
 
 TEST(CardHitSheet, LinesWithoutWholeNumberBoxesAreNoCard)
 {
-    const std::string box = SparseLine({{0, "A"}, {22, "0"}, {23, "0"}, {24, "100"}, {25, "100"}}, 26);
+    const std::string box = BoxedLine("A", "0", "0", "100", "100");
     const platform::Lines sheet = {box, SparseLine({{0, "never laid out"}}), "",
-        SparseLine({{0, "B"}, {22, "0"}, {23, "0"}, {24, "100x"}, {25, "100"}}, 26),
-        SparseLine({{0, "C"}, {22, "0"}, {23, "0"}, {24, "99999999999"}, {25, "100"}}, 26)};
+        BoxedLine("B", "0", "0", "100x", "100"), BoxedLine("C", "0", "0", "99999999999", "100")};
     EXPECT_EQ(CardAtPoint(sheet, 50, 50), 0);
     EXPECT_EQ(CardAtPoint({sheet[1], sheet[2]}, 50, 50), -1);
 }

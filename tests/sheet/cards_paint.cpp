@@ -94,7 +94,7 @@ TEST_F(CardPaint, UnpreparedCardShowsEmptyCountHitPointsAndTreasure)
 
 TEST_F(CardPaint, FontsOfTitleAndBody)
 {
-    platform::Lines sheet = {SparseLine({{0, "Orque"}, {26, "O"}, {31, "45"}}, 36)};
+    platform::Lines sheet = {SparseLine({{0, "Orque"}, {field::Ready, "O"}, {31, "45"}}, 36)};
     const auto ops = Paint(sheet);
     ASSERT_EQ(ops.size(), 6u); // the fill, then five texts
     EXPECT_EQ(ops[1].fontName, "Arial");
@@ -111,7 +111,7 @@ TEST_F(CardPaint, FontsOfTitleAndBody)
 TEST_F(CardPaint, PreparedCardShowsItsValues)
 {
     platform::Lines sheet
-        = {SparseLine({{0, "Crapaud des cavernes"}, {26, "O"}, {27, "3"}, {28, "9  12  7"}, {31, "45"}}, 36)};
+        = {SparseLine({{0, "Crapaud des cavernes"}, {field::Ready, "O"}, {27, "3"}, {28, "9  12  7"}, {31, "45"}}, 36)};
     EXPECT_EQ(TextsOf(Paint(sheet)),
         (std::vector<Written>{{10, 0, "Crapaud des cavernes"}, {199, 0, "nb : 3"}, {241, 0, "PV : 9  12  7"},
             {10, 16, platform::Ansi("Trésor : ")}, {64, 16, "45 PO "}}));
@@ -133,7 +133,7 @@ TEST_F(CardPaint, TreasurePartsInOrderSkippingEmptyOnes)
 
 TEST_F(CardPaint, CountNotWholeShowsEverySuffix)
 {
-    std::map<int, std::string> fields = {{0, "Orque"}, {26, "N"}};
+    std::map<int, std::string> fields = {{0, "Orque"}, {field::Ready, "N"}};
     for (int f = field::Number; f <= field::MagicItems; ++f) fields[f] = " ";
     platform::Lines sheet = {SparseLine(fields, 36)};
     const auto ops = Paint(sheet);

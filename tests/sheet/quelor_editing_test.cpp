@@ -104,7 +104,7 @@ TEST_F(Editing, ChoosingAppendsTheChosenRecordWithTheBoxesAndLaysItOut)
     EXPECT_EQ(GetField(line, 0), "Orque");
     EXPECT_EQ(GetField(line, 7), "Q");
     EXPECT_EQ(GetField(line, 8), "Orque8");
-    EXPECT_EQ(FieldCount(form->Document().SavedLines()[0]), 26); // as saved, with its title box
+    EXPECT_EQ(FieldCount(form->Document().SavedLines()[0]), field::CardBottom + 1); // as saved, with its title box
     EXPECT_EQ(form->Document().Box(0).left, 10);
     EXPECT_EQ(GetField(form->MonsterDatabase[0], 7), "Orque7"); // the database keeps its own
 
@@ -161,7 +161,7 @@ TEST_F(Editing, PreparedWithAWholeNumberTheMonsterIsReady)
     EXPECT_EQ(GetField(line, 10), "4");
     EXPECT_EQ(FieldCount(line), 36);
     EXPECT_EQ(GetField(form->Sheet()[1], 10), "Orque10"); // the other copy is untouched
-    EXPECT_EQ(FieldCount(form->Document().SavedLines()[1]), 26);
+    EXPECT_EQ(FieldCount(form->Document().SavedLines()[1]), field::CardBottom + 1);
 
     const QPoint p = TitleOf(0);
     form->PaintBoxMonstresMouseMove(p.x(), p.y());
@@ -339,7 +339,7 @@ TEST_F(Editing, ControlCharactersTypedIntoBoxesBecomeSpacesAndTheSheetReadsBack)
     form->Ouvrir1Click();
     ASSERT_EQ(form->Sheet().size(), 1u);
     for (int f = 0; f < 36; ++f)
-        if (f < 22 || f > 25) {
+        if (!testing_support::InTitleBox(f)) {
             EXPECT_EQ(GetField(form->Sheet()[0], f), GetField(line, f)) << f;
         }
 }

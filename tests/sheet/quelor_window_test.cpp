@@ -7,6 +7,7 @@
 #include "platform/LineFile.h"
 #include "platform/WindowState.h"
 #include "sheet/UnitQuelor.h"
+#include "tests/sheet/WindowFixture.h"
 #include "tests/support/Records.h"
 #include "tests/support/TestSupport.h"
 
@@ -41,36 +42,22 @@ namespace {
 
 const std::string E = "\x1b";
 
-// The tables that the preparation dialog reads when it is created.
-void LayTables(const TempDir& dir)
-{
-    WriteBytes(dir.file("Tresor.Dat"), "A\r\n");
-    WriteBytes(dir.file("Magie.Dat"), "Principale\r\n");
-}
-
-// A program folder with the three start-up files.
-void LayProgramFolder(const TempDir& dir)
-{
-    LayTables(dir);
-    WriteBytes(dir.file("Monstres.Dat"), InitialRecord("Gobelin") + "\r\n" + InitialRecord("Orque") + "\r\n");
-    WriteBytes(dir.file("Quelor.Dat"), "Plaine\r\n");
-    std::filesystem::copy_file(std::string(QUELOR_SOURCE_DIR) + "/data/Main.cur", dir.file("Main.cur"));
-}
-
-std::unique_ptr<TFormQuelor> MakeWindow(const TempDir& dir, QStringList arguments = {})
-{
-    return std::make_unique<TFormQuelor>(dir.file("Quelor"), arguments);
-}
+// Each group of tests runs on the window's own program folder.
+using StartUp = testing_support::WindowTest;
+using Menus = testing_support::WindowTest;
+using CommandLine = testing_support::WindowTest;
+using Sheets = testing_support::WindowTest;
+using Saving = testing_support::WindowTest;
+using Closing = testing_support::WindowTest;
+using Cards = testing_support::WindowTest;
 
 } // namespace
 
-TEST(StartUp, MissingFilesAreReportedInOrderThenTheWindowRuns)
+TEST_F(StartUp, MissingFilesAreReportedInOrderThenTheWindowRuns)
 {
-    TempDir dir;
-    LayTables(dir);
-    ScriptedDialogs dialogs;
+    for (const char* name : {"Quelor.Dat", "Monstres.Dat", "Main.cur"}) std::filesystem::remove(dir.file(name));
     dialogs->answerMessage(ModalResult::OK).answerMessage(ModalResult::OK).answerMessage(ModalResult::OK);
-    auto form = MakeWindow(dir);
+    Reopen();
 
     const auto shown = dialogs->messages();
     ASSERT_EQ(shown.size(), 3u);
@@ -87,30 +74,23 @@ TEST(StartUp, MissingFilesAreReportedInOrderThenTheWindowRuns)
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Feuille de Monstres"));
 }
 
-TEST(StartUp, ShippedFilesLoadWithoutAnyBox)
+TEST_F(StartUp, ShippedFilesLoadWithoutAnyBox)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
-    ScriptedDialogs dialogs;
-    auto form = MakeWindow(dir);
     EXPECT_TRUE(dialogs->shown().empty());
-    EXPECT_EQ(form->MonsterDatabase.size(), 2u);
-    EXPECT_EQ(form->MonsterDatabase.MonsterIndex("Orque"), 1);
+    EXPECT_EQ(form->MonsterDatabase.size(), 3u);
+    EXPECT_EQ(form->MonsterDatabase.MonsterIndex("Gobelin"), 1);
     EXPECT_EQ(form->EncounterTables.size(), 1u);
     EXPECT_FALSE(form->Modified());
 }
 
 // A pipe under the settings' name held the start up before any window showed.
-TEST(StartUp, SettingsThatAreNoFileAreLeftAloneAndSaidInTheStatusBar)
+TEST_F(StartUp, SettingsThatAreNoFileAreLeftAloneAndSaidInTheStatusBar)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
     const QString settings = platform::SettingsPath();
     QDir().mkpath(QFileInfo(settings).absolutePath());
     std::filesystem::remove(settings.toStdString());
-    ScriptedDialogs dialogs;
     testing_support::FeedingPipe pipe(settings.toStdString(), "[General]\nfenetre=@ByteArray(x)\n");
-    auto form = MakeWindow(dir);
+    Reopen();
     EXPECT_FALSE(form->RestoreWindowState()); // as the start does
     form->show();
     EXPECT_TRUE(dialogs->shown().empty());
@@ -122,33 +102,28 @@ TEST(StartUp, SettingsThatAreNoFileAreLeftAloneAndSaidInTheStatusBar)
 
 // Installed under a prefix that the system's data dirs do not name (they are the scratch folder of
 // the run here, as on a machine that was never told of it), from the program's own folder.
-TEST(StartUp, AnInstallationUnderAnyPrefixFindsItsDataFromTheProgramsFolder)
+TEST_F(StartUp, AnInstallationUnderAnyPrefixFindsItsDataFromTheProgramsFolder)
 {
     TempDir prefix;
     const std::string bin = prefix.file(QUELOR_INSTALL_BINDIR);
     const std::string data = prefix.file(QUELOR_INSTALL_DATADIR "/quelor");
     std::filesystem::create_directories(bin);
     std::filesystem::create_directories(data);
-    TempDir laid;
-    LayProgramFolder(laid);
     for (const char* name : {"Quelor.Dat", "Monstres.Dat", "Main.cur", "Tresor.Dat", "Magie.Dat"})
-        std::filesystem::copy_file(laid.file(name), data + "/" + name);
-    ScriptedDialogs dialogs;
-    auto form = std::make_unique<TFormQuelor>(bin + "/Quelor", QStringList{});
+        std::filesystem::copy_file(dir.file(name), data + "/" + name);
+    form.reset();
+    form = std::make_unique<TFormQuelor>(bin + "/Quelor", QStringList{});
     EXPECT_TRUE(dialogs->shown().empty());
-    EXPECT_EQ(form->MonsterDatabase.size(), 2u);
+    EXPECT_EQ(form->MonsterDatabase.size(), 3u);
     EXPECT_EQ(form->EncounterTables.size(), 1u);
     EXPECT_EQ(DataFilePath("Tresor.Dat"), data + "/Tresor.Dat");
 }
 
-TEST(StartUp, ACursorFileThatIsNoCursorGivesTheCodeInAPlainBox)
+TEST_F(StartUp, ACursorFileThatIsNoCursorGivesTheCodeInAPlainBox)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
     WriteBytes(dir.file("Main.cur"), "pas un curseur");
-    ScriptedDialogs dialogs;
     dialogs->answerMessage(ModalResult::OK);
-    auto form = MakeWindow(dir);
+    Reopen();
     ASSERT_EQ(dialogs->messages().size(), 1u);
     const auto box = dialogs->messages()[0];
     EXPECT_EQ(box.kind, MsgKind::Plain);
@@ -156,12 +131,8 @@ TEST(StartUp, ACursorFileThatIsNoCursorGivesTheCodeInAPlainBox)
     EXPECT_EQ(box.text, "Erreur en chargeant le curseur en forme de main... (13)");
 }
 
-TEST(Menus, CaptionsShortcutsAndToolBarHints)
+TEST_F(Menus, CaptionsShortcutsAndToolBarHints)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
-    ScriptedDialogs dialogs;
-    auto form = MakeWindow(dir);
     struct Item {
         const char* name;
         const char* caption;
@@ -218,12 +189,8 @@ TEST(Menus, CaptionsShortcutsAndToolBarHints)
 
 // Right-clicking the menu bar offered Qt's menu of the bars: one item without text, which hid the
 // tool bar with no way back.
-TEST(Menus, TheToolBarCannotBeHidden)
+TEST_F(Menus, TheToolBarCannotBeHidden)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
-    ScriptedDialogs dialogs;
-    auto form = MakeWindow(dir);
     form->show();
     auto* bar = form->findChild<QToolBar*>("PanelTop");
     ASSERT_NE(bar, nullptr);
@@ -242,16 +209,13 @@ TEST(Menus, TheToolBarCannotBeHidden)
 }
 
 // ---------------------------------------------------------------------------------------------
-TEST(CommandLine, ArgumentsAreJoinedIntoOneFileNameAndOpenedAtFirstActivationOnly)
+TEST_F(CommandLine, ArgumentsAreJoinedIntoOneFileNameAndOpenedAtFirstActivationOnly)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
     const std::string sheet = dir.file("ma feuille.mst");
     WriteBytes(sheet, InitialRecord("Gobelin") + "\r\n" + InitialRecord("Orque", 37) + "\r\n");
     for (QStringList args : {QStringList{QString::fromStdString(dir.path() + "/ma"), "feuille.mst"},
              QStringList{QString::fromStdString(sheet)}}) {
-        ScriptedDialogs dialogs;
-        auto form = MakeWindow(dir, args);
+        Reopen(args);
         EXPECT_EQ(form->CommandLineFile(), sheet);
         EXPECT_TRUE(form->Sheet().empty());
         form->FormActivate();
@@ -265,13 +229,10 @@ TEST(CommandLine, ArgumentsAreJoinedIntoOneFileNameAndOpenedAtFirstActivationOnl
     }
 }
 
-TEST(CommandLine, AFileThatDoesNotExistGivesTheOpenErrorAndAnEmptySheet)
+TEST_F(CommandLine, AFileThatDoesNotExistGivesTheOpenErrorAndAnEmptySheet)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
-    ScriptedDialogs dialogs;
     dialogs->answerMessage(ModalResult::OK);
-    auto form = MakeWindow(dir, {QString::fromStdString(dir.file("absent.mst"))});
+    Reopen({QString::fromStdString(dir.file("absent.mst"))});
     form->FormActivate();
     ASSERT_EQ(dialogs->messages().size(), 1u);
     const auto box = dialogs->messages()[0];
@@ -283,22 +244,18 @@ TEST(CommandLine, AFileThatDoesNotExistGivesTheOpenErrorAndAnEmptySheet)
 }
 
 // ---------------------------------------------------------------------------------------------
-TEST(Sheets, OpenedAndSavedKeepsEveryByteButTheTitleBoxes)
+TEST_F(Sheets, OpenedAndSavedKeepsEveryByteButTheTitleBoxes)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
     // Accents, short and long lines, an empty line, LF and CR line ends, stale boxes.
     const std::string accents = Ansi("Élémentaire de feu") + E + Ansi("Plan élémentaire");
     std::string prepared = InitialRecord("Ogre", 36);
-    prepared = SetField(prepared, 22, "999");
-    prepared = SetField(prepared, 26, "O");
-    prepared = SetField(prepared, 28, "9  12  7");
-    const std::string timed = SetField(InitialRecord("Loup"), 36, Ansi("Jour 1 à 15 h"));
+    prepared = SetField(prepared, field::CardLeft, "999");
+    prepared = SetField(prepared, field::Ready, "O");
+    prepared = SetField(prepared, field::HitPoints, "9  12  7");
+    const std::string timed = SetField(InitialRecord("Loup"), field::EncounterTime, Ansi("Jour 1 à 15 h"));
     const std::string content = accents + "\n" + prepared + "\r" + "\r\n" + timed + "\r\n" + InitialRecord("Rat", 40);
     WriteBytes(dir.file("in.mst"), content);
 
-    ScriptedDialogs dialogs;
-    auto form = MakeWindow(dir);
     dialogs->answerOpen(dir.file("in.mst")).answerSave(dir.file("out.mst"));
     form->Ouvrir1Click();
     ASSERT_EQ(form->Sheet().size(), 5u);
@@ -317,22 +274,20 @@ TEST(Sheets, OpenedAndSavedKeepsEveryByteButTheTitleBoxes)
     ASSERT_EQ(saved.substr(saved.size() - 2), "\r\n");
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 5);
     for (size_t i = 0; i < in.size(); ++i) {
-        const int n = std::max(FieldCount(in[i]), 26);
+        const int n = std::max(FieldCount(in[i]), field::CardBottom + 1);
         EXPECT_EQ(FieldCount(out[i]), n) << i;
         for (int f = 0; f < n; ++f)
-            if (f < 22 || f > 25) {
+            if (!testing_support::InTitleBox(f)) {
                 EXPECT_EQ(GetField(out[i], f), GetField(in[i], f)) << i << ":" << f;
             }
     }
-    EXPECT_EQ(GetField(out[1], 22), "10");
+    EXPECT_EQ(GetField(out[1], field::CardLeft), "10");
     EXPECT_FALSE(form->Modified());
 }
 
 // A PDF opened as a sheet became hundreds of "monsters", and was saved back as such.
-TEST(Sheets, FilesThatAreNoSheetAreRefusedAndTheSheetIsKept)
+TEST_F(Sheets, FilesThatAreNoSheetAreRefusedAndTheSheetIsKept)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
     std::filesystem::create_directory(dir.file("dossier.mst"));
     std::string garbage;
     for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919) & 0xFF);
@@ -342,8 +297,6 @@ TEST(Sheets, FilesThatAreNoSheetAreRefusedAndTheSheetIsKept)
     WriteBytes(dir.file("long.mst"), std::string(1 << 20, 'x') + E + "y");
     WriteBytes(dir.file("vide.mst"), "");
 
-    ScriptedDialogs dialogs;
-    auto form = MakeWindow(dir);
     const platform::Lines kept = {InitialRecord("Orque")};
     struct Case {
         const char* name;
@@ -378,12 +331,8 @@ TEST(Sheets, FilesThatAreNoSheetAreRefusedAndTheSheetIsKept)
     }
 }
 
-TEST(Sheets, SavingSaysWhichFileTheSheetWentTo)
+TEST_F(Sheets, SavingSaysWhichFileTheSheetWentTo)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
-    ScriptedDialogs dialogs;
-    auto form = MakeWindow(dir);
     form->Document().Reset({InitialRecord("Gobelin")});
     dialogs->answerSave(dir.file("crypte.mst"));
     form->Sauver1Click();
@@ -392,17 +341,13 @@ TEST(Sheets, SavingSaysWhichFileTheSheetWentTo)
 
 // Files of any size were read whole: a sheet of a million cards took minutes, a database of
 // bare line feeds gigabytes.
-TEST(Sheets, FilesBeyondTheLimitsAreRefusedWithTheirLimitAndChangeNothing)
+TEST_F(Sheets, FilesBeyondTheLimitsAreRefusedWithTheirLimitAndChangeNothing)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
     std::string many;
     for (std::size_t i = 0; i <= MaxSheetCards; ++i)
         many += "Gobelin\x1b"
                 "1\r\n";
     WriteBytes(dir.file("enorme.mst"), many);
-    ScriptedDialogs dialogs;
-    auto form = MakeWindow(dir);
     form->Document().Reset({InitialRecord("Orque")}, false);
     dialogs->answerMessage(ModalResult::No).answerOpen(dir.file("enorme.mst")).answerMessage(ModalResult::OK);
     form->Ouvrir1Click();
@@ -425,7 +370,7 @@ TEST(Sheets, FilesBeyondTheLimitsAreRefusedWithTheirLimitAndChangeNothing)
     WriteBytes(dir.file("Quelor.Dat"), std::string(1 << 20, '\n'));
     ScriptedDialogs start;
     start->answerMessage(ModalResult::OK);
-    auto second = MakeWindow(dir);
+    auto second = AnotherWindow();
     ASSERT_EQ(start->messages().size(), 1u);
     EXPECT_EQ(start->messages()[0].text,
         "Le fichier " + dir.file("Monstres.Dat") + " est trop grand (plus de 1 000 000 lignes).");
@@ -443,15 +388,11 @@ struct QuestionCase {
     bool written;
 };
 
-class SaveQuestion : public ::testing::TestWithParam<QuestionCase> { };
+class SaveQuestion : public testing_support::WindowTest, public ::testing::WithParamInterface<QuestionCase> { };
 
 TEST_P(SaveQuestion, NewFollowsTheAnswer)
 {
     const QuestionCase c = GetParam();
-    TempDir dir;
-    LayProgramFolder(dir);
-    ScriptedDialogs dialogs;
-    auto form = MakeWindow(dir);
     form->Document().Reset({InitialRecord("Gobelin")}, false);
     dialogs->answerMessage(c.answer);
     if (c.answer == ModalResult::Yes)
@@ -471,10 +412,6 @@ TEST_P(SaveQuestion, NewFollowsTheAnswer)
 TEST_P(SaveQuestion, ClosingFollowsTheAnswer)
 {
     const QuestionCase c = GetParam();
-    TempDir dir;
-    LayProgramFolder(dir);
-    ScriptedDialogs dialogs;
-    auto form = MakeWindow(dir);
     form->show();
     form->Document().Reset({InitialRecord("Gobelin")}, false);
     dialogs->answerMessage(c.answer);
@@ -494,12 +431,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestion,
         QuestionCase{"OuiSauve", ModalResult::Yes, true, true, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(SaveQuestion, NothingIsAskedWhileTheFlagIsClear)
+TEST_F(SaveQuestion, NothingIsAskedWhileTheFlagIsClear)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
-    ScriptedDialogs dialogs;
-    auto form = MakeWindow(dir);
     form->show();
     form->Document().Reset({InitialRecord("Gobelin")});
     form->Nouveau1Click();
@@ -511,12 +444,8 @@ TEST(SaveQuestion, NothingIsAskedWhileTheFlagIsClear)
     EXPECT_TRUE(dialogs->messages().empty());
 }
 
-TEST(SaveQuestion, SavedByTheQuestionThenOpenCancelledTheSheetMatchesItsFile)
+TEST_F(SaveQuestion, SavedByTheQuestionThenOpenCancelledTheSheetMatchesItsFile)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
-    ScriptedDialogs dialogs;
-    auto form = MakeWindow(dir);
     form->Document().Reset({InitialRecord("Gobelin")}, false);
     dialogs->answerMessage(ModalResult::Yes).answerSave(dir.file("q.mst")).answerOpen(std::nullopt);
     form->Ouvrir1Click();
@@ -527,16 +456,13 @@ TEST(SaveQuestion, SavedByTheQuestionThenOpenCancelledTheSheetMatchesItsFile)
 
 // A file that cannot be read must not empty the sheet: the next save question would write that
 // empty sheet over the last file.
-TEST(SaveQuestion, AFailedOpenKeepsTheSheetItsFlagAndTheProposedName)
+TEST_F(SaveQuestion, AFailedOpenKeepsTheSheetItsFlagAndTheProposedName)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
     std::filesystem::create_directory(dir.file("dossier.mst"));
     const platform::Lines sheet = {InitialRecord("Gobelin"), InitialRecord("Orque")};
     for (const char* bad : {"absent.mst", "dossier.mst"}) {
         SCOPED_TRACE(bad);
-        ScriptedDialogs dialogs;
-        auto form = MakeWindow(dir);
+        Reopen();
         form->Document().Reset(sheet);
         form->LayoutCards();
         form->Document().Reset(form->Sheet(), false);
@@ -563,13 +489,9 @@ TEST(SaveQuestion, AFailedOpenKeepsTheSheetItsFlagAndTheProposedName)
     }
 }
 
-TEST(Saving, AFileThatCannotBeWrittenStopsTheCommand)
+TEST_F(Saving, AFileThatCannotBeWrittenStopsTheCommand)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
     const std::string target = dir.file("absent/feuille.mst");
-    ScriptedDialogs dialogs;
-    auto form = MakeWindow(dir);
     form->show();
     form->Document().Reset({InitialRecord("Gobelin")}, false);
 
@@ -590,16 +512,12 @@ TEST(Saving, AFileThatCannotBeWrittenStopsTheCommand)
     EXPECT_TRUE(form->Modified());
 }
 
-TEST(Saving, AWriteProtectedSheetIsRefusedAndStaysAsItWas)
+TEST_F(Saving, AWriteProtectedSheetIsRefusedAndStaysAsItWas)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
     const std::string target = dir.file("protege.mst");
     WriteBytes(target, InitialRecord("Orque") + "\r\n");
     std::filesystem::permissions(target,
         std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
-    ScriptedDialogs dialogs;
-    auto form = MakeWindow(dir);
     form->Document().Reset({InitialRecord("Gobelin")}, false);
     dialogs->answerSave(target).answerMessage(ModalResult::OK);
     form->Sauver1Click();
@@ -611,12 +529,8 @@ TEST(Saving, AWriteProtectedSheetIsRefusedAndStaysAsItWas)
 
 // The window's place was written as it closed: the settings file, synced to the disk, kept the
 // program running a second or two after its window had gone. It is kept once the window settles.
-TEST(Closing, TheWindowsPlaceIsKeptBeforeSoThatClosingWritesNothing)
+TEST_F(Closing, TheWindowsPlaceIsKeptBeforeSoThatClosingWritesNothing)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
-    ScriptedDialogs dialogs;
-    auto form = MakeWindow(dir);
     form->show();
     form->setGeometry(120, 90, 700, 500);
     QCoreApplication::processEvents();
@@ -631,17 +545,13 @@ TEST(Closing, TheWindowsPlaceIsKeptBeforeSoThatClosingWritesNothing)
     form->Quitter1Click();
     ASSERT_FALSE(form->isVisible());
     EXPECT_EQ(identity(), before) << "the settings were written again at the end";
-    auto next = MakeWindow(dir);
+    auto next = AnotherWindow();
     ASSERT_TRUE(next->RestoreWindowState());
     EXPECT_EQ(next->geometry(), form->geometry());
 }
 
-TEST(Saving, NewKeepsProposingTheLastName)
+TEST_F(Saving, NewKeepsProposingTheLastName)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
-    ScriptedDialogs dialogs;
-    auto form = MakeWindow(dir);
     form->Document().Reset({InitialRecord("Gobelin")});
     dialogs->answerSave(dir.file("a.mst")).answerSave(std::nullopt);
     form->Sauver1Click();
@@ -652,13 +562,9 @@ TEST(Saving, NewKeepsProposingTheLastName)
 }
 
 // ---------------------------------------------------------------------------------------------
-TEST(Cards, PointerOverATitleShowsTheHandAndWhetherTheMonsterIsReady)
+TEST_F(Cards, PointerOverATitleShowsTheHandAndWhetherTheMonsterIsReady)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
-    ScriptedDialogs dialogs;
-    auto form = MakeWindow(dir);
-    form->Document().Reset({InitialRecord("Gobelin"), SetField(InitialRecord("Orque"), 26, "O")});
+    form->Document().Reset({InitialRecord("Gobelin"), SetField(InitialRecord("Orque"), field::Ready, "O")});
     form->LayoutCards();
     auto centre = [&](int i) {
         const TitleBox l = form->Document().Box(static_cast<std::size_t>(i));
@@ -692,12 +598,8 @@ TEST(Cards, PointerOverATitleShowsTheHandAndWhetherTheMonsterIsReady)
 }
 
 // A tall sheet of narrow cards needs the vertical bar only.
-TEST(Cards, AHorizontalBarOnlyForACardWiderThanTheVisibleArea)
+TEST_F(Cards, AHorizontalBarOnlyForACardWiderThanTheVisibleArea)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
-    ScriptedDialogs dialogs;
-    auto form = MakeWindow(dir);
     form->resize(800, 600);
     form->show();
     auto* scroll = form->findChild<QScrollArea*>("ScrollBoxMonstres");
@@ -725,12 +627,8 @@ TEST(Cards, AHorizontalBarOnlyForACardWiderThanTheVisibleArea)
     }
 }
 
-TEST(Cards, TheLayoutPassSizesTheCardAreaAndLeavesTheFlag)
+TEST_F(Cards, TheLayoutPassSizesTheCardAreaAndLeavesTheFlag)
 {
-    TempDir dir;
-    LayProgramFolder(dir);
-    ScriptedDialogs dialogs;
-    auto form = MakeWindow(dir);
     platform::Lines sheet;
     for (int i = 0; i < 500; ++i) sheet.push_back(InitialRecord("Monstre " + std::to_string(i)));
     form->Document().Reset(sheet);

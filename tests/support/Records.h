@@ -43,6 +43,9 @@ inline std::string NamedRecord(const std::string& name, const std::string& tag =
     return JoinFields(NamedFields(name, tag));
 }
 
+// Fields 22 to 25: the title box that laying out the sheet writes again.
+inline bool InTitleBox(int f) { return f >= field::CardLeft && f <= field::CardBottom; }
+
 // A record of count fields: the name, then "<initial><i>" for field i.
 inline std::string InitialRecord(const std::string& name, int count = field::DatabaseFieldCount)
 {
