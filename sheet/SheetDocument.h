@@ -71,7 +71,7 @@ private:
     bool LaidOut() const { return placeFrom_ == Unreachable; }
 
     std::vector<CardGeometry> cards_;
-    std::vector<bool> measured_;
+    std::vector<char> measured_; // bytes, not bits: a change in the middle shifts them as a block
     std::vector<int> tops_; // each card's top edge, in order
     // The cards changed since the last layout pass lie in [changedFirst_, changedEnd_); the
     // first card that may have moved is placeFrom_ (Unreachable: none, the layout is current).

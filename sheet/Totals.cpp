@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -367,15 +368,17 @@ CardTotals RunningTotals::Sum::Totals() const
 void RunningTotals::Take(const Share& share)
 {
     sheet_.add(share.card);
-    groups_[share.name].add(share.card);
+    Sum& group = groups_[share.group].sum;
+    if (group.cards == 0) ++liveGroups_;
+    group.add(share.card);
 }
 
 void RunningTotals::Drop(const Share& share)
 {
     sheet_.remove(share.card);
-    const auto group = groups_.find(share.name);
-    group->second.remove(share.card);
-    if (group->second.cards == 0) groups_.erase(group);
+    Sum& group = groups_[share.group].sum;
+    group.remove(share.card);
+    if (group.cards == 0) --liveGroups_;
 }
 
 void RunningTotals::Reset(const platform::Lines& sheet)
@@ -383,28 +386,32 @@ void RunningTotals::Reset(const platform::Lines& sheet)
     cards_.clear();
     sheet_ = Sum{};
     groups_.clear();
+    groupOfName_.clear();
+    liveGroups_ = 0;
     Splice(sheet, 0, 0, sheet.size());
 }
 
 void RunningTotals::Splice(const platform::Lines& sheet, std::size_t at, std::size_t removed, std::size_t inserted)
 {
+    static_assert(std::is_trivially_copyable_v<Share>, "a card's share moves as plain bytes");
     const auto first = cards_.begin() + static_cast<std::ptrdiff_t>(at);
     for (auto card = first; card != first + static_cast<std::ptrdiff_t>(removed); ++card) Drop(*card);
     std::vector<Share> shares;
     shares.reserve(inserted);
     for (std::size_t k = at; k < at + inserted; ++k) {
         const TotalFields fields(sheet[k]);
-        shares.push_back(Share{std::string(fields.name), CardOf(fields)});
+        const auto [found, added] = groupOfName_.try_emplace(std::string(fields.name), groups_.size());
+        if (added) groups_.push_back(Group{found->first, {}});
+        shares.push_back(Share{found->second, CardOf(fields)});
         Take(shares.back());
     }
     const std::size_t kept = std::min(removed, inserted);
-    std::move(shares.begin(), shares.begin() + static_cast<std::ptrdiff_t>(kept), first);
+    std::copy_n(shares.begin(), kept, first);
     const auto rest = first + static_cast<std::ptrdiff_t>(kept);
     if (removed > inserted)
         cards_.erase(rest, rest + static_cast<std::ptrdiff_t>(removed - inserted));
     else
-        cards_.insert(rest, std::make_move_iterator(shares.begin() + static_cast<std::ptrdiff_t>(kept)),
-            std::make_move_iterator(shares.end()));
+        cards_.insert(rest, shares.begin() + static_cast<std::ptrdiff_t>(kept), shares.end());
 }
 
 std::string RunningTotals::StatusText() const
@@ -417,10 +424,14 @@ std::string RunningTotals::StatusText() const
 std::string RunningTotals::DetailText() const
 {
     std::vector<CardGroup> shown;
-    std::unordered_set<std::string_view> seen;
+    std::unordered_set<std::size_t> seen;
+    const std::size_t wanted = std::min(MaxDetailGroups, liveGroups_);
     for (const Share& card : cards_) {
-        if (shown.size() == std::min(MaxDetailGroups, groups_.size())) break;
-        if (seen.insert(card.name).second) shown.push_back(CardGroup{card.name, groups_.at(card.name).Totals()});
+        if (shown.size() == wanted) break;
+        if (seen.insert(card.group).second) {
+            const Group& group = groups_[card.group];
+            shown.push_back(CardGroup{group.name, group.sum.Totals()});
+        }
     }
-    return DetailOf(shown, groups_.size());
+    return DetailOf(shown, liveGroups_);
 }

@@ -70,7 +70,7 @@ public:
     void Splice(const platform::Lines& sheet, std::size_t at, std::size_t removed, std::size_t inserted);
 
     CardTotals Sheet() const { return sheet_.Totals(); }
-    std::size_t Groups() const { return groups_.size(); }
+    std::size_t Groups() const { return liveGroups_; }
     std::string StatusText() const;
     // Walks the cards only until it has the groups shown.
     std::string DetailText() const;
@@ -92,14 +92,21 @@ private:
         void remove(const CardTotals& card);
         CardTotals Totals() const;
     };
+    // Plain bytes, so that a change in the middle shifts them as one block.
     struct Share {
-        std::string name;
+        std::size_t group; // into groups_
         CardTotals card;
+    };
+    struct Group {
+        std::string name;
+        Sum sum; // of no card once every card of the name is gone; the name keeps its place
     };
     void Take(const Share& share);
     void Drop(const Share& share);
 
     std::vector<Share> cards_;
     Sum sheet_;
-    std::unordered_map<std::string, Sum> groups_;
+    std::vector<Group> groups_;
+    std::unordered_map<std::string, std::size_t> groupOfName_;
+    std::size_t liveGroups_ = 0; // groups of one card or more
 };
