@@ -85,6 +85,28 @@ void BM_ChangeAndLayout(benchmark::State& state)
 }
 BENCHMARK(BM_ChangeAndLayout)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// A card of the middle deleted, then the deletion undone, each with its layout pass: the cards
+// after it change places.
+void BM_EraseAndLayout(benchmark::State& state)
+{
+    SheetDocument document;
+    document.Reset(MakeSheet(static_cast<int>(state.range(0))));
+    platform::FixedMetricsCanvas canvas(96);
+    document.LayOut(canvas);
+    const std::size_t middle = document.Size() / 2;
+    bool erase = true;
+    for (auto _ : state) {
+        if (erase)
+            document.Apply(EraseChange(document.Lines(), middle, "x"));
+        else
+            document.Undo();
+        CardArea area = document.LayOut(canvas);
+        benchmark::DoNotOptimize(area);
+        erase = !erase;
+    }
+}
+BENCHMARK(BM_EraseAndLayout)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 // The card under the pointer, over the whole height of the sheet.
 void BM_HitTest(benchmark::State& state)
 {

@@ -46,6 +46,7 @@ void SheetDocument::Reset(platform::Lines lines, bool clean)
     cards_.assign(lines_.size(), CardGeometry{});
     measured_.assign(lines_.size(), false);
     tops_.assign(lines_.size(), 0);
+    totals_.Reset(lines_);
     reaches_.clear();
     changedFirst_ = 0;
     changedEnd_ = lines_.size();
@@ -54,6 +55,7 @@ void SheetDocument::Reset(platform::Lines lines, bool clean)
 
 void SheetDocument::Splice(std::size_t at, std::size_t removed, std::size_t inserted)
 {
+    totals_.Splice(lines_, at, removed, inserted);
     for (std::size_t k = at; k < at + removed; ++k)
         if (measured_[k]) {
             const auto reach = reaches_.find(cards_[k].reach);

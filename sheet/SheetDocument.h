@@ -6,6 +6,7 @@
 #include "platform/LineFile.h"
 #include "sheet/Cards.h"
 #include "sheet/SheetChange.h"
+#include "sheet/Totals.h"
 
 #include <cstddef>
 #include <map>
@@ -55,6 +56,9 @@ public:
     // before the first layout pass).
     platform::Lines SavedLines() const;
 
+    // What the sheet adds up to, kept as it changes.
+    const RunningTotals& Totals() const { return totals_; }
+
 private:
     // The geometry follows a change: the cards of the run replaced are measured again.
     void Splice(std::size_t at, std::size_t removed, std::size_t inserted);
@@ -67,7 +71,7 @@ private:
     bool LaidOut() const { return placeFrom_ == Unreachable; }
 
     std::vector<CardGeometry> cards_;
-    std::vector<bool> measured_;
+    std::vector<char> measured_; // bytes, not bits: a change in the middle shifts them as a block
     std::vector<int> tops_; // each card's top edge, in order
     // The cards changed since the last layout pass lie in [changedFirst_, changedEnd_); the
     // first card that may have moved is placeFrom_ (Unreachable: none, the layout is current).
@@ -76,4 +80,5 @@ private:
     // How many measured cards reach each width: the widest without a walk over the sheet.
     std::map<int, std::size_t> reaches_;
     CardArea area_;
+    RunningTotals totals_;
 };

@@ -9,7 +9,9 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -237,6 +239,28 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& bet
     return text;
 }
 
+// The detail of the groups shown, of count groups in all.
+std::string DetailOf(const std::vector<CardGroup>& shown, std::size_t count)
+{
+    std::string text;
+    for (const CardGroup& group : shown) {
+        const CardTotals& t = group.totals;
+        std::string line = group.name.empty() ? "(sans nom)" : group.name;
+        if (t.countedCards > 0) line += platform::Ansi(" × ") + Number(t.monsters);
+        std::vector<std::string> parts;
+        if (t.xpCards > 0) parts.push_back(Number(t.xp) + " PX");
+        for (std::string& coins : CoinTexts(t)) parts.push_back(std::move(coins));
+        if (t.uncounted > 0) parts.push_back(UncountedText(t.uncounted));
+        if (!parts.empty()) line += " : " + Joined(parts, ", ");
+        if (!text.empty()) text += '\n';
+        text += line;
+    }
+    if (const std::size_t more = count - shown.size(); more > 0)
+        text += platform::Ansi("\n… et ") + platform::GroupedNumber(more)
+            + (more > 1 ? " autres noms de monstres" : " autre nom de monstre");
+    return text;
+}
+
 } // namespace
 
 void Amount::add(Amount other)
@@ -279,23 +303,135 @@ std::string TotalsStatusText(const SheetTotals& totals)
 
 std::string TotalsDetailText(const SheetTotals& totals)
 {
-    std::string text;
     const std::size_t shown = std::min(totals.groups.size(), MaxDetailGroups);
-    for (std::size_t i = 0; i < shown; ++i) {
-        const CardGroup& group = totals.groups[i];
-        const CardTotals& t = group.totals;
-        std::string line = group.name.empty() ? "(sans nom)" : group.name;
-        if (t.countedCards > 0) line += platform::Ansi(" × ") + Number(t.monsters);
-        std::vector<std::string> parts;
-        if (t.xpCards > 0) parts.push_back(Number(t.xp) + " PX");
-        for (std::string& coins : CoinTexts(t)) parts.push_back(std::move(coins));
-        if (t.uncounted > 0) parts.push_back(UncountedText(t.uncounted));
-        if (!parts.empty()) line += " : " + Joined(parts, ", ");
-        if (!text.empty()) text += '\n';
-        text += line;
+    const std::vector<CardGroup> first(
+        totals.groups.begin(), totals.groups.begin() + static_cast<std::ptrdiff_t>(shown));
+    return DetailOf(first, totals.groups.size());
+}
+
+void RunningTotals::WideAmount::add(const Amount& part)
+{
+    low += part.value;
+    if (low < part.value) ++high;
+    if (part.saturated) ++saturated;
+}
+
+void RunningTotals::WideAmount::remove(const Amount& part)
+{
+    if (low < part.value) --high;
+    low -= part.value;
+    if (part.saturated) --saturated;
+}
+
+Amount RunningTotals::WideAmount::value() const
+{
+    // Adding in any order saturates exactly when the sum passes the largest value.
+    if (high != 0) return Amount{MaxAmount, true};
+    return Amount{low, saturated > 0};
+}
+
+void RunningTotals::Sum::add(const CardTotals& card)
+{
+    monsters.add(card.monsters);
+    xp.add(card.xp);
+    for (std::size_t k = 0; k < CoinKinds; ++k) coins[k].add(card.coins[k]);
+    cards += card.cards;
+    countedCards += card.countedCards;
+    xpCards += card.xpCards;
+    uncounted += card.uncounted;
+}
+
+void RunningTotals::Sum::remove(const CardTotals& card)
+{
+    monsters.remove(card.monsters);
+    xp.remove(card.xp);
+    for (std::size_t k = 0; k < CoinKinds; ++k) coins[k].remove(card.coins[k]);
+    cards -= card.cards;
+    countedCards -= card.countedCards;
+    xpCards -= card.xpCards;
+    uncounted -= card.uncounted;
+}
+
+CardTotals RunningTotals::Sum::Totals() const
+{
+    CardTotals totals;
+    totals.monsters = monsters.value();
+    totals.xp = xp.value();
+    for (std::size_t k = 0; k < CoinKinds; ++k) totals.coins[k] = coins[k].value();
+    totals.cards = cards;
+    totals.countedCards = countedCards;
+    totals.xpCards = xpCards;
+    totals.uncounted = uncounted;
+    return totals;
+}
+
+void RunningTotals::Take(const Share& share)
+{
+    sheet_.add(share.card);
+    Sum& group = groups_[share.group].sum;
+    if (group.cards == 0) ++liveGroups_;
+    group.add(share.card);
+}
+
+void RunningTotals::Drop(const Share& share)
+{
+    sheet_.remove(share.card);
+    Sum& group = groups_[share.group].sum;
+    group.remove(share.card);
+    if (group.cards == 0) --liveGroups_;
+}
+
+void RunningTotals::Reset(const platform::Lines& sheet)
+{
+    cards_.clear();
+    sheet_ = Sum{};
+    groups_.clear();
+    groupOfName_.clear();
+    liveGroups_ = 0;
+    Splice(sheet, 0, 0, sheet.size());
+}
+
+void RunningTotals::Splice(const platform::Lines& sheet, std::size_t at, std::size_t removed, std::size_t inserted)
+{
+    static_assert(std::is_trivially_copyable_v<Share>, "a card's share moves as plain bytes");
+    const auto first = cards_.begin() + static_cast<std::ptrdiff_t>(at);
+    for (auto card = first; card != first + static_cast<std::ptrdiff_t>(removed); ++card) Drop(*card);
+    std::vector<Share> shares;
+    shares.reserve(inserted);
+    for (std::size_t k = at; k < at + inserted; ++k) {
+        const TotalFields fields(sheet[k]);
+        const auto [found, added] = groupOfName_.try_emplace(std::string(fields.name), groups_.size());
+        if (added) groups_.push_back(Group{found->first, {}});
+        shares.push_back(Share{found->second, CardOf(fields)});
+        Take(shares.back());
     }
-    if (const std::size_t more = totals.groups.size() - shown; more > 0)
-        text += platform::Ansi("\n… et ") + platform::GroupedNumber(more)
-            + (more > 1 ? " autres noms de monstres" : " autre nom de monstre");
-    return text;
+    const std::size_t kept = std::min(removed, inserted);
+    std::copy_n(shares.begin(), kept, first);
+    const auto rest = first + static_cast<std::ptrdiff_t>(kept);
+    if (removed > inserted)
+        cards_.erase(rest, rest + static_cast<std::ptrdiff_t>(removed - inserted));
+    else
+        cards_.insert(rest, shares.begin() + static_cast<std::ptrdiff_t>(kept), shares.end());
+}
+
+std::string RunningTotals::StatusText() const
+{
+    SheetTotals totals;
+    totals.sheet = Sheet();
+    return TotalsStatusText(totals);
+}
+
+std::string RunningTotals::DetailText() const
+{
+    std::vector<CardGroup> shown;
+    std::unordered_set<std::size_t> seen;
+    const std::size_t wanted = std::min(MaxDetailGroups, liveGroups_);
+    for (const Share& card : cards_) {
+        if (shown.size() == wanted) break;
+        if (seen.insert(card.group).second) {
+            const Group& group = groups_[card.group];
+            shown.push_back(CardGroup{group.name, group.sum.Totals()});
+        }
+    }
+    return DetailOf(shown, liveGroups_);
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // A total that stops at the largest value rather than wrapping.
@@ -59,3 +60,53 @@ std::string TotalsStatusText(const SheetTotals& totals);
 // without cards. Beyond MaxDetailGroups groups, a last line tells how many more there are.
 constexpr std::size_t MaxDetailGroups = 40;
 std::string TotalsDetailText(const SheetTotals& totals);
+
+// The totals kept as the sheet changes, at the cost of what a change replaces: each card's share,
+// and sums from which a share can be taken away again. They read as ComputeTotals would.
+class RunningTotals {
+public:
+    void Reset(const platform::Lines& sheet);
+    // Cards [at, at + removed) were replaced: the sheet now holds inserted cards from at.
+    void Splice(const platform::Lines& sheet, std::size_t at, std::size_t removed, std::size_t inserted);
+
+    CardTotals Sheet() const { return sheet_.Totals(); }
+    std::size_t Groups() const { return liveGroups_; }
+    std::string StatusText() const;
+    // Walks the cards only until it has the groups shown.
+    std::string DetailText() const;
+
+private:
+    // A saturating Amount as a sum that can also lose a part: exact on 128 bits.
+    struct WideAmount {
+        std::uint64_t low = 0, high = 0;
+        std::size_t saturated = 0; // parts that were saturated themselves
+        void add(const Amount& part);
+        void remove(const Amount& part);
+        Amount value() const;
+    };
+    struct Sum {
+        WideAmount monsters, xp;
+        std::array<WideAmount, CoinKinds> coins;
+        std::size_t cards = 0, countedCards = 0, xpCards = 0, uncounted = 0;
+        void add(const CardTotals& card);
+        void remove(const CardTotals& card);
+        CardTotals Totals() const;
+    };
+    // Plain bytes, so that a change in the middle shifts them as one block.
+    struct Share {
+        std::size_t group; // into groups_
+        CardTotals card;
+    };
+    struct Group {
+        std::string name;
+        Sum sum; // of no card once every card of the name is gone; the name keeps its place
+    };
+    void Take(const Share& share);
+    void Drop(const Share& share);
+
+    std::vector<Share> cards_;
+    Sum sheet_;
+    std::vector<Group> groups_;
+    std::unordered_map<std::string, std::size_t> groupOfName_;
+    std::size_t liveGroups_ = 0; // groups of one card or more
+};

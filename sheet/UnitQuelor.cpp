@@ -444,6 +444,7 @@ void TFormQuelor::BuildStatusBar()
     statusPanels_[2]->setFrameShadow(QFrame::Sunken);
     statusPanels_[2]->setMinimumWidth(100);
     bar->addWidget(statusPanels_[2], 1);
+    statusPanels_[2]->installEventFilter(this);
 
     // Settings that could not be kept are said once, where the program says what it did.
     platform::SetSettingsReporter([panel = QPointer<QLabel>(statusPanels_[1])](const QString& sentence) {
@@ -556,6 +557,11 @@ bool TFormQuelor::eventFilter(QObject* watched, QEvent* event)
 {
     // The paint area follows the visible part of the card area when it grows.
     if (scrollBox_ && watched == scrollBox_->viewport() && event->type() == QEvent::Resize) SizePaintBox();
+    // The detail walks the sheet: written when it is asked for, not at each change.
+    if (watched == statusPanels_[2] && event->type() == QEvent::ToolTip && totalsDetailStale_) {
+        statusPanels_[2]->setToolTip(ToQ(document_.Totals().DetailText()));
+        totalsDetailStale_ = false;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -1057,9 +1063,9 @@ void TFormQuelor::SheetChanged()
 
 void TFormQuelor::UpdateTotals()
 {
-    const SheetTotals totals = ComputeTotals(Sheet());
-    statusPanels_[2]->setText(ToQ(TotalsStatusText(totals)));
-    statusPanels_[2]->setToolTip(ToQ(TotalsDetailText(totals)));
+    statusPanels_[2]->setText(ToQ(document_.Totals().StatusText()));
+    statusPanels_[2]->setToolTip(QString());
+    totalsDetailStale_ = true;
 }
 
 void TFormQuelor::ScheduleRecovery()

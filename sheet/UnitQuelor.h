@@ -210,6 +210,7 @@ private:
     // The lines a draw met, as one change.
     void AddDrawn(platform::Lines drawn);
     void SheetChanged();
+    // The status bar's totals; their detail waits for its tooltip to be asked for.
     void UpdateTotals();
     void ScheduleRecovery();
     void RememberFile(const std::string& path);
@@ -243,6 +244,7 @@ private:
     QScrollArea* scrollBox_ = nullptr;
     TPaintBoxMonstres* paintBox_ = nullptr;
     QLabel* statusPanels_[3] = {nullptr, nullptr, nullptr};
+    bool totalsDetailStale_ = true;
     QMenu* popupMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QAction* editer1_ = nullptr;

@@ -7,9 +7,12 @@
 #include "platform/Cp1252.h"
 #include "platform/LineFile.h"
 #include "sheet/Cards.h"
+#include "sheet/SheetChange.h"
+#include "sheet/SheetDocument.h"
 #include "tests/support/Records.h"
 
 #include <cctype>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -295,6 +298,116 @@ TEST(TotalsTexts, TheTooltipStopsAfterItsGroupsAndTellsHowManyMore)
             EXPECT_EQ(lines.back(), Ansi("… et 1 autre nom de monstre"));
         } else if (more == 1234) {
             EXPECT_EQ(lines.back(), Ansi("… et 1 234 autres noms de monstres"));
+        }
+    }
+}
+
+// The totals a document keeps as it changes read as the totals computed afresh from its lines.
+void ExpectAsComputedAfresh(const SheetDocument& document, const std::string& after)
+{
+    const SheetTotals afresh = ComputeTotals(document.Lines());
+    const RunningTotals& kept = document.Totals();
+    EXPECT_EQ(kept.StatusText(), TotalsStatusText(afresh)) << after;
+    EXPECT_EQ(kept.DetailText(), TotalsDetailText(afresh)) << after;
+    EXPECT_EQ(kept.Groups(), afresh.groups.size()) << after;
+    const CardTotals sheet = kept.Sheet();
+    EXPECT_EQ(sheet.monsters, afresh.sheet.monsters) << after;
+    EXPECT_EQ(sheet.xp, afresh.sheet.xp) << after;
+    EXPECT_EQ(sheet.coins, afresh.sheet.coins) << after;
+    EXPECT_EQ(sheet.cards, afresh.sheet.cards) << after;
+    EXPECT_EQ(sheet.countedCards, afresh.sheet.countedCards) << after;
+    EXPECT_EQ(sheet.xpCards, afresh.sheet.xpCards) << after;
+    EXPECT_EQ(sheet.uncounted, afresh.sheet.uncounted) << after;
+}
+
+using Step = std::function<void(SheetDocument&)>;
+
+Step Add(platform::Lines lines)
+{
+    return [lines](SheetDocument& d) { d.Apply(AppendChange(d.Lines(), lines, "ajout")); };
+}
+Step Erase(std::size_t i)
+{
+    return [i](SheetDocument& d) { d.Apply(EraseChange(d.Lines(), i, "suppression")); };
+}
+Step Duplicate(std::size_t i)
+{
+    return [i](SheetDocument& d) { d.Apply(DuplicateChange(d.Lines(), i, "copie")); };
+}
+Step Move(std::size_t i, bool up)
+{
+    return [i, up](SheetDocument& d) {
+        SheetChange change;
+        ASSERT_TRUE(MoveChange(d.Lines(), i, up, change, "déplacement"));
+        d.Apply(std::move(change));
+    };
+}
+// Card i prepared again (or edited) into this line.
+Step Prepare(std::size_t i, std::string line)
+{
+    return [i, line](SheetDocument& d) { d.Apply(ReplaceChange(d.Lines(), i, line, "préparation")); };
+}
+Step Undo()
+{
+    return [](SheetDocument& d) { ASSERT_NE(d.Undo(), nullptr); };
+}
+Step Redo()
+{
+    return [](SheetDocument& d) { ASSERT_NE(d.Redo(), nullptr); };
+}
+Step Open(platform::Lines lines)
+{
+    return [lines](SheetDocument& d) { d.Reset(lines); };
+}
+
+platform::Lines ManyNames(int count)
+{
+    platform::Lines lines;
+    for (int k = 0; k < count; ++k) lines.push_back(Card("Monstre " + std::to_string(k), "10", "1", "", {"", "", "3"}));
+    return lines;
+}
+
+struct Sequence {
+    const char* name;
+    platform::Lines opened;
+    std::vector<Step> steps;
+};
+
+TEST(RunningTotals, FollowEverySequenceOfChangesAsIfComputedAfresh)
+{
+    const std::string orcs = Card("Orque", "15", "3", "", {"10", "", "5"});
+    const std::string goblin = Card("Gobelin", "7", "2");
+    const std::string ogre = Card("Ogre", "10 + 2/pv", "2", "4  6");
+    const std::string unready = Card("Orque", "15", "4", "", {}, "N");
+    const std::string unnamed = Card("", "5", "1");
+    const std::string huge = Card("Titan", "10 000 000 000 000 000 000", "1");
+    const std::string beyond = Card("Titan", "18446744073709551615", "2"); // saturated by itself
+    const std::vector<Sequence> sequences = {
+        {"added, then undone and redone", {}, {Add({orcs, goblin}), Add({ogre}), Undo(), Undo(), Redo(), Redo()}},
+        {"deleted from the middle and the ends", {orcs, goblin, ogre, unready, unnamed},
+            {Erase(2), Erase(0), Erase(2), Undo(), Undo(), Erase(1), Undo()}},
+        {"moved, which changes the order of the groups", {orcs, goblin, ogre, orcs},
+            {Move(0, false), Move(1, false), Move(3, true), Undo(), Move(1, true)}},
+        {"prepared and edited", {unready, Unprepared("Gobelin", "7"), unnamed},
+            {Prepare(0, orcs), Prepare(1, goblin), Prepare(2, Card("Ogre", "abc", "1")), Undo(), Prepare(1, unnamed)}},
+        {"duplicated and undone after", {orcs, ogre}, {Duplicate(0), Duplicate(2), Undo(), Erase(0), Undo(), Redo()}},
+        {"a sum past the largest value, then back under it", {huge},
+            {Add({huge}), Add({beyond}), Erase(2), Erase(0), Undo(), Undo(), Prepare(0, goblin)}},
+        {"opened over a sheet with a history", {orcs, goblin},
+            {Add({ogre}), Open({ogre, unnamed, huge}), Erase(0), Open({}), Add({unready})}},
+        {"more names than the detail shows", ManyNames(45),
+            {Move(0, false), Erase(3), Add(ManyNames(2)), Move(44, true), Undo(), Erase(0), Erase(0), Erase(0),
+                Erase(0), Erase(0), Undo()}},
+        {"every card of a group goes, and it comes back", {orcs, goblin, orcs},
+            {Erase(0), Erase(1), Erase(0), Undo(), Undo(), Undo()}},
+    };
+    for (const Sequence& sequence : sequences) {
+        SheetDocument document;
+        document.Reset(sequence.opened);
+        ExpectAsComputedAfresh(document, std::string(sequence.name) + ", opened");
+        for (std::size_t k = 0; k < sequence.steps.size(); ++k) {
+            sequence.steps[k](document);
+            ExpectAsComputedAfresh(document, std::string(sequence.name) + ", step " + std::to_string(k + 1));
         }
     }
 }

@@ -6,9 +6,11 @@
 #include "encounters/UnitTable.h"
 #include "platform/Cp1252.h"
 #include "platform/LineFile.h"
+#include "platform/Text.h"
 #include "preparation/UnitMonstre.h"
 #include "sheet/Cards.h"
 #include "sheet/Recovery.h"
+#include "sheet/Totals.h"
 #include "sheet/UnitQuelor.h"
 #include "tests/sheet/WindowFixture.h"
 #include "tests/support/FedRandom.h"
@@ -22,6 +24,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QUrl>
 #include <QWindow>
 #include <QTest>
@@ -391,6 +394,10 @@ TEST_F(Workbench, TheTotalsPanelFollowsTheSheet)
     Edit(0, 3);
     EXPECT_NE(panel->text(), empty);
     EXPECT_TRUE(panel->text().contains(QStringLiteral("3 monstres"))) << panel->text().toStdString();
+    // The detail is written when its tooltip is asked for.
+    QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), panel->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(panel, &help);
+    EXPECT_EQ(panel->toolTip(), platform::ToQ(TotalsDetailText(ComputeTotals(form->Sheet()))));
     EXPECT_FALSE(panel->toolTip().isEmpty());
     form->Annuler2Click();
     form->Annuler2Click();
