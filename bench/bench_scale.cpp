@@ -175,21 +175,15 @@ void BM_WindowChange(benchmark::State& state)
     auto* scroll = form->findChild<QScrollArea*>("ScrollBoxMonstres");
     QWidget* viewport = scroll->viewport();
     QImage screen(viewport->size(), QImage::Format_RGB32);
-    form->PopupIndex = count / 2;
     bool up = true;
     Measure(
         state, "change",
         [&] {
-            if (up)
-                form->Monter1Click();
-            else
-                form->Descendre1Click();
+            // Up, then down again: the card goes back to its place.
+            form->MoveCard(up ? count / 2 : count / 2 - 1, up);
             viewport->render(&screen);
         },
-        [&] {
-            form->PopupIndex = up ? count / 2 - 1 : count / 2;
-            up = !up;
-        });
+        [&] { up = !up; });
 }
 BENCHMARK(BM_WindowChange)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

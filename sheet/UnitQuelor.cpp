@@ -946,40 +946,43 @@ bool TFormQuelor::EditSheetMonster(int i)
 
 void TFormQuelor::Editer1Click()
 {
-    platform::Guarded([this] { EditSheetMonster(PopupIndex); });
+    platform::Guarded([this] { EditSheetMonster(menuCard_); });
 }
 
-void TFormQuelor::Supprimer1Click()
-{
-    platform::Guarded([this] {
-        if (PopupIndex < 0 || PopupIndex >= static_cast<int>(Sheet().size())) return;
-        const std::string question
-            = "Supprimer le monstre " + CardLabel(Sheet(), static_cast<std::size_t>(PopupIndex)) + " ?";
-        if (platform::MessageDlg(question, platform::MsgKind::Confirmation, platform::mbYesNoCancel)
-            != platform::ModalResult::Yes)
-            return;
-        const std::size_t i = static_cast<std::size_t>(PopupIndex);
-        ChangeSheet(EraseChange(Sheet(), i, "suppression de " + CardName(Sheet()[i])));
-    });
-}
+void TFormQuelor::Supprimer1Click() { DeleteCard(menuCard_); }
 
-void TFormQuelor::Dupliquer1Click()
-{
-    platform::Guarded([this] {
-        if (PopupIndex < 0 || PopupIndex >= static_cast<int>(Sheet().size()) || !SheetHasRoom()) return;
-        const std::size_t i = static_cast<std::size_t>(PopupIndex);
-        ChangeSheet(DuplicateChange(Sheet(), i, "duplication de " + CardName(Sheet()[i])));
-    });
-}
+void TFormQuelor::Dupliquer1Click() { DuplicateCard(menuCard_); }
 
 void TFormQuelor::Monter1Click()
 {
-    platform::Guarded([this] { MoveCard(PopupIndex, true); });
+    platform::Guarded([this] { MoveCard(menuCard_, true); });
 }
 
 void TFormQuelor::Descendre1Click()
 {
-    platform::Guarded([this] { MoveCard(PopupIndex, false); });
+    platform::Guarded([this] { MoveCard(menuCard_, false); });
+}
+
+void TFormQuelor::DeleteCard(int i)
+{
+    platform::Guarded([this, i] {
+        if (i < 0 || i >= static_cast<int>(Sheet().size())) return;
+        const std::size_t k = static_cast<std::size_t>(i);
+        const std::string question = "Supprimer le monstre " + CardLabel(Sheet(), k) + " ?";
+        if (platform::MessageDlg(question, platform::MsgKind::Confirmation, platform::mbYesNoCancel)
+            != platform::ModalResult::Yes)
+            return;
+        ChangeSheet(EraseChange(Sheet(), k, "suppression de " + CardName(Sheet()[k])));
+    });
+}
+
+void TFormQuelor::DuplicateCard(int i)
+{
+    platform::Guarded([this, i] {
+        if (i < 0 || i >= static_cast<int>(Sheet().size()) || !SheetHasRoom()) return;
+        const std::size_t k = static_cast<std::size_t>(i);
+        ChangeSheet(DuplicateChange(Sheet(), k, "duplication de " + CardName(Sheet()[k])));
+    });
 }
 
 void TFormQuelor::MoveCurrentCard(bool up)
@@ -1265,8 +1268,7 @@ bool TFormQuelor::PaintBoxMonstresKeyDown(int key, Qt::KeyboardModifiers modifie
         if (!plain) return false;
         keysLast_ = true;
         if (current >= 0) {
-            PopupIndex = current;
-            Supprimer1Click();
+            DeleteCard(current);
             SetCurrentCard(currentCard_, CardChoice::Keys);
         }
         return true;
@@ -1275,7 +1277,7 @@ bool TFormQuelor::PaintBoxMonstresKeyDown(int key, Qt::KeyboardModifiers modifie
         if (key == Qt::Key_Menu ? !plain : pressed != Qt::ShiftModifier) return false;
         keysLast_ = true;
         EnableCardMenu(current);
-        PopupIndex = current;
+        menuCard_ = current;
         if (current >= 0) {
             SetCurrentCard(current, CardChoice::Keys); // in sight, for the menu to open on it
             const QRect card = CardRect(current);
@@ -1342,7 +1344,7 @@ void TFormQuelor::PaintBoxMonstresMouseDown(Qt::MouseButton button, int x, int y
     const int i = document_.CardAt(x, y);
     EnableCardMenu(i);
     if (i == -1) {
-        if (button == Qt::RightButton) PopupIndex = i;
+        if (button == Qt::RightButton) menuCard_ = i;
         return;
     }
     // The card clicked is the one the keys go on from.
@@ -1350,7 +1352,7 @@ void TFormQuelor::PaintBoxMonstresMouseDown(Qt::MouseButton button, int x, int y
     if (button == Qt::LeftButton) {
         platform::Guarded([&] { EditSheetMonster(i); });
     } else if (button == Qt::RightButton) {
-        PopupIndex = i;
+        menuCard_ = i;
     }
 }
 

@@ -74,7 +74,6 @@ public:
     // The window's lists.
     TMonsterDatabase MonsterDatabase;
     platform::Lines EncounterTables;
-    int PopupIndex = -1;
 
     // The dialogs, each made once (the preparation dialog at start, the others when first asked
     // for) and kept for the whole run (owned by the window); null until then or when it failed.
@@ -119,6 +118,13 @@ public:
     void Dupliquer1Click();
     void Monter1Click();
     void Descendre1Click();
+    // The card the card menu was last opened on (-1: none, or off the cards).
+    int MenuCard() const { return menuCard_; }
+    // The card commands, on card i (the menu's items give them the card it was opened on).
+    void DeleteCard(int i);
+    void DuplicateCard(int i);
+    // False when card i is not on the sheet or already at that end.
+    bool MoveCard(int i, bool up);
     // Ctrl+Up / Ctrl+Down: the card under the pointer.
     void MoveHoveredCard(bool up);
     // Ctrl+Up / Ctrl+Down with the focus on the cards: the current card, which goes with it.
@@ -218,7 +224,6 @@ private:
     void SetRecentFiles(const QStringList& files);
     // The last folder used, for the file dialogs.
     void PrepareFileDialog(platform::FileDialogRequest& request);
-    bool MoveCard(int i, bool up);
     // Keys: scrolled to and said in panel 0; Added: scrolled to when the cards have the focus;
     // Sheet: kept on the sheet after a change.
     enum class CardChoice { Keys, Pointer, Added, Sheet };
@@ -262,6 +267,8 @@ private:
     std::string lastFolder_;
     int hoverIndex_ = -1;
     int currentCard_ = -1;
+    // Set by the right click or the menu key that opens the card menu.
+    int menuCard_ = -1;
     // Whether the keys were used in the card area after the pointer last moved there: then
     // Ctrl+Up / Ctrl+Down work on the current card rather than on the one under the pointer.
     bool keysLast_ = false;

@@ -171,7 +171,7 @@ TEST_F(LargeSheet, OpensWithEveryTitleBoxLaidOut)
     // The hit test finds cards at both ends of the sheet.
     for (int k : {0, Count - 1}) {
         form->PaintBoxMonstresMouseDown(Qt::RightButton, 12, Field(k, field::CardTop) + 2);
-        EXPECT_EQ(form->PopupIndex, k);
+        EXPECT_EQ(form->MenuCard(), k);
     }
     form->PaintBoxMonstresMouseMove(12, Field(Count - 1, field::CardTop) + 2);
     EXPECT_EQ(form->StatusText(0), QString::fromUtf8("Monstre prêt"));

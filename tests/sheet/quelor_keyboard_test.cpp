@@ -275,7 +275,7 @@ TEST_F(Keyboard, TheMenuKeysOpenTheCardMenuOnTheCurrentCard)
             Key(key.key, key.modifiers);
             const std::string what = std::to_string(key.key) + " on card " + std::to_string(place.current);
             ASSERT_TRUE(menu->isVisible()) << what;
-            EXPECT_EQ(form->PopupIndex, place.current) << what;
+            EXPECT_EQ(form->MenuCard(), place.current) << what;
             EXPECT_EQ(Action("Editer1")->isEnabled(), place.edit) << what;
             EXPECT_EQ(Action("Supprimer1")->isEnabled(), place.edit) << what;
             EXPECT_EQ(Action("Dupliquer1")->isEnabled(), place.edit) << what;
@@ -311,7 +311,7 @@ TEST_F(Keyboard, OnAnEmptySheetTheMenuKeyOpensTheMenuWithTheCardItemsOff)
     Key(Qt::Key_F10, Qt::ShiftModifier);
     QMenu* menu = form->Popup();
     ASSERT_TRUE(menu->isVisible());
-    EXPECT_EQ(form->PopupIndex, -1);
+    EXPECT_EQ(form->MenuCard(), -1);
     for (const char* item : {"Editer1", "Supprimer1", "Dupliquer1", "Monter1", "Descendre1"})
         EXPECT_FALSE(Action(item)->isEnabled()) << item;
     menu->close();
@@ -361,30 +361,25 @@ TEST_F(Keyboard, TheCurrentCardStaysOnItsCardThroughTheChangesOfTheSheet)
     Show();
     TabToCards();
     Key(Qt::Key_Down); // Gobelin
-    auto onCard = [&](int i, void (TFormQuelor::*item)()) {
-        form->PopupIndex = i;
-        ((*form).*item)();
-    };
     const struct {
         const char* what;
         std::function<void()> act;
         Names sheet;
         int current;
     } steps[] = {
-        {"Troll moved up over it", [&] { onCard(2, &TFormQuelor::Monter1Click); }, {"Orque", "Troll", "Gobelin"}, 2},
+        {"Troll moved up over it", [&] { form->MoveCard(2, true); }, {"Orque", "Troll", "Gobelin"}, 2},
         {"undone", [&] { form->Annuler2Click(); }, {"Orque", "Gobelin", "Troll"}, 1},
-        {"a card before it duplicated", [&] { onCard(0, &TFormQuelor::Dupliquer1Click); },
-            {"Orque", "Orque", "Gobelin", "Troll"}, 2},
+        {"a card before it duplicated", [&] { form->DuplicateCard(0); }, {"Orque", "Orque", "Gobelin", "Troll"}, 2},
         {"a card before it deleted",
             [&] {
                 dialogs->answerMessage(ModalResult::Yes);
-                onCard(0, &TFormQuelor::Supprimer1Click);
+                form->DeleteCard(0);
             },
             {"Orque", "Gobelin", "Troll"}, 1},
         {"itself deleted",
             [&] {
                 dialogs->answerMessage(ModalResult::Yes);
-                onCard(1, &TFormQuelor::Supprimer1Click);
+                form->DeleteCard(1);
             },
             {"Orque", "Troll"}, 1},
         {"the delete undone: still on Troll", [&] { form->Annuler2Click(); }, {"Orque", "Gobelin", "Troll"}, 2},

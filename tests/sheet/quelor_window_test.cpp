@@ -589,11 +589,11 @@ TEST_F(Cards, PointerOverATitleShowsTheHandAndWhetherTheMonsterIsReady)
     form->PaintBoxMonstresMouseDown(Qt::RightButton, centre(1).x(), centre(1).y());
     EXPECT_TRUE(editer->isEnabled());
     EXPECT_TRUE(supprimer->isEnabled());
-    EXPECT_EQ(form->PopupIndex, 1);
+    EXPECT_EQ(form->MenuCard(), 1);
     form->PaintBoxMonstresMouseDown(Qt::RightButton, 2, 2);
     EXPECT_FALSE(editer->isEnabled());
     EXPECT_FALSE(supprimer->isEnabled());
-    EXPECT_EQ(form->PopupIndex, -1);
+    EXPECT_EQ(form->MenuCard(), -1);
     EXPECT_FALSE(form->Modified());
 }
 
