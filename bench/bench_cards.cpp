@@ -53,11 +53,12 @@ void BM_PaintScreenful(benchmark::State& state)
     platform::Lines sheet = MakeSheet(static_cast<int>(state.range(0)));
     platform::FixedMetricsCanvas layout(96);
     const CardArea area = LayoutCards(layout, sheet);
+    const std::vector<int> tops = CardTops(layout, sheet);
     const int top = area.height / 2;
     platform::FixedMetricsCanvas canvas(96, {0, top, 1200, top + 1000});
     for (auto _ : state) {
         canvas.ops.clear();
-        PaintCards(canvas, sheet);
+        PaintCards(canvas, sheet, tops, area.height);
         benchmark::DoNotOptimize(canvas.ops.data());
     }
     state.counters["ops"] = static_cast<double>(canvas.ops.size());

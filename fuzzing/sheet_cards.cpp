@@ -65,11 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // reads them all the same.
     CardAtPoint(opened, clipTop, clipHeight);
 
+    const std::vector<int> tops = CardTops(canvas, sheet);
     canvas.ops.clear();
     canvas.setClipRect({0, clipTop, 2000, clipTop + clipHeight});
-    PaintCards(canvas, sheet);
+    PaintCards(canvas, sheet, tops, area.height);
     FUZZ_CHECK(!canvas.ops.empty()); // at least the white background
     canvas.setClipRect({0, 0, area.horizontalRange, area.height});
-    PaintCards(canvas, sheet);
+    PaintCards(canvas, sheet, tops, area.height);
     return 0;
 }

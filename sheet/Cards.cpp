@@ -200,7 +200,20 @@ CardArea LayoutCards(platform::Canvas& canvas, platform::Lines& sheet)
     return CardArea{y, widest + Margin};
 }
 
-void PaintCards(platform::Canvas& canvas, const platform::Lines& sheet)
+std::vector<int> CardTops(platform::Canvas& canvas, const platform::Lines& sheet)
+{
+    const std::vector<CardGeometry> cards = MeasureCards(canvas, sheet.data(), sheet.size());
+    std::vector<int> tops;
+    tops.reserve(cards.size());
+    int y = 0;
+    for (const CardGeometry& card : cards) {
+        tops.push_back(y);
+        y += card.height;
+    }
+    return tops;
+}
+
+void PaintCards(platform::Canvas& canvas, const platform::Lines& sheet, const std::vector<int>& tops, int bottom)
 {
     const platform::Rect clip = canvas.clipRect();
     canvas.setBrushColor(platform::clWhite);
@@ -209,18 +222,19 @@ void PaintCards(platform::Canvas& canvas, const platform::Lines& sheet)
     canvas.setPenColor(platform::clBlack);
 
     const int lineHeight = TitleLineHeight(canvas);
-    const long long cardHeight = 2LL * lineHeight;
-    const long long count = static_cast<long long>(sheet.size());
-    // Card k covers the rows [k * cardHeight, (k + 1) * cardHeight): only those meeting the clip
-    // are painted, so a paint costs the visible cards, not the whole sheet.
-    long long first = 0, last = count - 1;
-    if (cardHeight > 0) {
-        first = clip.top <= 0 ? 0 : clip.top / cardHeight;
-        last = clip.bottom <= 0 ? -1 : std::min(last, (clip.bottom - 1LL) / cardHeight);
-    }
-    for (long long k = first; k <= last; ++k) {
-        const CardFields card(sheet[static_cast<std::size_t>(k)]);
-        int y = static_cast<int>(k * cardHeight);
+    const std::size_t count = std::min(sheet.size(), tops.size());
+    // Card k covers the rows [tops[k], tops[k + 1]) (the last one down to bottom): only those
+    // meeting the clip are painted, so a paint costs the visible cards, not the whole sheet. The
+    // first is the last card starting at or above the clip's top, the last the last one starting
+    // above its bottom.
+    const auto begin = tops.begin(), end = tops.begin() + static_cast<std::ptrdiff_t>(count);
+    const auto above = std::upper_bound(begin, end, clip.top);
+    std::size_t first = above == begin ? 0 : static_cast<std::size_t>(above - begin) - 1;
+    if (first + 1 == count && bottom <= clip.top) first = count; // the clip is below the sheet
+    const std::size_t last = static_cast<std::size_t>(std::lower_bound(begin, end, clip.bottom) - begin);
+    for (std::size_t k = first; k < last; ++k) {
+        const CardFields card(sheet[k]);
+        int y = tops[k];
         PaintCard(canvas, card, card.title(), y, lineHeight);
         SetTitleFont(canvas);
     }

@@ -47,8 +47,11 @@ std::string WithTitleBox(std::string line, const TitleBox& box);
 
 // Rewrites fields 22 to 25 of every line (the title boxes) and gives the area's extent.
 CardArea LayoutCards(platform::Canvas& canvas, platform::Lines& sheet);
-// Paints the cards that meet the canvas's clip rectangle, on white.
-void PaintCards(platform::Canvas& canvas, const platform::Lines& sheet);
+// Each card's top edge, each card under the one before, as the layout pass places them.
+std::vector<int> CardTops(platform::Canvas& canvas, const platform::Lines& sheet);
+// Paints the cards that meet the canvas's clip rectangle, on white: card k at tops[k] (in order,
+// one per line: the cards need not be equally high), the last one ending at bottom.
+void PaintCards(platform::Canvas& canvas, const platform::Lines& sheet, const std::vector<int>& tops, int bottom);
 // What the card area of an empty sheet shows, in the cards' colours and fonts: the commands
 // that start work. Paints over what PaintCards painted.
 void PaintEmptySheetHint(platform::Canvas& canvas);

@@ -48,6 +48,8 @@ public:
     // Card i as the last layout pass placed it.
     TitleBox Box(std::size_t i) const { return CardTitleBox(cards_.at(i), tops_.at(i)); }
     int CardTop(std::size_t i) const { return tops_.at(i); }
+    // Every card's top, in order: what the painting places the cards by.
+    const std::vector<int>& CardTops() const { return tops_; }
     int CardHeight(std::size_t i) const { return cards_.at(i).height; }
     // The card whose title box holds the point, edges excluded; -1 when none, or before the
     // layout pass has followed the last change.

@@ -1170,7 +1170,7 @@ void TFormQuelor::RepaintCards()
 void TFormQuelor::PaintBoxMonstresPaint(QPainter& painter, const QRect& clip)
 {
     platform::PainterCanvas canvas(painter, {clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
-    PaintCards(canvas, Sheet());
+    PaintCards(canvas, Sheet(), document_.CardTops(), area_.height);
     if (Sheet().empty()) PaintEmptySheetHint(canvas);
     if (!paintBox_->hasFocus() || currentCard_ < 0) return;
     const QRect frame = CardRect(currentCard_).adjusted(3, 1, -3, -1);

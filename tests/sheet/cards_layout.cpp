@@ -176,7 +176,7 @@ TEST_F(CardLayout, MeasuredBoxesAndRangeAgreeWithThePaintedTexts)
             SparseLine({{0, "Kobold"}, {36, TimedTitleTime()}}, 37),
             SparseLine({{0, "Gobelin"}, {29, "12"}, {33, "3"}, {35, std::string(60, 'y')}}, 36)};
     const CardArea area = LayoutCards(canvas, sheet);
-    PaintCards(canvas, sheet);
+    PaintCards(canvas, sheet, CardTops(canvas, sheet), area.height);
 
     int rightmost = 0;
     std::vector<const FixedMetricsCanvas::Op*> titles;

@@ -49,9 +49,9 @@ protected:
     std::vector<Op> Paint(platform::Lines& sheet, platform::Rect clip = {0, 0, 1000, 100000})
     {
         FixedMetricsCanvas layout(96);
-        LayoutCards(layout, sheet);
+        const CardArea area = LayoutCards(layout, sheet);
         FixedMetricsCanvas canvas(96, clip);
-        PaintCards(canvas, sheet);
+        PaintCards(canvas, sheet, CardTops(layout, sheet), area.height);
         return canvas.ops;
     }
 };
@@ -62,7 +62,7 @@ TEST_F(CardPaint, FillsTheClipWhiteFirstThenLeavesTheCanvasPenBlack)
     FixedMetricsCanvas canvas(96, {5, 7, 300, 400});
     canvas.setBrushColor(0x112233);
     canvas.setPenColor(0x445566);
-    PaintCards(canvas, sheet);
+    PaintCards(canvas, sheet, {0}, 32);
     ASSERT_FALSE(canvas.ops.empty());
     const Op& fill = canvas.ops.front();
     EXPECT_EQ(fill.kind, Op::Fill);
@@ -171,6 +171,33 @@ TEST_F(CardPaint, EncounterTimeIsPartOfThePaintedTitle)
 }
 
 // --- Clipped painting -----------------------------------------------------------------------
+
+// Cards need not be equally high: each is drawn at its own top, and a clip picks the cards by
+// their tops, even one lying wholly inside a tall card.
+TEST_F(CardPaint, CardsOfDifferentHeightsAreDrawnAtTheirTopsAndPickedByThem)
+{
+    platform::Lines sheet
+        = {SparseLine({{0, "Orque"}}, 22), SparseLine({{0, "Troll"}}, 22), SparseLine({{0, "Kobold"}}, 22)};
+    const std::vector<int> tops = {0, 50, 200};
+    const int bottom = 260;
+    const struct {
+        int top, bottom;
+        std::vector<Written> titles;
+    } cases[] = {
+        {0, 1000, {{10, 0, "Orque"}, {10, 50, "Troll"}, {10, 200, "Kobold"}}},
+        {60, 100, {{10, 50, "Troll"}}}, // inside the tall card
+        {49, 51, {{10, 0, "Orque"}, {10, 50, "Troll"}}}, {199, 210, {{10, 50, "Troll"}, {10, 200, "Kobold"}}},
+        {255, 300, {{10, 200, "Kobold"}}}, {bottom, 300, {}}, // below the sheet
+    };
+    for (const auto& c : cases) {
+        FixedMetricsCanvas canvas(96, {0, c.top, 800, c.bottom});
+        PaintCards(canvas, sheet, tops, bottom);
+        std::vector<Written> titles;
+        for (const Op& op : canvas.ops)
+            if (op.kind == Op::Text && op.fontName == "Arial") titles.push_back({op.x, op.y, op.text});
+        EXPECT_EQ(titles, c.titles) << c.top << ".." << c.bottom;
+    }
+}
 
 struct ClipCase {
     const char* name;

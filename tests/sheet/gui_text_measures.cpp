@@ -72,11 +72,13 @@ Laid LayOut()
         platform::MeasuringCanvas canvas;
         laid.area = LayoutCards(canvas, laid.cards);
     }
+    platform::MeasuringCanvas measuring;
+    const std::vector<int> tops = CardTops(measuring, laid.cards);
     laid.painted = QImage(laid.area.horizontalRange, laid.area.height, QImage::Format_RGB32);
     {
         QPainter painter(&laid.painted);
         platform::PainterCanvas canvas(painter, {0, 0, laid.painted.width(), laid.painted.height()});
-        PaintCards(canvas, laid.cards);
+        PaintCards(canvas, laid.cards, tops, laid.area.height);
     }
     platform::PageMetafile picture;
     picture.setWidth(Page.width);
