@@ -1236,10 +1236,20 @@ bool TFormQuelor::PaintBoxMonstresKeyDown(int key, Qt::KeyboardModifiers modifie
         if (count > 0) SetCurrentCard(std::clamp(i, 0, count - 1), CardChoice::Keys);
         return true;
     };
-    // The cards a page of the view shows, at least one.
-    auto page = [&] {
-        const int height = count > 0 ? CardRect(0).height() : 0;
-        return height > 0 ? std::max(1, scrollBox_->viewport()->height() / height) : 1;
+    // A page on from card `from`, by the cards' tops (they need not be equally high): down, the
+    // last card whose top is at most a view's height below its top; up, the first one at most
+    // that far above; at least one card on.
+    auto page = [&](int from, bool down) {
+        const std::vector<int>& tops = document_.CardTops();
+        if (from < 0 || from >= static_cast<int>(tops.size())) return from;
+        const int view = scrollBox_->viewport()->height();
+        const int top = tops[static_cast<std::size_t>(from)];
+        if (down) {
+            const auto to = std::upper_bound(tops.begin(), tops.end(), top + view) - tops.begin() - 1;
+            return std::max(static_cast<int>(to), from + 1);
+        }
+        const auto to = std::lower_bound(tops.begin(), tops.end(), top - view) - tops.begin();
+        return std::min(static_cast<int>(to), from - 1);
     };
     switch (key) {
     case Qt::Key_Up:
@@ -1247,9 +1257,9 @@ bool TFormQuelor::PaintBoxMonstresKeyDown(int key, Qt::KeyboardModifiers modifie
     case Qt::Key_Down:
         return plain && go(current + 1);
     case Qt::Key_PageUp:
-        return plain && go(current - page());
+        return plain && go(page(current, false));
     case Qt::Key_PageDown:
-        return plain && go(std::max(current, 0) + page());
+        return plain && go(page(std::max(current, 0), true));
     case Qt::Key_Home:
         return (plain || pressed == Qt::ControlModifier) && go(0);
     case Qt::Key_End:
