@@ -166,3 +166,27 @@ TEST(SheetDocument, EachChangeLaysOutAsAWholePassWouldAndSavesTheTitleBoxes)
     many.Undo();
     ExpectLaidOutAsAWhole(many);
 }
+
+// What the window paints from the document is where its hit test finds the cards: each title is
+// drawn at its card's top, and a click just inside that title finds that card, after a change too.
+TEST(SheetDocument, ThePaintingFromItsTopsAndItsHitTestAgree)
+{
+    SheetDocument document = Opened({testing_support::InitialRecord("Orque"), testing_support::InitialRecord("Gobelin"),
+        testing_support::InitialRecord("Troll"), testing_support::InitialRecord("Kobold")});
+    platform::FixedMetricsCanvas layout(96);
+    document.LayOut(layout);
+    document.Apply(EraseChange(document.Lines(), 1, "suppression de Gobelin"));
+    const CardArea area = document.LayOut(layout);
+    platform::FixedMetricsCanvas canvas(96, {0, 0, 1000, 100000});
+    PaintCards(canvas, document.Lines(), document.CardTops(), area.height);
+    std::vector<std::pair<std::string, int>> titles;
+    for (const auto& op : canvas.ops)
+        if (op.kind == platform::FixedMetricsCanvas::Op::Text && op.fontName == "Arial") {
+            titles.emplace_back(op.text, op.y);
+            EXPECT_EQ(document.CardAt(op.x + 1, op.y + 1), static_cast<int>(titles.size()) - 1) << op.text;
+        }
+    const std::vector<std::pair<std::string, int>> expected
+        = {{"Orque", document.CardTop(0)}, {"Troll", document.CardTop(1)}, {"Kobold", document.CardTop(2)}};
+    EXPECT_EQ(titles, expected);
+    EXPECT_EQ(area.height, document.CardTop(2) + document.CardHeight(2));
+}
