@@ -3,7 +3,8 @@
 // - RollDice against a hand-written minimal parse and roll of the same texts with Random().
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
-#include "common/UnitUtiles.h"
+#include "common/RandomSource.h"
+#include "common/Dice.h"
 #include "platform/Errors.h"
 #include "platform/LineFile.h"
 #include "preparation/Magic.h"

@@ -10,7 +10,7 @@
 #include "platform/Cp1252.h"
 #include "platform/LineFile.h"
 #include "platform/Printers.h"
-#include "platform/ScriptedDialogService.h"
+#include "tests/support/ScriptedDialogService.h"
 #include "printing/UnitPreview.h"
 #include "sheet/UnitQuelor.h"
 #include "bench/BenchSupport.h"

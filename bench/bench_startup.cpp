@@ -2,7 +2,7 @@
 // with the window shown, for Quelor on the shipped data against a bare Qt window in the same run.
 // The program measures itself: each timed run starts this executable again in one of the two
 // child modes below and waits for it to end.
-#include "common/UnitUtiles.h"
+#include "common/DataFiles.h"
 #include "platform/Application.h"
 #include "platform/QtDialogService.h"
 #include "sheet/UnitQuelor.h"

@@ -1,6 +1,7 @@
 #include "database/DatabaseCommands.h"
 
-#include "common/UnitUtiles.h"
+#include "common/DataFiles.h"
+#include "common/Backup.h"
 #include "database/UnitConfigMonstres.h"
 #include "platform/LineFile.h"
 

@@ -1,6 +1,6 @@
 #include "database/MonsterLevel.h"
 
-#include "common/UnitUtiles.h"
+#include "common/Numbers.h"
 
 #include <algorithm>
 

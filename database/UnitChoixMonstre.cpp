@@ -3,7 +3,7 @@
 #include "common/Errors.h"
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
-#include "common/UnitUtiles.h"
+#include "common/Numbers.h"
 #include "common/FrenchOrder.h"
 #include "database/MonsterLevel.h"
 #include "platform/Colours.h"

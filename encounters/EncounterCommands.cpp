@@ -1,6 +1,7 @@
 #include "encounters/EncounterCommands.h"
 
-#include "common/UnitUtiles.h"
+#include "common/DataFiles.h"
+#include "common/Backup.h"
 #include "encounters/EncounterDraw.h"
 #include "encounters/UnitConfigTables.h"
 #include "encounters/UnitTable.h"

@@ -2,7 +2,9 @@
 
 #include "common/Errors.h"
 #include "common/FieldStrings.h"
-#include "common/UnitUtiles.h"
+#include "common/Numbers.h"
+#include "common/RandomSource.h"
+#include "common/Dice.h"
 #include "encounters/EncounterTables.h"
 #include "platform/Cp1252.h"
 #include "platform/DialogService.h"

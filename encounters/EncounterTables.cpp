@@ -2,7 +2,7 @@
 
 #include "common/FieldStrings.h"
 #include "common/FrenchOrder.h"
-#include "common/UnitUtiles.h"
+#include "common/Dice.h"
 #include "platform/Cp1252.h"
 
 #include <algorithm>

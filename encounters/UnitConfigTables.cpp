@@ -1,6 +1,6 @@
 #include "encounters/UnitConfigTables.h"
 
-#include "common/UnitUtiles.h"
+#include "common/Numbers.h"
 #include "encounters/EncounterTables.h"
 #include "encounters/RegionTree.h"
 #include "encounters/StringGrid.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the fuzz targets: the input cut into parts, the number generator fed from the input
 // (so that a run depends on its input alone), and a check that stops the run on a broken rule.
-#include "common/UnitUtiles.h"
+#include "common/RandomSource.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,6 +8,7 @@
 // the draw's own limits are kept, for their error.
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
+#include "common/Numbers.h"
 #include "encounters/EncounterDraw.h"
 #include "encounters/EncounterTables.h"
 #include "fuzzing/FuzzSupport.h"

@@ -4,7 +4,8 @@
 // Input: line 1 the hit dice, line 2 the number appearing (also the line of hit points to fit),
 // line 3 the count of monsters (small), the rest feeds the dice.
 #include "common/Errors.h"
-#include "common/UnitUtiles.h"
+#include "common/Numbers.h"
+#include "common/Dice.h"
 #include "fuzzing/FuzzSupport.h"
 #include "preparation/HitPoints.h"
 

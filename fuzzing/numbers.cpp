@@ -3,7 +3,8 @@
 // Input: lines "expression", "row key", "low bound", "high bound"; every line is also read as a
 // number, a dice expression and a die type.
 #include "common/Errors.h"
-#include "common/UnitUtiles.h"
+#include "common/Numbers.h"
+#include "common/Dice.h"
 #include "fuzzing/FuzzSupport.h"
 #include "platform/Cp1252.h"
 

@@ -3,6 +3,7 @@
 // Input: four bytes for the clip rectangle's top and height (two each), then the sheet file.
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
+#include "common/Numbers.h"
 #include "fuzzing/FuzzSupport.h"
 #include "platform/FixedMetricsCanvas.h"
 #include "sheet/Cards.h"

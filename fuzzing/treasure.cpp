@@ -2,6 +2,7 @@
 // their message, or raise the program's own errors, and never run without end.
 // Input: Tresor.Dat, a line "@@", Magie.Dat, a line "@@", the treasure field, a line "@@", then
 // bytes that feed the dice.
+#include "common/Dice.h"
 #include "fuzzing/FuzzSupport.h"
 #include "platform/Cp1252.h"
 #include "preparation/Magic.h"

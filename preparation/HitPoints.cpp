@@ -1,6 +1,7 @@
 #include "preparation/HitPoints.h"
 
-#include "common/UnitUtiles.h"
+#include "common/Numbers.h"
+#include "common/Dice.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 

@@ -2,7 +2,8 @@
 
 #include "common/Errors.h"
 #include "common/MonsterRecord.h"
-#include "common/UnitUtiles.h"
+#include "common/Numbers.h"
+#include "common/Dice.h"
 #include "platform/Cp1252.h"
 #include "preparation/Treasure.h"
 

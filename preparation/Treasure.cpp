@@ -2,7 +2,9 @@
 
 #include "common/Errors.h"
 #include "common/FieldStrings.h"
-#include "common/UnitUtiles.h"
+#include "common/Numbers.h"
+#include "common/RandomSource.h"
+#include "common/Dice.h"
 #include "platform/Cp1252.h"
 #include "preparation/Magic.h"
 

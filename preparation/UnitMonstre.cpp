@@ -1,7 +1,10 @@
 #include "preparation/UnitMonstre.h"
 
 #include "common/MonsterRecord.h"
-#include "common/UnitUtiles.h"
+#include "common/Numbers.h"
+#include "common/RandomSource.h"
+#include "common/Dice.h"
+#include "common/DataFiles.h"
 #include "platform/Colours.h"
 #include "platform/Cp1252.h"
 #include "platform/ErrorGuard.h"

@@ -1,6 +1,6 @@
 #include "printing/PrintCommands.h"
 
-#include "common/UnitUtiles.h"
+#include "common/Numbers.h"
 #include "platform/Cp1252.h"
 #include "platform/DialogService.h"
 #include "platform/ErrorGuard.h"

@@ -1,6 +1,6 @@
 #include "printing/UnitDlgImprimante.h"
 
-#include "common/UnitUtiles.h"
+#include "common/Numbers.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Printers.h"
 #include "platform/FormParts.h"

@@ -2,7 +2,7 @@
 
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
-#include "common/UnitUtiles.h"
+#include "common/Numbers.h"
 #include "platform/Cp1252.h"
 #include "printing/CanvasUtils.h"
 

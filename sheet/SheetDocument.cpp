@@ -1,6 +1,6 @@
 #include "sheet/SheetDocument.h"
 
-#include "common/UnitUtiles.h"
+#include "common/Numbers.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "sheet/UnitQuelor.h"
 
 #include "common/FieldStrings.h"
-#include "common/UnitUtiles.h"
+#include "common/DataFiles.h"
 #include "about/UnitAPropos.h"
 #include "database/DatabaseCommands.h"
 #include "database/UnitChoixMonstre.h"

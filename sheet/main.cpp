@@ -1,4 +1,5 @@
-#include "common/UnitUtiles.h"
+#include "common/RandomSource.h"
+#include "common/DataFiles.h"
 #include "platform/Application.h"
 #include "platform/QtDialogService.h"
 #include "platform/Text.h"

@@ -66,6 +66,9 @@ def main():
                     top = target.split("/", 1)[0]
                     if "/" in target and top in ALLOWED and top != folder and top not in allowed:
                         breaches.append(f"{where}: {folder}/ ne peut pas inclure {target}")
+                    elif top == "tests":
+                        # The test doubles (the scripted dialogs) stay out of the programs.
+                        breaches.append(f"{where}: {folder}/ ne peut pas inclure un fichier des tests, {target}")
                 elif path in qt_free and target.startswith("Q"):
                     breaches.append(f"{where}: bibliothèque sans Qt, inclut <{target}>")
             if path.relative_to(TOP).as_posix() not in SHEET_EDITORS:

@@ -1,4 +1,4 @@
-#include "common/UnitUtiles.h"
+#include "common/Backup.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/LineFile.h"

@@ -1,7 +1,7 @@
 // Rewriting the database or the tables under faults, as the editors do. Whatever fails, the
 // previous content is still there, byte for byte, under the data file's name, the old backup is
 // untouched, and nothing is left behind.
-#include "common/UnitUtiles.h"
+#include "common/Backup.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/LineFile.h"

@@ -1,7 +1,8 @@
 // Where the data files are found and where an edited one goes: beside the executable in the
 // portable layout, the user's data folder when the program's folder is read-only (a packaged
 // installation), never the system's folders.
-#include "common/UnitUtiles.h"
+#include "common/DataFiles.h"
+#include "common/Backup.h"
 #include "platform/LineFile.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // The edit cycle of the database: a copy in the editor, and after OK the database replaced,
 // Monstres.Dat backed up and rewritten; nothing of it after Abandon.
 #include "common/FieldStrings.h"
-#include "common/UnitUtiles.h"
+#include "common/DataFiles.h"
 #include "database/DatabaseCommands.h"
 #include "database/UnitConfigMonstres.h"
 #include "platform/Cp1252.h"

@@ -2,7 +2,8 @@
 // yield exists in the shipped Monstres.Dat.
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
-#include "common/UnitUtiles.h"
+#include "common/Numbers.h"
+#include "common/Dice.h"
 #include "encounters/EncounterDraw.h"
 #include "encounters/EncounterTables.h"
 #include "platform/Cp1252.h"

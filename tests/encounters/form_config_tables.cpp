@@ -2,7 +2,7 @@
 // die type sizing the table, new regions and terrains, renaming, deleting, and the edit cycle
 // that backs up and rewrites Quelor.Dat.
 #include "common/FieldStrings.h"
-#include "common/UnitUtiles.h"
+#include "common/DataFiles.h"
 #include "encounters/EncounterCommands.h"
 #include "encounters/EncounterTables.h"
 #include "encounters/RegionTree.h"

@@ -2,8 +2,8 @@
 #include "platform/Cp1252.h"
 #include "platform/DialogService.h"
 #include "platform/ErrorGuard.h"
-#include "platform/ScriptedDialogService.h"
 #include "tests/support/RecordedProgress.h"
+#include "tests/support/ScriptedDialogService.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

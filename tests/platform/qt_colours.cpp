@@ -4,7 +4,7 @@
 #include "platform/Colours.h"
 
 #include "about/UnitAPropos.h"
-#include "common/UnitUtiles.h"
+#include "common/DataFiles.h"
 #include "database/UnitChoixMonstre.h"
 #include "database/UnitConfigMonstres.h"
 #include "preparation/UnitMonstre.h"

@@ -1,7 +1,7 @@
 // Hit dice in all their forms, the hit-point line of a group, the number present; every draw fed
 // from a known sequence so the values are exact.
 #include "common/Errors.h"
-#include "common/UnitUtiles.h"
+#include "common/RandomSource.h"
 #include "platform/Cp1252.h"
 #include "preparation/HitPoints.h"
 #include "tests/support/FedRandom.h"

@@ -3,7 +3,7 @@
 // and the button's 100 attempts.
 // Every roll is fed, and each answer is checked against the n that Random(n) was asked for.
 #include "common/Errors.h"
-#include "common/UnitUtiles.h"
+#include "common/RandomSource.h"
 #include "platform/Cp1252.h"
 #include "preparation/Magic.h"
 #include "preparation/Treasure.h"

@@ -2,7 +2,7 @@
 // spaces, the failures and the line, code or field they name, and the seven boxes of the button.
 // Every roll is fed, and each answer is checked against the n that Random(n) was asked for.
 #include "common/Errors.h"
-#include "common/UnitUtiles.h"
+#include "common/RandomSource.h"
 #include "platform/Cp1252.h"
 #include "preparation/Magic.h"
 #include "preparation/Treasure.h"

@@ -2,7 +2,8 @@
 // monster names exists, every entry draws, every path through the magic tables from every roll a
 // treasure can ask for ends on an item, and thousands of seeded draws never fail.
 #include "common/FieldStrings.h"
-#include "common/UnitUtiles.h"
+#include "common/Numbers.h"
+#include "common/RandomSource.h"
 #include "platform/Cp1252.h"
 #include "platform/LineFile.h"
 #include "preparation/Magic.h"

@@ -1,6 +1,7 @@
 // The preparation dialog: its creation with the two table files, its pages and boxes, the
 // opening, and the draws of the number present and the hit points with their messages.
-#include "common/UnitUtiles.h"
+#include "common/RandomSource.h"
+#include "common/DataFiles.h"
 #include "platform/Colours.h"
 #include "platform/Cp1252.h"
 #include "platform/Text.h"

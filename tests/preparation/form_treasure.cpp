@@ -1,6 +1,6 @@
 // "&Trésor" and "&Je veux de la Magie !" in the dialog: boxes written, messages shown, and for a
 // failed draw the place it names.
-#include "common/UnitUtiles.h"
+#include "common/DataFiles.h"
 #include "platform/Cp1252.h"
 #include "platform/LineFile.h"
 #include "platform/Text.h"

@@ -2,7 +2,6 @@
 // name, filtered by level, one monster taken onto the sheet.
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
-#include "common/UnitUtiles.h"
 #include "common/FrenchOrder.h"
 #include "database/MonsterLevel.h"
 #include "database/UnitChoixMonstre.h"

@@ -1,6 +1,5 @@
 // Drawing encounters from the main window: the monsters met join the sheet as laid-out cards.
 #include "common/FieldStrings.h"
-#include "common/UnitUtiles.h"
 #include "encounters/UnitTable.h"
 #include "platform/Cp1252.h"
 #include "platform/Text.h"

@@ -1,7 +1,7 @@
 // The main window: start-up reports, the document commands and the save question, the modified
 // flag, the command line, bad files.
 #include "common/FieldStrings.h"
-#include "common/UnitUtiles.h"
+#include "common/DataFiles.h"
 #include "platform/Cp1252.h"
 #include "platform/Cursors.h"
 #include "platform/LineFile.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Random sources installed for one scope, so a draw's values are known: a fed sequence (with or
 // without the n each answer is for) or a fixed rule. The program's own source is back at the end.
-#include "common/UnitUtiles.h"
+#include "common/RandomSource.h"
 
 #include <cstddef>
 #include <deque>

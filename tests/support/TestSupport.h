@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the tests: temporary folders, files of bytes, the scripted dialog service installed
 // for one test.
-#include "platform/ScriptedDialogService.h"
+#include "tests/support/ScriptedDialogService.h"
 
 #include <atomic>
 #include <csignal>

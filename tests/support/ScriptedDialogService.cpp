@@ -1,4 +1,4 @@
-#include "platform/ScriptedDialogService.h"
+#include "tests/support/ScriptedDialogService.h"
 
 #include "platform/Cp1252.h"
 #include "platform/Form.h"

@@ -1,5 +1,8 @@
 #include "common/Errors.h"
-#include "common/UnitUtiles.h"
+#include "common/Numbers.h"
+#include "common/RandomSource.h"
+#include "common/Dice.h"
+#include "common/DataFiles.h"
 #include "platform/Cp1252.h"
 #include "tests/support/FedRandom.h"
 
