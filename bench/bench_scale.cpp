@@ -97,6 +97,16 @@ void Open(TFormQuelor& form, int count)
     if (form.Sheet().size() != static_cast<std::size_t>(count)) std::abort();
 }
 
+// The window shown with a sheet of count monsters open.
+std::unique_ptr<TFormQuelor> ShownWithSheet(int count)
+{
+    auto form = MakeWindow();
+    form->show();
+    QApplication::processEvents();
+    Open(*form, count);
+    return form;
+}
+
 // Times the work once per iteration, after an untimed set-up, and gives its mean against the
 // same benchmark's 1,000-monster run.
 std::map<std::string, double> g_thousand;
@@ -146,10 +156,7 @@ BENCHMARK(BM_SaveSheet)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_RepaintBottom(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    auto form = MakeWindow();
-    form->show();
-    QApplication::processEvents();
-    Open(*form, count);
+    auto form = ShownWithSheet(count);
     auto* scroll = form->findChild<QScrollArea*>("ScrollBoxMonstres");
     QScrollBar* bar = scroll->verticalScrollBar();
     bar->setValue(bar->maximum());
@@ -168,10 +175,7 @@ BENCHMARK(BM_RepaintBottom)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond
 void BM_WindowChange(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    auto form = MakeWindow();
-    form->show();
-    QApplication::processEvents();
-    Open(*form, count);
+    auto form = ShownWithSheet(count);
     auto* scroll = form->findChild<QScrollArea*>("ScrollBoxMonstres");
     QWidget* viewport = scroll->viewport();
     QImage screen(viewport->size(), QImage::Format_RGB32);
@@ -194,10 +198,7 @@ void BM_Preview(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     platform::Printer().setInstalledSource([] { return platform::InstalledPrinters{}; });
     platform::Printer().setPrinterIndex(-1);
-    auto form = MakeWindow();
-    form->show();
-    QApplication::processEvents();
-    Open(*form, count);
+    auto form = ShownWithSheet(count);
     Measure(
         state, "preview", [&] { form->Aperuavantimpression1Click(); },
         [&] { g_dialogs.answerForm([](platform::Form&) { return platform::ModalResult::Cancel; }); });

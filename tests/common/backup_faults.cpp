@@ -106,21 +106,8 @@ class BackupFaults : public ::testing::TestWithParam<Fault> { };
 TEST_P(BackupFaults, ThePreviousDatabaseIsNeverLost)
 {
     const Fault& fault = GetParam();
-    auto run = [&fault] {
-        TempDir dir;
-        const std::string folder = dir.file("Quelor");
-        fs::create_directory(folder);
-        auto scenario = [&fault](const std::string& where) { return RewriteUnderFault(fault, where); };
-        if (fault.smallFileSystem) {
-            testing_support::OnSmallFileSystem(folder, SmallKib, scenario);
-            return;
-        }
-        if (const std::string skip = scenario(folder); !skip.empty()) GTEST_SKIP() << skip;
-    };
-    if (fault.unprivileged)
-        testing_support::AsUnprivilegedUser(run);
-    else
-        run();
+    testing_support::UnderFault("Quelor", fault.smallFileSystem, fault.unprivileged, SmallKib,
+        [&fault](const std::string& where) { return RewriteUnderFault(fault, where); });
 }
 
 INSTANTIATE_TEST_SUITE_P(

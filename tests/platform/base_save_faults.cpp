@@ -174,21 +174,8 @@ class SaveFaults : public ::testing::TestWithParam<std::tuple<Fault, Writer>> { 
 TEST_P(SaveFaults, ReportTheFileAndKeepThePreviousOne)
 {
     const auto& [fault, writer] = GetParam();
-    auto run = [&, &fault = fault, writer = writer] {
-        TempDir dir;
-        const std::string folder = dir.file("dossier");
-        fs::create_directory(folder);
-        auto scenario = [&](const std::string& where) { return SaveUnderFault(fault, writer, where); };
-        if (fault.smallFileSystem) {
-            testing_support::OnSmallFileSystem(folder, SmallKib, scenario);
-            return;
-        }
-        if (const std::string skip = scenario(folder); !skip.empty()) GTEST_SKIP() << skip;
-    };
-    if (fault.unprivileged)
-        testing_support::AsUnprivilegedUser(run);
-    else
-        run();
+    testing_support::UnderFault("dossier", fault.smallFileSystem, fault.unprivileged, SmallKib,
+        [&fault = fault, writer = writer](const std::string& where) { return SaveUnderFault(fault, writer, where); });
 }
 
 INSTANTIATE_TEST_SUITE_P(, SaveFaults,

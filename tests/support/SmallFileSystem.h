@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <sched.h>
 #include <string>
@@ -64,6 +65,28 @@ inline void OnSmallFileSystem(
         if (const std::string skip = MountSmallFileSystem(folder, kib); !skip.empty()) GTEST_SKIP() << skip;
         if (const std::string skip = scenario(folder); !skip.empty()) GTEST_SKIP() << skip;
     });
+}
+
+// Runs a fault scenario in a new folder `name` of a scratch folder: on a small file system of
+// `kib` KiB when smallFileSystem, as a user whom the rights of folders stop when unprivileged,
+// else as it is. The scenario gives "" or a reason to skip.
+inline void UnderFault(const std::string& name, bool smallFileSystem, bool unprivileged, int kib,
+    const std::function<std::string(const std::string&)>& scenario)
+{
+    auto run = [&] {
+        TempDir dir;
+        const std::string folder = dir.file(name);
+        std::filesystem::create_directory(folder);
+        if (smallFileSystem) {
+            OnSmallFileSystem(folder, kib, scenario);
+            return;
+        }
+        if (const std::string skip = scenario(folder); !skip.empty()) GTEST_SKIP() << skip;
+    };
+    if (unprivileged)
+        AsUnprivilegedUser(run);
+    else
+        run();
 }
 
 } // namespace testing_support
