@@ -1,0 +1,230 @@
+#include "common/BestiaryCsv.h"
+
+#include "common/Csv.h"
+#include "common/FieldStrings.h"
+#include "common/MonsterRecord.h"
+#include "platform/Cp1252.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+using platform::Ansi;
+
+namespace bestiary {
+
+namespace {
+
+constexpr std::size_t Fields = field::DatabaseFieldCount;
+// A report lists this many refused lines, then says how many more there are.
+constexpr std::size_t ListedRefusals = 200;
+
+// The names each column is known by: the label written first.
+const std::vector<std::vector<std::string>>& KnownColumns()
+{
+    static const std::vector<std::vector<std::string>> known = [] {
+        std::vector<std::vector<std::string>> columns;
+        for (const std::string& label : StandardFieldLabels()) columns.push_back({label});
+        columns[field::Xp] = {"PX", "XP"};
+        columns[field::ArmourClass].push_back("CA");
+        columns[field::Thac0].insert(columns[field::Thac0].end(), {"THAC0", "TAC0"});
+        return columns;
+    }();
+    return known;
+}
+
+// A cell as a field: line breaks and the other control characters, which would cut the record
+// or shift its fields, become spaces.
+void CleanField(std::string& text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+}
+
+// "1 ligne lue", "0 monstre ajouté", "212 lignes lues".
+std::string Counted(std::size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + Ansi(n > 1 ? many : one);
+}
+
+std::size_t StoredBytes(const platform::Lines& lines)
+{
+    std::size_t bytes = 0;
+    for (const std::string& line : lines) bytes += line.size() + 2;
+    return bytes;
+}
+
+} // namespace
+
+std::vector<std::string> CsvHeader()
+{
+    std::vector<std::string> header;
+    for (const auto& names : KnownColumns()) header.push_back(names.front());
+    return header;
+}
+
+std::string ExportCsv(const platform::Lines& database)
+{
+    csv::Writer out;
+    out.Fields(CsvHeader());
+    out.EndRow();
+    for (const std::string& line : database) {
+        for (std::size_t f = 0; f < Fields; ++f) out.Field(FieldView(line, static_cast<int>(f)));
+        out.EndRow();
+    }
+    return out.take();
+}
+
+CsvMonsters ReadCsv(std::string_view bytes)
+{
+    CsvMonsters file;
+    csv::Reader reader(bytes);
+    csv::Row row;
+    while (reader.Next(row) && row.Blank()) { }
+    if (row.fields.empty() || row.Blank()) {
+        file.fatal
+            = Ansi("Le fichier est vide : il ne contient pas la ligne des titres de colonnes (« Nom », « Climat »…).");
+        return file;
+    }
+    if (!row.problem.empty()) {
+        file.fatal = Ansi("La ligne des titres de colonnes ne peut pas être lue : ") + row.problem + ".";
+        return file;
+    }
+    const csv::Columns columns = csv::MatchColumns(row.fields, KnownColumns());
+    file.unknownColumns = columns.unknown;
+    file.present.assign(Fields, false);
+    for (std::size_t f = 0; f < Fields; ++f) file.present[f] = columns.columnOf[f] >= 0;
+    for (std::size_t k : columns.missing) file.missingColumns.push_back(CsvHeader()[k]);
+    if (!file.present[field::Name]) {
+        file.fatal = Ansi("Le fichier n'a pas de colonne « Nom » : rien ne peut être importé.");
+        if (!file.unknownColumns.empty())
+            file.fatal += Ansi("\nColonnes trouvées : ") + csv::QuotedList(file.unknownColumns) + ".";
+        return file;
+    }
+    const std::size_t headerWidth = row.fields.size();
+
+    std::unordered_map<std::string, std::size_t> seen; // name -> its line in the file
+    std::string record;
+    while (reader.Next(row)) {
+        if (row.Blank()) continue;
+        ++file.rowsRead;
+        auto refuse = [&](std::string reason) { file.refused.push_back({row.line, std::move(reason)}); };
+        if (!row.problem.empty()) {
+            refuse(row.problem);
+            continue;
+        }
+        std::size_t extra = 0;
+        for (std::size_t i = headerWidth; i < row.fields.size(); ++i) extra += !row.fields[i].empty();
+        if (extra > 0) {
+            refuse(
+                Counted(extra, "champ de plus", "champs de plus") + Ansi(" que la ligne des titres n'a de colonnes"));
+            continue;
+        }
+        record.clear();
+        for (std::size_t f = 0; f < Fields; ++f) {
+            if (f > 0) record += FieldSeparator;
+            const int column = columns.columnOf[f];
+            if (column < 0 || static_cast<std::size_t>(column) >= row.fields.size()) continue;
+            std::string& text = row.fields[static_cast<std::size_t>(column)];
+            CleanField(text);
+            record += text;
+        }
+        const std::string_view name = FieldView(record, field::Name);
+        if (name.find_first_not_of(' ') == std::string_view::npos) {
+            refuse(Ansi("le nom est vide"));
+            continue;
+        }
+        const auto [at, fresh] = seen.emplace(std::string(name), row.line);
+        if (!fresh) {
+            refuse(Ansi("même nom que la ligne ") + std::to_string(at->second) + " (\xAB " + platform::Quoted(name)
+                + " \xBB)");
+            continue;
+        }
+        file.monsters.push_back({row.line, record});
+    }
+    return file;
+}
+
+ImportResult Import(const platform::Lines& database, const CsvMonsters& file, SameName choice)
+{
+    ImportResult result;
+    const MonsterDatabase index(database);
+    result.lines = database;
+    std::unordered_set<std::string> added;
+    // A name neither in the database nor among those added: "Orque (2)", "Orque (3)"...
+    auto freeName = [&](std::string_view name) {
+        for (int n = 2;; ++n) {
+            std::string candidate = std::string(name) + " (" + std::to_string(n) + ")";
+            if (index.MonsterIndex(candidate) < 0 && !added.count(candidate)) return candidate;
+        }
+    };
+    for (const CsvMonster& monster : file.monsters) {
+        const std::string_view name = FieldView(monster.record, field::Name);
+        const int existing = index.MonsterIndex(name);
+        if (existing < 0 && !added.count(std::string(name))) {
+            added.emplace(name);
+            result.lines.push_back(monster.record);
+            ++result.added;
+            continue;
+        }
+        ++result.sameName;
+        if (choice == SameName::Ignore) {
+            ++result.ignored;
+        } else if (choice == SameName::KeepBoth || existing < 0) {
+            std::string renamed = freeName(name);
+            added.insert(renamed);
+            result.lines.push_back(SetField(monster.record, field::Name, renamed));
+            ++result.added;
+            ++result.renamed;
+        } else {
+            // The fields the file has no column for keep what they held.
+            std::string& line = result.lines[static_cast<std::size_t>(existing)];
+            std::string merged;
+            for (std::size_t f = 0; f < Fields; ++f) {
+                if (f > 0) merged += FieldSeparator;
+                const int n = static_cast<int>(f);
+                merged += file.present[f] ? FieldView(monster.record, n) : FieldView(line, n);
+            }
+            // Beyond the editor's fields, whatever the line held stays.
+            for (int n = static_cast<int>(Fields); n < FieldCount(line); ++n)
+                merged += FieldSeparator + std::string(FieldView(line, n));
+            line = std::move(merged);
+            ++result.replaced;
+        }
+    }
+    if (result.lines.size() > platform::MaxDataFileLines || StoredBytes(result.lines) > platform::MaxDataFileBytes)
+        result.refusedWhole
+            = Ansi("Après cet import, la base de monstres dépasserait ce que Monstres.Dat peut contenir (")
+            + platform::SizeLimitText(platform::MaxDataFileBytes) + ", "
+            + platform::LineLimitText(platform::MaxDataFileLines) + Ansi(") : rien n'a été importé.");
+    return result;
+}
+
+std::string ImportReport(const CsvMonsters& file, const ImportResult& result)
+{
+    std::string text = Counted(file.rowsRead, "ligne lue", "lignes lues") + " : "
+        + Counted(result.added, "monstre ajouté", "monstres ajoutés");
+    if (result.renamed > 0) text += Ansi(" (dont ") + Counted(result.renamed, "renommé", "renommés") + ")";
+    text += ", " + Counted(result.replaced, "remplacé", "remplacés") + Ansi(" (même nom)");
+    if (result.ignored > 0) text += ", " + Counted(result.ignored, "ignoré", "ignorés") + Ansi(" (même nom)");
+    text += ", " + Counted(file.refused.size(), "refusé", "refusés");
+    if (!result.refusedWhole.empty()) text += "\n\n" + result.refusedWhole;
+    if (!file.unknownColumns.empty())
+        text += Ansi("\n\nColonnes inconnues, laissées de côté : ") + csv::QuotedList(file.unknownColumns) + ".";
+    if (!file.missingColumns.empty())
+        text += Ansi("\n\nColonnes absentes du fichier : ") + csv::QuotedList(file.missingColumns)
+            + Ansi(" (vides pour un monstre ajouté, inchangées pour un monstre remplacé).");
+    if (!file.refused.empty()) {
+        text += Ansi("\n\nLignes refusées :");
+        std::size_t listed = 0;
+        for (const Refusal& refusal : file.refused) {
+            if (listed++ == ListedRefusals) {
+                text += Ansi("\n… et ") + std::to_string(file.refused.size() - ListedRefusals) + " autres";
+                break;
+            }
+            text += "\nligne " + std::to_string(refusal.line) + " : " + refusal.reason;
+        }
+    }
+    return text;
+}
+
+} // namespace bestiary

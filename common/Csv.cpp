@@ -1,0 +1,329 @@
+#include "common/Csv.h"
+
+#include "common/FrenchOrder.h"
+#include "platform/Cp1252.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+
+namespace csv {
+
+namespace {
+
+// The length of the UTF-8 sequence at text[i] and its code point; 0 when the bytes there are
+// not UTF-8 (overlong forms, surrogates and code points past U+10FFFF included).
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& c)
+{
+    const auto byteAt = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char b = byteAt(i);
+    if (b < 0x80) {
+        c = b;
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+        c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        c = b & 0x0F;
+        if (b == 0xE0) lo = 0xA0;
+        if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        c = b & 0x07;
+        if (b == 0xF0) lo = 0x90;
+        if (b == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) return 0;
+    for (std::size_t part = 1; part < length; ++part) {
+        const unsigned char cb = byteAt(i + part);
+        if (cb < (part == 1 ? lo : 0x80) || cb > (part == 1 ? hi : 0xBF)) return 0;
+        c = (c << 6) | (cb & 0x3F);
+    }
+    return length;
+}
+
+bool IsUtf8(std::string_view text)
+{
+    char32_t c = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = DecodeUtf8(text, i, c);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+// The French name of the characters a spreadsheet puts in most often that Windows-1252 lacks.
+const char* CharacterName(char32_t c)
+{
+    switch (c) {
+    case 0x202F:
+        return "espace fine insécable";
+    case 0x2009:
+        return "espace fine";
+    case 0x2212:
+        return "signe moins";
+    case 0x2010:
+    case 0x2011:
+        return "trait d'union";
+    case 0x2190:
+        return "flèche vers la gauche";
+    case 0x2192:
+        return "flèche vers la droite";
+    case 0x2264:
+        return "inférieur ou égal";
+    case 0x2265:
+        return "supérieur ou égal";
+    case 0x2260:
+        return "différent de";
+    case 0x2153:
+        return "un tiers";
+    case 0x2154:
+        return "deux tiers";
+    case 0x2713:
+    case 0x2714:
+        return "coche";
+    case 0x2605:
+        return "étoile";
+    default:
+        return nullptr;
+    }
+}
+
+// "le caractère U+2212 (signe moins)": a character named without itself, which the message
+// (Windows-1252) could not show.
+std::string NamedCharacter(char32_t c)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    std::string text = platform::Ansi("le caractère ") + code;
+    if (const char* name = CharacterName(c)) text += " (" + platform::Ansi(name) + ")";
+    return text;
+}
+
+// A field of a UTF-8 file as Windows-1252 into out; the first character it cannot store is
+// named in problem (when problem is still empty).
+void FromUtf8(std::string_view text, std::string& out, std::string& problem, std::size_t column)
+{
+    out.clear();
+    out.reserve(text.size());
+    char32_t c = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        const std::size_t length = DecodeUtf8(text, i, c);
+        const char stored = length ? platform::UnicodeToCp1252(c) : '?';
+        // UnicodeToCp1252 gives '?' for what it lacks; a real '?' is ASCII and never gets here.
+        if (stored == '?' && problem.empty()) {
+            problem = length ? NamedCharacter(c) + platform::Ansi(" ne peut pas être enregistré")
+                             : platform::Ansi("des octets ne sont pas de l'UTF-8");
+            problem += platform::Ansi(" (colonne ") + std::to_string(column + 1) + ")";
+        }
+        out += stored;
+        i += length ? length : 1;
+    }
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\xA0'; }
+
+} // namespace
+
+bool Row::Blank() const
+{
+    return std::all_of(
+        fields.begin(), fields.end(), [](const std::string& f) { return std::all_of(f.begin(), f.end(), IsSpace); });
+}
+
+Reader::Reader(std::string_view bytes)
+    : bytes_(bytes)
+{
+    if (bytes_.substr(0, 3) == "\xEF\xBB\xBF") {
+        bom_ = true;
+        at_ = 3;
+    } else if (!IsUtf8(bytes_)) {
+        encoding_ = Encoding::Cp1252;
+    }
+    // The separator of the first row, quotes aside.
+    std::size_t semicolons = 0, tabs = 0, commas = 0;
+    bool quoted = false;
+    for (std::size_t i = at_; i < bytes_.size(); ++i) {
+        const char c = bytes_[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted) {
+            if (c == '\r' || c == '\n') break;
+            semicolons += c == ';';
+            tabs += c == '\t';
+            commas += c == ',';
+        }
+    }
+    if (tabs > semicolons && tabs >= commas)
+        separator_ = '\t';
+    else if (commas > semicolons && commas > tabs)
+        separator_ = ',';
+}
+
+bool Reader::Next(Row& row)
+{
+    if (at_ >= bytes_.size()) return false;
+    row.line = line_;
+    row.problem.clear();
+    std::size_t count = 0;
+    const std::size_t end = bytes_.size();
+    auto finishField = [&] {
+        if (count == row.fields.size()) row.fields.emplace_back();
+        std::string& target = row.fields[count];
+        if (encoding_ == Encoding::Utf8)
+            FromUtf8(field_, target, row.problem, count);
+        else
+            target.assign(field_);
+        ++count;
+        field_.clear();
+    };
+    // At the start of a field.
+    for (;;) {
+        field_.clear();
+        if (at_ < end && bytes_[at_] == '"') {
+            ++at_;
+            bool closed = false;
+            while (at_ < end) {
+                const std::size_t stop = bytes_.find_first_of("\"\r\n", at_);
+                if (stop == std::string_view::npos) {
+                    field_.append(bytes_.substr(at_));
+                    at_ = end;
+                    break;
+                }
+                field_.append(bytes_.substr(at_, stop - at_));
+                at_ = stop + 1;
+                const char c = bytes_[stop];
+                if (c == '"') {
+                    if (at_ < end && bytes_[at_] == '"') {
+                        field_ += '"';
+                        ++at_;
+                    } else {
+                        closed = true;
+                        break;
+                    }
+                } else {
+                    // A line break inside the quotes belongs to the field, whatever its form.
+                    if (c == '\r' && at_ < end && bytes_[at_] == '\n') ++at_;
+                    field_ += '\n';
+                    ++line_;
+                }
+            }
+            if (!closed && row.problem.empty()) row.problem = platform::Ansi("un guillemet ouvert n'est jamais fermé");
+        }
+        // Unquoted text, or what follows a closing quote, up to the separator or the line's end.
+        const char stops[] = {separator_, '\r', '\n', '\0'};
+        const std::size_t stop = bytes_.find_first_of(std::string_view(stops, 3), at_);
+        const std::size_t until = stop == std::string_view::npos ? end : stop;
+        field_.append(bytes_.substr(at_, until - at_));
+        at_ = until;
+        finishField();
+        if (at_ >= end) break;
+        const char c = bytes_[at_++];
+        if (c == separator_) {
+            if (at_ >= end) { // a separator at the very end: one more, empty, field
+                field_.clear();
+                finishField();
+                break;
+            }
+            continue;
+        }
+        if (c == '\r' && at_ < end && bytes_[at_] == '\n') ++at_;
+        ++line_;
+        break;
+    }
+    row.fields.resize(count);
+    return true;
+}
+
+Writer::Writer(char separator)
+    : separator_(separator)
+    , out_("\xEF\xBB\xBF")
+{
+}
+
+void Writer::Field(std::string_view text)
+{
+    if (rowStarted_) out_ += separator_;
+    rowStarted_ = true;
+    const char specials[] = {separator_, '"', '\r', '\n'};
+    const bool quote = text.find_first_of(std::string_view(specials, 4)) != std::string_view::npos;
+    const std::string utf8 = platform::Cp1252ToUtf8(text);
+    if (!quote) {
+        out_ += utf8;
+        return;
+    }
+    out_ += '"';
+    for (char c : utf8) {
+        if (c == '"') out_ += '"';
+        out_ += c;
+    }
+    out_ += '"';
+}
+
+void Writer::Fields(const std::vector<std::string>& texts)
+{
+    for (const std::string& text : texts) Field(text);
+}
+
+void Writer::EndRow()
+{
+    out_ += "\r\n";
+    rowStarted_ = false;
+}
+
+std::string HeaderKey(std::string_view text)
+{
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    return FrenchSearchKey(text);
+}
+
+Columns MatchColumns(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& known)
+{
+    std::unordered_map<std::string, std::size_t> byKey;
+    for (std::size_t k = 0; k < known.size(); ++k)
+        for (const std::string& name : known[k]) byKey.emplace(HeaderKey(name), k);
+    Columns columns;
+    columns.columnOf.assign(known.size(), -1);
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        const std::string key = HeaderKey(header[i]);
+        if (key.empty()) continue; // a spreadsheet's column past the end of the table
+        const auto found = byKey.find(key);
+        if (found != byKey.end() && columns.columnOf[found->second] < 0)
+            columns.columnOf[found->second] = static_cast<int>(i);
+        else
+            columns.unknown.push_back(header[i]);
+    }
+    for (std::size_t k = 0; k < known.size(); ++k)
+        if (columns.columnOf[k] < 0) columns.missing.push_back(k);
+    return columns;
+}
+
+std::string QuotedList(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names) {
+        if (!text.empty()) text += ", ";
+        text += "\xAB " + platform::Quoted(name) + " \xBB";
+    }
+    return text;
+}
+
+} // namespace csv

@@ -1,0 +1,85 @@
+#pragma once
+// CSV files as spreadsheets write them (RFC 4180): fields separated by ";", "," or a tab,
+// quoted when they hold the separator, a quote or a line break, quotes doubled inside. The
+// texts of the program are Windows-1252; a file is UTF-8 (with or without its byte-order mark)
+// or Windows-1252, told apart by its bytes. A reader walks the file once, one row at a time, so
+// a large file costs its own bytes and one row.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace csv {
+
+enum class Encoding { Utf8, Cp1252 };
+
+// One row of the file: its fields as Windows-1252 text, line breaks inside quotes as "\n".
+struct Row {
+    std::size_t line = 0; // where the row starts in the file, from 1
+    std::vector<std::string> fields;
+    // Why the row cannot be taken as it is (Windows-1252, French): a character the data files
+    // cannot store, a quote never closed. Empty when it can.
+    std::string problem;
+    // Every field empty: a spreadsheet's blank row.
+    bool Blank() const;
+};
+
+class Reader {
+public:
+    // The bytes must outlive the reader. The encoding comes from the byte-order mark, else from
+    // the bytes (UTF-8 when they all are, else Windows-1252); the separator is the one of ";",
+    // tab and "," that the first row holds most often outside quotes (";" on a tie).
+    explicit Reader(std::string_view bytes);
+
+    Encoding encoding() const { return encoding_; }
+    bool byteOrderMark() const { return bom_; }
+    char separator() const { return separator_; }
+
+    // The next row into row (its buffers reused); false at the end of the file.
+    bool Next(Row& row);
+
+private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+    std::size_t line_ = 1;
+    Encoding encoding_ = Encoding::Utf8;
+    bool bom_ = false;
+    char separator_ = ';';
+    std::string field_; // the field being read, in the file's encoding
+};
+
+// Writes rows of Windows-1252 texts as UTF-8 with its byte-order mark, CR LF after each row (what
+// a French spreadsheet opens directly). A "\n" in a text is a line break inside its field.
+class Writer {
+public:
+    explicit Writer(char separator = ';');
+
+    void Field(std::string_view text);
+    void Fields(const std::vector<std::string>& texts);
+    void EndRow();
+    const std::string& bytes() const { return out_; }
+    std::string take() { return std::move(out_); }
+
+private:
+    char separator_;
+    bool rowStarted_ = false;
+    std::string out_;
+};
+
+// A header's text as columns are matched: accents, case and the spaces around it aside.
+std::string HeaderKey(std::string_view text);
+
+// A file's header matched against the columns a reader knows, each with the names it accepts
+// (the first is the one written). columnOf[k] is the file's column of known column k, -1 when
+// the file lacks it; unknown names the file's columns nobody knows (and repeats of a known one).
+struct Columns {
+    std::vector<int> columnOf;
+    std::vector<std::string> unknown;
+    std::vector<std::size_t> missing; // known columns the file lacks
+};
+Columns MatchColumns(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& known);
+
+// "« Nom », « Climat »": names as a message lists them.
+std::string QuotedList(const std::vector<std::string>& names);
+
+} // namespace csv
