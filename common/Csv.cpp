@@ -2,6 +2,7 @@
 
 #include "common/FrenchOrder.h"
 #include "platform/Cp1252.h"
+#include "platform/LineFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -314,6 +315,32 @@ Columns MatchColumns(const std::vector<std::string>& header, const std::vector<s
     for (std::size_t k = 0; k < known.size(); ++k)
         if (columns.columnOf[k] < 0) columns.missing.push_back(k);
     return columns;
+}
+
+std::string ReadFile(const std::string& path, std::string& bytes)
+{
+    platform::FileBytes read = platform::ReadRegularFile(path, platform::MaxDataFileBytes);
+    const char* why = nullptr;
+    switch (read.result) {
+    case platform::FileRead::Read:
+        bytes = std::move(read.bytes);
+        return {};
+    case platform::FileRead::Missing:
+        why = "il n'existe pas.";
+        break;
+    case platform::FileRead::NotRegular:
+        why = "ce n'est pas un fichier.";
+        break;
+    case platform::FileRead::Unreadable:
+        why = "la lecture en est refusée.";
+        break;
+    case platform::FileRead::TooLarge:
+        why = nullptr;
+        break;
+    }
+    const std::string cause = why ? platform::Ansi(why)
+                                  : "il est trop grand (" + platform::SizeLimitText(platform::MaxDataFileBytes) + ").";
+    return "Le fichier \xAB " + platform::ShownPath(path) + " \xBB ne peut pas \xEAtre lu : " + cause;
 }
 
 std::string QuotedList(const std::vector<std::string>& names)

@@ -79,6 +79,10 @@ struct Columns {
 };
 Columns MatchColumns(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& known);
 
+// A CSV file read whole for an import, within the data files' limit (MaxDataFileBytes); empty
+// when it was read, else why not: "Le fichier « x » ne peut pas être lu : il n'existe pas."
+std::string ReadFile(const std::string& path, std::string& bytes);
+
 // "« Nom », « Climat »": names as a message lists them.
 std::string QuotedList(const std::vector<std::string>& names);
 

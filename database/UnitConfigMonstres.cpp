@@ -1,5 +1,7 @@
 #include "database/UnitConfigMonstres.h"
 
+#include "common/BestiaryCsv.h"
+#include "common/Csv.h"
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
 #include "common/FrenchOrder.h"
@@ -9,6 +11,7 @@
 #include "platform/ErrorGuard.h"
 #include "platform/FormParts.h"
 #include "platform/Text.h"
+#include "platform/UnitImport.h"
 #include "platform/WindowState.h"
 
 #include <QAbstractListModel>
@@ -145,6 +148,14 @@ void TFormConfigMonstres::FormCreate()
     BitBtnSupprimer->setToolTip(Q("Supprimer le monstre affiché"));
     BitBtnSupprimer->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     BitBtnSupprimer->setAutoDefault(false);
+    ButtonImporter = new QPushButton(Q("&Importer..."), this);
+    ButtonImporter->setObjectName("ButtonImporter");
+    ButtonImporter->setToolTip(Q("Ajouter ou remplacer des monstres depuis un fichier CSV"));
+    ButtonImporter->setAutoDefault(false);
+    ButtonExporter = new QPushButton(Q("E&xporter..."), this);
+    ButtonExporter->setObjectName("ButtonExporter");
+    ButtonExporter->setToolTip(Q("Enregistrer la base de monstres dans un fichier CSV"));
+    ButtonExporter->setAutoDefault(false);
     BitBtnOk = platform::MakeFormButton(this, "BitBtnOk", Q("OK"), platform::ButtonIcon::Ok);
     BitBtnOk->setDefault(true);
     BitBtnAbandon = platform::MakeFormButton(this, "BitBtnAbandon", Q("Abandon"), platform::ButtonIcon::Abort);
@@ -156,7 +167,7 @@ void TFormConfigMonstres::FormCreate()
     // The record's own buttons at the left of the row.
     QBoxLayout* buttons = platform::ButtonRow({BitBtnOk, BitBtnAbandon, BitBtnAide});
     int at = 0;
-    for (QPushButton* b : {ButtonNouveau, BitBtnSupprimer}) {
+    for (QPushButton* b : {ButtonNouveau, BitBtnSupprimer, ButtonImporter, ButtonExporter}) {
         b->setMinimumWidth(110);
         buttons->insertWidget(at++, b);
     }
@@ -189,6 +200,8 @@ void TFormConfigMonstres::FormCreate()
         &TFormConfigMonstres::SelectionChanged);
     connect(ButtonNouveau, &QPushButton::clicked, this, &TFormConfigMonstres::NouveauClick);
     connect(BitBtnSupprimer, &QPushButton::clicked, this, &TFormConfigMonstres::BitBtnSupprimerClick);
+    connect(ButtonImporter, &QPushButton::clicked, this, &TFormConfigMonstres::ButtonImporterClick);
+    connect(ButtonExporter, &QPushButton::clicked, this, &TFormConfigMonstres::ButtonExporterClick);
     connect(BitBtnOk, &QPushButton::clicked, this, &TFormConfigMonstres::BitBtnOkClick);
     connect(BitBtnAbandon, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Abort); });
     connect(BitBtnAide, &QPushButton::clicked, this, &TFormConfigMonstres::BitBtnAideClick);
@@ -341,6 +354,77 @@ void TFormConfigMonstres::BitBtnSupprimerClick()
         model_->remove(shown_);
         quiet_ = false;
         ResetState();
+    });
+}
+
+namespace {
+
+const std::vector<platform::FileFilter> CsvFilters = {{"Fichier CSV (*.csv)", "*.csv"}, {"Tous les fichiers", "*"}};
+
+} // namespace
+
+void TFormConfigMonstres::ButtonExporterClick()
+{
+    platform::Guarded([this] {
+        // What the edits hold goes too; a monster not yet named stops it, as it stops a change of monster.
+        ListBoxMonstresClick();
+        if (shown_ != -1 && FromQ(Edit0->text()) == NewMonsterName) return;
+        platform::FileDialogRequest request;
+        request.title = "Exporter la base de monstres";
+        request.filters = CsvFilters;
+        request.defaultExt = "csv";
+        request.fileName = "Monstres.csv";
+        request.overwritePrompt = true;
+        if (!platform::Dialogs().saveFile(request)) return;
+        platform::WriteWholeFile(request.fileName, bestiary::ExportCsv(Items()));
+        platform::MessageDlg(std::to_string(Items().size())
+                + Ansi(Items().size() > 1 ? " monstres exportés dans « " : " monstre exporté dans « ")
+                + platform::ShownPath(request.fileName) + Ansi(" »."),
+            platform::MsgKind::Information, platform::mbOK);
+    });
+}
+
+void TFormConfigMonstres::ButtonImporterClick()
+{
+    platform::Guarded([this] {
+        ListBoxMonstresClick();
+        if (shown_ != -1 && FromQ(Edit0->text()) == NewMonsterName) return;
+        platform::FileDialogRequest request;
+        request.title = "Importer des monstres";
+        request.filters = CsvFilters;
+        request.defaultExt = "csv";
+        if (!platform::Dialogs().openFile(request)) return;
+        std::string bytes;
+        if (const std::string failure = csv::ReadFile(request.fileName, bytes); !failure.empty()) {
+            platform::MessageDlg(failure + Ansi("\nRien n'a été importé."), platform::MsgKind::Error, platform::mbOK);
+            return;
+        }
+        const bestiary::CsvMonsters file = bestiary::ReadCsv(bytes);
+        bytes = std::string();
+        if (!file.fatal.empty()) {
+            platform::MessageDlg(Ansi("Le fichier « ") + platform::ShownPath(request.fileName)
+                    + Ansi(" » ne peut pas être importé.\n") + file.fatal,
+                platform::MsgKind::Error, platform::mbOK);
+            return;
+        }
+        auto importAs = [this, &file](TFormImport::SameName choice) {
+            return bestiary::Import(Items(), file,
+                choice == TFormImport::SameName::KeepBoth     ? bestiary::SameName::KeepBoth
+                    : choice == TFormImport::SameName::Ignore ? bestiary::SameName::Ignore
+                                                              : bestiary::SameName::Replace);
+        };
+        const bool sameNames = importAs(TFormImport::SameName::Ignore).ignored > 0;
+        if (!FormImport) FormImport = new TFormImport(this);
+        FormImport->Setup("Importer des monstres : " + platform::ShownPath(platform::FileNameOf(request.fileName)),
+            sameNames, [&](TFormImport::SameName choice) {
+                const bestiary::ImportResult result = importAs(choice);
+                return TFormImport::Report{bestiary::ImportReport(file, result),
+                    result.refusedWhole.empty() && result.added + result.replaced > 0};
+            });
+        if (FormImport->ShowModal() != platform::ModalResult::OK) return;
+        bestiary::ImportResult result = importAs(FormImport->Choice());
+        if (!result.refusedWhole.empty()) return;
+        SetItems(std::move(result.lines));
     });
 }
 

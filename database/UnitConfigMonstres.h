@@ -16,6 +16,7 @@ class QPainter;
 class QPushButton;
 class QStyleOptionViewItem;
 class TConfigMonsterModel;
+class TFormImport;
 
 class TFormConfigMonstres : public platform::Form {
     Q_OBJECT
@@ -36,6 +37,9 @@ public:
     std::array<QLabel*, field::DatabaseFieldCount> FieldLabels{};
     QPushButton* ButtonNouveau = nullptr;
     QPushButton* BitBtnSupprimer = nullptr;
+    QPushButton* ButtonImporter = nullptr;
+    QPushButton* ButtonExporter = nullptr;
+    TFormImport* FormImport = nullptr; // made when first asked for
     QPushButton* BitBtnOk = nullptr;
     QPushButton* BitBtnAbandon = nullptr;
     QPushButton* BitBtnAide = nullptr;
@@ -59,6 +63,11 @@ public:
     void ListBoxMonstresClick();
     void NouveauClick();
     void BitBtnSupprimerClick();
+    // The list, the shown monster stored first, into a CSV file the user names.
+    void ButtonExporterClick();
+    // A CSV file the user names: its report first, then its monsters into the list, where they
+    // stay changes of the dialog until OK (Abandon drops them).
+    void ButtonImporterClick();
     // Stores the shown monster and closes with OK.
     void BitBtnOkClick();
     void BitBtnAideClick();
