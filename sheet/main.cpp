@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/QtDialogService.h"
 #include "platform/Text.h"
+#include "sheet/ExportSwitches.h"
 #include "sheet/UnitQuelor.h"
 
 #include <QApplication>
@@ -11,9 +12,12 @@
 namespace {
 
 const char* const Usage = "Utilisation : Quelor [FICHIER.mst]\n"
+                          "       Quelor --export-base FICHIER.csv\n"
                           "Prépare les monstres d'une aventure : base de monstres, rencontres, trésors, feuilles.\n"
                           "\n"
                           "  FICHIER.mst   la feuille à ouvrir (tous les arguments forment un seul nom)\n"
+                          "  --export-base FICHIER.csv\n"
+                          "                enregistre la base de monstres en CSV (UTF-8, « ; »), sans fenêtre\n"
                           "  --help        affiche cette aide\n"
                           "  --version     affiche la version\n";
 const char* const Version = "Quelor 98 " QUELOR_VERSION_TEXT "\n";
@@ -23,6 +27,7 @@ const char* const Version = "Quelor 98 " QUELOR_VERSION_TEXT "\n";
 int main(int argc, char** argv)
 {
     if (const auto code = platform::AnswerStandardSwitch(argc, argv, Usage, Version)) return *code;
+    if (const auto code = AnswerExportSwitch(argc, argv)) return *code;
     QApplication app(argc, argv);
     platform::InitApplication(app, "Quelor 98");
     // The folders of the user's data (~/.local/share/quelor, shared with the registry of Install)

@@ -1,6 +1,9 @@
 // The usual switches of both programs: a French usage or the version on standard output, with no
 // display needed; anything else stays a file name.
+#include "common/BestiaryCsv.h"
+#include "platform/LineFile.h"
 #include "sheet/UnitQuelor.h"
+#include "tests/support/TestSupport.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -11,6 +14,7 @@ namespace {
 struct Ended {
     int code = -1;
     QString out;
+    QString err;
 };
 
 // The program without a display: a switch must answer before any window is made.
@@ -29,7 +33,7 @@ Ended Start(const char* program, const QStringList& arguments)
         return {};
     }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        QString::fromUtf8(process.readAllStandardOutput())};
+        QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
 
 } // namespace
@@ -63,4 +67,27 @@ TEST(Switches, OtherArgumentsStayOneFileName)
     // "--help" among others is part of a name; so is a lone switch-like word the programs do not know.
     EXPECT_EQ(JoinCommandLine({QStringLiteral("--help"), QStringLiteral("x.mst")}), "--help x.mst");
     EXPECT_EQ(JoinCommandLine({QStringLiteral("--aide")}), "--aide");
+}
+
+TEST(Switches, ExportsWithoutADisplay)
+{
+    const testing_support::TempDir dir;
+    const std::string bin = platform::DirectoryOf(QUELOR_EXECUTABLE);
+    const std::string path = dir.file("base export\xC3\xA9" "e.csv");
+    const Ended run = Start(QUELOR_EXECUTABLE, {QStringLiteral("--export-base"), QString::fromStdString(path)});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    const platform::Lines database = platform::ReadDataLines(bin + "/Monstres.Dat");
+    EXPECT_EQ(testing_support::ReadBytes(path), bestiary::ExportCsv(database));
+    EXPECT_EQ(run.out.toStdString(),
+        std::to_string(database.size()) + " monstres export\xC3\xA9s dans \xC2\xAB " + path + " \xC2\xBB.\n");
+
+    // A file that cannot be written: why, on standard error, and the exit code says so.
+    const std::string nowhere = dir.file("absent/base.csv");
+    const Ended failed = Start(QUELOR_EXECUTABLE, {QStringLiteral("--export-base"), QString::fromStdString(nowhere)});
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_EQ(failed.out, QString());
+    EXPECT_TRUE(failed.err.startsWith(QString::fromUtf8("Quelor : Ne peut cr\xC3\xA9"
+                                                        "er le fichier")))
+        << failed.err.toStdString();
+    EXPECT_FALSE(platform::FileExists(nowhere));
 }

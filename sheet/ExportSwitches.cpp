@@ -1,0 +1,66 @@
+#include "sheet/ExportSwitches.h"
+
+#include "common/BestiaryCsv.h"
+#include "common/DataFiles.h"
+#include "platform/Application.h"
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/LineFile.h"
+#include "platform/Text.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// A message of the program (Windows-1252) on a stream, as a terminal reads it.
+bool Say(std::FILE* stream, const std::string& text)
+{
+    const std::string utf8 = platform::Cp1252ToUtf8(text) + "\n";
+    return std::fputs(utf8.c_str(), stream) >= 0 && std::fflush(stream) == 0;
+}
+
+// What an export writes, and its sentence: "208 monstres exportés dans « x »".
+struct Export {
+    std::string bytes;
+    std::string done;
+};
+
+Export ExportBase()
+{
+    const platform::Lines database = platform::ReadDataLines(DataFilePath("Monstres.Dat"));
+    const std::size_t n = database.size();
+    return {bestiary::ExportCsv(database),
+        std::to_string(n) + platform::Ansi(n > 1 ? " monstres exportés" : " monstre exporté")};
+}
+
+} // namespace
+
+std::optional<int> AnswerExportSwitch(int argc, char** argv)
+{
+    if (argc != 3) return std::nullopt;
+    const std::string_view which = argv[1];
+    Export (*run)() = which == "--export-base" ? ExportBase : nullptr;
+    if (!run) return std::nullopt;
+    const std::string target = argv[2]; // the system's name, as given
+
+    // No display is needed: the data folders come from the program's place and the user's.
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quelor"));
+    SetProgramDirectory(platform::DirectoryOf(platform::PathFromQ(QCoreApplication::applicationFilePath())));
+    SetDataFolders(platform::UserDataFolder(), platform::SystemDataFolders(ProgramDirectory()));
+    int code = 0;
+    try {
+        const Export out = run();
+        platform::WriteWholeFile(target, out.bytes);
+        code = Say(stdout, out.done + " dans \xAB " + platform::ShownPath(target) + " \xBB.") ? 0 : 1;
+    } catch (const std::exception& e) {
+        Say(stderr, std::string("Quelor : ") + e.what());
+        code = 1;
+    }
+    SetProgramDirectory({});
+    return code;
+}
