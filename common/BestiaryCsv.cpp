@@ -15,8 +15,6 @@ namespace bestiary {
 namespace {
 
 constexpr std::size_t Fields = field::DatabaseFieldCount;
-// A report lists this many refused lines, then says how many more there are.
-constexpr std::size_t ListedRefusals = 200;
 
 // The names each column is known by: the label written first.
 const std::vector<std::vector<std::string>>& KnownColumns()
@@ -30,27 +28,6 @@ const std::vector<std::vector<std::string>>& KnownColumns()
         return columns;
     }();
     return known;
-}
-
-// A cell as a field: line breaks and the other control characters, which would cut the record
-// or shift its fields, become spaces.
-void CleanField(std::string& text)
-{
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-}
-
-// "1 ligne lue", "0 monstre ajouté", "212 lignes lues".
-std::string Counted(std::size_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + Ansi(n > 1 ? many : one);
-}
-
-std::size_t StoredBytes(const platform::Lines& lines)
-{
-    std::size_t bytes = 0;
-    for (const std::string& line : lines) bytes += line.size() + 2;
-    return bytes;
 }
 
 } // namespace
@@ -115,8 +92,8 @@ CsvMonsters ReadCsv(std::string_view bytes)
         std::size_t extra = 0;
         for (std::size_t i = headerWidth; i < row.fields.size(); ++i) extra += !row.fields[i].empty();
         if (extra > 0) {
-            refuse(
-                Counted(extra, "champ de plus", "champs de plus") + Ansi(" que la ligne des titres n'a de colonnes"));
+            refuse(csv::Counted(extra, "champ de plus", "champs de plus")
+                + Ansi(" que la ligne des titres n'a de colonnes"));
             continue;
         }
         record.clear();
@@ -125,7 +102,7 @@ CsvMonsters ReadCsv(std::string_view bytes)
             const int column = columns.columnOf[f];
             if (column < 0 || static_cast<std::size_t>(column) >= row.fields.size()) continue;
             std::string& text = row.fields[static_cast<std::size_t>(column)];
-            CleanField(text);
+            csv::CleanCell(text);
             record += text;
         }
         const std::string_view name = FieldView(record, field::Name);
@@ -191,39 +168,21 @@ ImportResult Import(const platform::Lines& database, const CsvMonsters& file, Sa
             ++result.replaced;
         }
     }
-    if (result.lines.size() > platform::MaxDataFileLines || StoredBytes(result.lines) > platform::MaxDataFileBytes)
-        result.refusedWhole
-            = Ansi("Après cet import, la base de monstres dépasserait ce que Monstres.Dat peut contenir (")
-            + platform::SizeLimitText(platform::MaxDataFileBytes) + ", "
-            + platform::LineLimitText(platform::MaxDataFileLines) + Ansi(") : rien n'a été importé.");
+    result.refusedWhole = csv::BeyondDataFile(result.lines, "Monstres.Dat");
     return result;
 }
 
 std::string ImportReport(const CsvMonsters& file, const ImportResult& result)
 {
-    std::string text = Counted(file.rowsRead, "ligne lue", "lignes lues") + " : "
-        + Counted(result.added, "monstre ajouté", "monstres ajoutés");
-    if (result.renamed > 0) text += Ansi(" (dont ") + Counted(result.renamed, "renommé", "renommés") + ")";
-    text += ", " + Counted(result.replaced, "remplacé", "remplacés") + Ansi(" (même nom)");
-    if (result.ignored > 0) text += ", " + Counted(result.ignored, "ignoré", "ignorés") + Ansi(" (même nom)");
-    text += ", " + Counted(file.refused.size(), "refusé", "refusés");
+    std::string text = csv::Counted(file.rowsRead, "ligne lue", "lignes lues") + " : "
+        + csv::Counted(result.added, "monstre ajouté", "monstres ajoutés");
+    if (result.renamed > 0) text += Ansi(" (dont ") + csv::Counted(result.renamed, "renommé", "renommés") + ")";
+    text += ", " + csv::Counted(result.replaced, "remplacé", "remplacés") + Ansi(" (même nom)");
+    if (result.ignored > 0) text += ", " + csv::Counted(result.ignored, "ignoré", "ignorés") + Ansi(" (même nom)");
+    text += ", " + csv::Counted(file.refused.size(), "refusé", "refusés");
     if (!result.refusedWhole.empty()) text += "\n\n" + result.refusedWhole;
-    if (!file.unknownColumns.empty())
-        text += Ansi("\n\nColonnes inconnues, laissées de côté : ") + csv::QuotedList(file.unknownColumns) + ".";
-    if (!file.missingColumns.empty())
-        text += Ansi("\n\nColonnes absentes du fichier : ") + csv::QuotedList(file.missingColumns)
-            + Ansi(" (vides pour un monstre ajouté, inchangées pour un monstre remplacé).");
-    if (!file.refused.empty()) {
-        text += Ansi("\n\nLignes refusées :");
-        std::size_t listed = 0;
-        for (const Refusal& refusal : file.refused) {
-            if (listed++ == ListedRefusals) {
-                text += Ansi("\n… et ") + std::to_string(file.refused.size() - ListedRefusals) + " autres";
-                break;
-            }
-            text += "\nligne " + std::to_string(refusal.line) + " : " + refusal.reason;
-        }
-    }
+    text += csv::ReportDetails(file.unknownColumns, file.missingColumns,
+        Ansi("vides pour un monstre ajouté, inchangées pour un monstre remplacé"), file.refused);
     return text;
 }
 

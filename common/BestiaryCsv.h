@@ -2,6 +2,7 @@
 // The monster database as a CSV file and back: one row per monster under a header of the
 // editor's labels. Reading a file changes nothing: it says what it holds, and the import is
 // computed on a copy of the database, with a report in French, before the caller takes it.
+#include "common/Csv.h"
 #include "platform/LineFile.h"
 
 #include <cstddef>
@@ -16,10 +17,7 @@ std::vector<std::string> CsvHeader();
 // The whole file: UTF-8 with its mark, ";" between fields.
 std::string ExportCsv(const platform::Lines& database);
 
-struct Refusal {
-    std::size_t line = 0; // in the file, from 1
-    std::string reason; // Windows-1252, French
-};
+using Refusal = csv::Refusal;
 
 struct CsvMonster {
     std::size_t line = 0;
@@ -40,7 +38,7 @@ struct CsvMonsters {
 CsvMonsters ReadCsv(std::string_view bytes);
 
 // For a monster whose name the database holds already.
-enum class SameName { Replace, KeepBoth, Ignore };
+using SameName = csv::SameName;
 
 struct ImportResult {
     platform::Lines lines; // the database after the import

@@ -343,6 +343,49 @@ std::string ReadFile(const std::string& path, std::string& bytes)
     return "Le fichier \xAB " + platform::ShownPath(path) + " \xBB ne peut pas \xEAtre lu : " + cause;
 }
 
+std::string BeyondDataFile(const std::vector<std::string>& lines, const std::string& fileName)
+{
+    std::size_t bytes = 0;
+    for (const std::string& line : lines) bytes += line.size() + 2; // CR LF
+    if (lines.size() <= platform::MaxDataFileLines && bytes <= platform::MaxDataFileBytes) return {};
+    return platform::Ansi("Après cet import, ") + fileName + platform::Ansi(" dépasserait ce qu'il peut contenir (")
+        + platform::SizeLimitText(platform::MaxDataFileBytes) + ", "
+        + platform::LineLimitText(platform::MaxDataFileLines) + platform::Ansi(") : rien n'a été importé.");
+}
+
+std::string ReportDetails(const std::vector<std::string>& unknown, const std::vector<std::string>& missing,
+    const std::string& missingNote, const std::vector<Refusal>& refused)
+{
+    constexpr std::size_t Listed = 200; // a report stays readable; the count says the rest
+    std::string text;
+    if (!unknown.empty())
+        text += platform::Ansi("\n\nColonnes inconnues, laissées de côté : ") + QuotedList(unknown) + ".";
+    if (!missing.empty())
+        text += platform::Ansi("\n\nColonnes absentes du fichier : ") + QuotedList(missing) + " (" + missingNote + ").";
+    if (!refused.empty()) {
+        text += platform::Ansi("\n\nLignes refusées :");
+        for (std::size_t i = 0; i < refused.size(); ++i) {
+            if (i == Listed) {
+                text += platform::Ansi("\n… et ") + std::to_string(refused.size() - Listed) + " autres";
+                break;
+            }
+            text += "\nligne " + std::to_string(refused[i].line) + " : " + refused[i].reason;
+        }
+    }
+    return text;
+}
+
+std::string Counted(std::size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + platform::Ansi(n > 1 ? many : one);
+}
+
+void CleanCell(std::string& text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+}
+
 std::string QuotedList(const std::vector<std::string>& names)
 {
     std::string text;

@@ -79,9 +79,33 @@ struct Columns {
 };
 Columns MatchColumns(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& known);
 
+// What an import does with a name already there: takes the file's in its place, keeps both (the
+// new one renamed "Nom (2)"), or leaves the one there alone.
+enum class SameName { Replace, KeepBoth, Ignore };
+
 // A CSV file read whole for an import, within the data files' limit (MaxDataFileBytes); empty
 // when it was read, else why not: "Le fichier « x » ne peut pas être lu : il n'existe pas."
 std::string ReadFile(const std::string& path, std::string& bytes);
+
+// Whether a data file of those lines can be read back (platform::ReadDataLines' limits); else
+// the sentence that says so: "Après cet import, Monstres.Dat dépasserait…".
+std::string BeyondDataFile(const std::vector<std::string>& lines, const std::string& fileName);
+
+// A row an import leaves out, and why (Windows-1252, French).
+struct Refusal {
+    std::size_t line = 0; // in the file, from 1
+    std::string reason;
+};
+// What follows the figures of an import's report: the columns left out, the columns missing and
+// what that means (missingNote), each refused line with its reason (the first 200).
+std::string ReportDetails(const std::vector<std::string>& unknown, const std::vector<std::string>& missing,
+    const std::string& missingNote, const std::vector<Refusal>& refused);
+
+// "0 monstre ajouté", "212 lignes lues": the words are UTF-8 literals.
+std::string Counted(std::size_t n, const char* one, const char* many);
+// A cell as a field of a record: line breaks and the other control characters, which would cut
+// the record or shift its fields, become spaces.
+void CleanCell(std::string& text);
 
 // "« Nom », « Climat »": names as a message lists them.
 std::string QuotedList(const std::vector<std::string>& names);
