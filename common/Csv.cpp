@@ -2,6 +2,7 @@
 
 #include "common/FrenchOrder.h"
 #include "platform/Cp1252.h"
+#include "platform/DialogService.h"
 #include "platform/LineFile.h"
 
 #include <algorithm>
@@ -384,6 +385,55 @@ void CleanCell(std::string& text)
 {
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+}
+
+namespace {
+
+const std::vector<platform::FileFilter> CsvFilters
+    = {{"Fichier CSV (*.csv)", "*.csv"}, {"Fichier texte (*.txt)", "*.txt"}, {"Tous les fichiers", "*"}};
+
+} // namespace
+
+bool AskImportFile(const std::string& title, std::string& path, std::string& bytes)
+{
+    platform::FileDialogRequest request;
+    request.title = title;
+    request.filters = CsvFilters;
+    request.defaultExt = "csv";
+    if (!platform::Dialogs().openFile(request)) return false;
+    path = request.fileName;
+    if (const std::string failure = ReadFile(path, bytes); !failure.empty()) {
+        platform::MessageDlg(
+            failure + platform::Ansi("\nRien n'a été importé."), platform::MsgKind::Error, platform::mbOK);
+        return false;
+    }
+    return true;
+}
+
+bool AskExportFile(const std::string& title, const std::string& proposed, std::string& path)
+{
+    platform::FileDialogRequest request;
+    request.title = title;
+    request.filters = CsvFilters;
+    request.defaultExt = "csv";
+    request.fileName = proposed;
+    request.overwritePrompt = true;
+    if (!platform::Dialogs().saveFile(request)) return false;
+    path = request.fileName;
+    return true;
+}
+
+void SayExported(std::size_t count, const char* one, const char* many, const std::string& path)
+{
+    platform::MessageDlg(Counted(count, one, many) + " dans \xAB " + platform::ShownPath(path) + " \xBB.",
+        platform::MsgKind::Information, platform::mbOK);
+}
+
+void SayNotImported(const std::string& path, const std::string& why)
+{
+    platform::MessageDlg(
+        "Le fichier \xAB " + platform::ShownPath(path) + " \xBB ne peut pas \xEAtre import\xE9.\n" + why,
+        platform::MsgKind::Error, platform::mbOK);
 }
 
 std::string QuotedList(const std::vector<std::string>& names)

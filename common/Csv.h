@@ -4,6 +4,8 @@
 // texts of the program are Windows-1252; a file is UTF-8 (with or without its byte-order mark)
 // or Windows-1252, told apart by its bytes. A reader walks the file once, one row at a time, so
 // a large file costs its own bytes and one row.
+#include "platform/ImportChoice.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -79,9 +81,7 @@ struct Columns {
 };
 Columns MatchColumns(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& known);
 
-// What an import does with a name already there: takes the file's in its place, keeps both (the
-// new one renamed "Nom (2)"), or leaves the one there alone.
-enum class SameName { Replace, KeepBoth, Ignore };
+using SameName = platform::SameName;
 
 // A CSV file read whole for an import, within the data files' limit (MaxDataFileBytes); empty
 // when it was read, else why not: "Le fichier « x » ne peut pas être lu : il n'existe pas."
@@ -106,6 +106,16 @@ std::string Counted(std::size_t n, const char* one, const char* many);
 // A cell as a field of a record: line breaks and the other control characters, which would cut
 // the record or shift its fields, become spaces.
 void CleanCell(std::string& text);
+
+// The file dialogs of an import and an export, through the dialog service. AskImportFile reads
+// the file chosen (ReadFile) and, when it cannot, says why; false when there is nothing to go on
+// with. AskExportFile proposes the name and asks before an existing file is replaced.
+bool AskImportFile(const std::string& title, std::string& path, std::string& bytes);
+bool AskExportFile(const std::string& title, const std::string& proposed, std::string& path);
+// "208 monstres exportés dans « x »." as an information box.
+void SayExported(std::size_t count, const char* one, const char* many, const std::string& path);
+// "Le fichier « x » ne peut pas être importé.\n<why>" as an error box.
+void SayNotImported(const std::string& path, const std::string& why);
 
 // "« Nom », « Climat »": names as a message lists them.
 std::string QuotedList(const std::vector<std::string>& names);

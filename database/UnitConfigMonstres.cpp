@@ -357,30 +357,16 @@ void TFormConfigMonstres::BitBtnSupprimerClick()
     });
 }
 
-namespace {
-
-const std::vector<platform::FileFilter> CsvFilters = {{"Fichier CSV (*.csv)", "*.csv"}, {"Tous les fichiers", "*"}};
-
-} // namespace
-
 void TFormConfigMonstres::ButtonExporterClick()
 {
     platform::Guarded([this] {
         // What the edits hold goes too; a monster not yet named stops it, as it stops a change of monster.
         ListBoxMonstresClick();
         if (shown_ != -1 && FromQ(Edit0->text()) == NewMonsterName) return;
-        platform::FileDialogRequest request;
-        request.title = "Exporter la base de monstres";
-        request.filters = CsvFilters;
-        request.defaultExt = "csv";
-        request.fileName = "Monstres.csv";
-        request.overwritePrompt = true;
-        if (!platform::Dialogs().saveFile(request)) return;
-        platform::WriteWholeFile(request.fileName, bestiary::ExportCsv(Items()));
-        platform::MessageDlg(std::to_string(Items().size())
-                + Ansi(Items().size() > 1 ? " monstres exportés dans « " : " monstre exporté dans « ")
-                + platform::ShownPath(request.fileName) + Ansi(" »."),
-            platform::MsgKind::Information, platform::mbOK);
+        std::string path;
+        if (!csv::AskExportFile("Exporter la base de monstres", "Monstres.csv", path)) return;
+        platform::WriteWholeFile(path, bestiary::ExportCsv(Items()));
+        csv::SayExported(Items().size(), "monstre exporté", "monstres exportés", path);
     });
 }
 
@@ -389,42 +375,22 @@ void TFormConfigMonstres::ButtonImporterClick()
     platform::Guarded([this] {
         ListBoxMonstresClick();
         if (shown_ != -1 && FromQ(Edit0->text()) == NewMonsterName) return;
-        platform::FileDialogRequest request;
-        request.title = "Importer des monstres";
-        request.filters = CsvFilters;
-        request.defaultExt = "csv";
-        if (!platform::Dialogs().openFile(request)) return;
-        std::string bytes;
-        if (const std::string failure = csv::ReadFile(request.fileName, bytes); !failure.empty()) {
-            platform::MessageDlg(failure + Ansi("\nRien n'a été importé."), platform::MsgKind::Error, platform::mbOK);
-            return;
-        }
+        std::string path, bytes;
+        if (!csv::AskImportFile("Importer des monstres", path, bytes)) return;
         const bestiary::CsvMonsters file = bestiary::ReadCsv(bytes);
         bytes = std::string();
-        if (!file.fatal.empty()) {
-            platform::MessageDlg(Ansi("Le fichier « ") + platform::ShownPath(request.fileName)
-                    + Ansi(" » ne peut pas être importé.\n") + file.fatal,
-                platform::MsgKind::Error, platform::mbOK);
-            return;
-        }
-        auto importAs = [this, &file](TFormImport::SameName choice) {
-            return bestiary::Import(Items(), file,
-                choice == TFormImport::SameName::KeepBoth     ? bestiary::SameName::KeepBoth
-                    : choice == TFormImport::SameName::Ignore ? bestiary::SameName::Ignore
-                                                              : bestiary::SameName::Replace);
-        };
-        const bool sameNames = importAs(TFormImport::SameName::Ignore).ignored > 0;
+        if (!file.fatal.empty()) return csv::SayNotImported(path, file.fatal);
+        auto importAs = [this, &file](csv::SameName choice) { return bestiary::Import(Items(), file, choice); };
         if (!FormImport) FormImport = new TFormImport(this);
-        FormImport->Setup("Importer des monstres : " + platform::ShownPath(platform::FileNameOf(request.fileName)),
-            sameNames, [&](TFormImport::SameName choice) {
+        FormImport->Setup("Importer des monstres : " + platform::ShownPath(platform::FileNameOf(path)),
+            importAs(csv::SameName::Ignore).ignored > 0, [&](TFormImport::SameName choice) {
                 const bestiary::ImportResult result = importAs(choice);
                 return TFormImport::Report{bestiary::ImportReport(file, result),
                     result.refusedWhole.empty() && result.added + result.replaced > 0};
             });
         if (FormImport->ShowModal() != platform::ModalResult::OK) return;
         bestiary::ImportResult result = importAs(FormImport->Choice());
-        if (!result.refusedWhole.empty()) return;
-        SetItems(std::move(result.lines));
+        if (result.refusedWhole.empty()) SetItems(std::move(result.lines));
     });
 }
 

@@ -1,5 +1,8 @@
 #include "encounters/UnitConfigTables.h"
 
+#include "common/Csv.h"
+#include "encounters/TablesCsv.h"
+
 #include "common/Numbers.h"
 #include "encounters/EncounterTables.h"
 #include "encounters/RegionTree.h"
@@ -10,6 +13,7 @@
 #include "platform/ErrorGuard.h"
 #include "platform/FormParts.h"
 #include "platform/Text.h"
+#include "platform/UnitImport.h"
 #include "platform/WindowState.h"
 
 #include <QAction>
@@ -187,6 +191,10 @@ void TFormConfigTables::FormCreate()
     LabelHoraires->setObjectName("LabelHoraires");
     LabelHoraires->setBuddy(StringGridHoraires);
 
+    ButtonImporter = platform::MakeFormButton(this, "ButtonImporter", Q("&Importer..."));
+    ButtonImporter->setToolTip(Q("Ajouter ou remplacer des terrains depuis un fichier CSV"));
+    ButtonExporter = platform::MakeFormButton(this, "ButtonExporter", Q("E&xporter..."));
+    ButtonExporter->setToolTip(Q("Enregistrer les tables de rencontres dans un fichier CSV"));
     BitBtnOk = platform::MakeFormButton(this, "BitBtnOk", Q("OK"), platform::ButtonIcon::Ok);
     BitBtnOk->setDefault(true);
     BitBtnAbandon = platform::MakeFormButton(this, "BitBtnAbandon", Q("Abandon"), platform::ButtonIcon::Abort);
@@ -239,6 +247,8 @@ void TFormConfigTables::FormCreate()
     right->addWidget(StringGridHoraires);
 
     QBoxLayout* buttons = platform::ButtonRow({BitBtnOk, BitBtnAbandon, BitBtnHelp});
+    buttons->insertWidget(0, ButtonImporter);
+    buttons->insertWidget(1, ButtonExporter);
 
     auto* main = new QGridLayout(this);
     main->setContentsMargins(10, 10, 10, 10);
@@ -252,15 +262,18 @@ void TFormConfigTables::FormCreate()
     main->setRowStretch(0, 1);
     main->setSizeConstraint(QLayout::SetMinimumSize);
 
-    // Tab goes as the eye does: the tree, the die type above the table, the hour row, the buttons.
-    QWidget* const order[]
-        = {TreeView, MaskEditTypeDe, StringGridTable, StringGridHoraires, BitBtnOk, BitBtnAbandon, BitBtnHelp};
+    // Tab goes as the eye does: the tree, the die type above the table, the hour row, the buttons;
+    // from the hours straight to OK, the file buttons last.
+    QWidget* const order[] = {TreeView, MaskEditTypeDe, StringGridTable, StringGridHoraires, BitBtnOk, BitBtnAbandon,
+        BitBtnHelp, ButtonImporter, ButtonExporter};
     for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
     connect(TreeView, &QTreeWidget::itemSelectionChanged, this, &TFormConfigTables::SelectionChanged);
     connect(MaskEditTypeDe, &QLineEdit::textChanged, this, &TFormConfigTables::MaskEditTypeDeChange);
     connect(StringGridTable, &QTableWidget::itemChanged, this, &TFormConfigTables::TableCellChanged);
     connect(StringGridHoraires, &QTableWidget::itemChanged, this, &TFormConfigTables::HourCellChanged);
+    connect(ButtonImporter, &QPushButton::clicked, this, &TFormConfigTables::ButtonImporterClick);
+    connect(ButtonExporter, &QPushButton::clicked, this, &TFormConfigTables::ButtonExporterClick);
     connect(BitBtnOk, &QPushButton::clicked, this, &TFormConfigTables::BitBtnOkClick);
     connect(BitBtnAbandon, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Abort); });
     connect(BitBtnHelp, &QPushButton::clicked, this, &TFormConfigTables::BitBtnHelpClick);
@@ -715,6 +728,44 @@ void TFormConfigTables::StoreTerrain()
 void TFormConfigTables::Warn(const std::string& warning)
 {
     if (!warning.empty()) platform::MessageDlg(warning, platform::MsgKind::Warning, platform::mbOK);
+}
+
+void TFormConfigTables::ButtonExporterClick()
+{
+    platform::Guarded([this] {
+        StoreTerrain();
+        std::string path;
+        if (!csv::AskExportFile("Exporter les tables de rencontres", "Tables.csv", path)) return;
+        platform::WriteWholeFile(path, tables_csv::ExportCsv(Tables));
+        std::size_t terrains = 0;
+        for (const std::string& line : Tables) terrains += TerrainNames(line).size();
+        csv::SayExported(terrains, "terrain exporté", "terrains exportés", path);
+    });
+}
+
+void TFormConfigTables::ButtonImporterClick()
+{
+    platform::Guarded([this] {
+        StoreTerrain();
+        std::string path, bytes;
+        if (!csv::AskImportFile("Importer des tables de rencontres", path, bytes)) return;
+        const tables_csv::CsvTables file = tables_csv::ReadCsv(bytes);
+        bytes = std::string();
+        if (!file.fatal.empty()) return csv::SayNotImported(path, file.fatal);
+        auto importAs = [this, &file](csv::SameName choice) { return tables_csv::Import(Tables, file, choice); };
+        if (!FormImport) FormImport = new TFormImport(this);
+        FormImport->Setup("Importer des tables : " + platform::ShownPath(platform::FileNameOf(path)),
+            importAs(csv::SameName::Ignore).ignored > 0, [&](csv::SameName choice) {
+                const tables_csv::ImportResult result = importAs(choice);
+                return TFormImport::Report{tables_csv::ImportReport(file, result),
+                    result.refusedWhole.empty() && result.added + result.replaced + result.regionsAdded > 0};
+            });
+        if (FormImport->ShowModal() != platform::ModalResult::OK) return;
+        tables_csv::ImportResult result = importAs(FormImport->Choice());
+        if (!result.refusedWhole.empty()) return;
+        Tables = std::move(result.lines);
+        FormActivate(); // the tree of the tables as they are now, nothing selected
+    });
 }
 
 void TFormConfigTables::BitBtnOkClick()

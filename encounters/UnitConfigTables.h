@@ -16,6 +16,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class TFormConfigTables;
+class TFormImport;
 class TFormInput;
 class QTableWidgetItem;
 class TStringGrid;
@@ -66,9 +67,12 @@ public:
     QLabel* LabelNoteTypeDe = nullptr;
     QLabel* LabelHoraires = nullptr;
     TStringGrid* StringGridHoraires = nullptr;
+    QPushButton* ButtonImporter = nullptr;
+    QPushButton* ButtonExporter = nullptr;
     QPushButton* BitBtnOk = nullptr;
     QPushButton* BitBtnAbandon = nullptr;
     QPushButton* BitBtnHelp = nullptr;
+    TFormImport* FormImport = nullptr; // made when first asked for
 
     // Rebuilds the tree, in order; nothing selected, so the terrain controls are empty and
     // disabled until a terrain is.
@@ -92,6 +96,11 @@ public:
     void Supprimer1Click();
     void Annuler1Click();
     void MaskEditTypeDeChange();
+    // The tables, the shown terrain stored first, into a CSV file the user names.
+    void ButtonExporterClick();
+    // A CSV file the user names: its report first, then its terrains into the tables, where they
+    // stay changes of the editor until OK (Abandon drops them).
+    void ButtonImporterClick();
     void BitBtnOkClick();
     void BitBtnHelpClick();
 

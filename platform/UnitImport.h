@@ -3,6 +3,7 @@
 // would do, and, when some of its names are already there, what to do with those. OK takes the
 // import, Annuler leaves everything as it was.
 #include "platform/Form.h"
+#include "platform/ImportChoice.h"
 
 #include <functional>
 #include <string>
@@ -17,8 +18,7 @@ class TFormImport : public platform::Form {
 public:
     explicit TFormImport(QWidget* parent = nullptr);
 
-    // For a name already there.
-    enum class SameName { Replace, KeepBoth, Ignore };
+    using SameName = platform::SameName;
     struct Report {
         std::string text; // Windows-1252
         bool changes = false; // taking it changes something

@@ -2,6 +2,7 @@
 
 #include "common/BestiaryCsv.h"
 #include "common/DataFiles.h"
+#include "encounters/TablesCsv.h"
 #include "platform/Application.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
@@ -37,13 +38,22 @@ Export ExportBase()
         std::to_string(n) + platform::Ansi(n > 1 ? " monstres exportés" : " monstre exporté")};
 }
 
+Export ExportTables()
+{
+    const platform::Lines tables = platform::ReadDataLines(DataFilePath("Quelor.Dat"));
+    std::size_t n = 0;
+    for (const std::string& line : tables) n += TerrainNames(line).size();
+    return {tables_csv::ExportCsv(tables),
+        std::to_string(n) + platform::Ansi(n > 1 ? " terrains exportés" : " terrain exporté")};
+}
+
 } // namespace
 
 std::optional<int> AnswerExportSwitch(int argc, char** argv)
 {
     if (argc != 3) return std::nullopt;
     const std::string_view which = argv[1];
-    Export (*run)() = which == "--export-base" ? ExportBase : nullptr;
+    Export (*run)() = which == "--export-base" ? ExportBase : which == "--export-tables" ? ExportTables : nullptr;
     if (!run) return std::nullopt;
     const std::string target = argv[2]; // the system's name, as given
 

@@ -13,11 +13,14 @@ namespace {
 
 const char* const Usage = "Utilisation : Quelor [FICHIER.mst]\n"
                           "       Quelor --export-base FICHIER.csv\n"
+                          "       Quelor --export-tables FICHIER.csv\n"
                           "Prépare les monstres d'une aventure : base de monstres, rencontres, trésors, feuilles.\n"
                           "\n"
                           "  FICHIER.mst   la feuille à ouvrir (tous les arguments forment un seul nom)\n"
                           "  --export-base FICHIER.csv\n"
                           "                enregistre la base de monstres en CSV (UTF-8, « ; »), sans fenêtre\n"
+                          "  --export-tables FICHIER.csv\n"
+                          "                enregistre les tables de rencontres en CSV, sans fenêtre\n"
                           "  --help        affiche cette aide\n"
                           "  --version     affiche la version\n";
 const char* const Version = "Quelor 98 " QUELOR_VERSION_TEXT "\n";

@@ -1,6 +1,7 @@
 // The usual switches of both programs: a French usage or the version on standard output, with no
 // display needed; anything else stays a file name.
 #include "common/BestiaryCsv.h"
+#include "encounters/TablesCsv.h"
 #include "platform/LineFile.h"
 #include "sheet/UnitQuelor.h"
 #include "tests/support/TestSupport.h"
@@ -73,13 +74,25 @@ TEST(Switches, ExportsWithoutADisplay)
 {
     const testing_support::TempDir dir;
     const std::string bin = platform::DirectoryOf(QUELOR_EXECUTABLE);
-    const std::string path = dir.file("base export\xC3\xA9" "e.csv");
+    const std::string path = dir.file("base export\xC3\xA9"
+                                      "e.csv");
     const Ended run = Start(QUELOR_EXECUTABLE, {QStringLiteral("--export-base"), QString::fromStdString(path)});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     const platform::Lines database = platform::ReadDataLines(bin + "/Monstres.Dat");
     EXPECT_EQ(testing_support::ReadBytes(path), bestiary::ExportCsv(database));
     EXPECT_EQ(run.out.toStdString(),
         std::to_string(database.size()) + " monstres export\xC3\xA9s dans \xC2\xAB " + path + " \xC2\xBB.\n");
+
+    const std::string tablesPath = dir.file("tables.csv");
+    const Ended tables
+        = Start(QUELOR_EXECUTABLE, {QStringLiteral("--export-tables"), QString::fromStdString(tablesPath)});
+    EXPECT_EQ(tables.code, 0) << tables.err.toStdString();
+    const platform::Lines encounterTables = platform::ReadDataLines(bin + "/Quelor.Dat");
+    EXPECT_EQ(testing_support::ReadBytes(tablesPath), tables_csv::ExportCsv(encounterTables));
+    std::size_t terrains = 0;
+    for (const std::string& line : encounterTables) terrains += TerrainNames(line).size();
+    EXPECT_EQ(tables.out.toStdString(),
+        std::to_string(terrains) + " terrains export\xC3\xA9s dans \xC2\xAB " + tablesPath + " \xC2\xBB.\n");
 
     // A file that cannot be written: why, on standard error, and the exit code says so.
     const std::string nowhere = dir.file("absent/base.csv");
