@@ -2,7 +2,10 @@
 
 #include "common/BestiaryCsv.h"
 #include "common/DataFiles.h"
+#include "common/RecordView.h"
 #include "encounters/TablesCsv.h"
+#include "sheet/Cards.h"
+#include "sheet/SheetExport.h"
 #include "platform/Application.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
@@ -12,6 +15,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -47,13 +51,35 @@ Export ExportTables()
         std::to_string(n) + platform::Ansi(n > 1 ? " terrains exportés" : " terrain exporté")};
 }
 
+Export ExportSheetFile(const std::string& sheetTarget, const std::string& sheetSource)
+{
+    const std::optional<SheetFormat> format = SheetFormatOf(sheetTarget);
+    if (!format)
+        throw platform::Exception(platform::Ansi("le fichier à écrire doit finir par .csv, .md ou .json : « ")
+            + platform::ShownPath(sheetTarget) + platform::Ansi(" »"));
+    const platform::Lines sheet = platform::ReadDataLines(sheetSource, MaxSheetCards);
+    if (!LooksLikeSheet(sheet))
+        throw platform::Exception(platform::Ansi("« ") + platform::ShownPath(sheetSource)
+            + platform::Ansi(" » n'est pas une feuille de monstres"));
+    std::size_t cards = 0;
+    for (const std::string& line : sheet) cards += RecordView(line).IsCard();
+    return {ExportSheet(sheet, *format, platform::ShownPath(platform::FileNameOf(sheetSource))),
+        std::to_string(cards) + platform::Ansi(cards > 1 ? " fiches exportées" : " fiche exportée")};
+}
+
 } // namespace
 
 std::optional<int> AnswerExportSwitch(int argc, char** argv)
 {
-    if (argc != 3) return std::nullopt;
+    if (argc < 3) return std::nullopt;
     const std::string_view which = argv[1];
-    Export (*run)() = which == "--export-base" ? ExportBase : which == "--export-tables" ? ExportTables : nullptr;
+    std::function<Export()> run;
+    if (argc == 3 && which == "--export-base") run = ExportBase;
+    if (argc == 3 && which == "--export-tables") run = ExportTables;
+    if (argc == 4 && which == "--export-sheet")
+        run = [target = std::string(argv[2]), source = std::string(argv[3])] {
+            return ExportSheetFile(target, source);
+        };
     if (!run) return std::nullopt;
     const std::string target = argv[2]; // the system's name, as given
 

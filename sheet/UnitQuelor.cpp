@@ -21,6 +21,7 @@
 #include "platform/PainterCanvas.h"
 #include "platform/Text.h"
 #include "platform/WindowState.h"
+#include "sheet/SheetExport.h"
 #include "sheet/CardAccessibility.h"
 #include "sheet/ToolIcons.h"
 #include "sheet/Totals.h"
@@ -296,6 +297,7 @@ void TFormQuelor::BuildMenus()
     fichier->addSeparator();
     AddAction(fichier, "Aperuavantimpression1", "Aperçu avant impression...", &TFormQuelor::Aperuavantimpression1Click);
     AddAction(fichier, "Imprimer1", "&Imprimer", &TFormQuelor::Imprimer1Click, QKeySequence(Qt::CTRL | Qt::Key_P));
+    AddAction(fichier, "ExporterLaFeuille1", "Exporter la &feuille...", &TFormQuelor::ExportSheetClick);
     fichier->addSeparator();
     recentMenu_ = fichier->addMenu(Q("Fichiers &récents"));
     recentMenu_->setObjectName("FichiersRecents1");
@@ -801,6 +803,31 @@ void TFormQuelor::Imprimer1Click()
 {
     if (!Dialog(FormDlgImprimante)) return;
     PrintSheet(Sheet(), *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); });
+    KeyboardBackToCards();
+}
+
+void TFormQuelor::ExportSheetClick()
+{
+    platform::Guarded([this] {
+        const std::string name = currentFile_.empty() ? std::string("Feuille.mst") : platform::FileNameOf(currentFile_);
+        platform::FileDialogRequest request;
+        request.title = "Exporter la feuille";
+        request.filters = {{"Tableur CSV (*.csv)", "*.csv"}, {"Markdown (*.md)", "*.md"}, {"JSON (*.json)", "*.json"}};
+        request.defaultExt = "csv";
+        request.fileName = name.substr(0, name.rfind('.')) + ".csv";
+        if (!currentFile_.empty()) request.initialDir = platform::DirectoryOf(currentFile_);
+        request.overwritePrompt = true;
+        if (!platform::Dialogs().saveFile(request)) return;
+        const std::optional<SheetFormat> format = SheetFormatOf(request.fileName);
+        if (!format) {
+            platform::MessageDlg(Ansi("Le nom du fichier doit finir par .csv, .md ou .json : « ")
+                    + platform::ShownPath(request.fileName) + Ansi(" »."),
+                platform::MsgKind::Warning, platform::mbOK);
+            return;
+        }
+        platform::WriteWholeFile(request.fileName, ExportSheet(Sheet(), *format, platform::ShownPath(name)));
+        statusPanels_[1]->setText(Q("Feuille exportée : ") + platform::PathToQ(platform::FileNameOf(request.fileName)));
+    });
     KeyboardBackToCards();
 }
 

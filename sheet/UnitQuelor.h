@@ -107,6 +107,8 @@ public:
     void Quitter1Click();
     void Aperuavantimpression1Click();
     void Imprimer1Click();
+    // The sheet as CSV, Markdown or JSON, by the extension of the name chosen (SheetExport).
+    void ExportSheetClick();
     void Aide2Click();
     void SpeedButtonChoisirClick();
     void Quelor1Click();

@@ -14,6 +14,7 @@ namespace {
 const char* const Usage = "Utilisation : Quelor [FICHIER.mst]\n"
                           "       Quelor --export-base FICHIER.csv\n"
                           "       Quelor --export-tables FICHIER.csv\n"
+                          "       Quelor --export-sheet FICHIER.(csv|md|json) FEUILLE.mst\n"
                           "Prépare les monstres d'une aventure : base de monstres, rencontres, trésors, feuilles.\n"
                           "\n"
                           "  FICHIER.mst   la feuille à ouvrir (tous les arguments forment un seul nom)\n"
@@ -21,6 +22,8 @@ const char* const Usage = "Utilisation : Quelor [FICHIER.mst]\n"
                           "                enregistre la base de monstres en CSV (UTF-8, « ; »), sans fenêtre\n"
                           "  --export-tables FICHIER.csv\n"
                           "                enregistre les tables de rencontres en CSV, sans fenêtre\n"
+                          "  --export-sheet FICHIER.(csv|md|json) FEUILLE.mst\n"
+                          "                enregistre la feuille en CSV, Markdown ou JSON, sans fenêtre\n"
                           "  --help        affiche cette aide\n"
                           "  --version     affiche la version\n";
 const char* const Version = "Quelor 98 " QUELOR_VERSION_TEXT "\n";

@@ -2,6 +2,7 @@
 // display needed; anything else stays a file name.
 #include "common/BestiaryCsv.h"
 #include "encounters/TablesCsv.h"
+#include "sheet/SheetExport.h"
 #include "platform/LineFile.h"
 #include "sheet/UnitQuelor.h"
 #include "tests/support/TestSupport.h"
@@ -93,6 +94,27 @@ TEST(Switches, ExportsWithoutADisplay)
     for (const std::string& line : encounterTables) terrains += TerrainNames(line).size();
     EXPECT_EQ(tables.out.toStdString(),
         std::to_string(terrains) + " terrains export\xC3\xA9s dans \xC2\xAB " + tablesPath + " \xC2\xBB.\n");
+
+    // The sample sheet, in each format.
+    for (const char* name : {"feuille.csv", "feuille.md", "feuille.json"}) {
+        SCOPED_TRACE(name);
+        const std::string sheetPath = dir.file(name);
+        const Ended sheet = Start(QUELOR_EXECUTABLE,
+            {QStringLiteral("--export-sheet"), QString::fromStdString(sheetPath),
+                QString::fromStdString(bin + "/Exemple.mst")});
+        EXPECT_EQ(sheet.code, 0) << sheet.err.toStdString();
+        const platform::Lines lines = platform::ReadDataLines(bin + "/Exemple.mst");
+        EXPECT_EQ(testing_support::ReadBytes(sheetPath), ExportSheet(lines, *SheetFormatOf(sheetPath), "Exemple.mst"));
+        EXPECT_TRUE(sheet.out.endsWith(QString::fromUtf8(" fiches export\xC3\xA9"
+                                                         "es dans \xC2\xAB ")
+            + QString::fromStdString(sheetPath) + QString::fromUtf8(" \xC2\xBB.\n")))
+            << sheet.out.toStdString();
+    }
+    const Ended unknown = Start(QUELOR_EXECUTABLE,
+        {QStringLiteral("--export-sheet"), QString::fromStdString(dir.file("f.txt")),
+            QString::fromStdString(bin + "/Exemple.mst")});
+    EXPECT_EQ(unknown.code, 1);
+    EXPECT_TRUE(unknown.err.contains(QString::fromUtf8(".csv, .md ou .json"))) << unknown.err.toStdString();
 
     // A file that cannot be written: why, on standard error, and the exit code says so.
     const std::string nowhere = dir.file("absent/base.csv");
