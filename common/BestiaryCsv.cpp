@@ -164,6 +164,7 @@ ImportResult Import(const platform::Lines& database, const CsvMonsters& file, Sa
             // Beyond the editor's fields, whatever the line held stays.
             for (int n = static_cast<int>(Fields); n < FieldCount(line); ++n)
                 merged += FieldSeparator + std::string(FieldView(line, n));
+            result.unchanged += merged == line;
             line = std::move(merged);
             ++result.replaced;
         }
@@ -180,6 +181,10 @@ std::string ImportReport(const CsvMonsters& file, const ImportResult& result)
     text += ", " + csv::Counted(result.replaced, "remplacé", "remplacés") + Ansi(" (même nom)");
     if (result.ignored > 0) text += ", " + csv::Counted(result.ignored, "ignoré", "ignorés") + Ansi(" (même nom)");
     text += ", " + csv::Counted(file.refused.size(), "refusé", "refusés");
+    if (result.unchanged > 0)
+        text += "\n"
+            + csv::Counted(result.unchanged, "monstre remplacé est identique à celui de la base.",
+                "monstres remplacés sont identiques à ceux de la base.");
     if (!result.refusedWhole.empty()) text += "\n\n" + result.refusedWhole;
     text += csv::ReportDetails(file.unknownColumns, file.missingColumns,
         Ansi("vides pour un monstre ajouté, inchangées pour un monstre remplacé"), file.refused);

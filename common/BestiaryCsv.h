@@ -45,6 +45,7 @@ struct ImportResult {
     std::size_t added = 0; // the renamed ones included
     std::size_t renamed = 0; // kept beside the one of the same name, as "Nom (2)"
     std::size_t replaced = 0;
+    std::size_t unchanged = 0; // replaced by what they held already
     std::size_t ignored = 0;
     std::size_t sameName = 0; // monsters of the file whose name the database holds
     // Why the import cannot be taken (the database would be past what its file may hold).

@@ -222,7 +222,9 @@ ImportResult Import(const platform::Lines& tables, const CsvTables& file, csv::S
             }
             ++result.replaced;
         }
-        StoreTerrain(result.lines, t.region, BuildTerrainField(name, t.dieType, t.rows, hours));
+        std::string field = BuildTerrainField(name, t.dieType, t.rows, hours);
+        if (existing >= 0 && name == t.name) result.unchanged += FieldView(regionLine, existing) == field;
+        StoreTerrain(result.lines, t.region, field);
     }
     result.refusedWhole = csv::BeyondDataFile(result.lines, "Quelor.Dat");
     return result;
@@ -236,6 +238,10 @@ std::string ImportReport(const CsvTables& file, const ImportResult& result)
     text += ", " + csv::Counted(result.replaced, "remplacé", "remplacés") + Ansi(" (même nom)");
     if (result.ignored > 0) text += ", " + csv::Counted(result.ignored, "ignoré", "ignorés") + Ansi(" (même nom)");
     text += ", " + csv::Counted(file.refused.size(), "ligne refusée", "lignes refusées");
+    if (result.unchanged > 0)
+        text += "\n"
+            + csv::Counted(result.unchanged, "terrain remplacé est identique à celui des tables.",
+                "terrains remplacés sont identiques à ceux des tables.");
     if (result.regionsAdded > 0)
         text += "\n" + csv::Counted(result.regionsAdded, "nouvelle région", "nouvelles régions") + ".";
     if (!result.refusedWhole.empty()) text += "\n\n" + result.refusedWhole;

@@ -50,6 +50,7 @@ struct ImportResult {
     std::size_t added = 0; // terrains, the renamed ones included
     std::size_t renamed = 0;
     std::size_t replaced = 0;
+    std::size_t unchanged = 0; // replaced by what they held already
     std::size_t ignored = 0;
     std::size_t regionsAdded = 0;
     std::string refusedWhole;

@@ -59,7 +59,8 @@ TEST(BestiaryCsv, EveryMonsterComesBackAsItWas)
     EXPECT_EQ(overItself.replaced, database.size());
     EXPECT_EQ(bestiary::ImportReport(file, overItself),
         std::to_string(database.size()) + Ansi(" lignes lues : 0 monstre ajouté, ") + std::to_string(database.size())
-            + Ansi(" remplacés (même nom), 0 refusé"));
+            + Ansi(" remplacés (même nom), 0 refusé\n") + std::to_string(database.size())
+            + Ansi(" monstres remplacés sont identiques à ceux de la base."));
 }
 
 // A spreadsheet's file: commas, UTF-8 without its mark, the header in its own order with a column

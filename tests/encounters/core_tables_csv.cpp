@@ -48,6 +48,7 @@ TEST(TablesCsv, TheTablesComeBackByteForByte)
     const tables_csv::ImportResult overItself = tables_csv::Import(tables, file, csv::SameName::Replace);
     EXPECT_EQ(overItself.lines, tables);
     EXPECT_EQ(overItself.added, 0u);
+    EXPECT_EQ(overItself.unchanged, overItself.replaced);
     EXPECT_EQ(overItself.regionsAdded, 0u);
 }
 

@@ -62,7 +62,9 @@ TEST(Exchange, BestiaryEditedInASpreadsheetComesBackThroughTheEditor)
             const std::string report = platform::FromQ(import.MemoRapport->toPlainText());
             EXPECT_EQ(report,
                 std::to_string(database.size() + 1) + Ansi(" lignes lues : 1 monstre ajouté, ")
-                    + std::to_string(database.size()) + Ansi(" remplacés (même nom), 0 refusé"));
+                    + std::to_string(database.size()) + Ansi(" remplacés (même nom), 0 refusé\n")
+                    + std::to_string(database.size() - 1)
+                    + Ansi(" monstres remplacés sont identiques à ceux de la base."));
             import.BitBtnOk->click();
             return import.modalResult();
         });
