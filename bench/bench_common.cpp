@@ -1,6 +1,7 @@
 // Loading the monster database and rolling dice, each against a baseline in the same run:
 // - loading (ReadLines + MonsterDatabase::assign) against reading the file's bytes whole;
 // - RollDice against a hand-written minimal parse and roll of the same texts with Random().
+#include "common/BestiaryCsv.h"
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
 #include "common/RandomSource.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
+#include <map>
 #include <memory>
 #include <fcntl.h>
 #include <random>
@@ -317,6 +319,56 @@ void BM_MemoryShortLines(benchmark::State& state)
         [](const std::string& path) { return std::make_unique<platform::Lines>(platform::ReadDataLines(path)); });
 }
 BENCHMARK(BM_MemoryShortLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The generated database as a CSV file of about that many megabytes, every name its own.
+std::string BestiaryCsvOf(std::size_t megabytes)
+{
+    const platform::Lines base = platform::ReadDataLines(Database().path());
+    platform::Lines lines;
+    std::size_t bytes = 0;
+    for (std::size_t n = 0; bytes < (megabytes << 20); ++n) {
+        const std::string& line = base[n % base.size()];
+        lines.push_back(SetField(line, field::Name, GetField(line, field::Name) + " " + std::to_string(n)));
+        bytes += lines.back().size() + 24; // the separators and line end of the CSV, about
+    }
+    return bestiary::ExportCsv(lines);
+}
+
+const std::string& BestiaryCsvFile(std::size_t megabytes)
+{
+    static std::map<std::size_t, std::string> files;
+    auto [at, fresh] = files.try_emplace(megabytes);
+    if (fresh) at->second = BestiaryCsvOf(megabytes);
+    return at->second;
+}
+
+// A CSV import from reading to the database it makes, 5 MB against 50 MB: no work grows faster
+// than the file.
+void BM_ImportBestiaryCsv(benchmark::State& state)
+{
+    const std::string& bytes = BestiaryCsvFile(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        const bestiary::CsvMonsters file = bestiary::ReadCsv(bytes);
+        const bestiary::ImportResult result = bestiary::Import({}, file, bestiary::SameName::Replace);
+        benchmark::DoNotOptimize(result.lines.data());
+    }
+}
+BENCHMARK(BM_ImportBestiaryCsv)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// What the editor holds while the report of a 50 MB CSV file is shown: the monsters read and the
+// database they would make.
+void BM_MemoryBestiaryCsv(benchmark::State& state)
+{
+    static const ScratchFile file(BestiaryCsvFile(50), "base.csv");
+    MeasureMemory(state, file.path(), file.bytes(), [](const std::string& path) {
+        std::string bytes;
+        csv::ReadFile(path, bytes);
+        auto read = std::make_unique<bestiary::CsvMonsters>(bestiary::ReadCsv(bytes));
+        auto result = std::make_unique<bestiary::ImportResult>(bestiary::Import({}, *read, bestiary::SameName::Replace));
+        return std::make_pair(std::move(read), std::move(result));
+    });
+}
+BENCHMARK(BM_MemoryBestiaryCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The most memory a load holds at once, per byte of the file: the load runs in a child process
 // whose peak resident size starts again from its size at that moment (counter "octets_par_octet").

@@ -150,7 +150,7 @@ bool Row::Blank() const
         fields.begin(), fields.end(), [](const std::string& f) { return std::all_of(f.begin(), f.end(), IsSpace); });
 }
 
-Reader::Reader(std::string_view bytes)
+Reader::Reader(std::string_view bytes, char separator)
     : bytes_(bytes)
 {
     if (bytes_.substr(0, 3) == "\xEF\xBB\xBF") {
@@ -158,6 +158,10 @@ Reader::Reader(std::string_view bytes)
         at_ = 3;
     } else if (!IsUtf8(bytes_)) {
         encoding_ = Encoding::Cp1252;
+    }
+    if (separator != '\0') {
+        separator_ = separator;
+        return;
     }
     // The separator of the first row, quotes aside.
     std::size_t semicolons = 0, tabs = 0, commas = 0;

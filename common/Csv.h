@@ -31,7 +31,8 @@ public:
     // The bytes must outlive the reader. The encoding comes from the byte-order mark, else from
     // the bytes (UTF-8 when they all are, else Windows-1252); the separator is the one of ";",
     // tab and "," that the first row holds most often outside quotes (";" on a tie).
-    explicit Reader(std::string_view bytes);
+    // A separator given (not '\0') is taken as it is.
+    explicit Reader(std::string_view bytes, char separator = '\0');
 
     Encoding encoding() const { return encoding_; }
     bool byteOrderMark() const { return bom_; }
