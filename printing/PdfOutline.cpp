@@ -402,8 +402,11 @@ OutlineUpdate PdfOutlineUpdate(std::string_view pdf, const std::vector<OutlineIt
             if (item.page < 0 || static_cast<std::size_t>(item.page) >= pages.size())
                 Fail("signet vers une page absente");
 
-        // The new objects follow the last one; the catalog keeps its number.
-        const long long outlines = size->number;
+        // The new objects follow the last one, whatever /Size says; the catalog keeps its number.
+        long long outlines = size->number;
+        for (const auto& [number, entry] : doc.xref) outlines = std::max(outlines, number + 1);
+        if (static_cast<std::size_t>(outlines) + items.size() > static_cast<std::size_t>(MaxObjectNumber))
+            Fail("taille de la table mal formée");
         const auto itemNumber = [&](std::size_t i) { return outlines + 1 + static_cast<long long>(i); };
         std::string& out = update.appended;
         if (pdf.back() != '\n' && pdf.back() != '\r') out += '\n';

@@ -27,7 +27,7 @@ OutlineUpdate PdfOutlineUpdate(std::string_view pdf, const std::vector<OutlineIt
 std::string PdfTextString(std::string_view cp1252);
 
 // The largest file that gets an outline.
-constexpr std::size_t MaxOutlinedPdfBytes = std::size_t{1} << 30;
+constexpr std::size_t MaxOutlinedPdfBytes = std::size_t{256} << 20;
 
 // Adds the outline to the file at path (a system path); empty when done, else why not, the file
 // then being as it was.

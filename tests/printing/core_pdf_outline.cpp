@@ -94,6 +94,17 @@ TEST(PdfOutline, ASecondUpdateReadsTheChainAndReplacesTheOutline)
     EXPECT_NE(again.appended.find("/Size 11\n"), std::string::npos);
 }
 
+// A /Size below the objects of the table must not make the outline take their numbers.
+TEST(PdfOutline, NewObjectsFollowTheLastObjectOfTheTable)
+{
+    std::string pdf = ThreePagesOutOfOrder().bytes();
+    pdf.replace(pdf.find("/Size 7 "), 8, "/Size 4 ");
+    const OutlineUpdate update = PdfOutlineUpdate(pdf, {{"Un", 0}});
+    ASSERT_EQ(update.failure, "");
+    EXPECT_NE(update.appended.find("7 0 obj\n<< /Type /Outlines"), std::string::npos) << update.appended;
+    EXPECT_NE(update.appended.find("/Size 9\n"), std::string::npos);
+}
+
 TEST(PdfOutline, TitlesAreUtf16WithTheirMark)
 {
     EXPECT_EQ(PdfTextString(""), "<FEFF>");
