@@ -73,8 +73,8 @@ std::string Join(std::initializer_list<std::string_view> parts)
 
 std::string Spaced(std::string_view value) { return Join({" ", value, " "}); }
 
-// The lines of a note from the top of the row at y, the first after its label; y ends at the top of
-// the last row. Each line wraps between the margins.
+// The lines of a note from the top of the row at y, the first after its label, one line height
+// apart as a paragraph's; y ends at the top of the last. Each line wraps between the margins.
 void LayoutNote(
     platform::Canvas& canvas, const PageSize& page, std::string_view stored, const std::string& label, int& x, int& y)
 {
@@ -93,7 +93,9 @@ void LayoutNote(
         firstLine = false;
         if (end == std::string_view::npos) break;
         rest.remove_prefix(end + 1);
-        RowStep(canvas, x, y);
+        SetFont(canvas, Regular);
+        y += LineHeight(canvas);
+        x = page_layout::Margin;
     }
 }
 
@@ -275,12 +277,17 @@ int LayoutPage(platform::Canvas& canvas, const platform::Lines& sheet, const Pag
             int x = page_layout::Margin;
             WrappedTextOut(canvas, x, x, y, page.width - page_layout::Margin, std::string(f.Name()));
         } else {
-            LayoutBlock(canvas, page, line, NightLineBefore(at > 0 ? std::string_view(sheet[at - 1]) : "", line), y);
+            // Only a timed card may open a night.
+            const std::optional<std::string> night = f.EncounterTime().empty()
+                ? std::nullopt
+                : NightLineBefore(at > 0 ? std::string_view(sheet[at - 1]) : "", line);
+            LayoutBlock(canvas, page, line, night, y);
         }
         // Only the top of the last row counts: a row starting exactly on the bottom edge stays.
         if (page.height < y) {
-            // The heading goes on with its first card, unless it opens the page.
-            result = afterZone && i - 1 > first ? i - 2 : i - 1;
+            // A heading goes on with its first card, unless it opens the page; a zone without
+            // cards is whole on its own.
+            result = afterZone && f.IsCard() && i - 1 > first ? i - 2 : i - 1;
             break;
         }
         placed = placed || !f.IsParty();

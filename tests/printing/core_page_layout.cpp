@@ -520,9 +520,9 @@ TEST_F(PageLayoutTest, CardNotePrintsUnderTheCardsBlockLineByLine)
     const int noteY = YOf(canvas, "Note :");
     EXPECT_EQ(noteY, 325 + 63); // the row after the hit points
     EXPECT_EQ(RowAt(canvas, noteY).front(), (Written{10, noteY, "Note :", Regular | U}));
-    EXPECT_EQ(RowAt(canvas, noteY + 63).front(), (Written{10, noteY + 63, "garde ", Regular}));
-    // The next card starts three lines under the note's last row.
-    EXPECT_EQ(RowAt(canvas, noteY + 63 + 3 * 42).front().text, " Orc ");
+    // Its lines one line height apart; the next card three lines under the last.
+    EXPECT_EQ(RowAt(canvas, noteY + 42).front(), (Written{10, noteY + 42, "garde ", Regular}));
+    EXPECT_EQ(RowAt(canvas, noteY + 42 + 3 * 42).front().text, " Orc ");
 }
 
 TEST_F(PageLayoutTest, NightLinePrintsAboveTheCardThatOpensANight)
@@ -603,6 +603,19 @@ TEST_F(PageLayoutTest, HeadingGoesOnWithItsFirstCard)
         }
     }
     EXPECT_TRUE(moved);
+
+    // A zone without cards is whole: it may end a page, and the heading after it goes on alone.
+    const platform::Lines empty
+        = {Record(Orc()), Record(Orc()), Zone("Jour 2", "Aucune rencontre"), Zone("Jour 3"), Record(Orc())};
+    bool endedOnEmpty = false;
+    for (int height = 400; height < 3000; height += 7)
+        for (const std::string& entry : Paginate(canvas, empty, PageSize{100000, height})) {
+            int first = 0, last = 0;
+            ReadPageEntry(entry, first, last);
+            EXPECT_FALSE(last == 3 && first < 3) << height;
+            endedOnEmpty = endedOnEmpty || (last == 2 && first < 2);
+        }
+    EXPECT_TRUE(endedOnEmpty);
 }
 
 TEST(ZoneOutline, EachZoneAtThePageOfItsHeadingCountedFromTheFirstPagePrinted)
