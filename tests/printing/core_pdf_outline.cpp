@@ -207,4 +207,19 @@ TEST(PdfOutline, AFileItCannotReadKeepsItsBytes)
     EXPECT_EQ(testing_support::ReadBytes(path), good + PdfOutlineUpdate(good, {{"Zone", 1}}).appended);
 }
 
+// A write that fails half-way (here: the file may not grow past a few bytes more) is cut back, so
+// that the file still ends with its own end mark.
+TEST(PdfOutline, AFileThatCannotGrowKeepsItsBytes)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.file("feuille.pdf");
+    const std::string good = ThreePagesOutOfOrder().bytes();
+    testing_support::WriteBytes(path, good);
+    {
+        testing_support::FileSizeLimit limit(good.size() + 40);
+        EXPECT_EQ(AddPdfOutline(path, {{"Zone", 1}}), Ansi("écriture impossible dans le fichier"));
+    }
+    EXPECT_EQ(testing_support::ReadBytes(path), good);
+}
+
 } // namespace

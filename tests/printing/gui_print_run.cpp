@@ -564,6 +564,29 @@ TEST_F(PrintRun, ZonesPrintWithTheirHeadingsAndThePdfOutlineListsThem)
     EXPECT_EQ(pages.find("Groupe"), pages.rfind("Groupe"));
 }
 
+// The pages are what was asked for; an outline that cannot be added is said, not hidden.
+TEST_F(PrintRun, APdfThatCannotTakeItsOutlineIsPrintedAllTheSame)
+{
+    const platform::Lines sheet = ZonedSheet();
+    AnswerDialog();
+    dialogs->answerSave(out);
+    Print(sheet);
+    const std::string whole = testing_support::ReadBytes(out);
+    const std::size_t engine = whole.find('\n', whole.find("%%EOF")) + 1; // where the print engine's file ends
+    ASSERT_LT(engine + 100, whole.size());
+
+    AnswerDialog();
+    dialogs->answerSave(out);
+    {
+        testing_support::FileSizeLimit limit(engine + 50);
+        Print(sheet);
+    }
+    EXPECT_EQ(PdfPages(out), 1);
+    EXPECT_EQ(testing_support::ReadBytes(out).size(), engine);
+    EXPECT_EQ(
+        status.text, Ansi("1 page imprimée dans feuille.pdf (sans signets : écriture impossible dans le fichier)"));
+}
+
 TEST_F(PrintRun, SheetWithoutZonesHasNoOutline)
 {
     if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is missing: install the Debian package qpdf (tools/setup.sh does)";
