@@ -61,7 +61,7 @@ std::string EmptyRangeReason(int first, int last, int count)
 }
 
 void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const StatusPanel& status,
-    const std::function<void()>& repaintSheet, const ZoneTotalsText& zoneTotals)
+    const std::function<void()>& repaintSheet, const ZoneTotalsSource& zoneTotals)
 {
     if (dialog.ShowModal() != platform::ModalResult::OK) return;
     if (repaintSheet) repaintSheet();
@@ -147,7 +147,7 @@ void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const St
 } // namespace
 
 void ShowPrintPreview(const platform::Lines& sheet, TFormPreview& preview, TFormDlgImprimante& dialog,
-    const StatusPanel& status, const std::function<void()>& repaintSheet, const ZoneTotalsText& zoneTotals)
+    const StatusPanel& status, const std::function<void()>& repaintSheet, const ZoneTotalsSource& zoneTotals)
 {
     bool print = false;
     platform::Guarded([&] {
@@ -160,7 +160,7 @@ void ShowPrintPreview(const platform::Lines& sheet, TFormPreview& preview, TForm
 }
 
 void PrintSheet(const platform::Lines& sheet, TFormDlgImprimante& dialog, const StatusPanel& status,
-    const std::function<void()>& repaintSheet, const ZoneTotalsText& zoneTotals)
+    const std::function<void()>& repaintSheet, const ZoneTotalsSource& zoneTotals)
 {
     platform::Guarded([&] {
         try {

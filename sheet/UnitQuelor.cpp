@@ -792,7 +792,7 @@ void TFormQuelor::Quitter1Click() { close(); }
 namespace {
 
 // The printed totals of the zone whose line is at that index: its cards up to the next zone.
-ZoneTotalsText PrintedZoneTotals(const platform::Lines& sheet)
+ZoneTotalsSource PrintedZoneTotals(const platform::Lines& sheet)
 {
     return [&sheet](std::size_t zoneLine) {
         platform::Lines cards;

@@ -505,7 +505,7 @@ TEST_F(PrintRun, ZonesPrintWithTheirHeadingsAndThePdfOutlineListsThem)
     if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is missing: install the Debian package qpdf (tools/setup.sh does)";
     const platform::Lines sheet = ZonedSheet();
     std::vector<std::size_t> asked;
-    const ZoneTotalsText totals = [&](std::size_t zone) {
+    const ZoneTotalsSource totals = [&](std::size_t zone) {
         asked.push_back(zone);
         return "Totaux " + std::to_string(zone);
     };
