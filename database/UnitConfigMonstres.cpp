@@ -381,7 +381,10 @@ void TFormConfigMonstres::ButtonImporterClick()
         bytes = std::string();
         if (!file.fatal.empty()) return csv::SayNotImported(path, file.fatal);
         auto importAs = [this, &file](csv::SameName choice) { return bestiary::Import(Items(), file, choice); };
-        if (!FormImport) FormImport = new TFormImport(this);
+        if (!FormImport) {
+            FormImport = new TFormImport(this);
+            FormImport->setHelpContext("IDH_ConfigMonstres");
+        }
         FormImport->Setup("Importer des monstres : " + platform::ShownPath(platform::FileNameOf(path)),
             importAs(csv::SameName::Ignore).ignored > 0, [&](TFormImport::SameName choice) {
                 const bestiary::ImportResult result = importAs(choice);

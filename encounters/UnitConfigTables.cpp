@@ -753,7 +753,10 @@ void TFormConfigTables::ButtonImporterClick()
         bytes = std::string();
         if (!file.fatal.empty()) return csv::SayNotImported(path, file.fatal);
         auto importAs = [this, &file](csv::SameName choice) { return tables_csv::Import(Tables, file, choice); };
-        if (!FormImport) FormImport = new TFormImport(this);
+        if (!FormImport) {
+            FormImport = new TFormImport(this);
+            FormImport->setHelpContext("IDH_ConfigQuelor");
+        }
         FormImport->Setup("Importer des tables : " + platform::ShownPath(platform::FileNameOf(path)),
             importAs(csv::SameName::Ignore).ignored > 0, [&](csv::SameName choice) {
                 const tables_csv::ImportResult result = importAs(choice);

@@ -19,6 +19,7 @@ TFormImport::TFormImport(QWidget* parent)
     MemoRapport = new QPlainTextEdit(this);
     MemoRapport->setObjectName("MemoRapport");
     MemoRapport->setReadOnly(true);
+    MemoRapport->setAccessibleName(Q("Rapport de l'import"));
     MemoRapport->setMinimumSize(560, 260);
 
     GroupBoxMemeNom = new QGroupBox(Q("Pour un nom déjà présent"), this);

@@ -175,3 +175,23 @@ TEST(BestiaryCsv, RowsThatAreRefused)
     EXPECT_EQ(file.refused[0].reason, Ansi("1 champ de plus que la ligne des titres n'a de colonnes"));
     EXPECT_EQ(file.refused[1].reason, Ansi("le nom est vide"));
 }
+
+// A database its file could not hold any more would be lost at the next start: the import is
+// refused whole, and says why.
+TEST(BestiaryCsv, AnImportPastWhatMonstresDatHoldsIsRefusedWhole)
+{
+    const bestiary::CsvMonsters file = bestiary::ReadCsv("Nom\nKobold\n");
+    ASSERT_EQ(file.monsters.size(), 1u);
+    const platform::Lines full(platform::MaxDataFileLines, "x");
+    const bestiary::ImportResult result = bestiary::Import(full, file, bestiary::SameName::Replace);
+    const std::string why = Ansi("Après cet import, Monstres.Dat dépasserait ce qu'il peut contenir (plus de 64 Mo, ")
+        + platform::LineLimitText(platform::MaxDataFileLines) + Ansi(") : rien n'a été importé.");
+    EXPECT_EQ(result.refusedWhole, why);
+    EXPECT_NE(bestiary::ImportReport(file, result).find("\n\n" + why), std::string::npos);
+    // One monster less, and it fits.
+    const platform::Lines room(platform::MaxDataFileLines - 1, "x");
+    EXPECT_EQ(bestiary::Import(room, file, bestiary::SameName::Replace).refusedWhole, "");
+    // Bytes count too.
+    EXPECT_NE(csv::BeyondDataFile({std::string(platform::MaxDataFileBytes, 'a')}, "Quelor.Dat"), "");
+    EXPECT_EQ(csv::BeyondDataFile({std::string(platform::MaxDataFileBytes - 2, 'a')}, "Quelor.Dat"), "");
+}
