@@ -342,8 +342,8 @@ const std::string& BestiaryCsvFile(std::size_t megabytes)
     return at->second;
 }
 
-// A CSV import from reading to the database it makes, 5 MB against 50 MB: no work grows faster
-// than the file.
+// A CSV import from reading to the database it makes, 25 MB against 50 MB (both far past the
+// caches, so that the ratio is the work's): no work grows faster than the file.
 void BM_ImportBestiaryCsv(benchmark::State& state)
 {
     const std::string& bytes = BestiaryCsvFile(static_cast<std::size_t>(state.range(0)));
@@ -353,7 +353,7 @@ void BM_ImportBestiaryCsv(benchmark::State& state)
         benchmark::DoNotOptimize(result.lines.data());
     }
 }
-BENCHMARK(BM_ImportBestiaryCsv)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBestiaryCsv)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond);
 
 // What the editor holds while the report of a 50 MB CSV file is shown: the monsters read and the
 // database they would make.
@@ -364,7 +364,8 @@ void BM_MemoryBestiaryCsv(benchmark::State& state)
         std::string bytes;
         csv::ReadFile(path, bytes);
         auto read = std::make_unique<bestiary::CsvMonsters>(bestiary::ReadCsv(bytes));
-        auto result = std::make_unique<bestiary::ImportResult>(bestiary::Import({}, *read, bestiary::SameName::Replace));
+        auto result
+            = std::make_unique<bestiary::ImportResult>(bestiary::Import({}, *read, bestiary::SameName::Replace));
         return std::make_pair(std::move(read), std::move(result));
     });
 }

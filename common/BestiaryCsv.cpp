@@ -80,6 +80,7 @@ CsvMonsters ReadCsv(std::string_view bytes)
     const std::size_t headerWidth = row.fields.size();
 
     std::unordered_map<std::string, std::size_t> seen; // name -> its line in the file
+    seen.reserve(bytes.size() / 128); // about a row's bytes: no rehash on the way
     std::string record;
     while (reader.Next(row)) {
         if (row.Blank()) continue;
@@ -125,20 +126,25 @@ ImportResult Import(const platform::Lines& database, const CsvMonsters& file, Sa
 {
     ImportResult result;
     const MonsterDatabase index(database);
-    result.lines = database;
-    std::unordered_set<std::string> added;
-    // A name neither in the database nor among those added: "Orque (2)", "Orque (3)"...
+    // Room for every line first: the names taken below point into the lines added.
+    result.lines.reserve(database.size() + file.monsters.size());
+    result.lines.insert(result.lines.end(), database.begin(), database.end());
+    // The file's names are its own (ReadCsv refuses a repeat): one the database lacks is added
+    // as it is. A renamed monster takes a name neither the database, the file nor an earlier
+    // rename holds: "Orque (2)", "Orque (3)"... Those names are gathered at the first rename.
+    std::unordered_set<std::string_view> taken;
     auto freeName = [&](std::string_view name) {
+        if (taken.empty())
+            for (const CsvMonster& m : file.monsters) taken.insert(FieldView(m.record, field::Name));
         for (int n = 2;; ++n) {
             std::string candidate = std::string(name) + " (" + std::to_string(n) + ")";
-            if (index.MonsterIndex(candidate) < 0 && !added.count(candidate)) return candidate;
+            if (index.MonsterIndex(candidate) < 0 && !taken.count(candidate)) return candidate;
         }
     };
     for (const CsvMonster& monster : file.monsters) {
         const std::string_view name = FieldView(monster.record, field::Name);
         const int existing = index.MonsterIndex(name);
-        if (existing < 0 && !added.count(std::string(name))) {
-            added.emplace(name);
+        if (existing < 0) {
             result.lines.push_back(monster.record);
             ++result.added;
             continue;
@@ -146,10 +152,9 @@ ImportResult Import(const platform::Lines& database, const CsvMonsters& file, Sa
         ++result.sameName;
         if (choice == SameName::Ignore) {
             ++result.ignored;
-        } else if (choice == SameName::KeepBoth || existing < 0) {
-            std::string renamed = freeName(name);
-            added.insert(renamed);
-            result.lines.push_back(SetField(monster.record, field::Name, renamed));
+        } else if (choice == SameName::KeepBoth) {
+            result.lines.push_back(SetField(monster.record, field::Name, freeName(name)));
+            taken.insert(FieldView(result.lines.back(), field::Name));
             ++result.added;
             ++result.renamed;
         } else {
