@@ -131,6 +131,12 @@ TEST(BestiaryCsv, ImportOfASpreadsheetsFileAndItsReport)
     taken.push_back(NamedRecord("Orque (2)"));
     const bestiary::ImportResult both = bestiary::Import(taken, file, bestiary::SameName::KeepBoth);
     EXPECT_EQ(GetField(both.lines[5], field::Name), "Orque (3)");
+    // ... and past a name the file itself brings.
+    const bestiary::ImportResult own = bestiary::Import(
+        {NamedRecord("Orque")}, bestiary::ReadCsv("Nom\nOrque\nOrque (2)\n"), bestiary::SameName::KeepBoth);
+    std::vector<std::string> names;
+    for (const std::string& line : own.lines) names.push_back(GetField(line, field::Name));
+    EXPECT_EQ(names, (std::vector<std::string>{"Orque", "Orque (3)", "Orque (2)"}));
 }
 
 TEST(BestiaryCsv, FilesThatHoldNothingToImport)
