@@ -679,9 +679,8 @@ TEST_F(Editor, TabLeavesTheGridsAndReachesEveryControl)
     };
 
     // The whole round, each way, from the tree.
-    QWidget* const round[]
-        = {form.TreeView, form.MaskEditTypeDe, &Table(), &Hours(), form.BitBtnOk, form.BitBtnAbandon, form.BitBtnHelp,
-            form.ButtonImporter, form.ButtonExporter};
+    QWidget* const round[] = {form.TreeView, form.MaskEditTypeDe, &Table(), &Hours(), form.BitBtnOk, form.BitBtnAbandon,
+        form.BitBtnHelp, form.ButtonImporter, form.ButtonExporter};
     const int n = static_cast<int>(std::size(round));
     form.TreeView->setFocus();
     for (int i = 1; i <= n; ++i) {
