@@ -2,6 +2,7 @@
 
 #include "common/Csv.h"
 #include "common/MonsterRecord.h"
+#include "common/NightLine.h"
 #include "common/RecordView.h"
 #include "platform/Cp1252.h"
 
@@ -139,7 +140,11 @@ std::string Markdown(const platform::Lines& sheet, const std::string& title)
         }
         for (std::size_t i : zone.cards) {
             const RecordView card(sheet[i]);
+            // As on paper: the line that opens a night.
+            if (const auto night = NightLineBefore(i > 0 ? std::string_view(sheet[i - 1]) : "", sheet[i]))
+                out += "*" + MarkdownText(*night) + "*\n\n";
             out += (zone.named ? "### " : "## ") + MarkdownText(CardName(card)) + "\n\n";
+            const std::size_t list = out.size();
             auto item = [&](const char* label, const std::string& value) {
                 if (!Blank(value)) out += "- " + Cp1252ToUtf8(Ansi(label)) + " : " + MarkdownText(value) + "\n";
             };
@@ -150,7 +155,7 @@ std::string Markdown(const platform::Lines& sheet, const std::string& title)
             for (const std::string& m : MagicItems(card.MagicItems())) items += (items.empty() ? "" : " ; ") + m;
             item("Objets magiques", items);
             item("PX", std::string(card.Xp()));
-            out += "\n";
+            if (out.size() > list) out += "\n"; // the list ends
             MarkdownNote(out, NoteText(card.Note()), "> ");
         }
     }

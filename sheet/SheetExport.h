@@ -5,8 +5,9 @@
 //   Markdown  the sheet's name as the title, the party, then the cards of no zone, then each
 //             zone as a heading with its note and one block per card
 //   JSON      see the README ("format": "quelor-feuille", "version": 1)
-// The texts of the sheet are Windows-1252; every export is UTF-8. Night lines are derived on
-// screen and on paper and are not exported.
+// The texts of the sheet are Windows-1252; every export is UTF-8. The Markdown has the night
+// lines the paper has ("Nuit du 1 au 2" above the card that opens a night); the CSV and the JSON,
+// for tools, give each card's time instead.
 #include "platform/LineFile.h"
 
 #include <optional>

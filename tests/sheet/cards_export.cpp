@@ -132,3 +132,18 @@ TEST(SheetExport, JsonOfTheDocumentedSchema)
 }
 )");
 }
+
+TEST(SheetExport, MarkdownHasTheNightLinesOfThePaper)
+{
+    const platform::Lines sheet = {
+        SparseLine({{field::Name, "Loup"}, {field::EncounterTime, "Jour 1 \xE0 22 h"}}, field::Count),
+        SparseLine({{field::Name, "Ours"}, {field::EncounterTime, "Jour 1 \xE0 2 h"}}, field::Count),
+        SparseLine({{field::Name, "Rat"}, {field::EncounterTime, "Jour 1 \xE0 5 h"}}, field::Count),
+    };
+    EXPECT_EQ(ExportSheet(sheet, SheetFormat::Markdown, "nuit.mst"),
+        "# nuit.mst\n\n"
+        "## Jour 1 à 22 h - Loup\n\n"
+        "*Nuit du 1 au 2*\n\n"
+        "## Jour 1 à 2 h - Ours\n\n"
+        "## Jour 1 à 5 h - Rat\n\n");
+}
