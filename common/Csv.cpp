@@ -140,6 +140,46 @@ void FromUtf8(std::string_view text, std::string& out, std::string& problem, std
     }
 }
 
+// UTF-16 after its mark (little-endian when it is FF FE) as UTF-8; a lone surrogate is U+FFFD,
+// which the row that holds it then names.
+std::string Utf16ToUtf8(std::string_view bytes, bool little)
+{
+    std::string out;
+    out.reserve(bytes.size() / 2 * 3 / 2);
+    auto unit = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char32_t>(little ? a | (b << 8) : (a << 8) | b);
+    };
+    auto append = [&out](char32_t c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    };
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        append(c);
+    }
+    return out;
+}
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\xA0'; }
 
 } // namespace
@@ -156,6 +196,10 @@ Reader::Reader(std::string_view bytes, char separator)
     if (bytes_.substr(0, 3) == "\xEF\xBB\xBF") {
         bom_ = true;
         at_ = 3;
+    } else if (bytes_.substr(0, 2) == "\xFF\xFE" || bytes_.substr(0, 2) == "\xFE\xFF") {
+        bom_ = true;
+        utf16_ = Utf16ToUtf8(bytes_, bytes_[0] == '\xFF');
+        bytes_ = utf16_;
     } else if (!IsUtf8(bytes_)) {
         encoding_ = Encoding::Cp1252;
     }

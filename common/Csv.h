@@ -29,7 +29,8 @@ struct Row {
 class Reader {
 public:
     // The bytes must outlive the reader. The encoding comes from the byte-order mark, else from
-    // the bytes (UTF-8 when they all are, else Windows-1252); the separator is the one of ";",
+    // the bytes (UTF-8 when they all are, else Windows-1252); a file of UTF-16 (what a
+    // spreadsheet's "Unicode text" is) is read as its UTF-8. The separator is the one of ";",
     // tab and "," that the first row holds most often outside quotes (";" on a tie).
     // A separator given (not '\0') is taken as it is.
     explicit Reader(std::string_view bytes, char separator = '\0');
@@ -49,6 +50,7 @@ private:
     bool bom_ = false;
     char separator_ = ';';
     std::string field_; // the field being read, in the file's encoding
+    std::string utf16_; // a UTF-16 file as UTF-8, which bytes_ then views
 };
 
 // Writes rows of Windows-1252 texts as UTF-8 with its byte-order mark, CR LF after each row (what

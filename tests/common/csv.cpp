@@ -97,6 +97,11 @@ TEST(CsvReader, EncodingsAndTheByteOrderMark)
             "le caract\xE8re U+2212 (signe moins) ne peut pas \xEAtre enregistr\xE9 (colonne 2)"},
         {"an emoji, by its code", "\xEF\xBB\xBFNom;a\xF0\x9F\x90\x89\n", csv::Encoding::Utf8, true, "a?",
             "le caract\xE8re U+1F409 ne peut pas \xEAtre enregistr\xE9 (colonne 2)"},
+        // A spreadsheet's "Unicode text": UTF-16 either way round, tabs between fields.
+        {"UTF-16 little-endian", std::string("\xFF\xFEN\0o\0m\0\t\0\xE9\0t\0\xE9\0\n\0", 18), csv::Encoding::Utf8, true,
+            "\xE9t\xE9", ""},
+        {"UTF-16 big-endian, a pair of surrogates", std::string("\xFE\xFF\0N\0o\0m\0\t\xD8\x3D\xDC\x09\0\n", 16),
+            csv::Encoding::Utf8, true, "?", "le caract\xE8re U+1F409 ne peut pas \xEAtre enregistr\xE9 (colonne 2)"},
         {"bad bytes after the mark", "\xEF\xBB\xBFNom;\xE9t\xE9\n", csv::Encoding::Utf8, true, "?t?",
             "des octets ne sont pas de l'UTF-8 (colonne 2)"},
     };
