@@ -1,8 +1,10 @@
 #include "encounters/TablesCsv.h"
 
 #include "common/FieldStrings.h"
+#include "encounters/EncounterDraw.h"
 #include "platform/Cp1252.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 using platform::Ansi;
@@ -190,9 +192,18 @@ CsvTables ReadCsv(std::string_view bytes)
     return file;
 }
 
-ImportResult Import(const platform::Lines& tables, const CsvTables& file, csv::SameName choice)
+ImportResult Import(
+    const platform::Lines& tables, const CsvTables& file, csv::SameName choice, const MonsterDatabase* monsters)
 {
     ImportResult result;
+    std::unordered_map<std::string, bool> named; // the unknown monsters already listed
+    auto checkNames = [&](const CsvTerrain& t) {
+        if (!monsters) return;
+        for (const TableRow& row : t.rows)
+            for (std::string& name : EntryMonsterNames(row.encounter))
+                if (monsters->MonsterIndex(name) < 0 && named.emplace(name, true).second)
+                    result.unknownMonsters.push_back(std::move(name));
+    };
     result.lines = tables;
     for (const CsvTerrain& t : file.terrains) {
         const int line = RegionIndex(result.lines, t.region);
@@ -222,6 +233,7 @@ ImportResult Import(const platform::Lines& tables, const CsvTables& file, csv::S
             }
             ++result.replaced;
         }
+        checkNames(t);
         std::string field = BuildTerrainField(name, t.dieType, t.rows, hours);
         if (existing >= 0 && name == t.name) result.unchanged += FieldView(regionLine, existing) == field;
         StoreTerrain(result.lines, t.region, field);
@@ -245,6 +257,17 @@ std::string ImportReport(const CsvTables& file, const ImportResult& result)
     if (result.regionsAdded > 0)
         text += "\n" + csv::Counted(result.regionsAdded, "nouvelle région", "nouvelles régions") + ".";
     if (!result.refusedWhole.empty()) text += "\n\n" + result.refusedWhole;
+    if (!result.unknownMonsters.empty()) {
+        constexpr std::size_t Listed = 20;
+        std::vector<std::string> listed(result.unknownMonsters.begin(),
+            result.unknownMonsters.begin() + std::min(Listed, result.unknownMonsters.size()));
+        text
+            += Ansi("\n\nMonstres absents de la base (un tirage qui les rencontre ne les ajoutera pas à la feuille) : ")
+            + csv::QuotedList(listed);
+        if (result.unknownMonsters.size() > Listed)
+            text += Ansi(" … et ") + std::to_string(result.unknownMonsters.size() - Listed) + " autres";
+        text += ".";
+    }
     text += csv::ReportDetails(file.unknownColumns, file.missingColumns,
         Ansi("vides pour un terrain ajouté ; un terrain remplacé sans ligne « Heures » garde ses heures"),
         file.refused);

@@ -6,6 +6,7 @@
 // region without terrains is a row of its name alone. Reading a file changes nothing; the
 // import is computed on a copy of the tables, with its report, before the caller takes it.
 #include "common/Csv.h"
+#include "common/MonsterRecord.h"
 #include "encounters/EncounterTables.h"
 
 #include <array>
@@ -53,11 +54,15 @@ struct ImportResult {
     std::size_t unchanged = 0; // replaced by what they held already
     std::size_t ignored = 0;
     std::size_t regionsAdded = 0;
+    // The monsters of the terrains taken that the database lacks, each once, in file order.
+    std::vector<std::string> unknownMonsters;
     std::string refusedWhole;
 };
 // A terrain replaced keeps its place in its region, and its hours when the file gives none; new
 // terrains come after the others of their region, new regions after the others.
-ImportResult Import(const platform::Lines& tables, const CsvTables& file, csv::SameName choice);
+// With the database, the monsters it lacks are named.
+ImportResult Import(const platform::Lines& tables, const CsvTables& file, csv::SameName choice,
+    const MonsterDatabase* monsters = nullptr);
 
 // "40 lignes lues : 3 terrains ajoutés, 2 remplacés (même nom), 1 refusée", then the details.
 std::string ImportReport(const CsvTables& file, const ImportResult& result);

@@ -752,7 +752,8 @@ void TFormConfigTables::ButtonImporterClick()
         const tables_csv::CsvTables file = tables_csv::ReadCsv(bytes);
         bytes = std::string();
         if (!file.fatal.empty()) return csv::SayNotImported(path, file.fatal);
-        auto importAs = [this, &file](csv::SameName choice) { return tables_csv::Import(Tables, file, choice); };
+        auto importAs
+            = [this, &file](csv::SameName choice) { return tables_csv::Import(Tables, file, choice, Monsters); };
         if (!FormImport) {
             FormImport = new TFormImport(this);
             FormImport->setHelpContext("IDH_ConfigQuelor");

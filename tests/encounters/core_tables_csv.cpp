@@ -130,3 +130,21 @@ TEST(TablesCsv, ATerrainReplacedWithoutItsHoursKeepsThem)
         Ansi("Le fichier n'a pas de colonne « Région » et « Terrain » : rien ne peut être importé.\n"
              "Colonnes trouvées : « Nom »."));
 }
+
+TEST(TablesCsv, TheReportNamesTheMonstersTheDatabaseLacks)
+{
+    const tables_csv::CsvTables file = tables_csv::ReadCsv("R\xE9gion;Terrain;Type de d\xE9;Cl\xE9;Rencontre\n"
+                                                           "Plaine;Bois;1d4;1;Orque\n"
+                                                           "Plaine;Bois;1d4;2;$1d2$Gobelin[1]$Ogre[2]\n"
+                                                           "Plaine;Bois;1d4;3;#Plaine@Herbes\n"
+                                                           "Plaine;Bois;1d4;4;Ogre\n");
+    const MonsterDatabase database({"Orque", "Gobelin"});
+    const tables_csv::ImportResult result = tables_csv::Import({Plaine}, file, csv::SameName::Replace, &database);
+    EXPECT_EQ(result.unknownMonsters, std::vector<std::string>{"Ogre"});
+    const std::string report = tables_csv::ImportReport(file, result);
+    EXPECT_EQ(report.substr(0, report.find(Ansi("\n\nColonnes absentes"))),
+        Ansi("4 lignes lues : 1 terrain ajouté, 0 remplacé (même nom), 0 ligne refusée\n\n"
+             "Monstres absents de la base (un tirage qui les rencontre ne les ajoutera pas à la feuille) : « Ogre »."));
+    // Without the database, nothing is said of them.
+    EXPECT_TRUE(tables_csv::Import({Plaine}, file, csv::SameName::Replace).unknownMonsters.empty());
+}
