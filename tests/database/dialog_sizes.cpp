@@ -56,8 +56,8 @@ const Dialog Dialogs[] = {
         [](platform::Form& f) { return Editor(f).ListBoxMonstres; },
         [](platform::Form& f) {
             TFormConfigMonstres& e = Editor(f);
-            return std::vector<Anchored>{{e.ButtonNouveau, true}, {e.BitBtnSupprimer, true}, {e.BitBtnOk, false},
-                {e.BitBtnAbandon, false}, {e.BitBtnAide, false}};
+            return std::vector<Anchored>{{e.ButtonNouveau, true}, {e.BitBtnSupprimer, true}, {e.ButtonImporter, true},
+                {e.ButtonExporter, true}, {e.BitBtnOk, false}, {e.BitBtnAbandon, false}, {e.BitBtnAide, false}};
         },
         [](platform::Form& f) {
             const auto& edits = Editor(f).FieldEdits;
