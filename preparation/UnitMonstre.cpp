@@ -2,6 +2,7 @@
 
 #include "common/MonsterRecord.h"
 #include "common/Numbers.h"
+#include "common/RecordView.h"
 #include "common/RandomSource.h"
 #include "common/Dice.h"
 #include "common/DataFiles.h"
@@ -13,6 +14,7 @@
 #include "platform/Text.h"
 #include "preparation/HitPoints.h"
 #include "preparation/Magic.h"
+#include "preparation/PreparedRecord.h"
 #include "preparation/Treasure.h"
 
 #include <QGridLayout>
@@ -149,15 +151,16 @@ void TFormMonstre::BuildStandardPage()
     grid->setColumnStretch(4, 1);
 
     const auto& labels = StandardFieldLabels();
-    for (int i = 0; i < 21; ++i) {
+    for (std::size_t i = 0; i < FieldEdits.size(); ++i) {
         QLineEdit* edit = MakeEdit(TabSheetStandard, names[i]);
         *members[i] = edit;
         FieldEdits[i] = edit;
         QLabel* label = MakeLabel(TabSheetStandard, ToQ(labels[i + 1]), edit);
         FieldLabels[i] = label;
         // Fields 1 to 11 on the left, 12 to 21 on the right.
-        const int row = i < 11 ? i : i - 11;
-        const int column = i < 11 ? 0 : 3;
+        const int n = static_cast<int>(i);
+        const int row = n < 11 ? n : n - 11;
+        const int column = n < 11 ? 0 : 3;
         grid->addWidget(label, row, column);
         grid->addWidget(edit, row, column + 1);
     }
@@ -197,7 +200,7 @@ void TFormMonstre::BuildParticularPage()
     GroupBoxTresor->setFont(title);
     platform::SetTextColour(GroupBoxTresor, QPalette::WindowText, Purple);
 
-    for (int i = 0; i < 9; ++i) {
+    for (std::size_t i = 0; i < ParticularEdits.size(); ++i) {
         QWidget* parent = i < 2 ? TabSheetParticulier : static_cast<QWidget*>(GroupBoxTresor);
         QLineEdit* edit = MakeEdit(parent, names[i]);
         edit->setFont(plain);
@@ -237,9 +240,10 @@ void TFormMonstre::BuildParticularPage()
     treasure->addWidget(EditPO, 1, 1);
     treasure->addWidget(ParticularLabels[5], 1, 3);
     treasure->addWidget(EditPP, 1, 4);
-    for (int i = 6; i < 9; ++i) {
-        treasure->addWidget(ParticularLabels[i], i - 4, 0);
-        treasure->addWidget(ParticularEdits[i], i - 4, 1, 1, 4);
+    // Gems, art objects and magic items: a row each, across the group.
+    for (int i = field::Gems - field::FirstPrepared; i < field::PreparedCount; ++i) {
+        treasure->addWidget(ParticularLabels[static_cast<std::size_t>(i)], i - 4, 0);
+        treasure->addWidget(ParticularEdits[static_cast<std::size_t>(i)], i - 4, 1, 1, 4);
     }
     BitBtnMagie = MakeButton(GroupBoxTresor, "BitBtnMagie", "&Je veux de la Magie !",
         "Effectue des tirages de la magie jusqu'à obtenir des objets magiques");
@@ -444,4 +448,20 @@ void TFormMonstre::BitBtnMagieClick()
 void TFormMonstre::BitBtnAideClick()
 {
     platform::Guarded([] { platform::ShowHelp("IDH_Preparer"); });
+}
+
+std::optional<std::string> TFormMonstre::Edit(std::string line, std::string* notReady)
+{
+    setWindowTitle(ToQ("Monstre : " + std::string(RecordView(line).Name())));
+    const PreparationBoxes shown = BoxesOf(line);
+    for (std::size_t n = 0; n < FieldEdits.size(); ++n) FieldEdits[n]->setText(ToQ(shown.standard[n]));
+    for (std::size_t n = 0; n < ParticularEdits.size(); ++n) ParticularEdits[n]->setText(ToQ(shown.prepared[n]));
+    if (ShowModal() != platform::ModalResult::OK) return std::nullopt;
+
+    PreparationBoxes confirmed;
+    for (std::size_t n = 0; n < FieldEdits.size(); ++n)
+        confirmed.standard[n] = platform::FieldFromQ(FieldEdits[n]->text());
+    for (std::size_t n = 0; n < ParticularEdits.size(); ++n)
+        confirmed.prepared[n] = platform::FieldFromQ(ParticularEdits[n]->text());
+    return RecordFromBoxes(line, confirmed, notReady);
 }

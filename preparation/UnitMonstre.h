@@ -1,10 +1,13 @@
 #pragma once
 // The preparation dialog: a monster's standard data on one page, and on the other the draws of
 // the number present, the hit points, the treasure and the magic items.
+#include "common/MonsterRecord.h"
 #include "platform/Form.h"
 #include "platform/LineFile.h"
 
 #include <array>
+#include <optional>
+#include <string>
 
 class QGroupBox;
 class QLabel;
@@ -25,9 +28,13 @@ public:
     platform::Lines TreasureTables;
     platform::Lines MagicTables;
 
+    // Shows the record's boxes, modal; on OK the record as the boxes leave it (see
+    // RecordFromBoxes: notReady, when given, receives why it is not ready), nullopt otherwise.
+    std::optional<std::string> Edit(std::string line, std::string* notReady = nullptr);
+
     // Fields 1 to 21 of the monster record, and 27 to 35.
-    std::array<QLineEdit*, 21> FieldEdits{};
-    std::array<QLineEdit*, 9> ParticularEdits{};
+    std::array<QLineEdit*, field::StandardCount> FieldEdits{};
+    std::array<QLineEdit*, field::PreparedCount> ParticularEdits{};
 
     QTabWidget* PageControl = nullptr;
     QWidget* TabSheetStandard = nullptr;
@@ -40,13 +47,13 @@ public:
               *EditTHACO = nullptr, *EditAT = nullptr, *EditDG = nullptr, *EditAttaquesSpeciales = nullptr,
               *EditDefensesSpeciales = nullptr, *EditRM = nullptr, *EditTaille = nullptr, *EditMoral = nullptr,
               *EditXP = nullptr;
-    std::array<QLabel*, 21> FieldLabels{};
+    std::array<QLabel*, field::StandardCount> FieldLabels{};
 
     // Page "Données particulières".
     QLineEdit *EditNombre = nullptr, *EditPV = nullptr, *EditPC = nullptr, *EditPA = nullptr, *EditPO = nullptr,
               *EditPP = nullptr, *EditPierresPrecieuses = nullptr, *EditObjetsDArt = nullptr,
               *EditObjetsMagiques = nullptr;
-    std::array<QLabel*, 9> ParticularLabels{};
+    std::array<QLabel*, field::PreparedCount> ParticularLabels{};
     QGroupBox* GroupBoxTresor = nullptr;
 
     QPushButton *BitBtnNombre = nullptr, *BitBtnPV = nullptr, *BitBtnTresor = nullptr, *BitBtnMagie = nullptr;

@@ -3,6 +3,7 @@
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
 #include "common/Numbers.h"
+#include "common/RecordView.h"
 #include "platform/Cp1252.h"
 #include "printing/CanvasUtils.h"
 
@@ -18,24 +19,6 @@ namespace {
 
 constexpr unsigned Regular = 0;
 constexpr unsigned Bold = fsBold;
-
-// Every field of a record from one walk over its line; fields past its end are empty.
-struct RecordFields {
-    std::array<std::string_view, field::EncounterTime + 1> at{};
-
-    explicit RecordFields(std::string_view line)
-    {
-        std::size_t index = 0;
-        std::size_t start = 0;
-        while (index < at.size()) {
-            const std::size_t end = line.find(FieldSeparator, start);
-            at[index++] = line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-            if (end == std::string_view::npos) break;
-            start = end + 1;
-        }
-    }
-    std::string_view operator[](int i) const { return at[static_cast<std::size_t>(i)]; }
-};
 
 // The printed labels, converted once: the accented ones are Windows-1252 bytes.
 struct Labels {
@@ -90,7 +73,7 @@ std::string Spaced(std::string_view value) { return Join({" ", value, " "}); }
 // One monster's six rows from (margin, y); y ends at the top of the last row.
 void LayoutBlock(platform::Canvas& canvas, const PageSize& page, const std::string& line, int& y)
 {
-    const RecordFields f(line);
+    const RecordView f(line);
     const Labels& l = L();
     int x = page_layout::Margin;
     auto labelled = [&](unsigned style, const std::string& label, const std::string& value) {
@@ -99,53 +82,52 @@ void LayoutBlock(platform::Canvas& canvas, const PageSize& page, const std::stri
 
     // 1: the title, framed, as the card puts it: the time and " - " only for a timed draw.
     SetFont(canvas, Bold);
-    const std::string_view time = f[field::EncounterTime];
-    FramedTextOut(
-        canvas, x, y, time.empty() ? Join({" ", f[field::Name], " "}) : Join({" ", time, " - ", f[field::Name], " "}));
+    const std::string_view time = f.EncounterTime();
+    FramedTextOut(canvas, x, y, time.empty() ? Join({" ", f.Name(), " "}) : Join({" ", time, " - ", f.Name(), " "}));
     RowStep(canvas, x, y);
 
     // 2: the description, and the treasure when there is some.
     SetFont(canvas, Regular);
-    labelled(Regular, l.climat, Spaced(f[1]));
-    labelled(Regular, l.frequence, Spaced(f[2]));
-    labelled(Regular, l.organisation, Spaced(f[3]));
-    labelled(Regular, l.cycle, Spaced(f[4]));
-    labelled(Regular, l.regime, Spaced(f[5]));
-    labelled(Regular, l.intelligence, Spaced(f[6]));
+    labelled(Regular, l.climat, Spaced(f.Climate()));
+    labelled(Regular, l.frequence, Spaced(f.Frequency()));
+    labelled(Regular, l.organisation, Spaced(f.Organisation()));
+    labelled(Regular, l.cycle, Spaced(f.ActiveCycle()));
+    labelled(Regular, l.regime, Spaced(f.Diet()));
+    labelled(Regular, l.intelligence, Spaced(f.Intelligence()));
     const std::string treasure = TreasureText(line);
     if (!treasure.empty()) labelled(Regular, l.tresor, treasure);
     RowStep(canvas, x, y);
 
     // 3: the combat values, framed.
     SetFont(canvas, Bold);
-    FramedItem(canvas, x, y, Join({l.ca, f[10]}));
-    FramedItem(canvas, x, y, Join({l.tac0, f[13]}));
-    FramedItem(canvas, x, y, Join({l.at, f[14]}));
-    FramedItem(canvas, x, y, Join({l.dg, f[15]}));
+    FramedItem(canvas, x, y, Join({l.ca, f.ArmourClass()}));
+    FramedItem(canvas, x, y, Join({l.tac0, f.Thac0()}));
+    FramedItem(canvas, x, y, Join({l.at, f.Attacks()}));
+    FramedItem(canvas, x, y, Join({l.dg, f.Damage()}));
     RowStep(canvas, x, y);
 
     // 4: alignment and number framed, then hit dice, movement and morale on the same line.
     SetFont(canvas, Regular);
-    FramedItem(canvas, x, y, Join({l.alignement, f[8]}));
-    FramedItem(canvas, x, y, Join({l.nombre, f[field::Number]}));
+    FramedItem(canvas, x, y, Join({l.alignement, f.Alignment()}));
+    FramedItem(canvas, x, y, Join({l.nombre, f.Number()}));
     SetFont(canvas, Bold);
-    labelled(Bold, l.dv, Spaced(f[12]));
-    labelled(Bold, l.deplacement, Spaced(f[11]));
+    labelled(Bold, l.dv, Spaced(f.HitDice()));
+    labelled(Bold, l.deplacement, Spaced(f.Movement()));
     SetFont(canvas, Regular);
-    labelled(Regular, l.moral, Join({" ", f[20]}));
+    labelled(Regular, l.moral, Join({" ", f.Morale()}));
     RowStep(canvas, x, y);
 
     // 5: special abilities, size and experience.
-    labelled(Regular, l.attaques, Spaced(f[16]));
-    labelled(Regular, l.defenses, Spaced(f[17]));
-    labelled(Regular, l.resistance, Spaced(f[18]));
-    labelled(Regular, l.taille, Spaced(f[19]));
+    labelled(Regular, l.attaques, Spaced(f.SpecialAttacks()));
+    labelled(Regular, l.defenses, Spaced(f.SpecialDefences()));
+    labelled(Regular, l.resistance, Spaced(f.MagicResistance()));
+    labelled(Regular, l.taille, Spaced(f.Size()));
     SetFont(canvas, Bold);
-    labelled(Bold, l.xp, Spaced(f[21]));
+    labelled(Bold, l.xp, Spaced(f.Xp()));
     RowStep(canvas, x, y);
 
     // 6: the hit points; their double spaces print as one.
-    labelled(Bold, l.pv, Join({" ", f[field::HitPoints]}));
+    labelled(Bold, l.pv, Join({" ", f.HitPoints()}));
 }
 
 // The magic items as printed: a line may break after the ";" between two items, never before
@@ -176,22 +158,21 @@ void WriteLabelledText(platform::Canvas& canvas, const PageSize& page, int& x, i
 
 std::string TreasureText(const std::string& line)
 {
-    const RecordFields f(line);
+    const RecordView f(line);
     const Labels& l = L();
     std::string text;
     // A preparation confirmed without a whole-number count leaves single spaces: no treasure.
     auto blank = [](std::string_view value) { return value.find_first_not_of(' ') == std::string_view::npos; };
-    auto part = [&](int index, const char* before, const std::string& after) {
-        const std::string_view value = f.at[static_cast<std::size_t>(index)];
+    auto part = [&](std::string_view value, const char* before, const std::string& after) {
         if (!blank(value)) text.append(before).append(value).append(after);
     };
-    part(field::Copper, " ", l.cuivre);
-    part(field::Silver, " ", l.argent);
-    part(field::Gold, " ", l.orPieces);
-    part(field::Platinum, " ", l.platine);
-    part(field::Gems, "~", l.gemmes);
-    part(field::Art, " ", l.art);
-    if (!blank(f.at[field::MagicItems])) AppendMagicItems(text.append(l.magiques), f.at[field::MagicItems]);
+    part(f.Copper(), " ", l.cuivre);
+    part(f.Silver(), " ", l.argent);
+    part(f.Gold(), " ", l.orPieces);
+    part(f.Platinum(), " ", l.platine);
+    part(f.Gems(), "~", l.gemmes);
+    part(f.Art(), " ", l.art);
+    if (!blank(f.MagicItems())) AppendMagicItems(text.append(l.magiques), f.MagicItems());
     return text;
 }
 

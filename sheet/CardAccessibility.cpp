@@ -2,6 +2,7 @@
 
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
+#include "common/RecordView.h"
 #include "platform/Text.h"
 #include "sheet/UnitQuelor.h"
 
@@ -194,7 +195,7 @@ void InstallCardAccessibility()
 
 QString CardAccessibleName(const std::string& line)
 {
-    const bool ready = GetField(line, field::Ready) == "O";
+    const bool ready = RecordView(line).IsReady();
     return platform::ToQ(CardTitle(line)) + platform::Q(ready ? ", prêt" : ", non prêt");
 }
 

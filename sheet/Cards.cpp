@@ -3,6 +3,7 @@
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
 #include "common/Numbers.h"
+#include "common/RecordView.h"
 #include "platform/Cp1252.h"
 #include "printing/CanvasUtils.h"
 
@@ -46,36 +47,22 @@ const std::array<std::string, TreasureFieldCount>& TreasureSuffixes()
     return suffixes;
 }
 
-// What a card shows of its line. Fields 26 to 36 are read from the tail that starts at field
-// 26, so a card costs one walk over its line rather than one per field.
-struct CardFields {
-    std::string_view name, time, ready, number, hitPoints, magic;
-    std::array<std::string_view, TreasureFieldCount> treasure;
+// The title a card shows: its encounter time before its name.
+std::string TitleOf(const RecordView& card)
+{
+    const std::string_view name = card.Name(), time = card.EncounterTime();
+    if (time.empty()) return name.empty() ? std::string(UnnamedTitle) : std::string(name);
+    std::string text;
+    text.reserve(time.size() + 3 + name.size());
+    text.append(time).append(" - ").append(name);
+    return text;
+}
 
-    explicit CardFields(std::string_view line)
-    {
-        name = FieldView(line, field::Name);
-        const int tailStart = FindSeparator(FieldSeparator, line, field::Ready);
-        if (tailStart <= 0) return; // the line ends before field 26
-        const std::string_view tail = line.substr(static_cast<std::size_t>(tailStart));
-        auto at = [&](int index) { return FieldView(tail, index - field::Ready); };
-        ready = at(field::Ready);
-        number = at(field::Number);
-        hitPoints = at(field::HitPoints);
-        for (int i = 0; i < TreasureFieldCount; ++i) treasure[static_cast<std::size_t>(i)] = at(field::Copper + i);
-        magic = at(field::MagicItems);
-        time = at(field::EncounterTime);
-    }
-
-    std::string title() const
-    {
-        if (time.empty()) return name.empty() ? std::string(UnnamedTitle) : std::string(name);
-        std::string text;
-        text.reserve(time.size() + 3 + name.size());
-        text.append(time).append(" - ").append(name);
-        return text;
-    }
-};
+// The treasure fields 29 to 34 in order, as TreasureSuffixes follows them.
+std::array<std::string_view, TreasureFieldCount> TreasureOf(const RecordView& card)
+{
+    return {card.Copper(), card.Silver(), card.Gold(), card.Platinum(), card.Gems(), card.Art()};
+}
 
 std::string Joined(std::string_view a, std::string_view b)
 {
@@ -92,11 +79,11 @@ struct CardExtent {
 
 // One card from its top edge; moves y down by one line height. The layout pass runs it with
 // DrawingEnabled off, so what it measures is what the painting draws.
-CardExtent PaintCard(platform::Canvas& canvas, const CardFields& card, const std::string& title, int& y, int lineHeight)
+CardExtent PaintCard(platform::Canvas& canvas, const RecordView& card, const std::string& title, int& y, int lineHeight)
 {
     CardExtent extent;
 
-    canvas.setFontColor(card.ready == "O" ? platform::clRed : platform::clBlack);
+    canvas.setFontColor(card.IsReady() ? platform::clRed : platform::clBlack);
     SetTitleFont(canvas);
     int x = Margin;
     TextOutAdvance(canvas, x, y, title);
@@ -104,9 +91,9 @@ CardExtent PaintCard(platform::Canvas& canvas, const CardFields& card, const std
 
     SetBodyFont(canvas);
     canvas.setFontColor(platform::clBlack);
-    TextOutAdvance(canvas, x, y, Joined("nb : ", card.number));
+    TextOutAdvance(canvas, x, y, Joined("nb : ", card.Number()));
     x += CanvasTextWidth(canvas, "m");
-    TextOutAdvance(canvas, x, y, Joined("PV : ", card.hitPoints));
+    TextOutAdvance(canvas, x, y, Joined("PV : ", card.HitPoints()));
     extent.firstLineX = x;
 
     SetTitleFont(canvas);
@@ -115,16 +102,17 @@ CardExtent PaintCard(platform::Canvas& canvas, const CardFields& card, const std
     x = Margin;
     TextOutAdvance(canvas, x, y, TreasureLabel());
     const auto& suffixes = TreasureSuffixes();
+    const auto treasure = TreasureOf(card);
     for (std::size_t i = 0; i < suffixes.size(); ++i)
-        if (!card.treasure[i].empty()) TextOutAdvance(canvas, x, y, Joined(card.treasure[i], suffixes[i]));
-    if (!card.magic.empty()) TextOutAdvance(canvas, x, y, Joined("Objets magiques : ", card.magic));
+        if (!treasure[i].empty()) TextOutAdvance(canvas, x, y, Joined(treasure[i], suffixes[i]));
+    if (!card.MagicItems().empty()) TextOutAdvance(canvas, x, y, Joined("Objets magiques : ", card.MagicItems()));
     extent.secondLineX = x;
     return extent;
 }
 
 } // namespace
 
-std::string CardTitle(const std::string& line) { return CardFields(line).title(); }
+std::string CardTitle(const std::string& line) { return TitleOf(RecordView(line)); }
 
 bool LooksLikeSheet(const platform::Lines& lines)
 {
@@ -138,11 +126,11 @@ bool LooksLikeSheet(const platform::Lines& lines)
 
 std::string CardLabel(const platform::Lines& sheet, std::size_t i)
 {
-    const std::string_view name = FieldView(sheet[i], field::Name);
+    const std::string_view name = RecordView(sheet[i]).Name();
     const std::string title = CardTitle(sheet[i]);
     bool nameShared = false, titleShared = false;
     for (std::size_t k = 0; k < sheet.size(); ++k) {
-        if (k == i || FieldView(sheet[k], field::Name) != name) continue;
+        if (k == i || RecordView(sheet[k]).Name() != name) continue;
         nameShared = true;
         titleShared = titleShared || CardTitle(sheet[k]) == title;
     }
@@ -158,9 +146,9 @@ std::vector<CardGeometry> MeasureCards(platform::Canvas& canvas, const std::stri
     cards.reserve(count);
     MeasuringPass measuring;
     for (std::size_t k = 0; k < count; ++k) {
-        const CardFields fields(first[k]);
+        const RecordView fields(first[k]);
         SetTitleFont(canvas);
-        const std::string title = fields.title();
+        const std::string title = TitleOf(fields);
         CardGeometry card;
         card.titleRight = Margin + CanvasTextWidth(canvas, title);
         card.titleHeight = CanvasTextHeight(canvas, title);
@@ -233,9 +221,9 @@ void PaintCards(platform::Canvas& canvas, const platform::Lines& sheet, const st
     if (first + 1 == count && bottom <= clip.top) first = count; // the clip is below the sheet
     const std::size_t last = static_cast<std::size_t>(std::lower_bound(begin, end, clip.bottom) - begin);
     for (std::size_t k = first; k < last; ++k) {
-        const CardFields card(sheet[k]);
+        const RecordView card(sheet[k]);
         int y = tops[k];
-        PaintCard(canvas, card, card.title(), y, lineHeight);
+        PaintCard(canvas, card, TitleOf(card), y, lineHeight);
         SetTitleFont(canvas);
     }
 }
@@ -262,11 +250,11 @@ int CardAtPoint(const platform::Lines& sheet, int x, int y)
     // The last match wins: search from the end.
     for (std::size_t i = sheet.size(); i-- > 0;) {
         const std::string& line = sheet[i];
+        const RecordView card(line);
         int left, top, right, bottom;
         // A line never laid out has no title box.
-        if (!TryStrToInt(FieldView(line, field::CardLeft), left) || !TryStrToInt(FieldView(line, field::CardTop), top)
-            || !TryStrToInt(FieldView(line, field::CardRight), right)
-            || !TryStrToInt(FieldView(line, field::CardBottom), bottom))
+        if (!TryStrToInt(card.CardLeft(), left) || !TryStrToInt(card.CardTop(), top)
+            || !TryStrToInt(card.CardRight(), right) || !TryStrToInt(card.CardBottom(), bottom))
             continue;
         if (IsInsideRect(x, y, left, top, right, bottom)) return static_cast<int>(i);
     }

@@ -1,8 +1,8 @@
 #include "sheet/Totals.h"
 
-#include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
 #include "common/Numbers.h"
+#include "common/RecordView.h"
 #include "platform/Cp1252.h"
 
 #include <algorithm>
@@ -108,63 +108,28 @@ std::optional<Amount> HitPointSum(std::string_view text, int count)
     return sum;
 }
 
-// The fields that count, taken in one walk over the line up to field 32.
-struct TotalFields {
-    std::string_view name, xp, ready, number, hitPoints;
-    std::array<std::string_view, CoinKinds> coins;
-
-    explicit TotalFields(std::string_view line)
-    {
-        int index = 0;
-        std::size_t start = 0;
-        for (std::size_t i = 0;; ++i) {
-            const bool end = i == line.size();
-            if (!end && line[i] != FieldSeparator) continue;
-            take(index, line.substr(start, i - start));
-            if (end || index == field::Platinum) break;
-            ++index;
-            start = i + 1;
-        }
-    }
-
-private:
-    void take(int index, std::string_view value)
-    {
-        if (index == field::Name)
-            name = value;
-        else if (index == field::LastStandard)
-            xp = value;
-        else if (index == field::Ready)
-            ready = value;
-        else if (index == field::Number)
-            number = value;
-        else if (index == field::HitPoints)
-            hitPoints = value;
-        else if (index >= field::Copper && index <= field::Platinum)
-            coins[static_cast<std::size_t>(index - field::Copper)] = value;
-    }
-};
-
-CardTotals CardOf(const TotalFields& fields)
+CardTotals CardOf(const RecordView& fields)
 {
     CardTotals card;
     card.cards = 1;
     int count = 0;
-    if (fields.ready != "O" || !TryStrToInt(fields.number, count) || count < 0) {
+    if (!fields.IsReady() || !TryStrToInt(fields.Number(), count) || count < 0) {
         card.uncounted = 1;
         return card;
     }
     card.countedCards = 1;
     card.monsters.value = static_cast<std::uint64_t>(count);
+    const std::array<std::string_view, CoinKinds> coins{
+        fields.Copper(), fields.Silver(), fields.Gold(), fields.Platinum()};
     for (std::size_t k = 0; k < CoinKinds; ++k)
-        if (const auto coins = ReadAmount(fields.coins[k])) card.coins[k] = *coins;
+        if (const auto amount = ReadAmount(coins[k])) card.coins[k] = *amount;
 
-    const auto experience = ReadExperience(fields.xp);
+    const auto experience = ReadExperience(fields.Xp());
     std::optional<Amount> xp;
     if (experience) {
         xp = Times(experience->perMonster, static_cast<std::uint64_t>(count));
         if (experience->perHitPoint) {
-            const auto hitPoints = HitPointSum(fields.hitPoints, count);
+            const auto hitPoints = HitPointSum(fields.HitPoints(), count);
             if (hitPoints) {
                 xp->add(Times(*experience->perHitPoint, hitPoints->value));
                 if (hitPoints->saturated && experience->perHitPoint->value != 0) xp->saturated = true;
@@ -281,9 +246,9 @@ SheetTotals ComputeTotals(const platform::Lines& sheet)
     std::unordered_map<std::string_view, std::size_t> groupOfName;
     groupOfName.reserve(sheet.size());
     for (const std::string& line : sheet) {
-        const TotalFields fields(line);
-        const auto [found, added] = groupOfName.try_emplace(fields.name, totals.groups.size());
-        if (added) totals.groups.push_back(CardGroup{std::string(fields.name), {}});
+        const RecordView fields(line);
+        const auto [found, added] = groupOfName.try_emplace(fields.Name(), totals.groups.size());
+        if (added) totals.groups.push_back(CardGroup{std::string(fields.Name()), {}});
         const CardTotals card = CardOf(fields);
         Add(totals.groups[found->second].totals, card);
         Add(totals.sheet, card);
@@ -399,8 +364,8 @@ void RunningTotals::Splice(const platform::Lines& sheet, std::size_t at, std::si
     std::vector<Share> shares;
     shares.reserve(inserted);
     for (std::size_t k = at; k < at + inserted; ++k) {
-        const TotalFields fields(sheet[k]);
-        const auto [found, added] = groupOfName_.try_emplace(std::string(fields.name), groups_.size());
+        const RecordView fields(sheet[k]);
+        const auto [found, added] = groupOfName_.try_emplace(std::string(fields.Name()), groups_.size());
         if (added) groups_.push_back(Group{found->first, {}});
         shares.push_back(Share{found->second, CardOf(fields)});
         Take(shares.back());

@@ -2,6 +2,7 @@
 
 #include "common/FieldStrings.h"
 #include "common/DataFiles.h"
+#include "common/RecordView.h"
 #include "about/UnitAPropos.h"
 #include "database/DatabaseCommands.h"
 #include "database/UnitChoixMonstre.h"
@@ -901,33 +902,12 @@ void TFormQuelor::KeyboardBackToCards()
 bool TFormQuelor::EditSheetMonster(int i)
 {
     if (!FormMonstre || i < 0 || i >= static_cast<int>(Sheet().size())) return false;
-    TFormMonstre& form = *FormMonstre;
-    const std::string& line = Sheet()[static_cast<std::size_t>(i)];
-    form.setWindowTitle(platform::ToQ("Monstre : " + GetField(line, field::Name)));
-    for (int n = 0; n < 21; ++n) form.FieldEdits[n]->setText(ToQ(GetField(line, field::FirstStandard + n)));
-    const bool ready = GetField(line, field::Ready) == "O";
-    for (int n = 0; n < 9; ++n)
-        form.ParticularEdits[n]->setText(ready ? ToQ(GetField(line, field::Number + n)) : QString());
-
-    const platform::ModalResult result = form.ShowModal();
+    std::string notReady;
+    std::optional<std::string> confirmed = FormMonstre->Edit(Sheet()[static_cast<std::size_t>(i)], &notReady);
     KeyboardBackToCards();
-    if (result != platform::ModalResult::OK) return false;
+    if (!confirmed) return false;
 
-    std::string edited = Sheet()[static_cast<std::size_t>(i)];
-    // Ready with a whole number and one hit-point value for each monster, as the dialog's OK
-    // makes them or has the user confirm otherwise.
-    const std::string notReady
-        = NotReadyReason(platform::FieldFromQ(form.EditNombre->text()), platform::FieldFromQ(form.EditPV->text()));
-    if (notReady.empty()) {
-        edited = SetField(edited, field::Ready, "O");
-        for (int n = 0; n < 9; ++n)
-            edited = SetField(edited, field::Number + n, platform::FieldFromQ(form.ParticularEdits[n]->text()));
-    } else {
-        edited = SetField(edited, field::Ready, "N");
-        for (int n = 0; n < 9; ++n) edited = SetField(edited, field::Number + n, " ");
-    }
-    for (int n = 0; n < 21; ++n)
-        edited = SetField(edited, field::FirstStandard + n, platform::FieldFromQ(form.FieldEdits[n]->text()));
+    std::string edited = std::move(*confirmed);
     const bool changed = edited != Sheet()[static_cast<std::size_t>(i)];
     if (changed) {
         const std::string what = "modification de " + CardName(edited);
@@ -1221,9 +1201,8 @@ void TFormQuelor::ShowReadyStatus(int i)
         statusPanels_[0]->clear();
         return;
     }
-    statusPanels_[0]->setText(GetField(Sheet()[static_cast<std::size_t>(i)], field::Ready) == "O"
-            ? Q("Monstre prêt")
-            : Q("Monstre non prêt"));
+    statusPanels_[0]->setText(
+        RecordView(Sheet()[static_cast<std::size_t>(i)]).IsReady() ? Q("Monstre prêt") : Q("Monstre non prêt"));
 }
 
 bool TFormQuelor::PaintBoxMonstresKeyDown(int key, Qt::KeyboardModifiers modifiers)
@@ -1338,7 +1317,7 @@ void TFormQuelor::PaintBoxMonstresMouseMove(int x, int y)
         return;
     }
     paintBox_->setCursor(platform::ScreenCursor(platform::crHandPoint));
-    statusPanels_[0]->setText(GetField(Sheet()[i], field::Ready) == "O" ? Q("Monstre prêt") : Q("Monstre non prêt"));
+    statusPanels_[0]->setText(RecordView(Sheet()[i]).IsReady() ? Q("Monstre prêt") : Q("Monstre non prêt"));
 }
 
 void TFormQuelor::PaintBoxMonstresMouseLeave()

@@ -1,5 +1,6 @@
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
+#include "common/RecordView.h"
 #include "platform/Cp1252.h"
 #include "platform/LineFile.h"
 #include "tests/support/TestSupport.h"
@@ -167,5 +168,93 @@ TEST(MonsterDatabase, CopiesAndMovesAnswerFromTheirOwnLines)
         EXPECT_EQ(db->MonsterIndex("Orc"), 2);
         EXPECT_EQ(db->MonsterIndex("Rat"), 1);
         EXPECT_EQ(db->MonsterIndex("Loup"), -1);
+    }
+}
+
+TEST(RecordView, EveryNameReadsItsField)
+{
+    // Field n holds "fn": each name must read its own field, once, with nothing shifted.
+    std::vector<std::string> fields;
+    for (int n = 0; n < field::Count; ++n) fields.push_back("f" + std::to_string(n));
+    const std::string line = JoinFields(fields);
+    const RecordView v(line);
+    const std::vector<std::pair<std::string_view, int>> named = {{v.Name(), field::Name}, {v.Climate(), 1},
+        {v.Frequency(), 2}, {v.Organisation(), 3}, {v.ActiveCycle(), 4}, {v.Diet(), 5}, {v.Intelligence(), 6},
+        {v.Treasure(), 7}, {v.Alignment(), 8}, {v.NumberAppearing(), 9}, {v.ArmourClass(), 10}, {v.Movement(), 11},
+        {v.HitDice(), 12}, {v.Thac0(), 13}, {v.Attacks(), 14}, {v.Damage(), 15}, {v.SpecialAttacks(), 16},
+        {v.SpecialDefences(), 17}, {v.MagicResistance(), 18}, {v.Size(), 19}, {v.Morale(), 20}, {v.Xp(), 21},
+        {v.CardLeft(), 22}, {v.CardTop(), 23}, {v.CardRight(), 24}, {v.CardBottom(), 25}, {v.Ready(), 26},
+        {v.Number(), 27}, {v.HitPoints(), 28}, {v.Copper(), 29}, {v.Silver(), 30}, {v.Gold(), 31}, {v.Platinum(), 32},
+        {v.Gems(), 33}, {v.Art(), 34}, {v.MagicItems(), 35}, {v.EncounterTime(), 36}, {v.Kind(), 37}, {v.Note(), 38}};
+    ASSERT_EQ(named.size(), std::size_t(field::Count));
+    for (const auto& [value, n] : named) {
+        EXPECT_EQ(value, "f" + std::to_string(n));
+        EXPECT_EQ(v[n], GetField(line, n));
+    }
+    const auto standard = v.Standard();
+    EXPECT_EQ(standard.front(), "f1");
+    EXPECT_EQ(standard.back(), "f21");
+    const auto prepared = v.Prepared();
+    EXPECT_EQ(prepared.front(), "f27");
+    EXPECT_EQ(prepared.back(), "f35");
+    EXPECT_EQ(v[field::Count], "");
+    EXPECT_EQ(v[-1], "");
+}
+
+TEST(RecordView, ShortLinesAndKinds)
+{
+    const RecordView empty("");
+    for (int n = 0; n < field::Count; ++n) EXPECT_EQ(empty[n], "") << n;
+    EXPECT_TRUE(empty.IsCard());
+
+    const std::string database = Toad(); // 22 fields: nothing of the sheet
+    const RecordView toad(database);
+    EXPECT_EQ(toad.Xp(), "65");
+    EXPECT_EQ(toad.CardLeft(), "");
+    EXPECT_FALSE(toad.IsReady());
+    EXPECT_TRUE(toad.IsCard());
+
+    const std::string zone = SetField(SetField("Crypte", field::Kind, field::LineKindZone), field::Note, "x");
+    EXPECT_TRUE(RecordView(zone).IsZone());
+    EXPECT_FALSE(RecordView(zone).IsCard());
+    EXPECT_EQ(RecordView(zone).Note(), "x");
+    EXPECT_TRUE(RecordView(SetField("Groupe", field::Kind, field::LineKindParty)).IsParty());
+    // A kind this version does not know is shown as the card it always was.
+    EXPECT_TRUE(RecordView(SetField("Gobelin", field::Kind, "Autre")).IsCard());
+    // A ready flag is "O" exactly.
+    EXPECT_FALSE(RecordView(SetField("Gobelin", field::Ready, "o")).IsReady());
+}
+
+TEST(RecordView, NotesKeepTheirLinesAndCutNoField)
+{
+    const struct {
+        std::string typed, stored, shown;
+    } cases[] = {
+        {"garde la porte nord", "garde la porte nord", "garde la porte nord"},
+        {"a\nb",
+            "a\x1e"
+            "b",
+            "a\nb"},
+        {"a\r\nb\rc",
+            "a\x1e"
+            "b\x1e"
+            "c",
+            "a\nb\nc"},
+        {"a\n\nb",
+            "a\x1e\x1e"
+            "b",
+            "a\n\nb"}, // an empty line between two stays
+        {"fuit\x1b"
+         "\t50 %",
+            "fuit  50 %", "fuit  50 %"}, // a separator would cut the field
+        {"a\n \n\n", "a", "a"}, // blank lines at the end show nothing
+        {" \n ", "", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StoredNote(c.typed), c.stored) << c.typed;
+        EXPECT_EQ(NoteText(StoredNote(c.typed)), c.shown) << c.typed;
+        EXPECT_EQ(StoredNote(NoteText(c.stored)), c.stored) << c.typed;
+        EXPECT_EQ(FieldCount(SetField("Gobelin", field::Note, StoredNote(c.typed))), field::Note + 1);
     }
 }
