@@ -5,10 +5,29 @@
 #include <algorithm>
 #include <utility>
 
+void SheetDocument::Forward(const SheetChange& change)
+{
+    ReplaceRun(lines_, change.at, change.removed, change.inserted);
+    Splice(change.at, change.removed.size(), change.inserted.size());
+    for (const SheetSplice& splice : change.then) {
+        ReplaceRun(lines_, splice.at, splice.removed, splice.inserted);
+        Splice(splice.at, splice.removed.size(), splice.inserted.size());
+    }
+}
+
+void SheetDocument::Backward(const SheetChange& change)
+{
+    for (auto splice = change.then.rbegin(); splice != change.then.rend(); ++splice) {
+        ReplaceRun(lines_, splice->at, splice->inserted, splice->removed);
+        Splice(splice->at, splice->inserted.size(), splice->removed.size());
+    }
+    ReplaceRun(lines_, change.at, change.inserted, change.removed);
+    Splice(change.at, change.inserted.size(), change.removed.size());
+}
+
 const SheetChange& SheetDocument::Apply(SheetChange change)
 {
-    ApplyChange(lines_, change);
-    Splice(change.at, change.removed.size(), change.inserted.size());
+    Forward(change);
     history_.resize(done_);
     // The file's state was among the changes undone: no undoing reaches it any more.
     if (clean_ != Unreachable && clean_ > done_) clean_ = Unreachable;
@@ -21,8 +40,7 @@ const SheetChange* SheetDocument::Undo()
 {
     if (!CanUndo()) return nullptr;
     const SheetChange& change = history_[done_ - 1];
-    RevertChange(lines_, change);
-    Splice(change.at, change.inserted.size(), change.removed.size());
+    Backward(change);
     --done_;
     return &change;
 }
@@ -31,8 +49,7 @@ const SheetChange* SheetDocument::Redo()
 {
     if (!CanRedo()) return nullptr;
     const SheetChange& change = history_[done_];
-    ApplyChange(lines_, change);
-    Splice(change.at, change.removed.size(), change.inserted.size());
+    Forward(change);
     ++done_;
     return &change;
 }

@@ -62,6 +62,9 @@ public:
     const RunningTotals& Totals() const { return totals_; }
 
 private:
+    // Every run of the change made, or undone, each followed by the geometry and the totals.
+    void Forward(const SheetChange& change);
+    void Backward(const SheetChange& change);
     // The geometry follows a change: the cards of the run replaced are measured again.
     void Splice(std::size_t at, std::size_t removed, std::size_t inserted);
 
