@@ -369,3 +369,94 @@ TEST(TripLog, OneZonePerDayInTimeOrderWithItsNightAndTheEmptyDays)
     EXPECT_EQ(
         TripLog(mixed, 2, 2), (platform::Lines{ZoneLine("Jour 2"), at("Loup", 2, 9), at("Orque", 2, 1), Card("Rat")}));
 }
+
+namespace {
+
+// The document's tops and title boxes against a fresh document of the same lines and folds.
+void ExpectLaidOutAfresh(SheetDocument& document, const std::string& where)
+{
+    platform::FixedMetricsCanvas canvas{96};
+    document.LayOut(canvas);
+    SheetDocument fresh = Opened(document.Lines());
+    for (const std::size_t zone : fresh.Zones()) fresh.SetFolded(zone, document.Folded(zone));
+    platform::FixedMetricsCanvas freshCanvas{96};
+    const CardArea area = fresh.LayOut(freshCanvas);
+    EXPECT_EQ(document.CardTops(), fresh.CardTops()) << where;
+    EXPECT_EQ(document.SavedLines(), fresh.SavedLines()) << where;
+    EXPECT_EQ(document.LayOut(canvas).height, area.height) << where;
+    EXPECT_EQ(document.LayOut(canvas).horizontalRange, area.horizontalRange) << where;
+}
+
+} // namespace
+
+TEST(ZoneLayout, HeadersNotesNightsAndFoldsLayOutAsAWholePassWould)
+{
+    const std::string night = Card("Loup", "20", "1", "", Ansi("Jour 1 à 2 h"));
+    const std::string evening = Card("Ours", "20", "1", "", Ansi("Jour 1 à 22 h"));
+    SheetDocument document = Opened({Card("Rat"), Zone("Crypte"), evening, night, Zone("Puits"), Card("Goule")});
+    ExpectLaidOutAfresh(document, "opened");
+    platform::FixedMetricsCanvas canvas{96};
+    document.LayOut(canvas);
+    // Each kind of line has its own height: a note's lines and a night line add to a card's.
+    const int plain = document.CardHeight(0);
+    EXPECT_GT(document.CardHeight(3), plain); // the night line above it
+    EXPECT_EQ(document.CardHeight(2), plain);
+    EXPECT_GT(document.Box(3).top, document.CardTop(3)); // the title under the night line
+
+    const auto apply = [&](SheetChange change) { document.Apply(std::move(change)); };
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const std::vector<Step> steps = {
+        {"a card's note", [&] { apply(NoteChange(document.Lines(), 0, "un\ndeux")); }},
+        {"a zone's note", [&] { apply(NoteChange(document.Lines(), 1, "froide")); }},
+        {"the card before the night goes: the night line moves up with its card",
+            [&] { apply(EraseChange(document.Lines(), 2, "x")); }},
+        {"undone", [&] { document.Undo(); }},
+        {"a card of the same night above it: its night line goes to the new card",
+            [&] {
+                apply(SheetChange{3, {}, {Card("Orque", "5", "1", "", Ansi("Jour 1 à 1 h"))}, "x"});
+            }},
+        {"folded", [&] { document.SetFolded(1, true); }},
+        {"a card added to the folded zone",
+            [&] {
+                apply(SheetChange{4, {}, {Card("Spectre")}, "x"});
+            }},
+        {"the folded zone deleted: its cards show in the zone above",
+            [&] { apply(DeleteZoneChange(document.Lines(), 1)); }},
+        {"undone, unfolded", [&] { document.Undo(); }},
+        {"folded again and moved down",
+            [&] {
+                document.SetFolded(1, true);
+                SheetChange change;
+                ASSERT_TRUE(MoveZoneChange(document.Lines(), document.Zones(), 1, false, change));
+                apply(std::move(change));
+            }},
+        {"a party: the headers' totals say the share",
+            [&] {
+                SheetChange change;
+                ASSERT_TRUE(PartyChange(document.Lines(), 3, change));
+                apply(std::move(change));
+            }},
+        {"unfolded",
+            [&] {
+                for (const std::size_t zone : document.Zones()) document.SetFolded(zone, false);
+            }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        ExpectLaidOutAfresh(document, step.name);
+    }
+    // The party and the cards of a folded zone have no height, and no title box to hit.
+    EXPECT_EQ(document.CardHeight(0), 0);
+    const std::size_t zone = document.Zones().back();
+    document.SetFolded(zone, true);
+    document.LayOut(canvas);
+    for (std::size_t k = zone + 1; k < document.Size(); ++k) {
+        EXPECT_EQ(document.CardHeight(k), 0);
+        EXPECT_FALSE(document.Shown(k));
+        EXPECT_NE(document.CardAt(document.Box(k).left + 1, document.Box(k).top), static_cast<int>(k));
+    }
+    EXPECT_EQ(document.CardAt(document.Box(zone).left + 2, document.Box(zone).top + 2), static_cast<int>(zone));
+}
