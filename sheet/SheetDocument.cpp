@@ -2,6 +2,7 @@
 
 #include "common/Numbers.h"
 #include "common/RecordView.h"
+#include "platform/Cp1252.h"
 
 #include <algorithm>
 #include <utility>
@@ -224,4 +225,13 @@ platform::Lines SheetDocument::SavedLines() const
     saved.reserve(lines_.size());
     for (std::size_t k = 0; k < lines_.size(); ++k) saved.push_back(WithTitleBox(lines_[k], Box(k)));
     return saved;
+}
+
+std::string ZoneHeadingText(const SheetDocument& document, std::size_t zoneLine)
+{
+    const RecordView line(document.Line(zoneLine));
+    std::string text
+        = std::string(line.Name()) + ", zone : " + ZoneTotalsText(document.Totals().Zone(zoneLine), document.Party());
+    if (document.Folded(zoneLine)) text += platform::Ansi(", repliée");
+    return text;
 }

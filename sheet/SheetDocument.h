@@ -105,3 +105,7 @@ private:
     std::vector<char> folded_; // per line: set on a folded zone's line
     int party_ = 0;
 };
+
+// How a screen reader names a zone's header: "Crypte, zone : 3 monstres · 450 PX", and ", repliée"
+// when it is folded; a card: its title and whether it is ready, then its note.
+std::string ZoneHeadingText(const SheetDocument& document, std::size_t zoneLine);

@@ -217,8 +217,15 @@ PartyInput ReadPartyInput(std::string_view text)
     return input;
 }
 
-platform::Lines TripLog(const platform::Lines& drawn, long long first, long long last)
+platform::Lines TripLog(const platform::Lines& drawn, long long first, long long last, bool finished)
 {
+    if (!finished) {
+        long long reached = first;
+        for (const std::string& line : drawn)
+            if (const auto moment = ReadEncounterTime(RecordView(line).EncounterTime()))
+                if (moment->day <= last) reached = std::max(reached, moment->day);
+        last = reached;
+    }
     if (last < first) return drawn;
     const std::size_t days = static_cast<std::size_t>(last - first + 1);
     struct Timed {

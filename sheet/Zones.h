@@ -72,8 +72,9 @@ PartyInput ReadPartyInput(std::string_view text);
 // The trip's log of a timed draw from day first to day last: for each day in order a zone
 // "Jour d" holding the cards of that day in time order (7 h to 23 h, then 0 h to 6 h, the night
 // after it), with the note "Aucune rencontre" when there are none. Cards whose time is not one of
-// those days follow, as drawn.
-platform::Lines TripLog(const platform::Lines& drawn, long long first, long long last);
+// those days follow, as drawn. A draw that an error ended (not finished) covers the days up to
+// the last it met something on: of the days after, nothing is known.
+platform::Lines TripLog(const platform::Lines& drawn, long long first, long long last, bool finished = true);
 
 // The texts of the totals: "3 monstres · 450 PX · 120 PO · 112 PX par personnage" (the share of
 // each of the party's characters when there is a party); "Aucun monstre" for a zone without

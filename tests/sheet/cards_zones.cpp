@@ -368,6 +368,10 @@ TEST(TripLog, OneZonePerDayInTimeOrderWithItsNightAndTheEmptyDays)
     const platform::Lines mixed = {at("Orque", 2, 1), at("Loup", 2, 9), Card("Rat")};
     EXPECT_EQ(
         TripLog(mixed, 2, 2), (platform::Lines{ZoneLine("Jour 2"), at("Loup", 2, 9), at("Orque", 2, 1), Card("Rat")}));
+    // A draw an error ended: the days after the last one it met something on are not said empty.
+    EXPECT_EQ(TripLog({at("Loup", 1, 8), at("Ours", 3, 9)}, 1, 10, false),
+        (platform::Lines{ZoneLine("Jour 1"), at("Loup", 1, 8), ZoneLine("Jour 2", "Aucune rencontre"),
+            ZoneLine("Jour 3"), at("Ours", 3, 9)}));
 }
 
 namespace {
