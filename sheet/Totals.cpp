@@ -264,7 +264,7 @@ std::string CardsText(const CardTotals& cards, int party)
     std::vector<std::string> parts{MonstersText(cards.monsters), Number(cards.xp) + " PX"};
     if (const std::string coins = Joined(CoinTexts(cards), ", "); !coins.empty()) parts.push_back(coins);
     if (cards.uncounted > 0) parts.push_back(UncountedText(cards.uncounted));
-    if (party > 0)
+    if (party > 0 && cards.xpCards > 0)
         parts.push_back(Number(Amount{cards.xp.value / static_cast<std::uint64_t>(party), cards.xp.saturated})
             + " PX par personnage");
     return Joined(parts, platform::Ansi(" · "));

@@ -57,7 +57,7 @@ SheetTotals ComputeTotals(const platform::Lines& sheet);
 // without cards.
 std::string TotalsStatusText(const SheetTotals& totals);
 // The same for a zone's cards or the sheet's, with "N PX par personnage" (the XP shared by the
-// party's characters, rounded down) when party > 0; "Aucun monstre" for a zone without cards,
+// party's characters, rounded down) when party > 0 and some XP was counted; "Aucun monstre" for a zone without cards,
 // "Feuille vide" for a sheet without cards.
 std::string ZoneTotalsText(const CardTotals& totals, int party);
 std::string SheetTotalsText(const CardTotals& totals, int party);

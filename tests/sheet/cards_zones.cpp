@@ -316,6 +316,10 @@ TEST(ZoneTotals, TextsOfAZoneTheSheetAndTheParty)
     EXPECT_EQ(ZoneTotalsText(totals.Zone(2), 4), Ansi("3 monstres · 1 130 PX · 7 PO · 282 PX par personnage"));
     EXPECT_EQ(ZoneTotalsText(totals.Zone(2), 0), Ansi("3 monstres · 1 130 PX · 7 PO"));
     EXPECT_EQ(ZoneTotalsText(totals.Zone(5), 4), "Aucun monstre");
+    // Cards none of whose XP counts share nothing.
+    CardTotals unprepared;
+    unprepared.cards = unprepared.uncounted = 1;
+    EXPECT_EQ(ZoneTotalsText(unprepared, 4), Ansi("0 monstre · 0 PX · 1 non compté"));
     EXPECT_EQ(SheetTotalsText(totals.Sheet(), 4), Ansi("6 monstres · 1 145 PX · 17 PO · 286 PX par personnage"));
     EXPECT_EQ(SheetTotalsText(CardTotals{}, 4), "Feuille vide");
     EXPECT_EQ(PartySize(sheet), 4);
