@@ -113,8 +113,8 @@ void TFormChoixMonstre::FormCreate()
     ListBoxMonstres->SelectRow = [this](int row) { SelectRow(row); };
 
     // The 21 boxes: fields 1 to 11 on the left, 12 to 21 on the right.
-    QLineEdit** members[21] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8, &Edit9, &Edit10, &Edit11,
-        &Edit12, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17, &Edit18, &Edit19, &Edit20, &Edit21};
+    QLineEdit** members[field::StandardCount] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8, &Edit9,
+        &Edit10, &Edit11, &Edit12, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17, &Edit18, &Edit19, &Edit20, &Edit21};
     auto* boxes = new QGridLayout;
     boxes->setHorizontalSpacing(8);
     boxes->setVerticalSpacing(6);
@@ -122,7 +122,7 @@ void TFormChoixMonstre::FormCreate()
     boxes->setColumnStretch(1, 1);
     boxes->setColumnStretch(4, 1);
     const auto& labels = StandardFieldLabels();
-    for (int n = 1; n <= 21; ++n) {
+    for (int n = field::FirstStandard; n <= field::LastStandard; ++n) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("Edit%1").arg(n));
         platform::ApplyTextLimit(*edit);
@@ -391,7 +391,7 @@ void TFormChoixMonstre::ListBoxMonstresClick()
     // Nothing to take: no monster may seem chosen.
     BitBtnOk->setEnabled(row >= 0);
     if (keepBoxes_) return;
-    for (int n = 1; n <= 21; ++n) {
+    for (int n = field::FirstStandard; n <= field::LastStandard; ++n) {
         QLineEdit* edit = FieldEdits[static_cast<std::size_t>(n - 1)];
         if (row < 0) {
             edit->clear();
@@ -431,7 +431,7 @@ std::string TFormChoixMonstre::GetChosenRecord() const
     const int row = SelectedRow();
     if (row < 0) throw EListError(row);
     std::string record = model_->line(row);
-    for (int n = 1; n <= 21; ++n)
+    for (int n = field::FirstStandard; n <= field::LastStandard; ++n)
         record = SetField(record, n, platform::FieldFromQ(FieldEdits[static_cast<std::size_t>(n - 1)]->text()));
     return record;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The monster chooser: the database sorted by name, filtered by level and by part of a name, the
 // selected monster's standard data in 21 boxes that may be corrected before it is taken.
+#include "common/MonsterRecord.h"
 #include "database/ListBoxMonstres.h"
 #include "database/MonsterLevel.h"
 #include "database/NameSearch.h"
@@ -33,13 +34,13 @@ public:
     QLabel* LabelRecherche = nullptr;
     QLineEdit* EditRecherche = nullptr; // part of a name, above the list
     TListBoxMonstres* ListBoxMonstres = nullptr;
-    std::array<QLineEdit*, 21> FieldEdits{}; // Edit1 .. Edit21: fields 1 to 21
+    std::array<QLineEdit*, field::StandardCount> FieldEdits{}; // Edit1 .. Edit21: fields 1 to 21
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr,
               *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr, *Edit9 = nullptr, *Edit10 = nullptr,
               *Edit11 = nullptr, *Edit12 = nullptr, *Edit13 = nullptr, *Edit14 = nullptr, *Edit15 = nullptr,
               *Edit16 = nullptr, *Edit17 = nullptr, *Edit18 = nullptr, *Edit19 = nullptr, *Edit20 = nullptr,
               *Edit21 = nullptr;
-    std::array<QLabel*, 21> FieldLabels{};
+    std::array<QLabel*, field::StandardCount> FieldLabels{};
     QGroupBox* GroupBoxFiltre = nullptr;
     QLineEdit* MaskEditMin = nullptr;
     QLineEdit* MaskEditMax = nullptr;

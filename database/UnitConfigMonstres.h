@@ -2,6 +2,7 @@
 // The monster database editor: the database as a list of names in database order, the shown
 // monster's 22 fields in 22 edits; new monsters, changes and deletions stay in the dialog's own
 // list until the caller takes it over after OK.
+#include "common/MonsterRecord.h"
 #include "database/ListBoxMonstres.h"
 #include "platform/Form.h"
 #include "platform/LineFile.h"
@@ -26,13 +27,13 @@ public:
     static constexpr const char* NewMonsterName = "<Nouveau Monstre>";
 
     TListBoxMonstres* ListBoxMonstres = nullptr;
-    std::array<QLineEdit*, 22> FieldEdits{}; // Edit0 .. Edit21: fields 0 to 21
+    std::array<QLineEdit*, field::DatabaseFieldCount> FieldEdits{}; // Edit0 .. Edit21: fields 0 to 21
     QLineEdit *Edit0 = nullptr, *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr,
               *Edit5 = nullptr, *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr, *Edit9 = nullptr,
               *Edit10 = nullptr, *Edit11 = nullptr, *Edit12 = nullptr, *Edit13 = nullptr, *Edit14 = nullptr,
               *Edit15 = nullptr, *Edit16 = nullptr, *Edit17 = nullptr, *Edit18 = nullptr, *Edit19 = nullptr,
               *Edit20 = nullptr, *Edit21 = nullptr;
-    std::array<QLabel*, 22> FieldLabels{};
+    std::array<QLabel*, field::DatabaseFieldCount> FieldLabels{};
     QPushButton* ButtonNouveau = nullptr;
     QPushButton* BitBtnSupprimer = nullptr;
     QPushButton* BitBtnOk = nullptr;

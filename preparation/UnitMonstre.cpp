@@ -134,13 +134,14 @@ void TFormMonstre::BuildStandardPage()
     TabSheetStandard->setObjectName("TabSheetStandard");
     PageControl->addTab(TabSheetStandard, Q("Données standard"));
 
-    static const char* const names[21] = {"EditClimat", "EditFrequence", "EditOrganisation", "EditCycleActif",
-        "EditRegime", "Editintelligence", "EditTresor", "EditAlignement", "EditNbPresent", "EditAC", "EditDeplacement",
-        "EditDV", "EditTHACO", "EditAT", "EditDG", "EditAttaquesSpeciales", "EditDefensesSpeciales", "EditRM",
-        "EditTaille", "EditMoral", "EditXP"};
-    QLineEdit** members[21] = {&EditClimat, &EditFrequence, &EditOrganisation, &EditCycleActif, &EditRegime,
-        &Editintelligence, &EditTresor, &EditAlignement, &EditNbPresent, &EditAC, &EditDeplacement, &EditDV, &EditTHACO,
-        &EditAT, &EditDG, &EditAttaquesSpeciales, &EditDefensesSpeciales, &EditRM, &EditTaille, &EditMoral, &EditXP};
+    static const char* const names[field::StandardCount] = {"EditClimat", "EditFrequence", "EditOrganisation",
+        "EditCycleActif", "EditRegime", "Editintelligence", "EditTresor", "EditAlignement", "EditNbPresent", "EditAC",
+        "EditDeplacement", "EditDV", "EditTHACO", "EditAT", "EditDG", "EditAttaquesSpeciales", "EditDefensesSpeciales",
+        "EditRM", "EditTaille", "EditMoral", "EditXP"};
+    QLineEdit** members[field::StandardCount]
+        = {&EditClimat, &EditFrequence, &EditOrganisation, &EditCycleActif, &EditRegime, &Editintelligence, &EditTresor,
+            &EditAlignement, &EditNbPresent, &EditAC, &EditDeplacement, &EditDV, &EditTHACO, &EditAT, &EditDG,
+            &EditAttaquesSpeciales, &EditDefensesSpeciales, &EditRM, &EditTaille, &EditMoral, &EditXP};
 
     auto* grid = new QGridLayout(TabSheetStandard);
     grid->setContentsMargins(12, 12, 12, 12);
