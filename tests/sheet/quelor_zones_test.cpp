@@ -207,7 +207,14 @@ TEST_F(Zones, ACardsNoteAndItsMoveToAnotherZone)
 
 TEST_F(Zones, ThePartyIsTheFirstLineNeverReachedAndSharesTheExperience)
 {
-    Choose("Orque");
+    // Three orcs of 15 XP, prepared.
+    testing_support::WriteBytes(dir.file("orques.mst"),
+        testing_support::SparseLine(
+            {{field::Name, "Orque"}, {field::Xp, "15"}, {field::Ready, "O"}, {field::Number, "3"}}, 37)
+            + "\r\n");
+    dialogs->answerOpen(dir.file("orques.mst"));
+    form->Ouvrir1Click();
+    ASSERT_EQ(form->Sheet().size(), 1u);
     dialogs->answerInput("quatre");
     dialogs->answerMessage(ModalResult::OK);
     dialogs->answerInput("4");
@@ -215,8 +222,9 @@ TEST_F(Zones, ThePartyIsTheFirstLineNeverReachedAndSharesTheExperience)
     EXPECT_EQ(dialogs->messages().size(), 1u);
     EXPECT_EQ(Kinds(), "Pc");
     EXPECT_EQ(GetField(form->Sheet()[0], field::Name), "Groupe : 4 personnages");
-    EXPECT_EQ(form->Document().HistorySize(), 2u);
-    EXPECT_TRUE(form->StatusText(2).endsWith(QStringLiteral("PX par personnage")));
+    EXPECT_EQ(form->Document().HistorySize(), 1u);
+    EXPECT_TRUE(form->StatusText(2).endsWith(QStringLiteral("45 PX · 11 PX par personnage")))
+        << form->StatusText(2).toStdString();
     ASSERT_TRUE(Key(Qt::Key_Home));
     EXPECT_EQ(form->CurrentCard(), 1);
     ASSERT_TRUE(Key(Qt::Key_Up));
