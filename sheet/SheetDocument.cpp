@@ -97,7 +97,10 @@ void SheetDocument::Splice(std::size_t at, std::size_t removed, std::size_t inse
         folded_.erase(folded_.begin() + first, folded_.begin() + first + gone);
         folded_.insert(folded_.begin() + first, inserted, false);
     }
-    if (removed == inserted) std::fill_n(folded_.begin() + first, inserted, false);
+    // A zone's line edited in place (renamed, its note changed) stays folded; any other run comes
+    // unfolded.
+    const bool edited = removed == 1 && inserted == 1 && RecordView(lines_[at]).IsZone();
+    if (removed == inserted && !edited) std::fill_n(folded_.begin() + first, inserted, false);
     // The changed cards of an earlier change follow the cards they sit among.
     const auto follow = [&](std::size_t k) {
         if (k >= at + removed) return k - removed + inserted;

@@ -1040,13 +1040,19 @@ bool TFormQuelor::MoveZone(int zoneLine, bool up)
     const auto index = static_cast<std::size_t>(std::lower_bound(zones.begin(), zones.end(), k) - zones.begin());
     const std::size_t landing
         = up ? zones[index - 1] : k + (ZoneEnd(zones, Sheet().size(), zones[index + 1]) - zones[index + 1]);
+    // The other zone of the swap: where its line lands.
+    const std::size_t other = up ? zones[index - 1] : zones[index + 1];
+    const std::size_t otherLanding = up ? other + (ZoneEnd(zones, Sheet().size(), k) - k) : k;
     const bool current = currentCard_ == zoneLine;
-    const bool folded = document_.Folded(k);
+    const bool folded = document_.Folded(k), otherFolded = document_.Folded(other);
     ChangeSheet(std::move(change));
-    // Folding is the view's: it goes with the zone.
-    if (folded) {
-        document_.SetFolded(landing, true);
+    // Folding is the view's: it goes with each zone.
+    if (folded || otherFolded) {
+        document_.SetFolded(landing, folded);
+        document_.SetFolded(otherLanding, otherFolded);
         LayoutCards();
+        if (currentCard_ >= 0 && !document_.Shown(static_cast<std::size_t>(currentCard_)))
+            currentCard_ = static_cast<int>(ZoneOf(document_.Zones(), static_cast<std::size_t>(currentCard_)));
         RepaintCards();
     }
     if (current) SetCurrentCard(static_cast<int>(landing), CardChoice::Keys);

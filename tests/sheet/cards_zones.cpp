@@ -431,6 +431,11 @@ TEST(ZoneLayout, HeadersNotesNightsAndFoldsLayOutAsAWholePassWould)
             [&] {
                 apply(SheetChange{4, {}, {Card("Spectre")}, "x"});
             }},
+        {"the folded zone renamed: it stays folded",
+            [&] {
+                apply(RenameZoneChange(document.Lines(), 1, "Caveau"));
+                EXPECT_TRUE(document.Folded(1));
+            }},
         {"the folded zone deleted: its cards show in the zone above",
             [&] { apply(DeleteZoneChange(document.Lines(), 1)); }},
         {"undone, unfolded", [&] { document.Undo(); }},

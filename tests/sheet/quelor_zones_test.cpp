@@ -169,8 +169,16 @@ TEST_F(Zones, AFoldedZoneHidesItsCardsFromTheKeysWithoutAHistoryStep)
     EXPECT_EQ(form->CurrentCard(), 3); // past the hidden cards, to Salle
     EXPECT_EQ(form->Document().HistorySize(), steps);
     EXPECT_EQ(form->Modified(), modified);
+    // Moved, each zone of the swap keeps its folding.
+    form->SetCurrentCard(0, TFormQuelor::CardChoice::Keys);
+    ASSERT_TRUE(form->MoveZone(0, false));
+    EXPECT_EQ(SheetNames(), (std::vector<std::string>{"Salle", "Crypte", "Orque", "Gobelin"}));
+    EXPECT_FALSE(form->Document().Folded(0));
+    EXPECT_TRUE(form->Document().Folded(1));
+    EXPECT_EQ(form->CurrentCard(), 1);
+    RightClick(1);
     form->ReplierZone1Click();
-    EXPECT_GT(form->Document().CardHeight(1), 0);
+    EXPECT_GT(form->Document().CardHeight(2), 0);
 }
 
 TEST_F(Zones, ACardsNoteAndItsMoveToAnotherZone)
