@@ -150,6 +150,27 @@ void BM_OpenAndLayOut(benchmark::State& state)
 }
 BENCHMARK(BM_OpenAndLayOut)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// A zone put at the top of a sheet without zones, then taken away, each with its layout pass:
+// every card joins it, but none looks different.
+void BM_ZoneOverEveryCard(benchmark::State& state)
+{
+    SheetDocument document;
+    document.Reset(MakeSheet(static_cast<int>(state.range(0))));
+    platform::FixedMetricsCanvas canvas(96);
+    document.LayOut(canvas);
+    bool add = true;
+    for (auto _ : state) {
+        if (add)
+            document.Apply(NewZoneChange(document.Lines(), 0, "Crypte"));
+        else
+            document.Undo();
+        CardArea area = document.LayOut(canvas);
+        benchmark::DoNotOptimize(area);
+        add = !add;
+    }
+}
+BENCHMARK(BM_ZoneOverEveryCard)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -76,7 +76,9 @@ void SheetDocument::Reset(platform::Lines lines, bool clean)
 
 void SheetDocument::Splice(std::size_t at, std::size_t removed, std::size_t inserted)
 {
-    const std::size_t zonesBefore = totals_.ZoneLines().size();
+    // Whether the lines after the run were folded away: their zone may change with it.
+    const std::size_t tailZoneBefore = ZoneOf(totals_.ZoneLines(), at + removed);
+    const bool tailFoldedBefore = tailZoneBefore != NoLine && Folded(tailZoneBefore);
     totals_.Splice(lines_, at, removed, inserted);
     for (std::size_t k = at; k < at + removed; ++k)
         if (measured_[k]) {
@@ -116,14 +118,14 @@ void SheetDocument::Splice(std::size_t at, std::size_t removed, std::size_t inse
     placeFrom_ = std::min(placeFrom_ == Unreachable ? at : follow(placeFrom_), at);
 
     // Lines whose look depends on the run: the night line of the line after it, the totals of the
-    // zones around it, and, when zones came or went, whether the cards after it are folded away.
+    // zones around it, and the cards after it when their zone's folding is not what it was.
     const std::size_t end = at + inserted;
     if (end < lines_.size()) Touch(end);
     const ZoneLines& zones = totals_.ZoneLines();
     for (const std::size_t k : {at == 0 ? NoLine : at - 1, std::min(at, lines_.size() - 1)})
         if (k < lines_.size() && ZoneOf(zones, k) != NoLine) Touch(ZoneOf(zones, k));
-    const std::size_t zoneAfter = ZoneOf(zones, end);
-    if (zones.size() != zonesBefore || (zoneAfter != NoLine && zoneAfter >= at)) {
+    const std::size_t tailZone = ZoneOf(zones, end);
+    if ((tailZone != NoLine && Folded(tailZone)) != tailFoldedBefore) {
         const auto next = std::lower_bound(zones.begin(), zones.end(), end);
         const std::size_t tail = next == zones.end() ? lines_.size() : *next;
         for (std::size_t k = end; k < tail; ++k) Touch(k);

@@ -1057,6 +1057,7 @@ bool TFormQuelor::MoveZone(int zoneLine, bool up)
     }
     if (current) SetCurrentCard(static_cast<int>(landing), CardChoice::Keys);
     if (menuCard_ == zoneLine) menuCard_ = static_cast<int>(landing);
+    if (hoverIndex_ == zoneLine) hoverIndex_ = static_cast<int>(landing);
     return true;
 }
 
@@ -1235,8 +1236,10 @@ void TFormQuelor::MoveCurrentCard(bool up)
 void TFormQuelor::MoveHoveredCard(bool up)
 {
     platform::Guarded([this, up] {
-        // The card goes on under the keys: pressed again, it moves on.
-        if (MoveCard(hoverIndex_, up)) hoverIndex_ += up ? -1 : 1;
+        // The card goes on under the keys: pressed again, it moves on (a zone's header follows its
+        // zone, in MoveZone).
+        const bool zone = IsZoneLine(hoverIndex_);
+        if (MoveCard(hoverIndex_, up) && !zone) hoverIndex_ += up ? -1 : 1;
     });
 }
 

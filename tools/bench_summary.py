@@ -72,6 +72,8 @@ FIGURES = [
      time_ratio("BM_WindowChange/100000", "BM_WindowChange/1000"), "≤ 2×", lambda r: r <= 2),
     ("Ouverture et mise en page de 100 000 fiches en 1 000 zones / les mêmes fiches sans zones",
      time_ratio("BM_OpenAndLayOut/1000", "BM_OpenAndLayOut/0"), "≤ 1,5×", lambda r: r <= 1.5),
+    ("Une zone mise en tête d'une feuille sans zones puis retirée, mise en page comprise, 100 000 / 1 000",
+     time_ratio("BM_ZoneOverEveryCard/100000", "BM_ZoneOverEveryCard/1000"), "sans seuil chiffré", None),
     ("Fiche sous le pointeur, feuille de 100 000 / 1 000",
      time_ratio("BM_HitTest/100000", "BM_HitTest/1000"), "≤ 12×", lambda r: r <= 12),
     ("Peinture d'un écran de fiches, feuille de 10 000 / 1 000",

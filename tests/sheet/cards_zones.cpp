@@ -436,6 +436,11 @@ TEST(ZoneLayout, HeadersNotesNightsAndFoldsLayOutAsAWholePassWould)
                 apply(RenameZoneChange(document.Lines(), 1, "Caveau"));
                 EXPECT_TRUE(document.Folded(1));
             }},
+        {"a zone put inside the folded one: the cards after it show",
+            [&] {
+                apply(SheetChange{3, {}, {Zone("Niche")}, "x"});
+            }},
+        {"and taken out again: they are folded away", [&] { document.Undo(); }},
         {"the folded zone deleted: its cards show in the zone above",
             [&] { apply(DeleteZoneChange(document.Lines(), 1)); }},
         {"undone, unfolded", [&] { document.Undo(); }},
