@@ -813,18 +813,39 @@ void TFormQuelor::EffacerRecentsClick() { SetRecentFiles({}); }
 
 void TFormQuelor::Quitter1Click() { close(); }
 
+namespace {
+
+// The printed totals of the zone whose line is at that index: its cards up to the next zone.
+ZoneTotalsSource PrintedZoneTotals(const platform::Lines& sheet)
+{
+    return [&sheet](std::size_t zoneLine) {
+        platform::Lines cards;
+        for (std::size_t i = zoneLine + 1; i < sheet.size(); ++i) {
+            const RecordView line(sheet[i]);
+            if (line.IsZone()) break;
+            if (line.IsCard()) cards.push_back(sheet[i]);
+        }
+        return cards.empty() ? std::string("Aucun monstre") : TotalsStatusText(ComputeTotals(cards));
+    };
+}
+
+} // namespace
+
 void TFormQuelor::Aperuavantimpression1Click()
 {
     if (!Dialog(FormPreview) || !Dialog(FormDlgImprimante)) return;
     ShowPrintPreview(
-        Sheet(), *FormPreview, *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); });
+        Sheet(), *FormPreview, *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); },
+        PrintedZoneTotals(Sheet()));
     KeyboardBackToCards();
 }
 
 void TFormQuelor::Imprimer1Click()
 {
     if (!Dialog(FormDlgImprimante)) return;
-    PrintSheet(Sheet(), *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); });
+    PrintSheet(
+        Sheet(), *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); },
+        PrintedZoneTotals(Sheet()));
     KeyboardBackToCards();
 }
 
