@@ -815,18 +815,12 @@ void TFormQuelor::Quitter1Click() { close(); }
 
 namespace {
 
-// The printed totals of the zone whose line is at that index: its cards up to the next zone.
-ZoneTotalsSource PrintedZoneTotals(const platform::Lines& sheet)
+// The printed totals of the zone whose line is at that index: what its header says on screen,
+// from the totals the document keeps (the party's share included).
+ZoneTotalsSource PrintedZoneTotals(const SheetDocument& document)
 {
-    return [&sheet](std::size_t zoneLine) {
-        platform::Lines cards;
-        for (std::size_t i = zoneLine + 1; i < sheet.size(); ++i) {
-            const RecordView line(sheet[i]);
-            if (line.IsZone()) break;
-            if (line.IsCard()) cards.push_back(sheet[i]);
-        }
-        return cards.empty() ? std::string("Aucun monstre") : TotalsStatusText(ComputeTotals(cards));
-    };
+    return [&document](
+               std::size_t zoneLine) { return ZoneTotalsText(document.Totals().Zone(zoneLine), document.Party()); };
 }
 
 } // namespace
@@ -836,7 +830,7 @@ void TFormQuelor::Aperuavantimpression1Click()
     if (!Dialog(FormPreview) || !Dialog(FormDlgImprimante)) return;
     ShowPrintPreview(
         Sheet(), *FormPreview, *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); },
-        PrintedZoneTotals(Sheet()));
+        PrintedZoneTotals(document_));
     KeyboardBackToCards();
 }
 
@@ -845,7 +839,7 @@ void TFormQuelor::Imprimer1Click()
     if (!Dialog(FormDlgImprimante)) return;
     PrintSheet(
         Sheet(), *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); },
-        PrintedZoneTotals(Sheet()));
+        PrintedZoneTotals(document_));
     KeyboardBackToCards();
 }
 

@@ -4,6 +4,7 @@
 #include "common/MonsterRecord.h"
 #include "common/RecordView.h"
 #include "encounters/UnitTable.h"
+#include "printing/UnitPreview.h"
 #include "platform/Cp1252.h"
 #include "platform/Text.h"
 #include "sheet/UnitQuelor.h"
@@ -238,6 +239,19 @@ TEST_F(Zones, ThePartyIsTheFirstLineNeverReachedAndSharesTheExperience)
     ASSERT_TRUE(Key(Qt::Key_Up));
     EXPECT_EQ(form->CurrentCard(), 1);
     EXPECT_FALSE(form->MoveCard(1, true)); // nothing goes above it
+    // The preview's zone headings say what the screen's say: the party's share included.
+    NewZone("Crypte"); // above the orcs
+    const std::size_t zone = form->Document().Zones().front();
+    ASSERT_EQ(zone, 1u);
+    std::string printed;
+    dialogs->answerForm([&](Form& f) {
+        auto& preview = dynamic_cast<TFormPreview&>(f);
+        if (preview.Options.zoneTotals) printed = preview.Options.zoneTotals(zone);
+        return ModalResult::Cancel;
+    });
+    form->Aperuavantimpression1Click();
+    EXPECT_EQ(printed, Ansi("3 monstres · 45 PX · 11 PX par personnage"));
+    form->Annuler2Click();
     // Asked again, it offers its count; empty takes it away.
     dialogs->answerInput("");
     form->Groupe1Click();
