@@ -1004,7 +1004,10 @@ void TFormQuelor::NewZone()
     const bool given = platform::Dialogs().inputQuery("Nouvelle zone", "Nom de la zone :", name);
     KeyboardBackToCards();
     if (!given || !ZoneNameGiven(name)) return;
-    const std::size_t at = CurrentPlace() == NoLine ? Sheet().size() : CurrentPlace();
+    // Above the current card, which then opens it; after the current zone when a header is
+    // current, so that zones made one after the other follow in the order they were made.
+    const std::size_t current = CurrentPlace();
+    const std::size_t at = current == NoLine ? Sheet().size() : IsZoneLine(currentCard_) ? AddingPlace() : current;
     SheetChange change = NewZoneChange(Sheet(), at, name);
     const std::size_t zone = change.at;
     ChangeSheet(std::move(change));

@@ -96,6 +96,15 @@ TEST_F(Zones, ANewZoneGoesAboveTheCurrentItemAndChoosingAddsToTheCurrentZone)
     EXPECT_TRUE(form->StatusText(2).startsWith(QStringLiteral("Crypte : "))) << form->StatusText(2).toStdString();
     EXPECT_TRUE(form->StatusText(2).contains(QStringLiteral("|  Feuille : "))) << form->StatusText(2).toStdString();
 
+    // With a header current, a new zone follows that zone: rooms made in a row keep their order.
+    ASSERT_TRUE(Key(Qt::Key_Home));
+    NewZone("Puits");
+    NewZone("Tombeau");
+    EXPECT_EQ(
+        SheetNames(), (std::vector<std::string>{"Crypte", "Orque", "Troll", "Puits", "Tombeau", "Salle", "Gobelin"}));
+    form->Annuler2Click();
+    form->Annuler2Click();
+
     // An empty name is refused with a message, and nothing is added.
     dialogs->answerInput("  ");
     dialogs->answerMessage(ModalResult::OK);
