@@ -1505,6 +1505,8 @@ void TFormQuelor::SetCurrentCard(int i, CardChoice how)
     if (how == CardChoice::Keys) {
         keysLast_ = true;
         ShowReadyStatus(i);
+    } else if (how == CardChoice::Added && keysLast_) {
+        ShowReadyStatus(i); // what the keys went on from is gone: say what they go on from now
     }
     if (i >= 0 && scrollBox_ && (how == CardChoice::Keys || (how == CardChoice::Added && paintBox_->hasFocus()))) {
         const QRect card = CardRect(i);

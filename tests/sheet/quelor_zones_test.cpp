@@ -91,6 +91,7 @@ TEST_F(Zones, ANewZoneGoesAboveTheCurrentItemAndChoosingAddsToTheCurrentZone)
     ASSERT_TRUE(Key(Qt::Key_Home)); // Crypte's header
     EXPECT_EQ(form->CurrentCard(), 0);
     Choose("Troll"); // after Crypte's last card, above Salle
+    EXPECT_EQ(form->StatusText(0), QStringLiteral("Monstre non prêt")); // not the header's "Zone"
     EXPECT_EQ(SheetNames(), (std::vector<std::string>{"Crypte", "Orque", "Troll", "Salle", "Gobelin"}));
     EXPECT_EQ(form->CurrentCard(), 2);
     EXPECT_TRUE(form->StatusText(2).startsWith(QStringLiteral("Crypte : "))) << form->StatusText(2).toStdString();
