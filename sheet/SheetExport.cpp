@@ -5,6 +5,7 @@
 #include "common/NightLine.h"
 #include "common/RecordView.h"
 #include "platform/Cp1252.h"
+#include "sheet/Zones.h"
 
 #include <array>
 #include <cctype>
@@ -59,7 +60,7 @@ std::string CardName(const RecordView& card)
 
 // The sheet walked once: the party's count, the zone of each card.
 struct Walk {
-    std::string party; // the party's count of characters; empty without a party
+    int party = 0; // the party's count of characters; 0 without a party
     struct Zone {
         std::string name, note; // note as text, "\n" between its lines
         bool named = false; // false: the cards above the first zone
@@ -71,16 +72,14 @@ struct Walk {
 Walk WalkSheet(const platform::Lines& sheet)
 {
     Walk walk;
+    walk.party = PartySize(sheet);
     walk.zones.push_back({});
     for (std::size_t i = 0; i < sheet.size(); ++i) {
         const RecordView line(sheet[i]);
-        if (line.IsParty()) {
-            walk.party = std::string(line.Number());
-        } else if (line.IsZone()) {
+        if (line.IsZone())
             walk.zones.push_back({std::string(line.Name()), NoteText(line.Note()), true, {}});
-        } else {
+        else if (line.IsCard())
             walk.zones.back().cards.push_back(i);
-        }
     }
     return walk;
 }
@@ -132,7 +131,8 @@ std::string Markdown(const platform::Lines& sheet, const std::string& title)
 {
     const Walk walk = WalkSheet(sheet);
     std::string out = "# " + MarkdownText(title) + "\n\n";
-    if (!walk.party.empty()) out += Cp1252ToUtf8(Ansi("Groupe : ") + walk.party + " personnages") + "\n\n";
+    if (walk.party > 0)
+        out += "Groupe : " + std::to_string(walk.party) + (walk.party > 1 ? " personnages" : " personnage") + "\n\n";
     for (const Walk::Zone& zone : walk.zones) {
         if (zone.named) {
             out += "## " + MarkdownText(zone.name) + "\n\n";
@@ -227,7 +227,7 @@ std::string Json(const platform::Lines& sheet, const std::string& title)
     std::string out = "{\n  \"format\": \"quelor-feuille\",\n  \"version\": 1,\n";
     out += "  \"feuille\": " + JsonString(title) + ",\n";
     out += "  \"groupe\": "
-        + (walk.party.empty() ? std::string("null") : "{\"personnages\": " + JsonString(walk.party) + "}") + ",\n";
+        + (walk.party > 0 ? "{\"personnages\": " + std::to_string(walk.party) + "}" : std::string("null")) + ",\n";
     out += "  \"cartes\": " + JsonCards(sheet, walk.zones.front().cards, "    ") + ",\n";
     out += "  \"zones\": [";
     for (std::size_t z = 1; z < walk.zones.size(); ++z) {

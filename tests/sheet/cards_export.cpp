@@ -91,7 +91,7 @@ TEST(SheetExport, JsonOfTheDocumentedSchema)
   "format": "quelor-feuille",
   "version": 1,
   "feuille": "crypte.mst",
-  "groupe": {"personnages": "4"},
+  "groupe": {"personnages": 4},
   "cartes": [
     {
       "nom": "Gobelin",
