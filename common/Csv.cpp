@@ -207,6 +207,17 @@ Reader::Reader(std::string_view bytes, char separator)
         separator_ = separator;
         return;
     }
+    // "sep=;" alone on the first line: how some spreadsheets name their separator.
+    if (const std::string_view first = bytes_.substr(at_, 6); first.size() >= 5 && first.substr(0, 4) == "sep="
+        && std::string_view(";,\t").find(first[4]) != std::string_view::npos
+        && (first.size() == 5 || first[5] == '\r' || first[5] == '\n')) {
+        separator_ = first[4];
+        at_ += 5;
+        if (at_ < bytes_.size() && bytes_[at_] == '\r') ++at_;
+        if (at_ < bytes_.size() && bytes_[at_] == '\n') ++at_;
+        line_ = 2;
+        return;
+    }
     // The separator of the first row, quotes aside.
     std::size_t semicolons = 0, tabs = 0, commas = 0;
     bool quoted = false;

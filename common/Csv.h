@@ -32,8 +32,12 @@ public:
     // the bytes (UTF-8 when they all are, else Windows-1252); a file of UTF-16 (what a
     // spreadsheet's "Unicode text" is) is read as its UTF-8. The separator is the one of ";",
     // tab and "," that the first row holds most often outside quotes (";" on a tie).
-    // A separator given (not '\0') is taken as it is.
+    // A separator given (not '\0') is taken as it is; so is the one a first line "sep=;" names
+    // (that line is no row).
     explicit Reader(std::string_view bytes, char separator = '\0');
+    // It may view a copy of its own (utf16_): not to be copied.
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
     Encoding encoding() const { return encoding_; }
     bool byteOrderMark() const { return bom_; }

@@ -60,6 +60,9 @@ TEST(CsvReader, SeparatorsQuotingAndLineBreaks)
         {"empty fields", ";;\n;\"\";x\n", ';', {{"", "", ""}, {"", "", "x"}}, {1, 2}},
         {"separator at the very end", "a;", ';', {{"a", ""}}, {1}},
         {"text after a closing quote kept", "\"ab\"c;d\n", ';', {{"abc", "d"}}, {1}},
+        {"a first line that names the separator", "sep=,\r\nNom;PX,15\r\n", ',', {{"Nom;PX", "15"}}, {2}},
+        {"\"sep=\" followed by more is a row", "sep=;x\n", ';', {{"sep=", "x"}}, {1}},
+        {"\"sep=\" naming no separator is a row", "sep=\"\na;b\n", ';', {{"sep=\""}, {"a", "b"}}, {1, 2}},
         {"blank line is a row of one empty field", "a\n\nb\n", ';', {{"a"}, {""}, {"b"}}, {1, 2, 3}},
     };
     for (const Case& c : cases) {
