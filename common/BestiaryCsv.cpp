@@ -149,7 +149,7 @@ ImportResult Import(const platform::Lines& database, const CsvMonsters& file, Sa
             ++result.added;
             continue;
         }
-        ++result.sameName;
+        if (result.sameName++ < csv::ListedNames) result.sameNames.emplace_back(name);
         if (choice == SameName::Ignore) {
             ++result.ignored;
         } else if (choice == SameName::KeepBoth) {
@@ -186,6 +186,8 @@ std::string ImportReport(const CsvMonsters& file, const ImportResult& result)
     text += ", " + csv::Counted(result.replaced, "remplacé", "remplacés") + Ansi(" (même nom)");
     if (result.ignored > 0) text += ", " + csv::Counted(result.ignored, "ignoré", "ignorés") + Ansi(" (même nom)");
     text += ", " + csv::Counted(file.refused.size(), "refusé", "refusés");
+    if (result.sameName > 0)
+        text += Ansi("\nDéjà dans la base : ") + csv::QuotedList(result.sameNames, result.sameName) + ".";
     if (result.unchanged > 0)
         text += "\n"
             + csv::Counted(result.unchanged, "monstre remplacé est identique à celui de la base.",

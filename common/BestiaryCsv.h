@@ -48,6 +48,7 @@ struct ImportResult {
     std::size_t unchanged = 0; // replaced by what they held already
     std::size_t ignored = 0;
     std::size_t sameName = 0; // monsters of the file whose name the database holds
+    std::vector<std::string> sameNames; // the first csv::ListedNames of them
     // Why the import cannot be taken (the database would be past what its file may hold).
     std::string refusedWhole;
 };

@@ -495,6 +495,13 @@ void SayNotImported(const std::string& path, const std::string& why)
         platform::MsgKind::Error, platform::mbOK);
 }
 
+std::string QuotedList(const std::vector<std::string>& names, std::size_t total)
+{
+    std::string text = QuotedList(names);
+    if (total > names.size()) text += " et " + std::to_string(total - names.size()) + " autres";
+    return text;
+}
+
 std::string QuotedList(const std::vector<std::string>& names)
 {
     std::string text;

@@ -126,5 +126,9 @@ void SayNotImported(const std::string& path, const std::string& why);
 
 // "« Nom », « Climat »": names as a message lists them.
 std::string QuotedList(const std::vector<std::string>& names);
+// A report names this many of a kind, then says how many more there are.
+constexpr std::size_t ListedNames = 20;
+// "« Orque », « Troll » et 3 autres": the names kept (at most ListedNames) of `total`.
+std::string QuotedList(const std::vector<std::string>& names, std::size_t total);
 
 } // namespace csv

@@ -217,6 +217,7 @@ ImportResult Import(
         const int existing = TerrainIndex(regionLine, t.name);
         std::string name = t.name;
         std::array<std::string, HourCellCount> hours = t.hours;
+        if (existing >= 0 && result.sameName++ < csv::ListedNames) result.sameNames.push_back(t.region + "@" + t.name);
         if (existing < 0) {
             ++result.added;
         } else if (choice == csv::SameName::Ignore) {
@@ -250,6 +251,8 @@ std::string ImportReport(const CsvTables& file, const ImportResult& result)
     text += ", " + csv::Counted(result.replaced, "remplacé", "remplacés") + Ansi(" (même nom)");
     if (result.ignored > 0) text += ", " + csv::Counted(result.ignored, "ignoré", "ignorés") + Ansi(" (même nom)");
     text += ", " + csv::Counted(file.refused.size(), "ligne refusée", "lignes refusées");
+    if (result.sameName > 0)
+        text += Ansi("\nDéjà dans les tables : ") + csv::QuotedList(result.sameNames, result.sameName) + ".";
     if (result.unchanged > 0)
         text += "\n"
             + csv::Counted(result.unchanged, "terrain remplacé est identique à celui des tables.",
@@ -258,15 +261,11 @@ std::string ImportReport(const CsvTables& file, const ImportResult& result)
         text += "\n" + csv::Counted(result.regionsAdded, "nouvelle région", "nouvelles régions") + ".";
     if (!result.refusedWhole.empty()) text += "\n\n" + result.refusedWhole;
     if (!result.unknownMonsters.empty()) {
-        constexpr std::size_t Listed = 20;
-        std::vector<std::string> listed(result.unknownMonsters.begin(),
-            result.unknownMonsters.begin() + std::min(Listed, result.unknownMonsters.size()));
+        const std::vector<std::string> listed(result.unknownMonsters.begin(),
+            result.unknownMonsters.begin() + std::min(csv::ListedNames, result.unknownMonsters.size()));
         text
             += Ansi("\n\nMonstres absents de la base (un tirage qui les rencontre ne les ajoutera pas à la feuille) : ")
-            + csv::QuotedList(listed);
-        if (result.unknownMonsters.size() > Listed)
-            text += Ansi(" … et ") + std::to_string(result.unknownMonsters.size() - Listed) + " autres";
-        text += ".";
+            + csv::QuotedList(listed, result.unknownMonsters.size()) + ".";
     }
     text += csv::ReportDetails(file.unknownColumns, file.missingColumns,
         Ansi("vides pour un terrain ajouté ; un terrain remplacé sans ligne « Heures » garde ses heures"),

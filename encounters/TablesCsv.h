@@ -54,6 +54,8 @@ struct ImportResult {
     std::size_t unchanged = 0; // replaced by what they held already
     std::size_t ignored = 0;
     std::size_t regionsAdded = 0;
+    std::size_t sameName = 0; // terrains of the file that their region holds already
+    std::vector<std::string> sameNames; // "Région@Terrain", the first csv::ListedNames of them
     // The monsters of the terrains taken that the database lacks, each once, in file order.
     std::vector<std::string> unknownMonsters;
     std::string refusedWhole;

@@ -57,10 +57,15 @@ TEST(BestiaryCsv, EveryMonsterComesBackAsItWas)
     const bestiary::ImportResult overItself = bestiary::Import(database, file, bestiary::SameName::Replace);
     EXPECT_EQ(overItself.lines, database);
     EXPECT_EQ(overItself.replaced, database.size());
-    EXPECT_EQ(bestiary::ImportReport(file, overItself),
+    const std::string report = bestiary::ImportReport(file, overItself);
+    EXPECT_EQ(report.substr(0, report.find('\n')),
         std::to_string(database.size()) + Ansi(" lignes lues : 0 monstre ajouté, ") + std::to_string(database.size())
-            + Ansi(" remplacés (même nom), 0 refusé\n") + std::to_string(database.size())
-            + Ansi(" monstres remplacés sont identiques à ceux de la base."));
+            + Ansi(" remplacés (même nom), 0 refusé"));
+    EXPECT_NE(report.find(Ansi("\nDéjà dans la base : « Gobelin », « Hobgobelin », ")), std::string::npos);
+    EXPECT_NE(report.find(" et " + std::to_string(database.size() - 20) + " autres.\n"), std::string::npos);
+    EXPECT_NE(report.find("\n" + std::to_string(database.size())
+                  + Ansi(" monstres remplacés sont identiques à ceux de la base.")),
+        std::string::npos);
 }
 
 // A spreadsheet's file: commas, UTF-8 without its mark, the header in its own order with a column
@@ -82,7 +87,8 @@ TEST(BestiaryCsv, ImportOfASpreadsheetsFileAndItsReport)
     EXPECT_EQ(file.refused[1].line, 7u);
     EXPECT_EQ(file.refused[2].line, 9u);
 
-    const std::string details = Ansi("\n\nColonnes inconnues, laissées de côté : « Couleur »."
+    const std::string details = Ansi("\nDéjà dans la base : « Orque », « Troll »."
+                                     "\n\nColonnes inconnues, laissées de côté : « Couleur »."
                                      "\n\nColonnes absentes du fichier : « Fréquence », « Organisation », "
                                      "« Cycle actif », « Régime », « Intelligence », « Trésor », « Alignement », "
                                      "« Nombre présent », « AC », « Déplacement », « THACO », « Attaques », "

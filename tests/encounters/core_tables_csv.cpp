@@ -90,15 +90,16 @@ TEST(TablesCsv, ImportOfASpreadsheetsFileAndItsReport)
     };
     const Case cases[] = {
         {csv::SameName::Replace,
-            "9 lignes lues : 1 terrain ajouté, 1 remplacé (même nom), 5 lignes refusées\n1 nouvelle région.",
+            "9 lignes lues : 1 terrain ajouté, 1 remplacé (même nom), 5 lignes refusées\nDéjà dans les tables : « "
+            "Plaine@Herbes ».\n1 nouvelle région.",
             {"Herbes"}},
         {csv::SameName::KeepBoth,
             "9 lignes lues : 2 terrains ajoutés (dont 1 renommé), 0 remplacé (même nom), 5 lignes refusées\n"
-            "1 nouvelle région.",
+            "Déjà dans les tables : « Plaine@Herbes ».\n1 nouvelle région.",
             {"Herbes", "Herbes (2)"}},
         {csv::SameName::Ignore,
             "9 lignes lues : 1 terrain ajouté, 0 remplacé (même nom), 1 ignoré (même nom), 5 lignes refusées\n"
-            "1 nouvelle région.",
+            "Déjà dans les tables : « Plaine@Herbes ».\n1 nouvelle région.",
             {"Herbes"}},
     };
     for (const Case& c : cases) {

@@ -60,11 +60,12 @@ TEST(Exchange, BestiaryEditedInASpreadsheetComesBackThroughTheEditor)
         dialogs->answerOpen(path).answerForm([&](Form& g) {
             auto& import = dynamic_cast<TFormImport&>(g);
             const std::string report = platform::FromQ(import.MemoRapport->toPlainText());
-            EXPECT_EQ(report,
+            EXPECT_EQ(report.substr(0, report.find('\n')),
                 std::to_string(database.size() + 1) + Ansi(" lignes lues : 1 monstre ajouté, ")
-                    + std::to_string(database.size()) + Ansi(" remplacés (même nom), 0 refusé\n")
-                    + std::to_string(database.size() - 1)
-                    + Ansi(" monstres remplacés sont identiques à ceux de la base."));
+                    + std::to_string(database.size()) + Ansi(" remplacés (même nom), 0 refusé"));
+            EXPECT_NE(report.find("\n" + std::to_string(database.size() - 1)
+                          + Ansi(" monstres remplacés sont identiques à ceux de la base.")),
+                std::string::npos);
             import.BitBtnOk->click();
             return import.modalResult();
         });
