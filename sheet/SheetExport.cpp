@@ -44,7 +44,11 @@ std::vector<std::string> MagicItems(std::string_view field)
     if (Blank(field)) return items;
     for (std::size_t from = 0;;) {
         const std::size_t at = field.find(field::MagicItemSeparator, from);
-        items.emplace_back(field.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        std::string_view item = field.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+        // The spaces a preparation left around an item are none of its name.
+        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+        if (!item.empty()) items.emplace_back(item);
         if (at == std::string_view::npos) break;
         from = at + field::MagicItemSeparator.size();
     }

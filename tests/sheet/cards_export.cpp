@@ -25,7 +25,7 @@ platform::Lines Sheet()
             {{field::Name, "Crypte"}, {field::Kind, "Zone"}, {field::Note, std::string("Humide") + RS + "Sombre"}},
             field::Count),
         SparseLine({{field::Name, "Orque \"chef\"; *rouge*"}, {field::Number, "1"}, {field::HitPoints, "8"},
-                       {field::Copper, "30"}, {field::Gems, "2"}, {field::MagicItems, "Potion de soins ; Anneau"},
+                       {field::Copper, "30"}, {field::Gems, "2"}, {field::MagicItems, " Potion de soins ; Anneau "},
                        {field::EncounterTime, "Jour 1 \xE0 8 h"},
                        {field::Note, std::string("Garde la porte") + RS + "\xC9veill\xE9"}},
             field::Count),
