@@ -60,7 +60,9 @@ public:
     ~WholeRowsLayout() override;
 
     void SetMinimumRows(int rows);
-    // The view's height for that many rows, its frame included.
+    // What the view shows above its rows (a table's header), in pixels.
+    void SetHeaderHeight(int pixels);
+    // The view's height for that many rows, its frame and header included.
     int HeightForRows(int rows) const;
 
     void addItem(QLayoutItem* item) override;
@@ -77,6 +79,7 @@ private:
     QLayoutItem* item_ = nullptr;
     int rowHeight_;
     int minimumRows_;
+    int header_ = 0;
 };
 
 } // namespace platform
