@@ -5,6 +5,7 @@
 #include "common/RecordView.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -168,7 +169,7 @@ bool Bestiary::Read(const std::vector<std::string>& lines)
     levels_.resize(n);
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const RecordView record(lines_[i]);
+        const RecordView record(lines_[i], field::HitDice); // the fields after it are not read here
         FrenchSortKey(record.Name(), keys_[i]);
         levels_[i] = MonsterLevels(record.HitDice());
         bytes += record.Name().size();
@@ -197,10 +198,33 @@ const std::vector<int>& Bestiary::Order(BestiaryColumn column)
     std::vector<int>& order = orders_[static_cast<std::size_t>(column)];
     if (!order.empty() || lines_.empty()) return order;
     const std::size_t n = lines_.size();
-    auto byText = [&](auto fieldOf) {
-        std::vector<std::string> keys(n);
-        for (std::size_t i = 0; i < n; ++i) FrenchSortKey(fieldOf(RecordView(lines_[i])), keys[i]);
-        return SortByKeys(keys, &rank_);
+    // Texts repeat (a few frequencies, climates, treasures for many monsters): each one is keyed
+    // once, the texts sorted, and the lines dealt out to them in order of name.
+    auto byText = [&](int last, auto fieldOf) {
+        std::unordered_map<std::string_view, int> ids;
+        std::vector<std::string_view> texts;
+        std::vector<int> idOf(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string_view text = fieldOf(RecordView(lines_[i], last));
+            const auto [at, fresh] = ids.try_emplace(text, static_cast<int>(texts.size()));
+            if (fresh) texts.push_back(text);
+            idOf[i] = at->second;
+        }
+        std::vector<std::string> keys(texts.size());
+        for (std::size_t t = 0; t < texts.size(); ++t) FrenchSortKey(texts[t], keys[t]);
+        const std::vector<int> textOrder = SortByKeys(keys, nullptr);
+        std::vector<int> place(texts.size()); // where each text's lines start
+        std::vector<int> count(texts.size(), 0);
+        for (int id : idOf) ++count[static_cast<std::size_t>(id)];
+        int next = 0;
+        for (int t : textOrder) {
+            place[static_cast<std::size_t>(t)] = next;
+            next += count[static_cast<std::size_t>(t)];
+        }
+        std::vector<int> sorted(n);
+        for (int i : orders_[static_cast<std::size_t>(BestiaryColumn::Name)])
+            sorted[static_cast<std::size_t>(place[static_cast<std::size_t>(idOf[static_cast<std::size_t>(i)])]++)] = i;
+        return sorted;
     };
     switch (column) {
     case BestiaryColumn::Name:
@@ -213,7 +237,8 @@ const std::vector<int>& Bestiary::Order(BestiaryColumn column)
     }
     case BestiaryColumn::ArmourClass: {
         std::vector<NumberKey> keys(n);
-        for (std::size_t i = 0; i < n; ++i) keys[i] = KeyOf(LeadingNumber(RecordView(lines_[i]).ArmourClass()));
+        for (std::size_t i = 0; i < n; ++i)
+            keys[i] = KeyOf(LeadingNumber(RecordView(lines_[i], field::ArmourClass).ArmourClass()));
         order = SortByNumbers(keys, rank_);
         break;
     }
@@ -225,13 +250,13 @@ const std::vector<int>& Bestiary::Order(BestiaryColumn column)
         break;
     }
     case BestiaryColumn::Frequency:
-        order = byText([](const RecordView& r) { return r.Frequency(); });
+        order = byText(field::Frequency, [](const RecordView& r) { return r.Frequency(); });
         break;
     case BestiaryColumn::Climate:
-        order = byText([](const RecordView& r) { return r.Climate(); });
+        order = byText(field::Climate, [](const RecordView& r) { return r.Climate(); });
         break;
     case BestiaryColumn::Treasure:
-        order = byText([](const RecordView& r) { return r.Treasure(); });
+        order = byText(field::Treasure, [](const RecordView& r) { return r.Treasure(); });
         break;
     }
     return order;
@@ -252,7 +277,8 @@ const std::vector<std::string>& Bestiary::Climates()
 {
     if (climates_.size() != lines_.size()) {
         climates_.resize(lines_.size());
-        for (std::size_t i = 0; i < lines_.size(); ++i) climates_[i] = FrenchSearchKey(RecordView(lines_[i]).Climate());
+        for (std::size_t i = 0; i < lines_.size(); ++i)
+            climates_[i] = FrenchSearchKey(RecordView(lines_[i], field::Climate).Climate());
     }
     return climates_;
 }
@@ -263,7 +289,8 @@ const std::vector<std::uint32_t>& Bestiary::TreasureMasks()
         treasures_.resize(lines_.size());
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             std::uint32_t mask = 0;
-            for (char letter : TreasureLetters(RecordView(lines_[i]).Treasure())) mask |= 1u << (letter - 'A');
+            for (char letter : TreasureLetters(RecordView(lines_[i], field::Treasure).Treasure()))
+                mask |= 1u << (letter - 'A');
             treasures_[i] = mask;
         }
     }
