@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 using platform::FromQ;
 
@@ -16,6 +17,8 @@ TTableMonstres::TTableMonstres(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Always there, so that the rows that fit are whole whatever the columns' widths.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
     setShowGrid(false);
@@ -32,7 +35,10 @@ TTableMonstres::TTableMonstres(QWidget* parent)
 
 int TTableMonstres::RowHeight() const { return verticalHeader()->defaultSectionSize(); }
 
-int TTableMonstres::HeaderHeight() const { return horizontalHeader()->sizeHint().height(); }
+int TTableMonstres::HeightBesideRows() const
+{
+    return horizontalHeader()->sizeHint().height() + horizontalScrollBar()->sizeHint().height();
+}
 
 void TTableMonstres::FitRowsToFont()
 {
@@ -40,9 +46,34 @@ void TTableMonstres::FitRowsToFont()
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 }
 
+void TTableMonstres::SetColumnLetters(std::vector<int> letters)
+{
+    letters_ = std::move(letters);
+    fitted_.clear();
+    FitColumnsToFont();
+}
+
+void TTableMonstres::FitColumnsToFont()
+{
+    QHeaderView* header = horizontalHeader();
+    const int letter = fontMetrics().averageCharWidth();
+    std::vector<int> widths;
+    for (std::size_t c = 0; c < letters_.size(); ++c) {
+        widths.push_back(letters_[c] * letter + 12);
+        const int section = static_cast<int>(c);
+        if (fitted_.empty() || header->sectionSize(section) == fitted_[c])
+            header->resizeSection(section, widths.back());
+    }
+    fitted_ = std::move(widths);
+}
+
 void TTableMonstres::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange) FitRowsToFont();
+    if (event->type() == QEvent::FontChange) {
+        FitRowsToFont();
+        FitColumnsToFont();
+        if (FontFitted) FontFitted();
+    }
     QTableView::changeEvent(event);
 }
 

@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TTableMonstres : public QTableView {
     Q_OBJECT
@@ -15,13 +16,19 @@ public:
 
     // A row's height: the font's line and a margin.
     int RowHeight() const;
-    // The header's height above the rows.
-    int HeaderHeight() const;
+    // What the table is high beyond its rows: the header above them, the scroll bar below.
+    int HeightBesideRows() const;
 
     // The row to select for the text typed so far, from the current row; -1 for none.
     std::function<int(const std::string&, int)> Search;
     // Selects a row as a click does.
     std::function<void(int)> SelectRow;
+    // Told when the rows were fitted to a new font.
+    std::function<void()> FontFitted;
+
+    // The columns' widths in letters of the font: made again with the font, unless widened or
+    // narrowed by hand.
+    void SetColumnLetters(std::vector<int> letters);
 
 signals:
     void DblClick();
@@ -33,6 +40,9 @@ protected:
 
 private:
     void FitRowsToFont();
+    void FitColumnsToFont();
+    std::vector<int> letters_;
+    std::vector<int> fitted_; // the widths the letters gave with the last font
     QString search_;
     QElapsedTimer lastKey_;
 };

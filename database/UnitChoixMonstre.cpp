@@ -27,6 +27,7 @@
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -198,9 +199,12 @@ void TFormChoixMonstre::FormCreate()
     EditRecherche->setClearButtonEnabled(true);
     // Room for the whole placeholder whatever the font: the box's hint is 17 "x" with its
     // margins and frame; a pixel each side for the letters' bearings.
-    const QFontMetrics metrics = EditRecherche->fontMetrics();
-    EditRecherche->setMinimumWidth(EditRecherche->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'))
-        + metrics.horizontalAdvance(EditRecherche->placeholderText()) + 2);
+    const auto roomForPlaceholder = [](QLineEdit* box) {
+        const QFontMetrics metrics = box->fontMetrics();
+        box->setMinimumWidth(box->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'))
+            + metrics.horizontalAdvance(box->placeholderText()) + 2);
+    };
+    roomForPlaceholder(EditRecherche);
     platform::ApplyTextLimit(*EditRecherche);
     EditRecherche->installEventFilter(this);
     LabelRecherche = label("&Rechercher\u00a0:", EditRecherche);
@@ -213,6 +217,7 @@ void TFormChoixMonstre::FormCreate()
     EditClimat->setClearButtonEnabled(true);
     platform::ApplyTextLimit(*EditClimat);
     EditClimat->setAccessibleName(Q("Climat ou terrain"));
+    roomForPlaceholder(EditClimat);
     QLabel* labelClimat = label("C&limat / terrain\u00a0:", EditClimat);
     EditTresor = new QLineEdit(this);
     EditTresor->setObjectName("EditTresor");
@@ -251,6 +256,54 @@ void TFormChoixMonstre::FormCreate()
         menus_[static_cast<std::size_t>(f)] = menu;
     }
 
+    BitBtnEffacerFiltres = platform::MakeFormButton(this, "BitBtnEffacerFiltres", Q("&Effacer les filtres"));
+
+    model_ = new TBestiaryModel(bestiary_, this);
+    model_->Sort = [this](BestiaryColumn column, bool descending) { SortBy(column, descending); };
+    ListBoxMonstres = new TTableMonstres(this);
+    ListBoxMonstres->setObjectName("ListBoxMonstres");
+    ListBoxMonstres->setAccessibleName(Q("Monstres"));
+    ListBoxMonstres->setModel(model_);
+    ListBoxMonstres->Search = [this](const std::string& typed, int current) { return Search(typed, current); };
+    ListBoxMonstres->SelectRow = [this](int row) { SelectRow(row); };
+    QHeaderView* header = ListBoxMonstres->horizontalHeader();
+    header->setSortIndicator(0, Qt::AscendingOrder);
+    ListBoxMonstres->SetColumnLetters({16, 6, 4, 6, 9, 16, 6});
+
+    LabelCompte = new QLabel(this);
+    LabelCompte->setObjectName("LabelCompte");
+    BitBtnHasard = platform::MakeFormButton(this, "BitBtnHasard", Q("Au &hasard"));
+
+    // The 21 boxes: fields 1 to 11 on the left, 12 to 21 on the right.
+    QLineEdit** members[field::StandardCount] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8, &Edit9,
+        &Edit10, &Edit11, &Edit12, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17, &Edit18, &Edit19, &Edit20, &Edit21};
+    auto* boxes = new QGridLayout;
+    boxes->setHorizontalSpacing(8);
+    boxes->setVerticalSpacing(6);
+    boxes->setColumnMinimumWidth(2, 12);
+    boxes->setColumnStretch(1, 1);
+    boxes->setColumnStretch(4, 1);
+    const auto& labels = StandardFieldLabels();
+    for (int n = field::FirstStandard; n <= field::LastStandard; ++n) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("Edit%1").arg(n));
+        platform::ApplyTextLimit(*edit);
+        edit->setMinimumWidth(150);
+        *members[n - 1] = edit;
+        FieldEdits[static_cast<std::size_t>(n - 1)] = edit;
+        auto* fieldLabel = new QLabel(ToQ(labels[static_cast<std::size_t>(n)]), this);
+        fieldLabel->setObjectName(QStringLiteral("Label%1").arg(n));
+        fieldLabel->setBuddy(edit);
+        FieldLabels[static_cast<std::size_t>(n - 1)] = fieldLabel;
+        const int row = n <= 11 ? n - 1 : n - 12;
+        const int column = n <= 11 ? 0 : 3;
+        boxes->addWidget(fieldLabel, row, column);
+        boxes->addWidget(edit, row, column + 1);
+    }
+    // The hit dice, which the filter reads, in red.
+    platform::SetTextColour(FieldLabels[field::HitDice - 1], QPalette::WindowText, Qt::red);
+    platform::SetTextColour(Edit12, QPalette::Text, Qt::red);
+
     // The level filter.
     GroupBoxFiltre = new QGroupBox(Q("Filtre de niveau"), this);
     GroupBoxFiltre->setObjectName("GroupBoxFiltre");
@@ -278,56 +331,6 @@ void TFormChoixMonstre::FormCreate()
     MaskEditMin->setText(QStringLiteral("0"));
     MaskEditMax->setText(QStringLiteral("99"));
 
-    model_ = new TBestiaryModel(bestiary_, this);
-    model_->Sort = [this](BestiaryColumn column, bool descending) { SortBy(column, descending); };
-    ListBoxMonstres = new TTableMonstres(this);
-    ListBoxMonstres->setObjectName("ListBoxMonstres");
-    ListBoxMonstres->setAccessibleName(Q("Monstres"));
-    ListBoxMonstres->setModel(model_);
-    ListBoxMonstres->Search = [this](const std::string& typed, int current) { return Search(typed, current); };
-    ListBoxMonstres->SelectRow = [this](int row) { SelectRow(row); };
-    QHeaderView* header = ListBoxMonstres->horizontalHeader();
-    header->setSortIndicator(0, Qt::AscendingOrder);
-    const QFontMetrics listMetrics = ListBoxMonstres->fontMetrics();
-    const int columnWidths[BestiaryColumnCount] = {16, 6, 4, 6, 9, 16, 6}; // in letters
-    for (int c = 0; c < BestiaryColumnCount; ++c)
-        header->resizeSection(c, columnWidths[c] * listMetrics.averageCharWidth() + 12);
-
-    LabelCompte = new QLabel(this);
-    LabelCompte->setObjectName("LabelCompte");
-    BitBtnEffacerFiltres = platform::MakeFormButton(this, "BitBtnEffacerFiltres", Q("&Effacer les filtres"));
-    BitBtnHasard = platform::MakeFormButton(this, "BitBtnHasard", Q("Au &hasard"));
-
-    // The 21 boxes: fields 1 to 11 on the left, 12 to 21 on the right.
-    QLineEdit** members[field::StandardCount] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8, &Edit9,
-        &Edit10, &Edit11, &Edit12, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17, &Edit18, &Edit19, &Edit20, &Edit21};
-    auto* boxes = new QGridLayout;
-    boxes->setHorizontalSpacing(8);
-    boxes->setVerticalSpacing(6);
-    boxes->setColumnMinimumWidth(2, 12);
-    boxes->setColumnStretch(1, 1);
-    boxes->setColumnStretch(4, 1);
-    const auto& labels = StandardFieldLabels();
-    for (int n = field::FirstStandard; n <= field::LastStandard; ++n) {
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(QStringLiteral("Edit%1").arg(n));
-        platform::ApplyTextLimit(*edit);
-        edit->setMinimumWidth(190);
-        *members[n - 1] = edit;
-        FieldEdits[static_cast<std::size_t>(n - 1)] = edit;
-        auto* fieldLabel = new QLabel(ToQ(labels[static_cast<std::size_t>(n)]), this);
-        fieldLabel->setObjectName(QStringLiteral("Label%1").arg(n));
-        fieldLabel->setBuddy(edit);
-        FieldLabels[static_cast<std::size_t>(n - 1)] = fieldLabel;
-        const int row = n <= 11 ? n - 1 : n - 12;
-        const int column = n <= 11 ? 0 : 3;
-        boxes->addWidget(fieldLabel, row, column);
-        boxes->addWidget(edit, row, column + 1);
-    }
-    // The hit dice, which the filter reads, in red.
-    platform::SetTextColour(FieldLabels[field::HitDice - 1], QPalette::WindowText, Qt::red);
-    platform::SetTextColour(Edit12, QPalette::Text, Qt::red);
-
     BitBtnOk = platform::MakeFormButton(this, "BitBtnOk", Q("OK"), platform::ButtonIcon::Ok);
     BitBtnOk->setDefault(true);
     BitBtnOk->setEnabled(false); // until a monster is selected
@@ -338,80 +341,87 @@ void TFormChoixMonstre::FormCreate()
     QBoxLayout* buttons
         = platform::ButtonRow({BitBtnOk, BitBtnAbandon, BitBtnAide}, platform::ButtonPlace::BottomRight);
 
-    // Above everything, the search and the filters in two rows.
-    auto* firstRow = new QHBoxLayout;
-    firstRow->setSpacing(6);
-    firstRow->addWidget(LabelRecherche);
-    firstRow->addWidget(EditRecherche, 2);
-    firstRow->addSpacing(12);
-    firstRow->addWidget(labelClimat);
-    firstRow->addWidget(EditClimat, 1);
-    firstRow->addSpacing(12);
-    firstRow->addWidget(labelTresor);
-    firstRow->addWidget(EditTresor);
-    firstRow->addSpacing(12);
-    firstRow->addWidget(labelPX);
-    firstRow->addWidget(EditPXMin);
-    firstRow->addWidget(labelPXA);
-    firstRow->addWidget(EditPXMax);
-    auto* secondRow = new QHBoxLayout;
-    secondRow->setSpacing(6);
-    for (QToolButton* button : ChoiceButtons) secondRow->addWidget(button);
-    secondRow->addStretch(1);
-    secondRow->addWidget(GroupBoxFiltre);
+    // On the left, the search and the filters above the list, the count and the draw under it;
+    // on the right, the boxes, then the level filter and the buttons.
+    auto* filters = new QGridLayout;
+    filters->setHorizontalSpacing(6);
+    filters->setVerticalSpacing(6);
+    filters->setColumnStretch(1, 1);
+    filters->addWidget(LabelRecherche, 0, 0);
+    filters->addWidget(EditRecherche, 0, 1);
+    filters->addWidget(labelClimat, 1, 0);
+    filters->addWidget(EditClimat, 1, 1);
+    auto* treasureAndXp = new QHBoxLayout;
+    treasureAndXp->setSpacing(6);
+    treasureAndXp->addWidget(EditTresor);
+    treasureAndXp->addSpacing(12);
+    treasureAndXp->addWidget(labelPX);
+    treasureAndXp->addWidget(EditPXMin);
+    treasureAndXp->addWidget(labelPXA);
+    treasureAndXp->addWidget(EditPXMax);
+    treasureAndXp->addStretch(1);
+    filters->addWidget(labelTresor, 2, 0);
+    filters->addLayout(treasureAndXp, 2, 1);
+    auto* ticks = new QHBoxLayout;
+    ticks->setSpacing(6);
+    for (std::size_t f = 0; f < 3; ++f) ticks->addWidget(ChoiceButtons[f]);
+    ticks->addStretch(1);
+    auto* moreTicks = new QHBoxLayout;
+    moreTicks->setSpacing(6);
+    for (std::size_t f = 3; f < ChoiceButtons.size(); ++f) moreTicks->addWidget(ChoiceButtons[f]);
+    moreTicks->addStretch(1);
+    moreTicks->addWidget(BitBtnEffacerFiltres);
+
+    // The list takes the room the dialog is given beyond its least size, the boxes widen.
+    auto* list = new platform::WholeRowsLayout(ListBoxMonstres, ListBoxMonstres->RowHeight());
+    list->SetHeightBesideRows(ListBoxMonstres->HeightBesideRows());
+    ListBoxMonstres->FontFitted = [this, list] {
+        list->SetRowHeight(ListBoxMonstres->RowHeight());
+        list->SetHeightBesideRows(ListBoxMonstres->HeightBesideRows());
+    };
+    auto* underList = new QHBoxLayout;
+    underList->setSpacing(6);
+    underList->addWidget(LabelCompte, 1);
+    underList->addWidget(BitBtnHasard);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(6);
+    left->addLayout(filters);
+    left->addLayout(ticks);
+    left->addLayout(moreTicks);
+    left->addSpacing(4);
+    left->addLayout(list, 1);
+    left->addLayout(underList);
 
     auto* right = new QVBoxLayout;
     right->setSpacing(12);
     right->addLayout(boxes);
     right->addStretch(1);
-    right->addLayout(buttons);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(GroupBoxFiltre);
+    bottom->addLayout(buttons, 1);
+    right->addLayout(bottom);
 
-    // The list takes the room the dialog is given beyond its least size, the boxes widen.
-    auto* list = new platform::WholeRowsLayout(ListBoxMonstres, ListBoxMonstres->RowHeight());
-    list->SetHeaderHeight(ListBoxMonstres->HeaderHeight());
-    auto* underList = new QHBoxLayout;
-    underList->setSpacing(6);
-    underList->addWidget(LabelCompte, 1);
-    underList->addWidget(BitBtnEffacerFiltres);
-    underList->addWidget(BitBtnHasard);
-    auto* left = new QVBoxLayout;
-    left->setSpacing(6);
-    left->addLayout(list, 1);
-    left->addLayout(underList);
-
-    auto* body = new QHBoxLayout;
-    body->setSpacing(12);
-    body->addLayout(left, 1);
-    body->addLayout(right, 2);
-
-    auto* main = new QVBoxLayout(this);
+    auto* main = new QHBoxLayout(this);
     main->setContentsMargins(10, 10, 10, 10);
-    main->setSpacing(8);
-    main->addLayout(firstRow);
-    main->addLayout(secondRow);
-    main->addLayout(body, 1);
+    main->setSpacing(12);
+    main->addLayout(left, 1);
+    main->addLayout(right, 1);
 
-    // Whole rows only: at the least size the list and what is under it are as high as the boxes,
-    // the list cut down to a number of rows.
-    const int under = underList->sizeHint().height() + left->spacing();
-    list->SetMinimumRows(
-        std::max(8, (right->sizeHint().height() - under - list->HeightForRows(0)) / ListBoxMonstres->RowHeight()));
-    ListBoxMonstres->setMinimumWidth(240);
+    listLayout_ = list;
+    leftColumn_ = left;
+    rightColumn_ = right;
+    FitListToColumns();
+    // Room for the name, the level, the armour class, the XP and the frequency at least.
+    int firstColumns = 2 * ListBoxMonstres->frameWidth() + ListBoxMonstres->verticalScrollBar()->sizeHint().width();
+    for (BestiaryColumn c : {BestiaryColumn::Name, BestiaryColumn::Level, BestiaryColumn::ArmourClass,
+             BestiaryColumn::Xp, BestiaryColumn::Frequency})
+        firstColumns += header->sectionSize(static_cast<int>(c));
+    ListBoxMonstres->setMinimumWidth(std::max(240, firstColumns));
+    LabelCompte->setMinimumWidth(LabelCompte->fontMetrics().horizontalAdvance(Q("100 000 monstres sur 100 000")));
     main->setSizeConstraint(QLayout::SetMinimumSize);
 
-    // The keyboard goes as the eye reads: row by row, then the list, then the boxes column by column.
-    QWidget* order[] = {EditRecherche, EditClimat, EditTresor, EditPXMin, EditPXMax, ChoiceButtons[0], ChoiceButtons[1],
-        ChoiceButtons[2], ChoiceButtons[3], ChoiceButtons[4], MaskEditMin, MaskEditMax, BitBtnFiltrer, ListBoxMonstres,
-        BitBtnEffacerFiltres, BitBtnHasard};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
-    QWidget* previous = BitBtnHasard;
-    for (QLineEdit* edit : FieldEdits) {
-        setTabOrder(previous, edit);
-        previous = edit;
-    }
-    setTabOrder(previous, BitBtnOk);
-    setTabOrder(BitBtnOk, BitBtnAbandon);
-    setTabOrder(BitBtnAbandon, BitBtnAide);
+    // The keyboard goes as the eye reads, in the order the controls were made: row by row, the
+    // list, then the boxes column by column and the buttons.
 
     connect(EditRecherche, &QLineEdit::textChanged, this, &TFormChoixMonstre::EditRechercheChange);
     for (QLineEdit* box : {EditClimat, EditTresor, EditPXMin, EditPXMax})
@@ -439,7 +449,12 @@ void TFormChoixMonstre::RestoreState()
     platform::SettingsFile settings = platform::Settings();
     const QByteArray columns = settings.value(StateKey("colonnes")).toByteArray();
     QHeaderView* header = ListBoxMonstres->horizontalHeader();
+    std::vector<int> widths; // as made for this font
+    for (int c = 0; c < BestiaryColumnCount; ++c) widths.push_back(header->sectionSize(c));
     if (!columns.isEmpty() && header->restoreState(columns)) {
+        // Widths left with another font would cut the titles or waste the room: the sort alone is kept.
+        if (settings.value(StateKey("colonnesPolice")).toInt() != ListBoxMonstres->fontMetrics().height())
+            for (int c = 0; c < BestiaryColumnCount; ++c) header->resizeSection(c, widths[static_cast<std::size_t>(c)]);
         const int section = header->sortIndicatorSection();
         if (section >= 0 && section < BestiaryColumnCount) {
             column_ = static_cast<BestiaryColumn>(section);
@@ -481,6 +496,7 @@ void TFormChoixMonstre::SaveState() const
         if (settings.value(StateKey(name)) != value) settings.setValue(StateKey(name), value);
     };
     keep("colonnes", ListBoxMonstres->horizontalHeader()->saveState());
+    keep("colonnesPolice", ListBoxMonstres->fontMetrics().height());
     keep("recherche", EditRecherche->text());
     keep("climat", EditClimat->text());
     keep("tresor", EditTresor->text());
@@ -553,8 +569,25 @@ void TFormChoixMonstre::ReadFilterBoxes()
 
 void TFormChoixMonstre::Refilter() { Show(Filtered(), true); }
 
+void TFormChoixMonstre::FitListToColumns()
+{
+    // Whole rows only: at the least size the left column is as high as the right one, the list
+    // cut down to a number of rows.
+    const int beside = leftColumn_->sizeHint().height() - listLayout_->sizeHint().height();
+    listLayout_->SetMinimumRows(std::max(4,
+        (rightColumn_->sizeHint().height() - beside - listLayout_->HeightForRows(0)) / ListBoxMonstres->RowHeight()));
+}
+
 void TFormChoixMonstre::showEvent(QShowEvent* event)
 {
+    if (!event->spontaneous()) {
+        // A style sheet gives the controls their fonts only now: the list is fitted to them, and a
+        // dialog at its least size stays there.
+        const bool least = size() == minimumSize();
+        FitListToColumns();
+        layout()->activate();
+        if (least) resize(minimumSize());
+    }
     // On the screen's centre at every showing, wherever it was moved to before.
     if (!event->spontaneous()) {
         const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class QBoxLayout;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -22,6 +23,9 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class TBestiaryModel;
+namespace platform {
+class WholeRowsLayout;
+}
 
 class TFormChoixMonstre : public platform::Form {
     Q_OBJECT
@@ -118,6 +122,7 @@ private:
     int FindFrom(const std::string& searchKey, int from) const;
     void RestoreState();
     void SaveState() const;
+    void FitListToColumns();
 
     Bestiary bestiary_;
     BestiaryFilter filter_;
@@ -127,4 +132,7 @@ private:
     bool quiet_ = false; // the filters' boxes are being set: no filtering
     TBestiaryModel* model_ = nullptr; // owned by the form
     std::array<QMenu*, ChoiceFieldCount> menus_{};
+    platform::WholeRowsLayout* listLayout_ = nullptr;
+    QBoxLayout* leftColumn_ = nullptr;
+    QBoxLayout* rightColumn_ = nullptr;
 };

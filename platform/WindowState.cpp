@@ -199,9 +199,15 @@ void WholeRowsLayout::SetMinimumRows(int rows)
     invalidate();
 }
 
-void WholeRowsLayout::SetHeaderHeight(int pixels)
+void WholeRowsLayout::SetHeightBesideRows(int pixels)
 {
     header_ = std::max(0, pixels);
+    invalidate();
+}
+
+void WholeRowsLayout::SetRowHeight(int pixels)
+{
+    rowHeight_ = std::max(1, pixels);
     invalidate();
 }
 

@@ -60,8 +60,10 @@ public:
     ~WholeRowsLayout() override;
 
     void SetMinimumRows(int rows);
-    // What the view shows above its rows (a table's header), in pixels.
-    void SetHeaderHeight(int pixels);
+    // What the view is high beyond its rows and frame (a table's header and scroll bar), in pixels.
+    void SetHeightBesideRows(int pixels);
+    // A row's height, when the view's font changed.
+    void SetRowHeight(int pixels);
     // The view's height for that many rows, its frame and header included.
     int HeightForRows(int rows) const;
 

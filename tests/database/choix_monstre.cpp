@@ -161,7 +161,7 @@ TEST_F(Chooser, CaptionBoundsAndLabels)
     EXPECT_NE(form.Edit11->palette().color(QPalette::Active, QPalette::Text), red);
     // Whole rows only, under the header.
     const int inner = form.ListBoxMonstres->height() - 2 * form.ListBoxMonstres->frameWidth()
-        - form.ListBoxMonstres->HeaderHeight();
+        - form.ListBoxMonstres->HeightBesideRows();
     EXPECT_EQ(inner % form.ListBoxMonstres->RowHeight(), 0);
 }
 

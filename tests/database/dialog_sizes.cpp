@@ -46,7 +46,7 @@ const Dialog Dialogs[] = {
     {"chooser", [] { return std::make_unique<TFormChoixMonstre>(); },
         [](platform::Form& f) { return Chooser(f).ListBoxMonstres; },
         [](platform::Form& f) { return Chooser(f).ListBoxMonstres->RowHeight(); },
-        [](platform::Form& f) { return Chooser(f).ListBoxMonstres->HeaderHeight(); },
+        [](platform::Form& f) { return Chooser(f).ListBoxMonstres->HeightBesideRows(); },
         [](platform::Form& f) {
             TFormChoixMonstre& c = Chooser(f);
             return std::vector<Anchored>{{c.BitBtnOk, false}, {c.BitBtnAbandon, false}, {c.BitBtnAide, false}};
@@ -57,7 +57,7 @@ const Dialog Dialogs[] = {
         },
         [](platform::Form& f) {
             TFormChoixMonstre& c = Chooser(f);
-            return std::vector<QWidget*>{c.BitBtnOk};
+            return std::vector<QWidget*>{c.GroupBoxFiltre, c.BitBtnOk};
         },
         [](platform::Form& f) { return Chooser(f).BitBtnHasard; }},
     {"database editor", [] { return std::make_unique<TFormConfigMonstres>(); },
@@ -128,6 +128,8 @@ TEST_F(GrowingDialogs, TheListTakesTheRoomInWholeRowsTheButtonsKeepTheirCorners)
         const int rows = Rows(d, *form);
         std::vector<QSize> corners;
         for (const Anchored& a : d.buttons(*form)) corners.push_back(ToCorner(*form, a));
+        std::vector<int> boxWidths;
+        for (QLineEdit* box : d.boxes(*form)) boxWidths.push_back(box->width());
 
         const int rowHeight = d.rowHeight(*form);
         form->resize(form->size() + QSize(300, 10 * rowHeight));
@@ -140,7 +142,9 @@ TEST_F(GrowingDialogs, TheListTakesTheRoomInWholeRowsTheButtonsKeepTheirCorners)
         for (std::size_t i = 0; i < buttons.size(); ++i)
             EXPECT_EQ(ToCorner(*form, buttons[i]), corners[i]) << buttons[i].button->objectName().toStdString();
         // The boxes widen with it.
-        for (QLineEdit* box : d.boxes(*form)) EXPECT_GT(box->width(), 190) << box->objectName().toStdString();
+        const std::vector<QLineEdit*> boxes = d.boxes(*form);
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            EXPECT_GT(boxes[i]->width(), boxWidths[i]) << boxes[i]->objectName().toStdString();
         form->hide();
     }
 }

@@ -290,6 +290,19 @@ TEST_F(BestiaryForm, FiltersSearchAndColumnsAreRememberedFromOneRunToTheNext)
     next.hide();
     next.FormActivate();
     EXPECT_EQ(Shown(next), shown);
+
+    // Under another font, the widths left would not fit it: they are made again, the sort kept.
+    struct FontKept {
+        const QFont font = QApplication::font();
+        ~FontKept() { QApplication::setFont(font); }
+    } kept;
+    QFont large = kept.font;
+    large.setPointSize(kept.font.pointSize() + 8);
+    QApplication::setFont(large);
+    TFormChoixMonstre larger;
+    EXPECT_GT(larger.ListBoxMonstres->horizontalHeader()->sectionSize(1), header->sectionSize(1));
+    EXPECT_NE(larger.ListBoxMonstres->horizontalHeader()->sectionSize(0), 211);
+    EXPECT_EQ(larger.ListBoxMonstres->horizontalHeader()->sortIndicatorSection(), static_cast<int>(BestiaryColumn::Xp));
 }
 
 TEST(BestiaryFont, RowsAreAsHighAsTheFontNeedsAndWhole)
@@ -310,9 +323,14 @@ TEST(BestiaryFont, RowsAreAsHighAsTheFontNeedsAndWhole)
         TTableMonstres& list = *c.ListBoxMonstres;
         EXPECT_GE(list.RowHeight(), QFontMetrics(list.font()).height()) << points;
         EXPECT_EQ(list.rowHeight(0), list.RowHeight()) << points;
-        const int inner = list.height() - 2 * list.frameWidth() - list.HeaderHeight();
+        const int inner = list.height() - 2 * list.frameWidth() - list.HeightBesideRows();
         EXPECT_EQ(inner % list.RowHeight(), 0) << points;
         EXPECT_GE(list.horizontalHeader()->height(), QFontMetrics(list.font()).height()) << points;
+        // Up to a 16-point font, it fits a screen of 1366 x 768 with its title bar.
+        if (points <= 16) {
+            EXPECT_LE(c.minimumWidth(), 1366) << points;
+            EXPECT_LE(c.minimumHeight(), 768 - 28) << points;
+        }
         c.hide();
     }
 }
@@ -331,10 +349,12 @@ TEST_F(BestiaryForm, TheKeyboardGoesInVisualOrderAndEveryControlIsNamed)
     std::vector<QWidget*> expected{
         form.EditRecherche, form.EditClimat, form.EditTresor, form.EditPXMin, form.EditPXMax};
     for (QToolButton* b : form.ChoiceButtons) expected.push_back(b);
-    for (QWidget* w : std::initializer_list<QWidget*>{form.MaskEditMin, form.MaskEditMax, form.BitBtnFiltrer,
-             form.ListBoxMonstres, form.BitBtnEffacerFiltres, form.BitBtnHasard})
+    for (QWidget* w :
+        std::initializer_list<QWidget*>{form.BitBtnEffacerFiltres, form.ListBoxMonstres, form.BitBtnHasard})
         expected.push_back(w);
     for (QLineEdit* e : form.FieldEdits) expected.push_back(e);
+    for (QWidget* w : std::initializer_list<QWidget*>{form.MaskEditMin, form.MaskEditMax, form.BitBtnFiltrer})
+        expected.push_back(w);
     // OK is off while nothing is selected.
     expected.push_back(form.BitBtnAbandon);
     expected.push_back(form.BitBtnAide);
