@@ -1,5 +1,7 @@
 #include "database/UnitChoixMonstre.h"
 
+#include "database/SearchBox.h"
+
 #include "common/Errors.h"
 #include "common/FieldStrings.h"
 #include "common/FrenchOrder.h"
@@ -193,22 +195,8 @@ void TFormChoixMonstre::FormCreate()
     };
 
     // The search box first: it comes before the list in the tab order.
-    EditRecherche = new QLineEdit(this);
-    EditRecherche->setObjectName("EditRecherche");
-    EditRecherche->setPlaceholderText(Q("Nom ou partie du nom"));
-    EditRecherche->setClearButtonEnabled(true);
-    // Room for the whole placeholder whatever the font: the box's hint is 17 "x" with its
-    // margins and frame; a pixel each side for the letters' bearings.
-    const auto roomForPlaceholder = [](QLineEdit* box) {
-        const QFontMetrics metrics = box->fontMetrics();
-        box->setMinimumWidth(box->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'))
-            + metrics.horizontalAdvance(box->placeholderText()) + 2);
-    };
-    roomForPlaceholder(EditRecherche);
-    platform::ApplyTextLimit(*EditRecherche);
+    EditRecherche = MakeSearchBox(this, &LabelRecherche);
     EditRecherche->installEventFilter(this);
-    LabelRecherche = label("&Rechercher\u00a0:", EditRecherche);
-    LabelRecherche->setObjectName("LabelRecherche");
 
     // The filters on what the database holds.
     EditClimat = new QLineEdit(this);
@@ -217,7 +205,7 @@ void TFormChoixMonstre::FormCreate()
     EditClimat->setClearButtonEnabled(true);
     platform::ApplyTextLimit(*EditClimat);
     EditClimat->setAccessibleName(Q("Climat ou terrain"));
-    roomForPlaceholder(EditClimat);
+    FitPlaceholder(*EditClimat);
     QLabel* labelClimat = label("C&limat / terrain\u00a0:", EditClimat);
     EditTresor = new QLineEdit(this);
     EditTresor->setObjectName("EditTresor");
@@ -548,7 +536,7 @@ std::vector<int> TFormChoixMonstre::Filtered()
 {
     // A letter outside the code page is in no name, nor in any climate.
     for (const QLineEdit* box : {EditRecherche, EditClimat})
-        if (ToQ(FromQ(box->text())) != box->text()) return {};
+        if (!SearchedText(*box)) return {};
     return bestiary_.Shown(filter_, column_, descending_);
 }
 
