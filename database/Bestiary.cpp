@@ -186,6 +186,7 @@ bool Bestiary::Read(const std::vector<std::string>& lines)
     for (int i : byName) folded_.AppendSortKey(keys_[static_cast<std::size_t>(i)]);
     searched_.clear();
     matches_.clear();
+    found_.clear();
     climates_.clear();
     treasures_.clear();
     xps_.clear();
@@ -267,9 +268,13 @@ const std::vector<std::uint8_t>& Bestiary::SearchMatches(const std::string& key)
     if (!matches_.empty() && key == searched_) return matches_;
     searched_ = key;
     matches_.assign(lines_.size(), 0);
+    found_.clear();
     const std::vector<int>& byName = orders_[static_cast<std::size_t>(BestiaryColumn::Name)];
-    for (int position : folded_.Find(key))
-        matches_[static_cast<std::size_t>(byName[static_cast<std::size_t>(position)])] = 1;
+    for (int position : folded_.Find(key)) {
+        const int line = byName[static_cast<std::size_t>(position)];
+        matches_[static_cast<std::size_t>(line)] = 1;
+        found_.push_back(line);
+    }
     return matches_;
 }
 
@@ -408,6 +413,18 @@ std::vector<int> Bestiary::Shown(const BestiaryFilter& filter, BestiaryColumn co
         return true;
     };
     std::vector<int> shown;
+    if (names && column == BestiaryColumn::Name) {
+        // In order of name, the names found are the rows already: no walk over the others.
+        shown.reserve(found_.size());
+        if (descending) {
+            for (auto it = found_.rbegin(); it != found_.rend(); ++it)
+                if (passes(*it)) shown.push_back(*it);
+        } else {
+            for (int i : found_)
+                if (passes(i)) shown.push_back(i);
+        }
+        return shown;
+    }
     shown.reserve(order.size());
     if (descending) {
         for (auto it = order.rbegin(); it != order.rend(); ++it)

@@ -97,6 +97,7 @@ private:
     std::array<std::vector<int>, BestiaryColumnCount> orders_; // empty until asked for
     std::string searched_;
     std::vector<std::uint8_t> matches_; // per line: its name holds searched_
+    std::vector<int> found_; // the lines whose name holds searched_, in order of name
     std::vector<std::string> climates_; // folded
     std::vector<std::uint32_t> treasures_; // a bit per letter
     std::vector<std::optional<long long>> xps_;

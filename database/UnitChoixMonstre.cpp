@@ -818,6 +818,14 @@ void TFormChoixMonstre::SelectRow(int row)
 int TFormChoixMonstre::FindFrom(const std::string& searchKey, int from) const
 {
     const std::vector<int>& rows = model_->rows();
+    if (column_ == BestiaryColumn::Name && !descending_) {
+        // In order of name: the first name at or after the key.
+        const auto start = rows.begin() + std::clamp<std::ptrdiff_t>(from, 0, static_cast<std::ptrdiff_t>(rows.size()));
+        const auto it = std::lower_bound(
+            start, rows.end(), searchKey, [this](int i, const std::string& k) { return bestiary_.NameKey(i) < k; });
+        if (it == rows.end() || bestiary_.NameKey(*it).compare(0, searchKey.size(), searchKey) != 0) return -1;
+        return static_cast<int>(it - rows.begin());
+    }
     for (std::size_t r = static_cast<std::size_t>(std::max(0, from)); r < rows.size(); ++r)
         if (bestiary_.NameKey(rows[r]).compare(0, searchKey.size(), searchKey) == 0) return static_cast<int>(r);
     return -1;

@@ -195,10 +195,18 @@ TEST_F(BestiaryTest, EachFilterAndTheirCombination)
             {"Élan"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Shown(c.filter), c.shown) << c.what;
-    // The filters hold in any column's order.
+    // The filters hold in any column's order, either way.
     BestiaryFilter forests;
     forests.climate = "foret";
     EXPECT_EQ(Shown(forests, BestiaryColumn::Xp, true), (Names{"araignée géante", "Dryade", "Élan", "Cerf"}));
+    BestiaryFilter named;
+    named.search = "e";
+    EXPECT_EQ(Shown(named), (Names{"araignée géante", "Cerf", "Dragon bleu", "Dryade", "Élan", "Éléphant"}));
+    EXPECT_EQ(Shown(named, BestiaryColumn::Name, true),
+        (Names{"Éléphant", "Élan", "Dryade", "Dragon bleu", "Cerf", "araignée géante"}));
+    named.choices[static_cast<std::size_t>(ChoiceField::Frequency)] = {"Commune"};
+    EXPECT_EQ(Shown(named, BestiaryColumn::Name, true), (Names{"Élan", "Cerf"}));
+    EXPECT_EQ(Shown(named, BestiaryColumn::Xp), (Names{"Cerf", "Élan"}));
 }
 
 TEST_F(BestiaryTest, ChoicesListTheValuesHeldOnceInFrenchOrder)

@@ -136,6 +136,33 @@ TEST_F(BestiaryForm, ColumnsShowTheMonsterAndAHeaderClickSortsThenReverses)
     form.hide();
 }
 
+TEST_F(BestiaryForm, TypingANamesFirstLettersFindsItInTheOrderShown)
+{
+    struct Case {
+        BestiaryColumn column;
+        bool descending;
+        const char* typed;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {BestiaryColumn::Name, false, "d", "Dragon bleu"},
+        {BestiaryColumn::Name, false, "dry", "Dryade"},
+        {BestiaryColumn::Name, true, "d", "Dryade"},
+        {BestiaryColumn::Xp, false, "d", "Dryade"}, // 120 XP before 7 000
+        {BestiaryColumn::Xp, true, "d", "Dragon bleu"},
+        {BestiaryColumn::Level, false, "el", "Élan"},
+    };
+    for (const Case& c : cases) {
+        TFormChoixMonstre f; // a word of its own
+        f.AllMonsters = Database();
+        f.FormActivate();
+        f.SortBy(c.column, c.descending);
+        f.ListBoxMonstres->keyboardSearch(QString::fromUtf8(c.typed));
+        ASSERT_GE(f.SelectedRow(), 0) << c.typed;
+        EXPECT_EQ(platform::Cp1252ToUtf8(GetField(f.ShownLine(f.SelectedRow()), 0)), c.selected) << c.typed;
+    }
+}
+
 TEST_F(BestiaryForm, TheCountFollowsEveryFilter)
 {
     auto count = [this] { return form.LabelCompte->text().toStdString(); };
