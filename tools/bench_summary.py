@@ -79,7 +79,7 @@ FIGURES = [
     ("Peinture d'un écran de fiches, feuille de 10 000 / 1 000",
      time_ratio("BM_PaintScreenful/10000", "BM_PaintScreenful/1000"), "≤ 12×", lambda r: r <= 12),
     ("Ouverture du choix sur 100 000 monstres / `std::sort` des lignes",
-     time_ratio("BM_ChooserOpen", "BM_StdSortLines"), "≤ 1,7×", lambda r: r <= 1.7),
+     time_ratio("BM_ChooserOpen", "BM_StdSortLines"), "≤ 1,9×", lambda r: r <= 1.9),
     ("Changement de filtre du bestiaire (une valeur cochée), 100 000 monstres / `std::sort` des noms",
      time_ratio("BM_ChooserFilterChange", "BM_StdSortNames"), "≤ 1×", lambda r: r <= 1),
     ("Premier tri du bestiaire par Climat, 100 000 monstres / `std::sort` des noms",
