@@ -460,6 +460,25 @@ bool Registry::keyExists(const std::string& key) const
     return parts && FindKey(toRead(scratch), FullName(root_, *parts, parts->size())) != nullptr;
 }
 
+bool Registry::isEmptyKey(const std::string& key) const
+{
+    const auto parts = KeyParts(key);
+    if (!parts || parts->empty()) return false;
+    std::optional<RegistryContent> scratch;
+    const RegistryContent& store = toRead(scratch);
+    const std::string name = Folded(FullName(root_, *parts, parts->size()));
+    const Key* found = nullptr;
+    for (const Key& k : store.keys) {
+        const std::string folded = Folded(k.name);
+        if (folded == name)
+            found = &k;
+        else if (folded.size() > name.size() && folded.compare(0, name.size(), name) == 0
+            && folded[name.size()] == '\\')
+            return false;
+    }
+    return found && found->values.empty() && found->kept.empty();
+}
+
 bool Registry::deleteKey(const std::string& key)
 {
     const auto parts = KeyParts(key);

@@ -67,6 +67,8 @@ public:
     bool hasCurrentKey() const { return current_.has_value(); }
 
     bool keyExists(const std::string& key) const;
+    // True when the key exists and holds nothing: no value, no kept line, no key below it.
+    bool isEmptyKey(const std::string& key) const;
     // Deletes the key with all its sub-keys; false when it does not exist or cannot be deleted.
     bool deleteKey(const std::string& key);
 
