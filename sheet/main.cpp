@@ -17,7 +17,7 @@ const char* const Usage = "Utilisation : Quelor [FICHIER.mst]\n"
                           "  --help        affiche cette aide\n"
                           "  --version     affiche la version\n"
                           "\n"
-                          "Réglages (fichiers récents, dossiers, tailles des fenêtres) : ~/.config/Quelor.conf\n"
+                          "Réglages (fichiers récents, dossiers, tailles des fenêtres) : ~/.config/quelor/Quelor.conf\n"
                           "Remarques et suggestions : " QUELOR_CONTACT "\n";
 const char* const Version = "Quelor 98 version " QUELOR_VERSION_TEXT "\n";
 

@@ -73,7 +73,8 @@ TEST(Switches, OneVersionTheLicenceAndOneAddressEverywhere)
         EXPECT_TRUE(
             Start(program, {QStringLiteral("--help")}).out.contains(QStringLiteral("atelier.quelor@example.org")));
     }
-    EXPECT_TRUE(Start(QUELOR_EXECUTABLE, {QStringLiteral("--help")}).out.contains(QStringLiteral("~/.config/")));
+    EXPECT_TRUE(Start(QUELOR_EXECUTABLE, {QStringLiteral("--help")})
+                    .out.contains(QStringLiteral("~/.config/quelor/Quelor.conf")));
 }
 
 // "Quelor --verison" opened a sheet of that name, or said none was found. A word that starts with
