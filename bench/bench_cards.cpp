@@ -6,6 +6,7 @@
 #include "platform/FixedMetricsCanvas.h"
 #include "sheet/Cards.h"
 #include "sheet/SheetDocument.h"
+#include "sheet/Zones.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -122,6 +123,53 @@ void BM_HitTest(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HitTest)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanosecond);
+
+// Opening a sheet (the document made of its lines, then its first layout pass): 100 000 cards
+// alone (0), and the same cards in that many zones, a header with a note of two lines for every
+// other zone.
+void BM_OpenAndLayOut(benchmark::State& state)
+{
+    const platform::Lines cards = MakeSheet(100000);
+    const auto zones = static_cast<std::size_t>(state.range(0));
+    platform::Lines sheet;
+    sheet.reserve(cards.size() + zones);
+    for (std::size_t k = 0; k < cards.size(); ++k) {
+        if (zones > 0 && k % (cards.size() / zones) == 0) {
+            const std::size_t zone = k / (cards.size() / zones);
+            sheet.push_back(ZoneLine("Salle " + std::to_string(zone), zone % 2 ? "Froide\x1eHumide" : ""));
+        }
+        sheet.push_back(cards[k]);
+    }
+    platform::FixedMetricsCanvas canvas(96);
+    for (auto _ : state) {
+        SheetDocument document;
+        document.Reset(sheet);
+        CardArea area = document.LayOut(canvas);
+        benchmark::DoNotOptimize(area);
+    }
+}
+BENCHMARK(BM_OpenAndLayOut)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A zone put at the top of a sheet without zones, then taken away, each with its layout pass:
+// every card joins it, but none looks different.
+void BM_ZoneOverEveryCard(benchmark::State& state)
+{
+    SheetDocument document;
+    document.Reset(MakeSheet(static_cast<int>(state.range(0))));
+    platform::FixedMetricsCanvas canvas(96);
+    document.LayOut(canvas);
+    bool add = true;
+    for (auto _ : state) {
+        if (add)
+            document.Apply(NewZoneChange(document.Lines(), 0, "Crypte"));
+        else
+            document.Undo();
+        CardArea area = document.LayOut(canvas);
+        benchmark::DoNotOptimize(area);
+        add = !add;
+    }
+}
+BENCHMARK(BM_ZoneOverEveryCard)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "encounters/EncounterCommands.h"
 
 #include "common/DataFiles.h"
+#include "common/Numbers.h"
 #include "common/Backup.h"
 #include "encounters/EncounterDraw.h"
 #include "encounters/UnitConfigTables.h"
@@ -13,9 +14,10 @@
 #include <QLineEdit>
 
 bool RunEncounterDraw(TFormTable& form, const platform::Lines& encounterTables, const TMonsterDatabase& database,
-    platform::Lines& drawn, std::size_t onSheet, std::size_t maxLines, std::string* status)
+    platform::Lines& drawn, std::size_t onSheet, std::size_t maxLines, std::string* status, DrawSpan* span)
 {
     if (status) status->clear();
+    if (span) *span = DrawSpan{};
     form.Tables = encounterTables;
     if (form.ShowModal() != platform::ModalResult::OK || form.OpeningCancelled()) return false;
     const std::string region = form.SelectedRegion();
@@ -49,6 +51,9 @@ bool RunEncounterDraw(TFormTable& form, const platform::Lines& encounterTables, 
     if (const std::string unknown = UnknownMonstersText(report); !unknown.empty()) platform::ShowMessage(unknown);
     if (finished && !report.nothingMet.empty()) platform::ShowMessage(report.nothingMet);
     if (status) *status = DrawStatusText(report) + (finished ? "" : platform::Ansi(", tirage interrompu"));
+    if (span && form.RadioGroupChoix->ItemIndex() != 0)
+        *span = DrawSpan{true, StrToInt(platform::FromQ(form.EditDebut->text())),
+            StrToInt(platform::FromQ(form.EditFin->text())), finished};
     return true;
 }
 

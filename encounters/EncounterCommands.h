@@ -22,9 +22,15 @@ class TFormConfigTables;
 // passed over those encounters), one the monsters met that the database lacks, and a draw that
 // met nothing says so. status, when given, receives the sentence for the status bar ("4 rencontres
 // ajoutées"); it is emptied when the dialog was not confirmed.
+// What a timed draw covered, for the trip's log: its days, and whether it ran to its end.
+struct DrawSpan {
+    bool timed = false; // a draw by time that was not cancelled
+    long long first = 0, last = 0;
+    bool finished = false;
+};
 bool RunEncounterDraw(TFormTable& form, const platform::Lines& encounterTables, const TMonsterDatabase& database,
     platform::Lines& drawn, std::size_t onSheet = 0, std::size_t maxLines = std::numeric_limits<std::size_t>::max(),
-    std::string* status = nullptr);
+    std::string* status = nullptr, DrawSpan* span = nullptr);
 
 // Fills the editor with a copy of the tables and shows it; on OK the tables become the
 // editor's, Quelor.Dat in the program directory is backed up and rewritten. Throws EFCreateError

@@ -90,6 +90,21 @@ public:
     virtual bool saveFile(FileDialogRequest& request) = 0;
     // The standard one-line input box; value in and out.
     virtual bool inputQuery(const std::string& title, const std::string& prompt, std::string& value) = 0;
+    // An input box for a text of several lines (a note): value in and out, its lines separated by
+    // "\n". A service without one declines.
+    virtual bool textQuery(const std::string& title, const std::string& prompt, std::string& value)
+    {
+        (void)title, (void)prompt, (void)value;
+        return false;
+    }
+    // An input box that offers a list: index (into items) in and out. A service without one
+    // declines, as does any with an empty list.
+    virtual bool itemQuery(
+        const std::string& title, const std::string& prompt, const std::vector<std::string>& items, int& index)
+    {
+        (void)title, (void)prompt, (void)items, (void)index;
+        return false;
+    }
     // Opens the help file at a context string, in a help window.
     virtual void help(const std::string& helpFile, const std::string& context) = 0;
     // Shows a form modally: runs its FormActivate, then waits for its modal result.

@@ -275,7 +275,7 @@ bool EndsAsPdf(const std::string& nativePath)
 
 } // namespace
 
-void PrinterService::endDoc(Progress* progress)
+void PrinterService::endDoc(Progress* progress, const std::function<void(const std::string&)>& finishPdf)
 {
     if (!printing_) return;
     Device& current = *device_;
@@ -301,6 +301,7 @@ void PrinterService::endDoc(Progress* progress)
             // The engine says nothing when a write fails (a full disk): a PDF that does not end
             // with its end mark is cut short, and must not replace anything.
             if (!EndsAsPdf(staged->temporaryPath())) throw PdfNotWritten(target, staged->temporaryPath());
+            if (finishPdf) finishPdf(staged->temporaryPath());
             staged->commit(); // EFCreateError; the temporary file goes with it
             pdfFileName_ = target;
             return;

@@ -75,8 +75,9 @@ public:
     void newPage();
     // Copies made by repeating the pages are drawn here; progress is told of each page of the
     // job, every copy counted and the first copy's pages done (ECancelled when it answers to
-    // stop, the job left to abort).
-    void endDoc(Progress* progress = nullptr);
+    // stop, the job left to abort). A PDF file, once whole, is given to finishPdf (its path, beside
+    // the target) before it is put in place.
+    void endDoc(Progress* progress = nullptr, const std::function<void(const std::string&)>& finishPdf = {});
     void abort();
     bool printing() const { return printing_; }
     // True during a job whose copies the device makes; otherwise endDoc repeats the pages.

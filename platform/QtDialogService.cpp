@@ -7,6 +7,8 @@
 #include "platform/Text.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -284,6 +286,50 @@ bool QtDialogService::inputQuery(const std::string& title, const std::string& pr
     if (dialog.exec() != QDialog::Accepted) return false;
     value = FieldFromQ(dialog.textValue()); // a name that goes into a record
     return true;
+}
+
+bool QtDialogService::textQuery(const std::string& title, const std::string& prompt, std::string& value)
+{
+    QInputDialog dialog(DialogParent());
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setOption(QInputDialog::UsePlainTextEditForTextInput);
+    dialog.setWindowTitle(ToQ(title));
+    dialog.setLabelText(ToQ(prompt));
+    dialog.setTextValue(ToQ(value));
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Annuler"));
+    if (auto* text = dialog.findChild<QPlainTextEdit*>()) {
+        text->setMinimumSize(420, 8 * text->fontMetrics().lineSpacing());
+        text->setTabChangesFocus(true); // Tab reaches OK; Enter starts a new line of the note
+    }
+    if (dialog.exec() != QDialog::Accepted) return false;
+    value = FromQ(dialog.textValue());
+    return true;
+}
+
+bool QtDialogService::itemQuery(
+    const std::string& title, const std::string& prompt, const std::vector<std::string>& items, int& index)
+{
+    if (items.empty()) return false;
+    QStringList texts;
+    for (const std::string& item : items) texts << ToQ(item);
+    QInputDialog dialog(DialogParent());
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setComboBoxItems(texts);
+    dialog.setComboBoxEditable(false);
+    dialog.setWindowTitle(ToQ(title));
+    dialog.setLabelText(ToQ(prompt));
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Annuler"));
+    auto* box = dialog.findChild<QComboBox*>();
+    if (box) {
+        box->setCurrentIndex(std::clamp(index, 0, static_cast<int>(items.size()) - 1));
+        box->setMinimumWidth(std::max(320, dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 100));
+    }
+    if (dialog.exec() != QDialog::Accepted) return false;
+    // By place, not by text: two zones may share a name.
+    index = box ? box->currentIndex() : static_cast<int>(texts.indexOf(dialog.textValue()));
+    return index >= 0 && index < static_cast<int>(items.size());
 }
 
 void QtDialogService::help(const std::string& helpFile, const std::string& context) { OpenHelp(helpFile, context); }

@@ -19,6 +19,9 @@ public:
     bool openFile(FileDialogRequest& request) override;
     bool saveFile(FileDialogRequest& request) override;
     bool inputQuery(const std::string& title, const std::string& prompt, std::string& value) override;
+    bool textQuery(const std::string& title, const std::string& prompt, std::string& value) override;
+    bool itemQuery(const std::string& title, const std::string& prompt, const std::vector<std::string>& items,
+        int& index) override;
     void help(const std::string& helpFile, const std::string& context) override;
     ModalResult showModal(Form& form) override;
     bool browseFolder(FolderBrowserRequest& request) override; // the folder browser (FolderBrowser.h)

@@ -2,6 +2,7 @@
 
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
+#include "common/NightLine.h"
 #include "common/Numbers.h"
 #include "common/RecordView.h"
 #include "platform/Cp1252.h"
@@ -10,9 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 using platform::fsBold;
+using platform::fsItalic;
 using platform::fsUnderline;
 
 namespace {
@@ -32,7 +35,7 @@ struct Labels {
                 taille = "Taille~:", xp = "XP~:", pv = "PV~:", cuivre = platform::Ansi("~pièces de cuivre"),
                 argent = platform::Ansi("~pièces d'argent"), orPieces = platform::Ansi("~pièces d'or"),
                 platine = platform::Ansi("~pièces de platine ou d'électrum"), gemmes = " Gemmes", art = "~objets~d'art",
-                magiques = " Objets Magiques~: ";
+                magiques = " Objets Magiques~: ", note = "Note~:";
 };
 
 const Labels& L()
@@ -70,12 +73,75 @@ std::string Join(std::initializer_list<std::string_view> parts)
 
 std::string Spaced(std::string_view value) { return Join({" ", value, " "}); }
 
-// One monster's six rows from (margin, y); y ends at the top of the last row.
-void LayoutBlock(platform::Canvas& canvas, const PageSize& page, const std::string& line, int& y)
+// The lines of a note from the top of the row at y, the first after its label, one line height
+// apart as a paragraph's; y ends at the top of the last. Each line wraps between the margins.
+void LayoutNote(
+    platform::Canvas& canvas, const PageSize& page, std::string_view stored, const std::string& label, int& x, int& y)
+{
+    const std::string text = NoteText(stored);
+    std::string_view rest = text;
+    bool firstLine = true;
+    for (;;) {
+        const std::size_t end = rest.find('\n');
+        const std::string line(rest.substr(0, end));
+        if (firstLine && !label.empty()) {
+            WriteLabelledText(canvas, page, x, y, Regular, label, " " + line);
+        } else {
+            SetFont(canvas, Regular);
+            WrappedTextOut(canvas, page_layout::Margin, x, y, page.width - page_layout::Margin, line);
+        }
+        firstLine = false;
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+        SetFont(canvas, Regular);
+        y += LineHeight(canvas);
+        x = page_layout::Margin;
+    }
+}
+
+// A zone's heading: its name in large bold type over a rule, its note, its totals; y ends at the
+// top of the last row.
+void LayoutZone(platform::Canvas& canvas, const PageSize& page, const RecordView& f, const std::string& totals, int& y)
+{
+    const int left = page_layout::Margin, right = page.width - page_layout::Margin;
+    int x = left;
+    SetCanvasFont(canvas, page_layout::FontName, page_layout::ZoneFontSize, Bold);
+    WrappedTextOut(canvas, left, x, y, right, std::string(f.Name()));
+    const int lh = LineHeight(canvas);
+    const int rule = y + lh + lh / 4;
+    if (DrawingEnabled) {
+        canvas.moveTo(left, rule);
+        canvas.lineTo(right, rule);
+    }
+    RowStep(canvas, x, y);
+    if (NoteText(f.Note()).empty() && totals.empty()) return;
+    if (!NoteText(f.Note()).empty()) {
+        LayoutNote(canvas, page, f.Note(), {}, x, y);
+        if (!totals.empty()) {
+            SetFont(canvas, Regular);
+            RowStep(canvas, x, y);
+        }
+    }
+    if (!totals.empty()) {
+        SetFont(canvas, fsItalic);
+        WrappedTextOut(canvas, left, x, y, right, totals);
+    }
+    SetFont(canvas, Regular);
+}
+
+// One monster's six rows from (margin, y), under its night line when it opens a night and over
+// its note when it has one; y ends at the top of the last row.
+void LayoutBlock(platform::Canvas& canvas, const PageSize& page, const std::string& line,
+    const std::optional<std::string>& night, int& y)
 {
     const RecordView f(line);
     const Labels& l = L();
     int x = page_layout::Margin;
+    if (night) {
+        SetFont(canvas, Bold | fsItalic);
+        WrappedTextOut(canvas, x, x, y, page.width - page_layout::Margin, *night);
+        RowStep(canvas, x, y);
+    }
     auto labelled = [&](unsigned style, const std::string& label, const std::string& value) {
         WriteLabelledText(canvas, page, x, y, style, label, value);
     };
@@ -128,6 +194,11 @@ void LayoutBlock(platform::Canvas& canvas, const PageSize& page, const std::stri
 
     // 6: the hit points; their double spaces print as one.
     labelled(Bold, l.pv, Join({" ", f.HitPoints()}));
+
+    if (!NoteText(f.Note()).empty()) {
+        RowStep(canvas, x, y);
+        LayoutNote(canvas, page, f.Note(), l.note, x, y);
+    }
 }
 
 // The magic items as printed: a line may break after the ";" between two items, never before
@@ -176,7 +247,8 @@ std::string TreasureText(const std::string& line)
     return text;
 }
 
-int LayoutPage(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page, int first, int last)
+int LayoutPage(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page, int first, int last,
+    const PrintOptions& options)
 {
     int result = static_cast<int>(sheet.size()) - 1;
     canvas.setBrushColor(platform::clWhite);
@@ -188,20 +260,45 @@ int LayoutPage(platform::Canvas& canvas, const platform::Lines& sheet, const Pag
     int y = page_layout::Margin;
     first = std::max(first, 0);
     last = std::min(last, result);
+    bool placed = false; // a zone or a card is on the page
+    bool afterZone = false; // the block above is a zone's heading
     for (int i = first; i <= last; ++i) {
-        LayoutBlock(canvas, page, sheet[static_cast<std::size_t>(i)], y);
+        const std::size_t at = static_cast<std::size_t>(i);
+        const std::string& line = sheet[at];
+        const RecordView f(line);
+        if (f.IsZone()) {
+            if (options.zonePerPage && placed) {
+                result = i - 1;
+                break;
+            }
+            LayoutZone(canvas, page, f, options.zoneTotals ? options.zoneTotals(at) : std::string(), y);
+        } else if (f.IsParty()) {
+            SetFont(canvas, Bold);
+            int x = page_layout::Margin;
+            WrappedTextOut(canvas, x, x, y, page.width - page_layout::Margin, std::string(f.Name()));
+        } else {
+            // Only a timed card may open a night.
+            const std::optional<std::string> night = f.EncounterTime().empty()
+                ? std::nullopt
+                : NightLineBefore(at > 0 ? std::string_view(sheet[at - 1]) : "", line);
+            LayoutBlock(canvas, page, line, night, y);
+        }
         // Only the top of the last row counts: a row starting exactly on the bottom edge stays.
         if (page.height < y) {
-            result = i - 1;
+            // A heading goes on with its first card, unless it opens the page; a zone without
+            // cards is whole on its own.
+            result = afterZone && f.IsCard() && i - 1 > first ? i - 2 : i - 1;
             break;
         }
+        placed = placed || !f.IsParty();
+        afterZone = f.IsZone();
         y += 3 * LineHeight(canvas);
     }
     return result;
 }
 
 platform::Lines Paginate(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page,
-    const std::function<void()>& beforePage, platform::Progress* progress)
+    const std::function<void()>& beforePage, platform::Progress* progress, const PrintOptions& options)
 {
     MeasuringPass measuring;
     const int count = static_cast<int>(sheet.size());
@@ -210,7 +307,7 @@ platform::Lines Paginate(platform::Canvas& canvas, const platform::Lines& sheet,
     do {
         platform::Advance(progress, static_cast<std::size_t>(first), static_cast<std::size_t>(count));
         if (beforePage) beforePage();
-        int last = LayoutPage(canvas, sheet, page, first, count - 1);
+        int last = LayoutPage(canvas, sheet, page, first, count - 1, options);
         // A block taller than the page still takes the page: the next one starts after it.
         if (last < first && first < count) last = first;
         pages.push_back(PageEntry(first, last));
@@ -225,4 +322,41 @@ void ReadPageEntry(const std::string& entry, int& first, int& last)
 {
     first = StrToInt(GetField(entry, 0));
     last = StrToInt(GetField(entry, 1));
+}
+
+std::vector<OutlineItem> ZoneOutline(
+    const platform::Lines& sheet, const platform::Lines& pages, std::size_t first, std::size_t last)
+{
+    std::vector<OutlineItem> items;
+    for (std::size_t n = first; n <= last && n < pages.size(); ++n) {
+        int from = 0, to = -1;
+        ReadPageEntry(pages[n], from, to);
+        for (int i = std::max(from, 0); i <= to && static_cast<std::size_t>(i) < sheet.size(); ++i) {
+            const RecordView f(sheet[static_cast<std::size_t>(i)]);
+            if (f.IsZone()) items.push_back({std::string(f.Name()), static_cast<int>(n - first)});
+        }
+    }
+    return items;
+}
+
+std::vector<PageCards> CardsOfPages(const platform::Lines& sheet, const platform::Lines& pages)
+{
+    std::vector<PageCards> cards;
+    std::size_t before = 0; // cards on the pages before
+    std::size_t next = 0; // the first line not yet walked
+    for (const std::string& entry : pages) {
+        int from = 0, to = -1;
+        ReadPageEntry(entry, from, to);
+        PageCards page;
+        for (std::size_t i = std::max<std::size_t>(next, static_cast<std::size_t>(std::max(from, 0)));
+             static_cast<int>(i) <= to && i < sheet.size(); ++i) {
+            if (!RecordView(sheet[i]).IsCard()) continue;
+            ++before;
+            if (page.first == 0) page.first = before;
+            page.last = before;
+        }
+        next = static_cast<std::size_t>(std::max(to + 1, 0));
+        cards.push_back(page);
+    }
+    return cards;
 }

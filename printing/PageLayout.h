@@ -1,13 +1,18 @@
 #pragma once
-// The printed sheet: one block of text rows per monster, blocks down the page, a block that would
-// start its last row below the page on the next page. Printer pixels throughout; the canvas is
-// expected to set fonts at 300 pixels per inch.
+// The printed sheet: one block of text rows per line of the sheet, blocks down the page, a block
+// that would start its last row below the page on the next page. A monster's block is its card
+// (under the night line when it opens a night, over its note when it has one); a zone's is its
+// heading, its note and its totals; the party's is its one line. Printer pixels throughout; the
+// canvas is expected to set fonts at 300 pixels per inch.
 #include "platform/Canvas.h"
 #include "platform/LineFile.h"
 #include "platform/Progress.h"
+#include "printing/PdfOutline.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The drawable rectangle of a printed page: (0, 0) to (width, height), in printer pixels.
 struct PageSize {
@@ -19,13 +24,25 @@ namespace page_layout {
 constexpr int Margin = 10; // left, right and top, in printer pixels
 constexpr const char* FontName = "Times New Roman";
 constexpr int FontSize = 10;
+constexpr int ZoneFontSize = 14; // the zone's name
 } // namespace page_layout
 
-// Lays out sheet monsters first to last (0-based, inclusive) from the top of one page and returns
+// What the printed sheet adds to the lines.
+struct PrintOptions {
+    // Each zone starts a page ("Une zone par page").
+    bool zonePerPage = false;
+    // The totals text (Windows-1252) under the heading of the zone whose line is at that index of
+    // the sheet; none when not set.
+    std::function<std::string(std::size_t zoneLine)> zoneTotals;
+};
+
+// Lays out sheet lines first to last (0-based, inclusive) from the top of one page and returns
 // the index of the last one that fits: sheet size - 1 when all do (or when first > last), i - 1
-// when block i starts its last row below the page. Draws only while DrawingEnabled is on, on a
-// page that it first paints white.
-int LayoutPage(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page, int first, int last);
+// when block i starts its last row below the page, or when it is a zone that must start a page;
+// a zone's heading does not stay alone at the foot of a page when the card under it goes on. Draws
+// only while DrawingEnabled is on, on a page that it first paints white.
+int LayoutPage(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page, int first, int last,
+    const PrintOptions& options = {});
 
 // An underlined label, one space, then the value, both wrapped between the margins from (x, y).
 void WriteLabelledText(platform::Canvas& canvas, const PageSize& page, int& x, int& y, unsigned style,
@@ -41,8 +58,21 @@ std::string TreasureText(const std::string& line);
 // taller than a page gets a page of its own. beforePage runs before each page is measured, and
 // progress is told the monsters laid out so far (platform::ECancelled when it answers to stop).
 platform::Lines Paginate(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page,
-    const std::function<void()>& beforePage = {}, platform::Progress* progress = nullptr);
+    const std::function<void()>& beforePage = {}, platform::Progress* progress = nullptr,
+    const PrintOptions& options = {});
 
 // A page list entry and back; reading throws EConvertError on a bound that is not a number.
 std::string PageEntry(int first, int last);
 void ReadPageEntry(const std::string& entry, int& first, int& last);
+
+// The zones whose heading is on the pages first to last (0-based, of the page list): each zone's
+// name and the page of its heading, counted from page first.
+std::vector<OutlineItem> ZoneOutline(
+    const platform::Lines& sheet, const platform::Lines& pages, std::size_t first, std::size_t last);
+
+// The monsters (cards) of each page, numbered from 1 over the sheet: {first, last}, {0, 0} for a
+// page without one. One walk over the sheet.
+struct PageCards {
+    std::size_t first = 0, last = 0;
+};
+std::vector<PageCards> CardsOfPages(const platform::Lines& sheet, const platform::Lines& pages);

@@ -8,6 +8,7 @@
 #include "platform/Printers.h"
 #include "platform/Text.h"
 #include "printing/PageLayout.h"
+#include "printing/PdfOutline.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -60,11 +61,12 @@ std::string EmptyRangeReason(int first, int last, int count)
 }
 
 void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const StatusPanel& status,
-    const std::function<void()>& repaintSheet)
+    const std::function<void()>& repaintSheet, const ZoneTotalsSource& zoneTotals)
 {
     if (dialog.ShowModal() != platform::ModalResult::OK) return;
     if (repaintSheet) repaintSheet();
     StatusAtEnd done(status);
+    const PrintOptions options{dialog.ZonePerPage(), zoneTotals};
 
     platform::PrinterService& printer = platform::Printer();
     const std::vector<std::string> names = printer.printers();
@@ -81,7 +83,7 @@ void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const St
         HourGlass wait;
         const auto progress = platform::Dialogs().progress(platform::Ansi("Préparation de l'impression"));
         cut = PaginateForPrinter(
-            sheet, picture, [&] { status.append("."); }, progress.get());
+            sheet, picture, [&] { status.append("."); }, progress.get(), options);
     }
     const platform::Lines& pages = cut.entries;
     const PageSize page{picture.width(), picture.height()};
@@ -103,6 +105,7 @@ void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const St
     const bool pdf = printer.isPdfPrinter();
     if (!printer.beginDoc()) return;
     JobGuard guard;
+    std::string noOutline; // why the PDF file has no outline
     {
         HourGlass wait;
         const auto progress = platform::Dialogs().progress(
@@ -118,37 +121,50 @@ void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const St
             ReadPageEntry(pages[static_cast<std::size_t>(n - 1)], firstMonster, lastMonster);
             {
                 platform::PageMetafileCanvas canvas(picture);
-                LayoutPage(canvas, sheet, page, firstMonster, lastMonster);
+                LayoutPage(canvas, sheet, page, firstMonster, lastMonster, options);
             }
             printer.draw(picture);
             if (n < last) printer.newPage();
         }
-        printer.endDoc(progress.get());
+        // The outline goes into the file before it replaces anything; a file it cannot be added to
+        // is printed all the same.
+        const std::vector<OutlineItem> outline = pdf
+            ? ZoneOutline(sheet, pages, static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - 1))
+            : std::vector<OutlineItem>();
+        printer.endDoc(progress.get(), [&](const std::string& path) {
+            try {
+                noOutline = AddPdfOutline(path, outline);
+            } catch (const std::exception&) {
+                noOutline = platform::Ansi("mémoire insuffisante");
+            }
+        });
     }
     done.text = PrintedSentence(last - first + 1, dialog.NbCopies(), pdf ? std::string() : cut.page.printer,
         pdf ? printer.pdfFileName() : std::string());
+    if (!noOutline.empty()) done.text += " (sans signets : " + noOutline + ")";
 }
 
 } // namespace
 
 void ShowPrintPreview(const platform::Lines& sheet, TFormPreview& preview, TFormDlgImprimante& dialog,
-    const StatusPanel& status, const std::function<void()>& repaintSheet)
+    const StatusPanel& status, const std::function<void()>& repaintSheet, const ZoneTotalsSource& zoneTotals)
 {
     bool print = false;
     platform::Guarded([&] {
         preview.Sheet = sheet;
+        preview.Options = {dialog.ZonePerPage(), zoneTotals};
         preview.Status = status;
         print = preview.ShowModal() == platform::ModalResult::OK && !preview.Cancelled;
     });
-    if (print) PrintSheet(sheet, dialog, status, repaintSheet);
+    if (print) PrintSheet(sheet, dialog, status, repaintSheet, zoneTotals);
 }
 
 void PrintSheet(const platform::Lines& sheet, TFormDlgImprimante& dialog, const StatusPanel& status,
-    const std::function<void()>& repaintSheet)
+    const std::function<void()>& repaintSheet, const ZoneTotalsSource& zoneTotals)
 {
     platform::Guarded([&] {
         try {
-            RunPrint(sheet, dialog, status, repaintSheet);
+            RunPrint(sheet, dialog, status, repaintSheet, zoneTotals);
         } catch (const platform::ECancelled&) {
             status.set(platform::Ansi("Impression annulée"));
         }

@@ -4,6 +4,7 @@
 #include "printing/UnitDlgImprimante.h"
 #include "printing/UnitPreview.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -12,17 +13,23 @@ class QLabel;
 // "Feuille de monstres": the print job's title.
 extern const char* const PrintDocumentTitle;
 
-// The preview; when it closes with "Imprimer", the print command.
+// The totals text of the zone whose line is at that index of the sheet (Windows-1252).
+using ZoneTotalsSource = std::function<std::string(std::size_t zoneLine)>;
+
+// The preview, laid out as the print dialog was last left ("Une zone par page"); when it closes
+// with "Imprimer", the print command.
 void ShowPrintPreview(const platform::Lines& sheet, TFormPreview& preview, TFormDlgImprimante& dialog,
-    const StatusPanel& status, const std::function<void()>& repaintSheet = {});
+    const StatusPanel& status, const std::function<void()>& repaintSheet = {}, const ZoneTotalsSource& zoneTotals = {});
 
 // The print dialog, then the chosen pages on the chosen printer. A range that holds no page of
 // the sheet is refused with its reason before anything is asked or begun. The status panel shows
 // the preparation with one dot per page, then the page being printed; at the end it says what was
 // printed (PrintedSentence), and is emptied when nothing was. repaintSheet redraws the cards once
-// the dialog has closed.
+// the dialog has closed. A PDF file gets an outline of the zones printed, each at the page of its
+// heading; when the file's form defeats that, the pages are printed all the same and the status
+// says that the outline is missing, and why.
 void PrintSheet(const platform::Lines& sheet, TFormDlgImprimante& dialog, const StatusPanel& status,
-    const std::function<void()>& repaintSheet = {});
+    const std::function<void()>& repaintSheet = {}, const ZoneTotalsSource& zoneTotals = {});
 
 // "12 pages imprimées dans crypte.pdf" (the file's name without its folder) when pdfFile is
 // given, else "12 pages imprimées sur <printer>"; "en 2 exemplaires" after the pages for copies.

@@ -6,6 +6,7 @@
 #include "platform/FormParts.h"
 #include "platform/Text.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -111,6 +112,10 @@ void TFormDlgImprimante::FormCreate()
     copies->addWidget(SpinEditNbCopies);
     copies->addStretch(1);
 
+    // The layout: each zone of the sheet from the top of a page.
+    CheckBoxZoneParPage = new QCheckBox(Q("Une &zone par page"), this);
+    CheckBoxZoneParPage->setObjectName("CheckBoxZoneParPage");
+
     ButtonOk = platform::MakeFormButton(this, "ButtonOk", Q("OK"));
     ButtonOk->setDefault(true);
     ButtonAnnuler = platform::MakeFormButton(this, "ButtonAnnuler", Q("Annuler"));
@@ -127,6 +132,7 @@ void TFormDlgImprimante::FormCreate()
     column->setSpacing(10);
     column->addWidget(GroupBoxImprimante);
     column->addLayout(middle);
+    column->addWidget(CheckBoxZoneParPage);
     column->addLayout(buttons);
 
     RadioButtonToutesLesPages->setChecked(true);
@@ -199,3 +205,5 @@ int TFormDlgImprimante::FirstPage() const { return AllPages() ? 1 : StrToInt(Fro
 int TFormDlgImprimante::LastPage() const { return AllPages() ? -1 : StrToInt(FromQ(EditTo->text())); }
 
 int TFormDlgImprimante::NbCopies() const { return SpinEditNbCopies->value(); }
+
+bool TFormDlgImprimante::ZonePerPage() const { return CheckBoxZoneParPage->isChecked(); }

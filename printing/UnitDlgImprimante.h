@@ -5,6 +5,7 @@
 
 #include <string>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -32,6 +33,7 @@ public:
     QLineEdit* EditTo = nullptr;
     QGroupBox* GroupBoxCopies = nullptr;
     QSpinBox* SpinEditNbCopies = nullptr;
+    QCheckBox* CheckBoxZoneParPage = nullptr;
     QPushButton* ButtonOk = nullptr;
     QPushButton* ButtonAnnuler = nullptr;
 
@@ -48,6 +50,7 @@ public:
     int FirstPage() const; // 1 for every page; else "de :" (throws EConvertError)
     int LastPage() const; // -1 for every page; else "à :" (throws EConvertError)
     int NbCopies() const;
+    bool ZonePerPage() const; // "Une zone par page"
 
 protected:
     void showEvent(QShowEvent* event) override;

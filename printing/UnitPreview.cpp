@@ -32,14 +32,14 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
 } // namespace
 
 PrinterPages PaginateForPrinter(const platform::Lines& sheet, platform::PageMetafile& picture,
-    const std::function<void()>& beforePage, platform::Progress* progress)
+    const std::function<void()>& beforePage, platform::Progress* progress, const PrintOptions& options)
 {
     PrinterPages pages;
     pages.page = platform::Printer().page();
     picture.setWidth(pages.page.width);
     picture.setHeight(pages.page.height);
     platform::PageMetafileCanvas canvas(picture);
-    pages.entries = Paginate(canvas, sheet, PageSize{picture.width(), picture.height()}, beforePage, progress);
+    pages.entries = Paginate(canvas, sheet, PageSize{picture.width(), picture.height()}, beforePage, progress, options);
     return pages;
 }
 
@@ -137,6 +137,7 @@ void TFormPreview::FormActivate()
     } catch (const platform::ECancelled&) {
         Cancelled = true;
         PageList.clear();
+        PageCardList.clear();
         // Not from inside the showing that runs this: the dialog would stay open.
         QMetaObject::invokeMethod(
             this,
@@ -159,13 +160,14 @@ void TFormPreview::Paginate()
     PrinterPages pages;
     try {
         pages = PaginateForPrinter(
-            Sheet, PageMetafile, [this] { Status.append("."); }, progress.get());
+            Sheet, PageMetafile, [this] { Status.append("."); }, progress.get(), Options);
     } catch (...) {
         Status.set(before);
         throw;
     }
     Status.set(before);
     PageList = std::move(pages.entries);
+    PageCardList = CardsOfPages(Sheet, PageList);
     PrinterPage = pages.page;
     const int screen = PaintBoxPreview->logicalDpiX();
     Ratio = screen > 0 ? static_cast<double>(PrinterPage.pixelsPerInch) / screen : 1.0;
@@ -227,15 +229,19 @@ void TFormPreview::PaintBoxPreviewPaint(QPainter& painter)
     } catch (const std::exception&) {
         return;
     }
-    setWindowTitle(Q("Aperçu avant impression -- Page %1/%2 -- Monstres de %3 à %4 -- %5")
+    // The monsters are counted over the sheet, zones and the party aside.
+    const std::size_t page = static_cast<std::size_t>(CurrentPage);
+    const PageCards cards = page < PageCardList.size() ? PageCardList[page] : PageCards{};
+    const QString monsters = cards.first == 0
+        ? Q("Aucun monstre")
+        : Q("Monstres de %1 à %2").arg(static_cast<qulonglong>(cards.first)).arg(static_cast<qulonglong>(cards.last));
+    setWindowTitle(Q("Aperçu avant impression -- Page %1/%2 -- %3 -- %4")
                        .arg(CurrentPage + 1)
                        .arg(PageCount())
-                       .arg(first + 1)
-                       .arg(last + 1)
-                       .arg(platform::ToQ(PrinterPageText(PrinterPage))));
+                       .arg(monsters, platform::ToQ(PrinterPageText(PrinterPage))));
     {
         platform::PageMetafileCanvas canvas(PageMetafile);
-        LayoutPage(canvas, Sheet, PageSize{PageMetafile.width(), PageMetafile.height()}, first, last);
+        LayoutPage(canvas, Sheet, PageSize{PageMetafile.width(), PageMetafile.height()}, first, last, Options);
     }
     PageMetafile.stretchDraw(painter, box);
 }

@@ -4,6 +4,7 @@
 #include "platform/LineFile.h"
 #include "platform/PageMetafile.h"
 #include "platform/Printers.h"
+#include "printing/PageLayout.h"
 
 #include <QWidget>
 #include <functional>
@@ -47,7 +48,8 @@ struct PrinterPages {
 // The picture takes the size of the printer's page; beforePage runs before each page is measured;
 // a progress that is stopped throws platform::ECancelled.
 PrinterPages PaginateForPrinter(const platform::Lines& sheet, platform::PageMetafile& picture,
-    const std::function<void()>& beforePage = {}, platform::Progress* progress = nullptr);
+    const std::function<void()>& beforePage = {}, platform::Progress* progress = nullptr,
+    const PrintOptions& options = {});
 
 // "Fichier PDF, A4 portrait": the printer and the paper, as the preview names them.
 std::string PrinterPageText(const platform::PrinterPage& page);
@@ -71,14 +73,16 @@ public:
     explicit TFormPreview(QWidget* parent = nullptr);
     ~TFormPreview() override;
 
-    // Copied in before each showing: the sheet, and the panel where the pagination's dots go
-    // while it runs.
+    // Copied in before each showing: the sheet, what the pages add to it (the print dialog's
+    // layout, the zones' totals), and the panel where the pagination's dots go while it runs.
     platform::Lines Sheet;
+    PrintOptions Options;
     StatusPanel Status;
 
     // One entry "first ESC last" per page; the page shown; the recorded page; the printer's page
     // they were cut for.
     platform::Lines PageList;
+    std::vector<PageCards> PageCardList; // the monsters of each page, for the caption
     int CurrentPage = 0;
     platform::PageMetafile PageMetafile;
     platform::PrinterPage PrinterPage;

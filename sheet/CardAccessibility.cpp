@@ -65,7 +65,16 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name || !isValid()) return {};
-        return CardAccessibleName(area_->Owner().Sheet()[static_cast<std::size_t>(index_)]);
+        const SheetDocument& document = area_->Owner().Document();
+        const std::size_t i = static_cast<std::size_t>(index_);
+        const RecordView line(document.Line(i));
+        if (line.IsZone()) return platform::ToQ(ZoneHeadingText(document, i));
+        if (!document.Shown(i)) return {};
+        QString name = CardAccessibleName(document.Line(i));
+        if (!line.Note().empty())
+            name += platform::Q(", note : ")
+                + platform::ToQ(NoteText(line.Note())).replace(QLatin1Char('\n'), QStringLiteral(" ; "));
+        return name;
     }
     void setText(QAccessible::Text, const QString&) override { }
 
@@ -76,13 +85,22 @@ public:
         return {area_->mapToGlobal(card.topLeft()), card.size()};
     }
 
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    // A zone's header reads as a heading among the cards.
+    QAccessible::Role role() const override
+    {
+        return isValid() && area_->Owner().IsZoneLine(index_) ? QAccessible::Heading : QAccessible::ListItem;
+    }
 
     QAccessible::State state() const override
     {
         QAccessible::State state;
         if (!isValid()) {
             state.invalid = true;
+            return state;
+        }
+        // The party and the cards of a folded zone are not shown, nor reached.
+        if (!area_->Owner().Document().Shown(static_cast<std::size_t>(index_))) {
+            state.invisible = true;
             return state;
         }
         state.focusable = true;

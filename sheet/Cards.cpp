@@ -3,9 +3,11 @@
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
 #include "common/Numbers.h"
+#include "common/NightLine.h"
 #include "common/RecordView.h"
 #include "platform/Cp1252.h"
 #include "printing/CanvasUtils.h"
+#include "sheet/Zones.h"
 
 #include <algorithm>
 #include <array>
@@ -110,6 +112,128 @@ CardExtent PaintCard(platform::Canvas& canvas, const RecordView& card, const std
     return extent;
 }
 
+void SetHeaderFont(platform::Canvas& canvas) { SetCanvasFont(canvas, "Arial", 13, platform::fsBold); }
+void SetNoteFont(platform::Canvas& canvas) { SetCanvasFont(canvas, "Times New Roman", 10, platform::fsItalic); }
+
+constexpr platform::Color HeaderInk = 0x1F3A7A; // dark blue on the paper white
+constexpr platform::Color HeaderBand = 0xE6ECF7;
+constexpr platform::Color NightInk = 0x3A3A6A;
+constexpr int NoteIndent = 24;
+
+// What a line's look depends on besides its own fields.
+struct LineLook {
+    std::string_view previous; // the line above it, for the night line
+    bool hidden = false; // a card of a folded zone
+    bool folded = false; // a zone's header, folded
+    std::string totals; // a zone's header: what its cards add up to
+    int ruleRight = 0; // how far a header's band reaches (the painting's clip)
+};
+
+LineLook LookOf(const platform::Lines& sheet, std::size_t k, const SheetLooks& looks)
+{
+    LineLook look;
+    look.previous = k == 0 ? std::string_view() : std::string_view(sheet[k - 1]);
+    if (!looks.totals) return look;
+    const ZoneLines& zones = looks.totals->ZoneLines();
+    const std::size_t zone = ZoneOf(zones, k);
+    const bool folded = zone != NoLine && looks.folded && zone < looks.folded->size() && (*looks.folded)[zone];
+    if (zone == k) {
+        look.folded = folded;
+        look.totals = ZoneTotalsText(looks.totals->Zone(k), looks.party);
+    } else {
+        look.hidden = folded;
+    }
+    return look;
+}
+
+// The note's lines, one under the other from y; moves y down and gives the widest's right end.
+int DrawNote(platform::Canvas& canvas, std::string_view stored, int left, int& y, int lineHeight)
+{
+    if (stored.empty()) return 0;
+    SetNoteFont(canvas);
+    canvas.setFontColor(platform::clBlack);
+    const std::string text = NoteText(stored);
+    int reach = 0;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        int x = left;
+        TextOutAdvance(canvas, x, y, text.substr(start, end - start));
+        reach = std::max(reach, x);
+        y += lineHeight;
+        start = end + 1;
+    }
+    return reach;
+}
+
+// One line of the sheet from its top edge: a card (with the night line above it and its note
+// under it), or a zone's header (a band across the area with its fold sign, name and totals, its
+// note under it); nothing for the party or a card of a folded zone. The layout pass runs it with
+// DrawingEnabled off, so what it measures is what the painting draws.
+CardGeometry DrawSheetLine(
+    platform::Canvas& canvas, const std::string& line, const LineLook& look, int top, int lineHeight)
+{
+    CardGeometry geometry;
+    geometry.titleRight = Margin;
+    const RecordView view(line);
+    if (view.IsParty() || look.hidden) return geometry;
+    int y = top;
+    if (view.IsZone()) {
+        const int gap = lineHeight / 2;
+        y += gap;
+        SetHeaderFont(canvas);
+        const std::string title = (look.folded ? "[+] " : "[-] ")
+            + (view.Name().empty() ? std::string(UnnamedTitle) : std::string(view.Name()));
+        const int headerLine = LineHeight(canvas);
+        const int headerHeight = headerLine + gap / 2;
+        if (DrawingEnabled) {
+            canvas.setBrushColor(HeaderBand);
+            canvas.fillRect(platform::Rect{Margin / 2, y, std::max(look.ruleRight, Margin), y + headerHeight});
+            canvas.setPenColor(HeaderInk);
+            canvas.moveTo(Margin / 2, y);
+            canvas.lineTo(std::max(look.ruleRight, Margin), y);
+            canvas.setPenColor(platform::clBlack);
+            canvas.setBrushColor(platform::clWhite);
+        }
+        canvas.setFontColor(HeaderInk);
+        int x = Margin;
+        TextOutAdvance(canvas, x, y + gap / 4, title);
+        geometry.titleHeight = headerHeight;
+        if (!look.totals.empty()) {
+            SetBodyFont(canvas);
+            x += CanvasTextWidth(canvas, "mm");
+            // On the header's base line.
+            TextOutAdvance(canvas, x, y + gap / 4 + std::max(0, headerLine - LineHeight(canvas)), look.totals);
+        }
+        canvas.setFontColor(platform::clBlack);
+        geometry.titleOffset = gap;
+        geometry.titleRight = x;
+        y += headerHeight;
+        geometry.reach = std::max(x, DrawNote(canvas, view.Note(), Margin + NoteIndent, y, lineHeight));
+        geometry.height = y - top + gap / 2;
+        return geometry;
+    }
+    if (const auto night = NightLineBefore(look.previous, line)) {
+        SetNoteFont(canvas);
+        canvas.setFontColor(NightInk);
+        int x = Margin;
+        TextOutAdvance(canvas, x, y, *night);
+        canvas.setFontColor(platform::clBlack);
+        geometry.titleOffset = lineHeight;
+        geometry.reach = x;
+        y += lineHeight;
+    }
+    SetTitleFont(canvas);
+    const std::string title = TitleOf(view);
+    geometry.titleRight = Margin + CanvasTextWidth(canvas, title);
+    geometry.titleHeight = CanvasTextHeight(canvas, title);
+    const CardExtent extent = PaintCard(canvas, view, title, y, lineHeight);
+    y += lineHeight;
+    geometry.reach = std::max({geometry.reach, extent.firstLineX, extent.secondLineX,
+        DrawNote(canvas, view.Note(), Margin + NoteIndent, y, lineHeight)});
+    geometry.height = y - top;
+    return geometry;
+}
+
 } // namespace
 
 std::string CardTitle(const std::string& line) { return TitleOf(RecordView(line)); }
@@ -146,25 +270,30 @@ std::vector<CardGeometry> MeasureCards(platform::Canvas& canvas, const std::stri
     cards.reserve(count);
     MeasuringPass measuring;
     for (std::size_t k = 0; k < count; ++k) {
-        const RecordView fields(first[k]);
-        SetTitleFont(canvas);
-        const std::string title = TitleOf(fields);
-        CardGeometry card;
-        card.titleRight = Margin + CanvasTextWidth(canvas, title);
-        card.titleHeight = CanvasTextHeight(canvas, title);
-        int y = 0;
-        const CardExtent extent = PaintCard(canvas, fields, title, y, lineHeight);
-        card.height = 2 * lineHeight;
-        card.reach = std::max(extent.firstLineX, extent.secondLineX);
-        cards.push_back(card);
+        LineLook look;
+        look.previous = k == 0 ? std::string_view() : std::string_view(first[k - 1]);
+        cards.push_back(DrawSheetLine(canvas, first[k], look, 0, lineHeight));
     }
     SetTitleFont(canvas);
     return cards;
 }
 
+std::vector<CardGeometry> MeasureLines(platform::Canvas& canvas, const platform::Lines& sheet, std::size_t first,
+    std::size_t count, const SheetLooks& looks)
+{
+    const int lineHeight = TitleLineHeight(canvas);
+    std::vector<CardGeometry> lines;
+    lines.reserve(count);
+    MeasuringPass measuring;
+    for (std::size_t k = first; k < first + count; ++k)
+        lines.push_back(DrawSheetLine(canvas, sheet[k], LookOf(sheet, k, looks), 0, lineHeight));
+    SetTitleFont(canvas);
+    return lines;
+}
+
 TitleBox CardTitleBox(const CardGeometry& card, int top)
 {
-    return {Margin, top, card.titleRight, top + card.titleHeight};
+    return {Margin, top + card.titleOffset, card.titleRight, top + card.titleOffset + card.titleHeight};
 }
 
 std::string WithTitleBox(std::string line, const TitleBox& box)
@@ -203,6 +332,12 @@ std::vector<int> CardTops(platform::Canvas& canvas, const platform::Lines& sheet
 
 void PaintCards(platform::Canvas& canvas, const platform::Lines& sheet, const std::vector<int>& tops, int bottom)
 {
+    PaintSheet(canvas, sheet, tops, bottom, SheetLooks{});
+}
+
+void PaintSheet(platform::Canvas& canvas, const platform::Lines& sheet, const std::vector<int>& tops, int bottom,
+    const SheetLooks& looks)
+{
     const platform::Rect clip = canvas.clipRect();
     canvas.setBrushColor(platform::clWhite);
     canvas.setPenColor(platform::clWhite);
@@ -211,19 +346,19 @@ void PaintCards(platform::Canvas& canvas, const platform::Lines& sheet, const st
 
     const int lineHeight = TitleLineHeight(canvas);
     const std::size_t count = std::min(sheet.size(), tops.size());
-    // Card k covers the rows [tops[k], tops[k + 1]) (the last one down to bottom): only those
-    // meeting the clip are painted, so a paint costs the visible cards, not the whole sheet. The
-    // first is the last card starting at or above the clip's top, the last the last one starting
-    // above its bottom.
+    // Line k covers the rows [tops[k], tops[k + 1]) (the last one down to bottom): only those
+    // meeting the clip are painted, so a paint costs the visible lines, not the whole sheet. The
+    // first is the last line starting at or above the clip's top, the last the last one starting
+    // above its bottom. Hidden lines have no height: they share the top of the line after them.
     const auto begin = tops.begin(), end = tops.begin() + static_cast<std::ptrdiff_t>(count);
     const auto above = std::upper_bound(begin, end, clip.top);
     std::size_t first = above == begin ? 0 : static_cast<std::size_t>(above - begin) - 1;
     if (first + 1 == count && bottom <= clip.top) first = count; // the clip is below the sheet
     const std::size_t last = static_cast<std::size_t>(std::lower_bound(begin, end, clip.bottom) - begin);
     for (std::size_t k = first; k < last; ++k) {
-        const RecordView card(sheet[k]);
-        int y = tops[k];
-        PaintCard(canvas, card, TitleOf(card), y, lineHeight);
+        LineLook look = LookOf(sheet, k, looks);
+        look.ruleRight = clip.right;
+        DrawSheetLine(canvas, sheet[k], look, tops[k], lineHeight);
         SetTitleFont(canvas);
     }
 }

@@ -2,6 +2,7 @@
 // The sheet as a column of cards: layout pass, painting, hit test. Content coordinates.
 #include "platform/Canvas.h"
 #include "platform/LineFile.h"
+#include "sheet/Totals.h"
 
 #include <cstddef>
 #include <string>
@@ -34,12 +35,28 @@ struct TitleBox {
 // One card as the layout pass measures it, from its own top edge.
 struct CardGeometry {
     int titleRight = 0; // the title box: from the margin to here, ...
-    int titleHeight = 0; // ... from the card's top down this far
+    int titleOffset = 0; // ... from this far below the line's top (a night line above the card) ...
+    int titleHeight = 0; // ... down this far
     int height = 0; // the card's rows
     int reach = 0; // how far its lines go to the right
 };
-// Measures each line as a card (the fonts are the cards' own on return).
+// Measures each line as the sheet shows it, each after the one before it in the run (the fonts
+// are the cards' own on return).
 std::vector<CardGeometry> MeasureCards(platform::Canvas& canvas, const std::string* first, std::size_t count);
+
+// The view state that a line's look depends on besides its fields: a zone's header shows its
+// totals (and the party's share), the cards of a folded zone are hidden. Without totals, a header
+// shows its name alone and nothing is folded.
+struct SheetLooks {
+    const RunningTotals* totals = nullptr;
+    const std::vector<char>* folded = nullptr; // per line: set on the line of a folded zone
+    int party = 0;
+};
+// Lines [first, first + count) of the sheet, as the sheet shows them: a zone's header, a card with
+// the night line above it and its note under it; the party and the cards of a folded zone have no
+// height (and a title box of none).
+std::vector<CardGeometry> MeasureLines(platform::Canvas& canvas, const platform::Lines& sheet, std::size_t first,
+    std::size_t count, const SheetLooks& looks);
 // The title box of a card of that geometry whose top is at top.
 TitleBox CardTitleBox(const CardGeometry& card, int top);
 // Fields 22 to 25 of a line: its title box as the sheet's file keeps it.
@@ -52,6 +69,8 @@ std::vector<int> CardTops(platform::Canvas& canvas, const platform::Lines& sheet
 // Paints the cards that meet the canvas's clip rectangle, on white: card k at tops[k] (in order,
 // one per line: the cards need not be equally high), the last one ending at bottom.
 void PaintCards(platform::Canvas& canvas, const platform::Lines& sheet, const std::vector<int>& tops, int bottom);
+void PaintSheet(platform::Canvas& canvas, const platform::Lines& sheet, const std::vector<int>& tops, int bottom,
+    const SheetLooks& looks);
 // What the card area of an empty sheet shows, in the cards' colours and fonts: the commands
 // that start work. Paints over what PaintCards painted.
 void PaintEmptySheetHint(platform::Canvas& canvas);

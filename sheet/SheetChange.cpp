@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace {
-
-void Replace(platform::Lines& sheet, std::size_t at, const platform::Lines& from, const platform::Lines& to)
+void ReplaceRun(platform::Lines& sheet, std::size_t at, const platform::Lines& from, const platform::Lines& to)
 {
     if (at > sheet.size() || from.size() > sheet.size() - at) throw std::logic_error("sheet change outside the sheet");
     auto first = sheet.begin() + static_cast<std::ptrdiff_t>(at);
@@ -18,16 +16,17 @@ void Replace(platform::Lines& sheet, std::size_t at, const platform::Lines& from
     sheet.insert(first, to.begin(), to.end());
 }
 
-} // namespace
-
 void ApplyChange(platform::Lines& sheet, const SheetChange& change)
 {
-    Replace(sheet, change.at, change.removed, change.inserted);
+    ReplaceRun(sheet, change.at, change.removed, change.inserted);
+    for (const SheetSplice& splice : change.then) ReplaceRun(sheet, splice.at, splice.removed, splice.inserted);
 }
 
 void RevertChange(platform::Lines& sheet, const SheetChange& change)
 {
-    Replace(sheet, change.at, change.inserted, change.removed);
+    for (auto splice = change.then.rbegin(); splice != change.then.rend(); ++splice)
+        ReplaceRun(sheet, splice->at, splice->inserted, splice->removed);
+    ReplaceRun(sheet, change.at, change.inserted, change.removed);
 }
 
 SheetChange AppendChange(const platform::Lines& sheet, platform::Lines added, const std::string& what)

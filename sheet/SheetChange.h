@@ -7,14 +7,29 @@
 #include <cstddef>
 #include <string>
 
+#include <vector>
+
+// A run of lines replaced by another.
+struct SheetSplice {
+    std::size_t at = 0;
+    platform::Lines removed;
+    platform::Lines inserted;
+};
+
 struct SheetChange {
     std::size_t at = 0; // where the run starts
     platform::Lines removed; // the lines there before
     platform::Lines inserted; // the lines there after
     std::string what; // "ajout de Gobelin": what the history menu items say
+    // Further runs, made in order after the first (and undone in the opposite order): one step
+    // that moves a line far costs the lines it moves, not those in between.
+    std::vector<SheetSplice> then = {};
 };
 
-// removed -> inserted, and back. The sheet must hold what the change expects there.
+// One run: the lines `from` at `at` become `to` (the sheet must hold `from` there).
+void ReplaceRun(platform::Lines& sheet, std::size_t at, const platform::Lines& from, const platform::Lines& to);
+
+// removed -> inserted, and back, every run. The sheet must hold what the change expects there.
 void ApplyChange(platform::Lines& sheet, const SheetChange& change);
 void RevertChange(platform::Lines& sheet, const SheetChange& change);
 

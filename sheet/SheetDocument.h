@@ -7,6 +7,7 @@
 #include "sheet/Cards.h"
 #include "sheet/SheetChange.h"
 #include "sheet/Totals.h"
+#include "sheet/Zones.h"
 
 #include <cstddef>
 #include <map>
@@ -60,10 +61,28 @@ public:
 
     // What the sheet adds up to, kept as it changes.
     const RunningTotals& Totals() const { return totals_; }
+    // The zone lines, in order.
+    const ZoneLines& Zones() const { return totals_.ZoneLines(); }
+    // The party's count of characters; 0 without one.
+    int Party() const { return party_; }
+
+    // Folding is view state, as the layout is: no history step, not saved. A folded zone's cards
+    // have no height until it is unfolded; a zone line brought back by undoing comes unfolded.
+    void SetFolded(std::size_t zoneLine, bool folded);
+    bool Folded(std::size_t zoneLine) const { return zoneLine < folded_.size() && folded_[zoneLine]; }
+    // Whether line i shows (the party never does, nor a folded zone's cards).
+    bool Shown(std::size_t i) const;
+    // What the painting needs besides the lines and the tops.
+    SheetLooks Looks() const { return SheetLooks{&totals_, &folded_, party_}; }
 
 private:
+    // Every run of the change made, or undone, each followed by the geometry and the totals.
+    void Forward(const SheetChange& change);
+    void Backward(const SheetChange& change);
     // The geometry follows a change: the cards of the run replaced are measured again.
     void Splice(std::size_t at, std::size_t removed, std::size_t inserted);
+    // Line k to be measured again and placed from, as if changed (its look depends on others).
+    void Touch(std::size_t k);
 
     static constexpr std::size_t Unreachable = static_cast<std::size_t>(-1);
     platform::Lines lines_;
@@ -83,4 +102,10 @@ private:
     std::map<int, std::size_t> reaches_;
     CardArea area_;
     RunningTotals totals_;
+    std::vector<char> folded_; // per line: set on a folded zone's line
+    int party_ = 0;
 };
+
+// How a screen reader names a zone's header: "Crypte, zone : 3 monstres · 450 PX", and ", repliée"
+// when it is folded; a card: its title and whether it is ready, then its note.
+std::string ZoneHeadingText(const SheetDocument& document, std::size_t zoneLine);

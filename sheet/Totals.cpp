@@ -247,6 +247,7 @@ SheetTotals ComputeTotals(const platform::Lines& sheet)
     groupOfName.reserve(sheet.size());
     for (const std::string& line : sheet) {
         const RecordView fields(line);
+        if (!fields.IsCard()) continue; // a zone's head or the party counts as nothing
         const auto [found, added] = groupOfName.try_emplace(fields.Name(), totals.groups.size());
         if (added) totals.groups.push_back(CardGroup{std::string(fields.Name()), {}});
         const CardTotals card = CardOf(fields);
@@ -256,14 +257,31 @@ SheetTotals ComputeTotals(const platform::Lines& sheet)
     return totals;
 }
 
-std::string TotalsStatusText(const SheetTotals& totals)
+namespace {
+
+std::string CardsText(const CardTotals& cards, int party)
 {
-    const CardTotals& sheet = totals.sheet;
-    if (sheet.cards == 0) return "Feuille vide";
-    std::vector<std::string> parts{MonstersText(sheet.monsters), Number(sheet.xp) + " PX"};
-    if (const std::string coins = Joined(CoinTexts(sheet), ", "); !coins.empty()) parts.push_back(coins);
-    if (sheet.uncounted > 0) parts.push_back(UncountedText(sheet.uncounted));
+    std::vector<std::string> parts{MonstersText(cards.monsters), Number(cards.xp) + " PX"};
+    if (const std::string coins = Joined(CoinTexts(cards), ", "); !coins.empty()) parts.push_back(coins);
+    if (cards.uncounted > 0) parts.push_back(UncountedText(cards.uncounted));
+    if (party > 0 && cards.xpCards > 0)
+        parts.push_back(Number(Amount{cards.xp.value / static_cast<std::uint64_t>(party), cards.xp.saturated})
+            + " PX par personnage");
     return Joined(parts, platform::Ansi(" · "));
+}
+
+} // namespace
+
+std::string TotalsStatusText(const SheetTotals& totals) { return SheetTotalsText(totals.sheet, 0); }
+
+std::string ZoneTotalsText(const CardTotals& totals, int party)
+{
+    return totals.cards == 0 ? std::string("Aucun monstre") : CardsText(totals, party);
+}
+
+std::string SheetTotalsText(const CardTotals& totals, int party)
+{
+    return totals.cards == 0 ? std::string("Feuille vide") : CardsText(totals, party);
 }
 
 std::string TotalsDetailText(const SheetTotals& totals)
@@ -306,6 +324,22 @@ void RunningTotals::Sum::add(const CardTotals& card)
     uncounted += card.uncounted;
 }
 
+void RunningTotals::Sum::add(const Sum& other)
+{
+    const auto merge = [](WideAmount& to, const WideAmount& from) {
+        to.low += from.low;
+        to.high += from.high + (to.low < from.low ? 1 : 0);
+        to.saturated += from.saturated;
+    };
+    merge(monsters, other.monsters);
+    merge(xp, other.xp);
+    for (std::size_t k = 0; k < CoinKinds; ++k) merge(coins[k], other.coins[k]);
+    cards += other.cards;
+    countedCards += other.countedCards;
+    xpCards += other.xpCards;
+    uncounted += other.uncounted;
+}
+
 void RunningTotals::Sum::remove(const CardTotals& card)
 {
     monsters.remove(card.monsters);
@@ -332,6 +366,7 @@ CardTotals RunningTotals::Sum::Totals() const
 
 void RunningTotals::Take(const Share& share)
 {
+    if (share.group == NoGroup) return;
     sheet_.add(share.card);
     Sum& group = groups_[share.group].sum;
     if (group.cards == 0) ++liveGroups_;
@@ -340,6 +375,7 @@ void RunningTotals::Take(const Share& share)
 
 void RunningTotals::Drop(const Share& share)
 {
+    if (share.group == NoGroup) return;
     sheet_.remove(share.card);
     Sum& group = groups_[share.group].sum;
     group.remove(share.card);
@@ -353,18 +389,25 @@ void RunningTotals::Reset(const platform::Lines& sheet)
     groups_.clear();
     groupOfName_.clear();
     liveGroups_ = 0;
+    zoneLines_.clear();
+    zoneSums_.clear();
     Splice(sheet, 0, 0, sheet.size());
 }
 
 void RunningTotals::Splice(const platform::Lines& sheet, std::size_t at, std::size_t removed, std::size_t inserted)
 {
     static_assert(std::is_trivially_copyable_v<Share>, "a card's share moves as plain bytes");
+    const std::size_t zoneAt = ZonesOut(at, removed, inserted);
     const auto first = cards_.begin() + static_cast<std::ptrdiff_t>(at);
     for (auto card = first; card != first + static_cast<std::ptrdiff_t>(removed); ++card) Drop(*card);
     std::vector<Share> shares;
     shares.reserve(inserted);
     for (std::size_t k = at; k < at + inserted; ++k) {
         const RecordView fields(sheet[k]);
+        if (!fields.IsCard()) {
+            shares.push_back(Share{NoGroup, CardTotals{}});
+            continue;
+        }
         const auto [found, added] = groupOfName_.try_emplace(std::string(fields.Name()), groups_.size());
         if (added) groups_.push_back(Group{found->first, {}});
         shares.push_back(Share{found->second, CardOf(fields)});
@@ -377,6 +420,61 @@ void RunningTotals::Splice(const platform::Lines& sheet, std::size_t at, std::si
         cards_.erase(rest, rest + static_cast<std::ptrdiff_t>(removed - inserted));
     else
         cards_.insert(rest, shares.begin() + static_cast<std::ptrdiff_t>(kept), shares.end());
+    ZonesIn(sheet, at, inserted, zoneAt);
+}
+
+std::size_t RunningTotals::ZonesOut(std::size_t at, std::size_t removed, std::size_t inserted)
+{
+    const auto zoneIndex = [&](std::size_t line) {
+        return static_cast<std::size_t>(
+            std::lower_bound(zoneLines_.begin(), zoneLines_.end(), line) - zoneLines_.begin());
+    };
+    const std::size_t gone = zoneIndex(at), goneEnd = zoneIndex(at + removed);
+    // The zone of the line before the run: the removed cards leave the zones that held them, and
+    // the cards after the run that a removed zone headed join it.
+    const std::size_t before = gone == 0 ? NoZone : gone - 1;
+    std::size_t zone = before, nextZone = gone;
+    for (std::size_t k = at; k < at + removed; ++k) {
+        if (nextZone < goneEnd && zoneLines_[nextZone] == k) zone = nextZone++;
+        if (zone != NoZone) zoneSums_[zone].remove(cards_[k].card);
+    }
+    if (before != NoZone)
+        for (std::size_t z = gone; z < goneEnd; ++z) zoneSums_[before].add(zoneSums_[z]);
+    zoneLines_.erase(zoneLines_.begin() + static_cast<std::ptrdiff_t>(gone),
+        zoneLines_.begin() + static_cast<std::ptrdiff_t>(goneEnd));
+    zoneSums_.erase(zoneSums_.begin() + static_cast<std::ptrdiff_t>(gone),
+        zoneSums_.begin() + static_cast<std::ptrdiff_t>(goneEnd));
+    for (std::size_t z = gone; z < zoneLines_.size(); ++z) zoneLines_[z] = zoneLines_[z] - removed + inserted;
+    return gone;
+}
+
+void RunningTotals::ZonesIn(const platform::Lines& sheet, std::size_t at, std::size_t inserted, std::size_t zoneAt)
+{
+    std::size_t zone = zoneAt == 0 ? NoZone : zoneAt - 1, next = zoneAt;
+    const std::size_t before = zone;
+    for (std::size_t k = at; k < at + inserted; ++k) {
+        if (RecordView(sheet[k]).IsZone()) {
+            zoneLines_.insert(zoneLines_.begin() + static_cast<std::ptrdiff_t>(next), k);
+            zoneSums_.insert(zoneSums_.begin() + static_cast<std::ptrdiff_t>(next), Sum{});
+            zone = next++;
+        } else if (zone != NoZone) {
+            zoneSums_[zone].add(cards_[k].card);
+        }
+    }
+    if (zone == before) return;
+    // The cards after the run that the zone before it headed now follow the last zone inserted.
+    const std::size_t end = next < zoneLines_.size() ? zoneLines_[next] : cards_.size();
+    for (std::size_t k = at + inserted; k < end; ++k) {
+        if (before != NoZone) zoneSums_[before].remove(cards_[k].card);
+        zoneSums_[zone].add(cards_[k].card);
+    }
+}
+
+CardTotals RunningTotals::Zone(std::size_t zoneLine) const
+{
+    const auto found = std::lower_bound(zoneLines_.begin(), zoneLines_.end(), zoneLine);
+    if (found == zoneLines_.end() || *found != zoneLine) return CardTotals{};
+    return zoneSums_[static_cast<std::size_t>(found - zoneLines_.begin())].Totals();
 }
 
 std::string RunningTotals::StatusText() const
@@ -393,7 +491,7 @@ std::string RunningTotals::DetailText() const
     const std::size_t wanted = std::min(MaxDetailGroups, liveGroups_);
     for (const Share& card : cards_) {
         if (shown.size() == wanted) break;
-        if (seen.insert(card.group).second) {
+        if (card.group != NoGroup && seen.insert(card.group).second) {
             const Group& group = groups_[card.group];
             shown.push_back(CardGroup{group.name, group.sum.Totals()});
         }

@@ -56,6 +56,11 @@ SheetTotals ComputeTotals(const platform::Lines& sheet);
 // One line: "12 monstres · 3 450 PX · 120 PO, 40 PA · 3 non comptés"; "Feuille vide" for a sheet
 // without cards.
 std::string TotalsStatusText(const SheetTotals& totals);
+// The same for a zone's cards or the sheet's, with "N PX par personnage" (the XP shared by the
+// party's characters, rounded down) when party > 0 and some XP was counted; "Aucun monstre" for a zone without cards,
+// "Feuille vide" for a sheet without cards.
+std::string ZoneTotalsText(const CardTotals& totals, int party);
+std::string SheetTotalsText(const CardTotals& totals, int party);
 // One line per group, "Gobelin × 6 : 90 PX, 120 PC", lines separated by "\n"; empty for a sheet
 // without cards. Beyond MaxDetailGroups groups, a last line tells how many more there are.
 constexpr std::size_t MaxDetailGroups = 40;
@@ -70,6 +75,10 @@ public:
     void Splice(const platform::Lines& sheet, std::size_t at, std::size_t removed, std::size_t inserted);
 
     CardTotals Sheet() const { return sheet_.Totals(); }
+    // The sheet's zone lines, in order, and what the cards each one heads add up to (nothing for
+    // a line that is not a zone's).
+    const std::vector<std::size_t>& ZoneLines() const { return zoneLines_; }
+    CardTotals Zone(std::size_t zoneLine) const;
     std::size_t Groups() const { return liveGroups_; }
     std::string StatusText() const;
     // Walks the cards only until it has the groups shown.
@@ -89,9 +98,12 @@ private:
         std::array<WideAmount, CoinKinds> coins;
         std::size_t cards = 0, countedCards = 0, xpCards = 0, uncounted = 0;
         void add(const CardTotals& card);
+        void add(const Sum& other);
         void remove(const CardTotals& card);
         CardTotals Totals() const;
     };
+    static constexpr std::size_t NoGroup = static_cast<std::size_t>(-1); // a line that is no card
+    static constexpr std::size_t NoZone = static_cast<std::size_t>(-1);
     // Plain bytes, so that a change in the middle shifts them as one block.
     struct Share {
         std::size_t group; // into groups_
@@ -103,10 +115,17 @@ private:
     };
     void Take(const Share& share);
     void Drop(const Share& share);
+    // The zones follow a splice in two halves: the lines removed leave their zones (before the
+    // shares change; gives where the zones after the run start in zoneLines_), then the lines
+    // inserted join theirs.
+    std::size_t ZonesOut(std::size_t at, std::size_t removed, std::size_t inserted);
+    void ZonesIn(const platform::Lines& sheet, std::size_t at, std::size_t inserted, std::size_t zoneAt);
 
     std::vector<Share> cards_;
     Sum sheet_;
     std::vector<Group> groups_;
     std::unordered_map<std::string, std::size_t> groupOfName_;
     std::size_t liveGroups_ = 0; // groups of one card or more
+    std::vector<std::size_t> zoneLines_; // in order
+    std::vector<Sum> zoneSums_; // the cards each zone heads, one per zone line
 };

@@ -24,6 +24,7 @@
 #include "sheet/CardAccessibility.h"
 #include "sheet/ToolIcons.h"
 #include "sheet/Totals.h"
+#include "sheet/Zones.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -53,6 +54,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 using platform::Ansi;
@@ -314,6 +316,10 @@ void TFormQuelor::BuildMenus()
     retablir->setEnabled(false);
     annuler_ = annuler;
     retablir_ = retablir;
+    edition->addSeparator();
+    AddAction(edition, "NouvelleZone1", "Nouvelle &zone...", &TFormQuelor::NouvelleZone1Click,
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    AddAction(edition, "Groupe1", "&Groupe...", &TFormQuelor::Groupe1Click);
 
     QMenu* monstres = bar->addMenu(Q("&Monstres"));
     AddAction(monstres, "Choisir1", "&Choisir", &TFormQuelor::SpeedButtonChoisirClick, QKeySequence(Qt::Key_F5));
@@ -338,7 +344,25 @@ void TFormQuelor::BuildMenus()
     monter1_ = AddAction(popupMenu_, "Monter1", "Monter\tCtrl+Haut", &TFormQuelor::Monter1Click);
     descendre1_ = AddAction(popupMenu_, "Descendre1", "Descendre\tCtrl+Bas", &TFormQuelor::Descendre1Click);
     popupMenu_->addSeparator();
+    noteCarte1_ = AddAction(popupMenu_, "NoteCarte1", "Note...\tCtrl+Entrée", &TFormQuelor::NoteCarte1Click);
+    deplacerVersZone1_
+        = AddAction(popupMenu_, "DeplacerVersZone1", "Déplacer vers la zone...", &TFormQuelor::DeplacerVersZone1Click);
+    popupMenu_->addSeparator();
     AddAction(popupMenu_, "Annuler1", "Annuler", nullptr);
+
+    // A zone's header has its own menu.
+    zonePopup_ = new QMenu(this);
+    zonePopup_->setObjectName("ZonePopupMenu");
+    AddAction(zonePopup_, "RenommerZone1", "Renommer...", &TFormQuelor::RenommerZone1Click);
+    AddAction(zonePopup_, "NoteZone1", "Note...", &TFormQuelor::NoteZone1Click);
+    AddAction(zonePopup_, "SupprimerZone1", "Supprimer la zone", &TFormQuelor::SupprimerZone1Click);
+    zonePopup_->addSeparator();
+    monterZone1_ = AddAction(zonePopup_, "MonterZone1", "Monter", &TFormQuelor::MonterZone1Click);
+    descendreZone1_ = AddAction(zonePopup_, "DescendreZone1", "Descendre", &TFormQuelor::DescendreZone1Click);
+    zonePopup_->addSeparator();
+    replierZone1_ = AddAction(zonePopup_, "ReplierZone1", "Replier", &TFormQuelor::ReplierZone1Click);
+    zonePopup_->addSeparator();
+    AddAction(zonePopup_, "AnnulerZone1", "Annuler", nullptr);
 
     // The card the user last pointed at: with the keys, the current card; with the pointer, the
     // one under it.
@@ -789,18 +813,33 @@ void TFormQuelor::EffacerRecentsClick() { SetRecentFiles({}); }
 
 void TFormQuelor::Quitter1Click() { close(); }
 
+namespace {
+
+// The printed totals of the zone whose line is at that index: what its header says on screen,
+// from the totals the document keeps (the party's share included).
+ZoneTotalsSource PrintedZoneTotals(const SheetDocument& document)
+{
+    return [&document](
+               std::size_t zoneLine) { return ZoneTotalsText(document.Totals().Zone(zoneLine), document.Party()); };
+}
+
+} // namespace
+
 void TFormQuelor::Aperuavantimpression1Click()
 {
     if (!Dialog(FormPreview) || !Dialog(FormDlgImprimante)) return;
     ShowPrintPreview(
-        Sheet(), *FormPreview, *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); });
+        Sheet(), *FormPreview, *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); },
+        PrintedZoneTotals(document_));
     KeyboardBackToCards();
 }
 
 void TFormQuelor::Imprimer1Click()
 {
     if (!Dialog(FormDlgImprimante)) return;
-    PrintSheet(Sheet(), *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); });
+    PrintSheet(
+        Sheet(), *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); },
+        PrintedZoneTotals(document_));
     KeyboardBackToCards();
 }
 
@@ -828,8 +867,7 @@ void TFormQuelor::SpeedButtonChoisirClick()
         if (result != platform::ModalResult::OK) return;
         std::string chosen = FormChoixMonstre->GetChosenRecord();
         const std::string what = "ajout de " + CardName(chosen);
-        ChangeSheet(AppendChange(Sheet(), {std::move(chosen)}, what));
-        SetCurrentCard(static_cast<int>(Sheet().size()) - 1, CardChoice::Added);
+        AddLines(AddingPlace(), {std::move(chosen)}, what);
     });
 }
 
@@ -842,28 +880,264 @@ void TFormQuelor::Quelor1Click()
         std::string said;
         platform::Lines drawn;
         bool confirmed = false;
+        DrawSpan span;
         try {
             confirmed = RunEncounterDraw(
-                *FormTable, EncounterTables, MonsterDatabase, drawn, document_.Size(), MaxSheetCards, &said);
+                *FormTable, EncounterTables, MonsterDatabase, drawn, document_.Size(), MaxSheetCards, &said, &span);
         } catch (...) {
             KeyboardBackToCards();
             AddDrawn(std::move(drawn));
             throw;
         }
         KeyboardBackToCards();
-        AddDrawn(std::move(drawn));
+        AddDrawn(std::move(drawn), span);
         if (confirmed) statusPanels_[1]->setText(ToQ(said));
     });
 }
 
-void TFormQuelor::AddDrawn(platform::Lines drawn)
+void TFormQuelor::AddDrawn(platform::Lines drawn, const DrawSpan& span)
 {
-    if (drawn.empty()) return;
-    const std::size_t before = document_.Size();
+    if (drawn.empty() && !span.timed) return;
     const std::string what = drawn.size() == 1 ? "tirage de " + CardName(drawn[0])
                                                : "tirage de " + std::to_string(drawn.size()) + " rencontres";
-    ChangeSheet(AppendChange(document_.Lines(), std::move(drawn), what));
-    SetCurrentCard(static_cast<int>(before), CardChoice::Added);
+    if (span.timed && span.last >= span.first) {
+        platform::Lines log = TripLog(drawn, span.first, span.last, span.finished);
+        if (document_.Size() + log.size() <= MaxSheetCards)
+            drawn = std::move(log);
+        else
+            statusPanels_[1]->setText(
+                Q("Le journal du voyage ne tient pas sur la feuille : rencontres ajoutées sans zones"));
+    }
+    if (drawn.empty()) return;
+    AddLines(AddingPlace(), std::move(drawn), what);
+}
+
+void TFormQuelor::AddLines(std::size_t at, platform::Lines lines, const std::string& what)
+{
+    ChangeSheet(SheetChange{at, {}, std::move(lines), what});
+    SetCurrentCard(NextShown(static_cast<int>(at) - 1, 1), CardChoice::Added);
+}
+
+std::size_t TFormQuelor::CurrentPlace() const
+{
+    return currentCard_ < 0 || currentCard_ >= static_cast<int>(Sheet().size())
+        ? NoLine
+        : static_cast<std::size_t>(currentCard_);
+}
+
+std::size_t TFormQuelor::AddingPlace() const
+{
+    return std::max(InsertionPoint(document_.Zones(), Sheet().size(), CurrentPlace()), FirstPlace(Sheet()));
+}
+
+bool TFormQuelor::IsZoneLine(int i) const
+{
+    return i >= 0 && i < static_cast<int>(Sheet().size()) && RecordView(Sheet()[static_cast<std::size_t>(i)]).IsZone();
+}
+
+int TFormQuelor::NextShown(int from, int step) const
+{
+    const int count = static_cast<int>(Sheet().size());
+    for (int i = from + step; i >= 0 && i < count; i += step)
+        if (document_.Shown(static_cast<std::size_t>(i))) return i;
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+void TFormQuelor::NouvelleZone1Click()
+{
+    platform::Guarded([this] { NewZone(); });
+}
+void TFormQuelor::Groupe1Click()
+{
+    platform::Guarded([this] { EditParty(); });
+}
+void TFormQuelor::RenommerZone1Click()
+{
+    platform::Guarded([this] { RenameZone(menuCard_); });
+}
+void TFormQuelor::NoteZone1Click()
+{
+    platform::Guarded([this] { EditNote(menuCard_); });
+}
+void TFormQuelor::SupprimerZone1Click()
+{
+    platform::Guarded([this] { DeleteZone(menuCard_); });
+}
+void TFormQuelor::MonterZone1Click()
+{
+    platform::Guarded([this] { MoveZone(menuCard_, true); });
+}
+void TFormQuelor::DescendreZone1Click()
+{
+    platform::Guarded([this] { MoveZone(menuCard_, false); });
+}
+void TFormQuelor::ReplierZone1Click()
+{
+    platform::Guarded([this] { ToggleFold(menuCard_); });
+}
+void TFormQuelor::NoteCarte1Click()
+{
+    platform::Guarded([this] { EditNote(menuCard_); });
+}
+void TFormQuelor::DeplacerVersZone1Click()
+{
+    platform::Guarded([this] { MoveToZone(menuCard_); });
+}
+
+namespace {
+
+// The name a zone must have: refused, with a message, when it is empty.
+bool ZoneNameGiven(const std::string& name)
+{
+    if (name.find_first_not_of(' ') != std::string::npos) return true;
+    platform::MessageDlg(Ansi("Une zone doit avoir un nom."), platform::MsgKind::Warning, platform::mbOK);
+    return false;
+}
+
+} // namespace
+
+void TFormQuelor::NewZone()
+{
+    if (!SheetHasRoom()) return;
+    std::string name;
+    const bool given = platform::Dialogs().inputQuery("Nouvelle zone", "Nom de la zone :", name);
+    KeyboardBackToCards();
+    if (!given || !ZoneNameGiven(name)) return;
+    // Above the current card, which then opens it; after the current zone when a header is
+    // current, so that zones made one after the other follow in the order they were made.
+    const std::size_t current = CurrentPlace();
+    const std::size_t at = current == NoLine ? Sheet().size() : IsZoneLine(currentCard_) ? AddingPlace() : current;
+    SheetChange change = NewZoneChange(Sheet(), at, name);
+    const std::size_t zone = change.at;
+    ChangeSheet(std::move(change));
+    SetCurrentCard(static_cast<int>(zone), CardChoice::Added);
+}
+
+void TFormQuelor::RenameZone(int zoneLine)
+{
+    if (!IsZoneLine(zoneLine)) return;
+    const std::size_t k = static_cast<std::size_t>(zoneLine);
+    std::string name(RecordView(Sheet()[k]).Name());
+    const bool given = platform::Dialogs().inputQuery("Renommer la zone", "Nom de la zone :", name);
+    KeyboardBackToCards();
+    if (!given || !ZoneNameGiven(name) || name == RecordView(Sheet()[k]).Name()) return;
+    ChangeSheet(RenameZoneChange(Sheet(), k, name));
+}
+
+void TFormQuelor::EditNote(int i)
+{
+    if (i < 0 || i >= static_cast<int>(Sheet().size()) || !document_.Shown(static_cast<std::size_t>(i))) return;
+    const std::size_t k = static_cast<std::size_t>(i);
+    const RecordView line(Sheet()[k]);
+    std::string text = NoteText(line.Note());
+    const std::string title
+        = line.IsZone() ? "Note de la zone " + std::string(line.Name()) : "Note de " + CardName(Sheet()[k]);
+    const bool given = platform::Dialogs().textQuery(title, "Note (une ou plusieurs lignes) :", text);
+    KeyboardBackToCards();
+    if (!given) return;
+    SheetChange change = NoteChange(Sheet(), k, text);
+    if (change.inserted == change.removed) return;
+    ChangeSheet(std::move(change));
+}
+
+void TFormQuelor::DeleteZone(int zoneLine)
+{
+    if (!IsZoneLine(zoneLine)) return;
+    ChangeSheet(DeleteZoneChange(Sheet(), static_cast<std::size_t>(zoneLine)));
+}
+
+bool TFormQuelor::MoveZone(int zoneLine, bool up)
+{
+    if (!IsZoneLine(zoneLine)) return false;
+    const std::size_t k = static_cast<std::size_t>(zoneLine);
+    SheetChange change;
+    if (!MoveZoneChange(Sheet(), document_.Zones(), k, up, change)) return false;
+    // Where the zone's line lands: at the run's start going up, after the other zone going down.
+    const ZoneLines& zones = document_.Zones();
+    const auto index = static_cast<std::size_t>(std::lower_bound(zones.begin(), zones.end(), k) - zones.begin());
+    const std::size_t landing
+        = up ? zones[index - 1] : k + (ZoneEnd(zones, Sheet().size(), zones[index + 1]) - zones[index + 1]);
+    // The other zone of the swap: where its line lands.
+    const std::size_t other = up ? zones[index - 1] : zones[index + 1];
+    const std::size_t otherLanding = up ? other + (ZoneEnd(zones, Sheet().size(), k) - k) : k;
+    const bool current = currentCard_ == zoneLine;
+    const bool folded = document_.Folded(k), otherFolded = document_.Folded(other);
+    ChangeSheet(std::move(change));
+    // Folding is the view's: it goes with each zone.
+    if (folded || otherFolded) {
+        document_.SetFolded(landing, folded);
+        document_.SetFolded(otherLanding, otherFolded);
+        LayoutCards();
+        if (currentCard_ >= 0 && !document_.Shown(static_cast<std::size_t>(currentCard_)))
+            currentCard_ = static_cast<int>(ZoneOf(document_.Zones(), static_cast<std::size_t>(currentCard_)));
+        RepaintCards();
+    }
+    if (current) SetCurrentCard(static_cast<int>(landing), CardChoice::Keys);
+    if (menuCard_ == zoneLine) menuCard_ = static_cast<int>(landing);
+    if (hoverIndex_ == zoneLine) hoverIndex_ = static_cast<int>(landing);
+    return true;
+}
+
+void TFormQuelor::ToggleFold(int zoneLine)
+{
+    if (!IsZoneLine(zoneLine)) return;
+    const std::size_t k = static_cast<std::size_t>(zoneLine);
+    document_.SetFolded(k, !document_.Folded(k));
+    LayoutCards();
+    // The current card folded away: its zone's header is current.
+    if (currentCard_ >= 0 && !document_.Shown(static_cast<std::size_t>(currentCard_)))
+        SetCurrentCard(zoneLine, CardChoice::Sheet);
+    RepaintCards();
+    AnnounceCardsChanged(paintBox_);
+}
+
+void TFormQuelor::MoveToZone(int i)
+{
+    if (i < 0 || i >= static_cast<int>(Sheet().size()) || !RecordView(Sheet()[static_cast<std::size_t>(i)]).IsCard())
+        return;
+    const std::size_t k = static_cast<std::size_t>(i);
+    const ZoneLines zones = document_.Zones();
+    if (zones.empty()) {
+        platform::MessageDlg(Ansi("La feuille n'a aucune zone : Edition > Nouvelle zone en crée une."),
+            platform::MsgKind::Information, platform::mbOK);
+        return;
+    }
+    std::vector<std::string> names;
+    for (const std::size_t zone : zones) names.emplace_back(RecordView(Sheet()[zone]).Name());
+    const std::size_t own = ZoneOf(zones, k);
+    int chosen = 0;
+    for (std::size_t z = 0; z < zones.size(); ++z)
+        if (zones[z] == own) chosen = static_cast<int>(z);
+    const bool given = platform::Dialogs().itemQuery(
+        Ansi("Déplacer vers la zone"), Ansi("Déplacer ") + CardName(Sheet()[k]) + " vers la zone :", names, chosen);
+    KeyboardBackToCards();
+    if (!given || chosen < 0 || chosen >= static_cast<int>(zones.size())) return;
+    SheetChange change;
+    if (!MoveToZoneChange(Sheet(), zones, k, zones[static_cast<std::size_t>(chosen)], change)) return;
+    const std::size_t landing = change.then.front().at;
+    const bool current = currentCard_ == i;
+    ChangeSheet(std::move(change));
+    if (current && document_.Shown(landing)) SetCurrentCard(static_cast<int>(landing), CardChoice::Keys);
+}
+
+void TFormQuelor::EditParty()
+{
+    const int party = document_.Party();
+    std::string text = party > 0 ? std::to_string(party) : std::string();
+    while (true) {
+        const bool given = platform::Dialogs().inputQuery(
+            "Groupe", Ansi("Nombre de personnages (vide ou 0 : pas de groupe) :"), text);
+        KeyboardBackToCards();
+        if (!given) return;
+        const PartyInput input = ReadPartyInput(text);
+        if (input.error.empty()) {
+            SheetChange change;
+            if (PartyChange(Sheet(), input.characters, change)) ChangeSheet(std::move(change));
+            return;
+        }
+        platform::MessageDlg(input.error, platform::MsgKind::Warning, platform::mbOK);
+    }
 }
 
 void TFormQuelor::Tables1Click()
@@ -902,6 +1176,7 @@ void TFormQuelor::KeyboardBackToCards()
 bool TFormQuelor::EditSheetMonster(int i)
 {
     if (!FormMonstre || i < 0 || i >= static_cast<int>(Sheet().size())) return false;
+    if (!RecordView(Sheet()[static_cast<std::size_t>(i)]).IsCard()) return false;
     std::string notReady;
     std::optional<std::string> confirmed = FormMonstre->Edit(Sheet()[static_cast<std::size_t>(i)], &notReady);
     KeyboardBackToCards();
@@ -947,7 +1222,9 @@ void TFormQuelor::DeleteCard(int i)
 {
     platform::Guarded([this, i] {
         if (i < 0 || i >= static_cast<int>(Sheet().size())) return;
+        if (IsZoneLine(i)) return DeleteZone(i);
         const std::size_t k = static_cast<std::size_t>(i);
+        if (!RecordView(Sheet()[k]).IsCard()) return;
         const std::string question = "Supprimer le monstre " + CardLabel(Sheet(), k) + " ?";
         if (platform::MessageDlg(question, platform::MsgKind::Confirmation, platform::mbYesNoCancel)
             != platform::ModalResult::Yes)
@@ -961,6 +1238,7 @@ void TFormQuelor::DuplicateCard(int i)
     platform::Guarded([this, i] {
         if (i < 0 || i >= static_cast<int>(Sheet().size()) || !SheetHasRoom()) return;
         const std::size_t k = static_cast<std::size_t>(i);
+        if (!RecordView(Sheet()[k]).IsCard()) return;
         ChangeSheet(DuplicateChange(Sheet(), k, "duplication de " + CardName(Sheet()[k])));
     });
 }
@@ -976,14 +1254,20 @@ void TFormQuelor::MoveCurrentCard(bool up)
 void TFormQuelor::MoveHoveredCard(bool up)
 {
     platform::Guarded([this, up] {
-        // The card goes on under the keys: pressed again, it moves on.
-        if (MoveCard(hoverIndex_, up)) hoverIndex_ += up ? -1 : 1;
+        // The card goes on under the keys: pressed again, it moves on (a zone's header follows its
+        // zone, in MoveZone).
+        const bool zone = IsZoneLine(hoverIndex_);
+        if (MoveCard(hoverIndex_, up) && !zone) hoverIndex_ += up ? -1 : 1;
     });
 }
 
 bool TFormQuelor::MoveCard(int i, bool up)
 {
     if (i < 0 || i >= static_cast<int>(Sheet().size())) return false;
+    if (IsZoneLine(i)) return MoveZone(i, up);
+    // Nothing goes above the party, which stays the sheet's first line.
+    const std::size_t first = FirstPlace(Sheet());
+    if (static_cast<std::size_t>(i) < first || (up && static_cast<std::size_t>(i) == first)) return false;
     SheetChange change;
     const std::string what = Ansi("déplacement de ") + CardName(Sheet()[static_cast<std::size_t>(i)]);
     if (!MoveChange(Sheet(), static_cast<std::size_t>(i), up, change, what)) return false;
@@ -1002,6 +1286,32 @@ void TFormQuelor::ChangeSheet(SheetChange change)
 void TFormQuelor::FollowChange(const SheetChange& change, bool forward)
 {
     if (currentCard_ < 0) return;
+    if (!change.then.empty()) {
+        // A line moved far: each run in turn, the current line going where its run put it.
+        std::vector<std::array<std::size_t, 3>> runs{{change.at, change.removed.size(), change.inserted.size()}};
+        for (const SheetSplice& splice : change.then)
+            runs.push_back({splice.at, splice.removed.size(), splice.inserted.size()});
+        if (!forward) {
+            std::reverse(runs.begin(), runs.end());
+            for (auto& run : runs) std::swap(run[1], run[2]);
+        }
+        // A line one run takes and a later one puts back is the line moved: it goes along.
+        std::size_t i = static_cast<std::size_t>(currentCard_);
+        bool taken = false;
+        for (const auto& [at, removed, inserted] : runs) {
+            if (taken && removed == 0 && inserted == 1) {
+                i = at;
+                taken = false;
+            } else if (!taken && i >= at) {
+                taken = i < at + removed;
+                i = taken ? at : i - removed + inserted;
+            } else if (taken && i >= at) {
+                i = i - removed + inserted;
+            }
+        }
+        currentCard_ = static_cast<int>(i);
+        return;
+    }
     const platform::Lines& before = forward ? change.removed : change.inserted;
     const platform::Lines& after = forward ? change.inserted : change.removed;
     const long long at = static_cast<long long>(change.at);
@@ -1035,7 +1345,13 @@ void TFormQuelor::SheetChanged()
     else if (currentCard_ >= count)
         currentCard_ = count - 1;
     else if (currentCard_ < 0 && paintBox_ && paintBox_->hasFocus())
-        currentCard_ = 0;
+        currentCard_ = NextShown(-1, 1);
+    // Never the party, nor a card of a folded zone: its header, or the nearest line shown.
+    if (currentCard_ >= 0 && !document_.Shown(static_cast<std::size_t>(currentCard_))) {
+        const std::size_t zone = ZoneOf(document_.Zones(), static_cast<std::size_t>(currentCard_));
+        currentCard_ = zone != NoLine && document_.Folded(zone) ? static_cast<int>(zone) : NextShown(currentCard_, 1);
+        if (currentCard_ < 0) currentCard_ = NextShown(count, -1);
+    }
     RepaintCards();
     UpdateTotals();
     ScheduleRecovery();
@@ -1046,7 +1362,7 @@ void TFormQuelor::SheetChanged()
 
 void TFormQuelor::UpdateTotals()
 {
-    statusPanels_[2]->setText(ToQ(document_.Totals().StatusText()));
+    statusPanels_[2]->setText(ToQ(TotalsPanelText(Sheet(), document_.Totals(), CurrentPlace())));
     statusPanels_[2]->setToolTip(QString());
     totalsDetailStale_ = true;
 }
@@ -1150,7 +1466,7 @@ void TFormQuelor::RepaintCards()
 void TFormQuelor::PaintBoxMonstresPaint(QPainter& painter, const QRect& clip)
 {
     platform::PainterCanvas canvas(painter, {clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
-    PaintCards(canvas, Sheet(), document_.CardTops(), area_.height);
+    PaintSheet(canvas, Sheet(), document_.CardTops(), area_.height, document_.Looks());
     if (Sheet().empty()) PaintEmptySheetHint(canvas);
     if (!paintBox_->hasFocus() || currentCard_ < 0) return;
     const QRect frame = CardRect(currentCard_).adjusted(3, 1, -3, -1);
@@ -1184,9 +1500,13 @@ void TFormQuelor::SetCurrentCard(int i, CardChoice how)
         paintBox_->update(CardRect(was));
         paintBox_->update(CardRect(i));
     }
+    // The totals panel speaks of the current item's zone.
+    if (was != i && !document_.Zones().empty()) UpdateTotals();
     if (how == CardChoice::Keys) {
         keysLast_ = true;
         ShowReadyStatus(i);
+    } else if (how == CardChoice::Added && keysLast_) {
+        ShowReadyStatus(i); // what the keys went on from is gone: say what they go on from now
     }
     if (i >= 0 && scrollBox_ && (how == CardChoice::Keys || (how == CardChoice::Added && paintBox_->hasFocus()))) {
         const QRect card = CardRect(i);
@@ -1201,8 +1521,12 @@ void TFormQuelor::ShowReadyStatus(int i)
         statusPanels_[0]->clear();
         return;
     }
-    statusPanels_[0]->setText(
-        RecordView(Sheet()[static_cast<std::size_t>(i)]).IsReady() ? Q("Monstre prêt") : Q("Monstre non prêt"));
+    const RecordView line(Sheet()[static_cast<std::size_t>(i)]);
+    if (!line.IsCard()) {
+        statusPanels_[0]->setText(Q("Zone"));
+        return;
+    }
+    statusPanels_[0]->setText(line.IsReady() ? Q("Monstre prêt") : Q("Monstre non prêt"));
 }
 
 bool TFormQuelor::PaintBoxMonstresKeyDown(int key, Qt::KeyboardModifiers modifiers)
@@ -1211,9 +1535,20 @@ bool TFormQuelor::PaintBoxMonstresKeyDown(int key, Qt::KeyboardModifiers modifie
     const bool plain = pressed == Qt::NoModifier;
     const int count = static_cast<int>(Sheet().size());
     const int current = std::min(currentCard_, count - 1);
+    // Only lines that show are reached: not the party, nor the cards of a folded zone.
     auto go = [&](int i) {
-        if (count > 0) SetCurrentCard(std::clamp(i, 0, count - 1), CardChoice::Keys);
+        if (count == 0) return true;
+        i = std::clamp(i, 0, count - 1);
+        if (!document_.Shown(static_cast<std::size_t>(i))) {
+            const int after = NextShown(i, i >= current ? 1 : -1);
+            i = after >= 0 ? after : NextShown(i, i >= current ? -1 : 1);
+        }
+        if (i >= 0) SetCurrentCard(i, CardChoice::Keys);
         return true;
+    };
+    auto step = [&](int from, int by) {
+        const int next = NextShown(from, by);
+        return next >= 0 ? next : (current >= 0 ? current : NextShown(-1, 1));
     };
     // A page on from card `from`, by the cards' tops (they need not be equally high): down, the
     // last card whose top is at most a view's height below its top; up, the first one at most
@@ -1232,21 +1567,30 @@ bool TFormQuelor::PaintBoxMonstresKeyDown(int key, Qt::KeyboardModifiers modifie
     };
     switch (key) {
     case Qt::Key_Up:
-        return plain && go(current < 0 ? 0 : current - 1);
+        return plain && go(current < 0 ? step(-1, 1) : step(current, -1));
     case Qt::Key_Down:
-        return plain && go(current + 1);
+        return plain && go(step(current, 1));
     case Qt::Key_PageUp:
         return plain && go(page(current, false));
     case Qt::Key_PageDown:
         return plain && go(page(std::max(current, 0), true));
     case Qt::Key_Home:
-        return (plain || pressed == Qt::ControlModifier) && go(0);
+        return (plain || pressed == Qt::ControlModifier) && go(step(-1, 1));
     case Qt::Key_End:
-        return (plain || pressed == Qt::ControlModifier) && go(count - 1);
+        return (plain || pressed == Qt::ControlModifier) && go(step(count, -1));
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (pressed == Qt::ControlModifier) {
+            keysLast_ = true;
+            if (current >= 0) platform::Guarded([&] { EditNote(current); });
+            return true;
+        }
         if (!plain) return false;
         keysLast_ = true;
+        if (IsZoneLine(current)) {
+            platform::Guarded([&] { RenameZone(current); });
+            return true;
+        }
         // As a left click on its title.
         if (current >= 0) {
             // Prepared or not, the panel says what the card now is.
@@ -1265,14 +1609,16 @@ bool TFormQuelor::PaintBoxMonstresKeyDown(int key, Qt::KeyboardModifiers modifie
     case Qt::Key_F10:
         if (key == Qt::Key_Menu ? !plain : pressed != Qt::ShiftModifier) return false;
         keysLast_ = true;
-        EnableCardMenu(current);
         menuCard_ = current;
         if (current >= 0) {
+            QMenu* menu = MenuOf(current);
             SetCurrentCard(current, CardChoice::Keys); // in sight, for the menu to open on it
             const QRect card = CardRect(current);
-            popupMenu_->popup(paintBox_->mapToGlobal(QPoint(20, card.center().y())));
-            popupMenu_->setActiveAction(editer1_); // opened with the keys: Enter prepares the card
+            menu->popup(paintBox_->mapToGlobal(QPoint(20, card.center().y())));
+            // Opened with the keys: Enter prepares the card, or renames the zone.
+            menu->setActiveAction(menu == popupMenu_ ? editer1_ : menu->actions().front());
         } else {
+            EnableCardMenu(current);
             popupMenu_->popup(scrollBox_->viewport()->mapToGlobal(QPoint(20, 20)));
         }
         return true;
@@ -1285,7 +1631,7 @@ void TFormQuelor::PaintBoxMonstresEnter(Qt::FocusReason reason)
 {
     if (!paintBox_) return;
     // The first card, the first time the cards have the focus.
-    const int i = currentCard_ < 0 && !Sheet().empty() ? 0 : currentCard_;
+    const int i = currentCard_ < 0 && !Sheet().empty() ? NextShown(-1, 1) : currentCard_;
     const bool byKeys
         = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
     SetCurrentCard(i, byKeys && i >= 0 ? CardChoice::Keys : CardChoice::Pointer);
@@ -1302,8 +1648,29 @@ void TFormQuelor::EnableCardMenu(int i)
     editer1_->setEnabled(i != -1);
     supprimer1_->setEnabled(i != -1);
     dupliquer1_->setEnabled(i != -1);
-    monter1_->setEnabled(i > 0);
+    monter1_->setEnabled(i > static_cast<int>(FirstPlace(Sheet())));
     descendre1_->setEnabled(i != -1 && i + 1 < static_cast<int>(Sheet().size()));
+    noteCarte1_->setEnabled(i != -1);
+    deplacerVersZone1_->setEnabled(i != -1 && !document_.Zones().empty());
+}
+
+void TFormQuelor::EnableZoneMenu(int zoneLine)
+{
+    const ZoneLines& zones = document_.Zones();
+    const bool zone = IsZoneLine(zoneLine);
+    monterZone1_->setEnabled(zone && static_cast<std::size_t>(zoneLine) != zones.front());
+    descendreZone1_->setEnabled(zone && static_cast<std::size_t>(zoneLine) != zones.back());
+    replierZone1_->setText(zone && document_.Folded(static_cast<std::size_t>(zoneLine)) ? Q("Déplier") : Q("Replier"));
+}
+
+QMenu* TFormQuelor::MenuOf(int i)
+{
+    if (IsZoneLine(i)) {
+        EnableZoneMenu(i);
+        return zonePopup_;
+    }
+    EnableCardMenu(i);
+    return popupMenu_;
 }
 
 void TFormQuelor::PaintBoxMonstresMouseMove(int x, int y)
@@ -1317,7 +1684,7 @@ void TFormQuelor::PaintBoxMonstresMouseMove(int x, int y)
         return;
     }
     paintBox_->setCursor(platform::ScreenCursor(platform::crHandPoint));
-    statusPanels_[0]->setText(RecordView(Sheet()[i]).IsReady() ? Q("Monstre prêt") : Q("Monstre non prêt"));
+    ShowReadyStatus(i);
 }
 
 void TFormQuelor::PaintBoxMonstresMouseLeave()
@@ -1331,7 +1698,7 @@ void TFormQuelor::PaintBoxMonstresMouseLeave()
 void TFormQuelor::PaintBoxMonstresMouseDown(Qt::MouseButton button, int x, int y)
 {
     const int i = document_.CardAt(x, y);
-    EnableCardMenu(i);
+    MenuOf(i);
     if (i == -1) {
         if (button == Qt::RightButton) menuCard_ = i;
         return;
@@ -1339,7 +1706,12 @@ void TFormQuelor::PaintBoxMonstresMouseDown(Qt::MouseButton button, int x, int y
     // The card clicked is the one the keys go on from.
     if (button == Qt::LeftButton || button == Qt::RightButton) SetCurrentCard(i, CardChoice::Pointer);
     if (button == Qt::LeftButton) {
-        platform::Guarded([&] { EditSheetMonster(i); });
+        // A header's fold sign folds; the rest of it only makes it current.
+        if (IsZoneLine(i)) {
+            if (x < document_.Box(static_cast<std::size_t>(i)).left + 28) platform::Guarded([&] { ToggleFold(i); });
+        } else {
+            platform::Guarded([&] { EditSheetMonster(i); });
+        }
     } else if (button == Qt::RightButton) {
         menuCard_ = i;
     }
@@ -1347,5 +1719,5 @@ void TFormQuelor::PaintBoxMonstresMouseDown(Qt::MouseButton button, int x, int y
 
 void TFormQuelor::PaintBoxMonstresMouseUp(Qt::MouseButton button, int, int, const QPoint& globalPos)
 {
-    if (button == Qt::RightButton) popupMenu_->popup(globalPos);
+    if (button == Qt::RightButton) (IsZoneLine(menuCard_) ? zonePopup_ : popupMenu_)->popup(globalPos);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the sheet as cards, the document commands, the data loaded at start.
 #include "common/MonsterRecord.h"
+#include "encounters/EncounterCommands.h"
 #include "platform/DialogService.h"
 #include "platform/LineFile.h"
 #include "sheet/Cards.h"
@@ -120,6 +121,36 @@ public:
     void Descendre1Click();
     // The card the card menu was last opened on (-1: none, or off the cards).
     int MenuCard() const { return menuCard_; }
+    // Keys: scrolled to and said in panel 0; Added: scrolled to when the cards have the focus;
+    // Sheet: kept on the sheet after a change.
+    enum class CardChoice { Keys, Pointer, Added, Sheet };
+    // Makes card i current (-1: none) and tells the screen readers.
+    void SetCurrentCard(int i, CardChoice how);
+    // Zones, notes and the party. Each change is one step of the history.
+    void NouvelleZone1Click();
+    void Groupe1Click();
+    void RenommerZone1Click();
+    void NoteZone1Click();
+    void SupprimerZone1Click();
+    void MonterZone1Click();
+    void DescendreZone1Click();
+    void ReplierZone1Click();
+    void NoteCarte1Click();
+    void DeplacerVersZone1Click();
+    // Asks for a name, and puts the zone above the current item (at the end without one).
+    void NewZone();
+    void RenameZone(int zoneLine);
+    // The note of a card or a zone, in an input box of several lines.
+    void EditNote(int i);
+    void DeleteZone(int zoneLine);
+    bool MoveZone(int zoneLine, bool up);
+    // Folded or unfolded: on screen only.
+    void ToggleFold(int zoneLine);
+    // Asks which zone card i goes to.
+    void MoveToZone(int i);
+    void EditParty();
+    QMenu* ZonePopup() const { return zonePopup_; }
+    bool IsZoneLine(int i) const;
     // The card commands, on card i (the menu's items give them the card it was opened on).
     void DeleteCard(int i);
     void DuplicateCard(int i);
@@ -214,7 +245,7 @@ private:
     // A new, opened or recovered sheet: these lines, no history, no recovery copy.
     void StartAfresh(platform::Lines lines, bool clean = true);
     // The lines a draw met, as one change.
-    void AddDrawn(platform::Lines drawn);
+    void AddDrawn(platform::Lines drawn, const DrawSpan& span = {});
     void SheetChanged();
     // The status bar's totals; their detail waits for its tooltip to be asked for.
     void UpdateTotals();
@@ -224,15 +255,21 @@ private:
     void SetRecentFiles(const QStringList& files);
     // The last folder used, for the file dialogs.
     void PrepareFileDialog(platform::FileDialogRequest& request);
-    // Keys: scrolled to and said in panel 0; Added: scrolled to when the cards have the focus;
-    // Sheet: kept on the sheet after a change.
-    enum class CardChoice { Keys, Pointer, Added, Sheet };
-    // Makes card i current (-1: none) and tells the screen readers.
-    void SetCurrentCard(int i, CardChoice how);
     // Keeps the current card on the same card through a change done (forward) or undone.
     void FollowChange(const SheetChange& change, bool forward);
     // The card menu's items as a right click on card i sets them.
     void EnableCardMenu(int i);
+    void EnableZoneMenu(int zoneLine);
+    // The menu of line i: the zone's for a header, the card's otherwise.
+    QMenu* MenuOf(int i);
+    // The next line from `from` that shows (step +1 or -1); -1 when there is none.
+    int NextShown(int from, int step) const;
+    // The current item as a line of the sheet (NoLine: none).
+    std::size_t CurrentPlace() const;
+    // Where choosing and drawing add: the end of the current zone.
+    std::size_t AddingPlace() const;
+    // The lines added at `at` as one change, the first made current.
+    void AddLines(std::size_t at, platform::Lines lines, const std::string& what);
     void ShowReadyStatus(int i);
     void BuildMenus();
     void BuildToolBar();
@@ -257,6 +294,12 @@ private:
     QAction* dupliquer1_ = nullptr;
     QAction* monter1_ = nullptr;
     QAction* descendre1_ = nullptr;
+    QAction* noteCarte1_ = nullptr;
+    QAction* deplacerVersZone1_ = nullptr;
+    QMenu* zonePopup_ = nullptr;
+    QAction* monterZone1_ = nullptr;
+    QAction* descendreZone1_ = nullptr;
+    QAction* replierZone1_ = nullptr;
     SheetDocument document_;
     QAction* annuler_ = nullptr;
     QAction* retablir_ = nullptr;

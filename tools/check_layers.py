@@ -33,7 +33,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
 # What edits the sheet's lines in place (a change applied or reverted, the layout pass writing the
 # title boxes): only the document calls them, beside the files that define them.
-SHEET_EDITS = re.compile(r"(?<![\w:.>])(?:::)?(ApplyChange|RevertChange|LayoutCards)\s*\(\s*[^)\s]+\s*,")
+SHEET_EDITS = re.compile(r"(?<![\w:.>])(?:::)?(ApplyChange|RevertChange|ReplaceRun|LayoutCards)\s*\(\s*[^)\s]+\s*,")
 SHEET_EDITORS = {"sheet/SheetChange.h", "sheet/SheetChange.cpp", "sheet/SheetDocument.h", "sheet/SheetDocument.cpp",
                  "sheet/Cards.h", "sheet/Cards.cpp"}
 

@@ -6,7 +6,7 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(cmake ninja-build g++ clang qt6-base-dev qt6-qpa-plugins libgl-dev qt6-translations-l10n libgtest-dev
           libgmock-dev libbenchmark-dev fonts-liberation libclang-rt-14-dev poppler-utils python3
           desktop-file-utils shared-mime-info appstream groff-base xvfb x11-utils dpkg-dev qt6-svg-dev
-          libglib2.0-bin clang-format git)
+          libglib2.0-bin clang-format git qpdf)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

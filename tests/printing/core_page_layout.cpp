@@ -415,6 +415,239 @@ TEST_F(PageLayoutTest, BlockTallerThanThePageGetsAPageOfItsOwn)
     EXPECT_EQ(pages, (platform::Lines{PageEntry(0, 0), PageEntry(1, 1), PageEntry(2, 3)}));
 }
 
+// --- Zones, notes, nights and the party ------------------------------------------------------
+
+std::string Zone(const std::string& name, const std::string& note = {})
+{
+    return Record({{0, name}, {field::Kind, "Zone"}, {field::Note, note}});
+}
+
+std::string Party(int characters)
+{
+    return Record({{0, "Groupe : " + std::to_string(characters) + " personnages"},
+        {field::Number, std::to_string(characters)}, {field::Kind, "Groupe"}});
+}
+
+std::string OrcAt(const std::string& time, const std::string& name = "Orc") // UTF-8
+{
+    auto orc = Orc();
+    orc[0] = name;
+    orc[field::EncounterTime] = time;
+    return Record(orc);
+}
+
+std::string OrcWithNote(const std::string& note)
+{
+    auto orc = Orc();
+    orc[field::Note] = note;
+    return Record(orc);
+}
+
+// The rows in the order they were written: the texts of each row joined, UTF-8.
+std::vector<std::string> Rows(const FixedMetricsCanvas& canvas)
+{
+    std::vector<std::string> rows;
+    int y = -1;
+    for (const Written& w : TextsOf(canvas)) {
+        if (rows.empty() || w.y != y) rows.emplace_back();
+        y = w.y;
+        rows.back() += platform::Cp1252ToUtf8(w.text);
+    }
+    return rows;
+}
+
+// The top of the first row that starts with the text (UTF-8).
+int YOf(const FixedMetricsCanvas& canvas, const std::string& start)
+{
+    std::map<int, std::string> rows;
+    std::vector<int> order;
+    for (const Written& w : TextsOf(canvas)) {
+        if (!rows.count(w.y)) order.push_back(w.y);
+        rows[w.y] += platform::Cp1252ToUtf8(w.text);
+    }
+    for (int y : order)
+        if (rows[y].starts_with(start)) return y;
+    ADD_FAILURE() << "not written: " << start;
+    return -1;
+}
+
+TEST_F(PageLayoutTest, ZoneHeadingIsItsNameLargeAndBoldThenItsNoteThenItsTotals)
+{
+    std::vector<std::size_t> asked;
+    PrintOptions options;
+    options.zoneTotals = [&](std::size_t zoneLine) {
+        asked.push_back(zoneLine);
+        return Ansi("1 monstre · 15 PX");
+    };
+    const platform::Lines sheet = {Zone("Crypte",
+                                       "Garde\x1e"
+                                       "la porte"),
+        Record(Orc())};
+    canvas.ops.clear();
+    EXPECT_EQ(LayoutPage(canvas, sheet, wide, 0, 1, options), 1);
+    EXPECT_EQ(asked, (std::vector<std::size_t>{0}));
+
+    const auto rows = Rows(canvas);
+    ASSERT_GE(rows.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 5),
+        (std::vector<std::string>{"Crypte", "Garde", "la porte", "1 monstre · 15 PX", " Orc "}));
+    const auto texts = TextsOf(canvas);
+    EXPECT_EQ(texts[0], (Written{10, 10, "Crypte", Bold}));
+    const auto heading = std::find_if(
+        canvas.ops.begin(), canvas.ops.end(), [](const auto& op) { return op.kind == FixedMetricsCanvas::Op::Text; });
+    EXPECT_EQ(heading->fontSize, page_layout::ZoneFontSize);
+    for (const Written& w : RowAt(canvas, YOf(canvas, "1 monstre"))) EXPECT_EQ(w.style, platform::fsItalic);
+    // A rule under the name, from margin to margin, above the note.
+    EXPECT_TRUE(std::any_of(canvas.ops.begin(), canvas.ops.end(), [&](const auto& op) {
+        return op.kind == FixedMetricsCanvas::Op::Line && op.x == 10 && op.x2 == 100000 - 10 && op.y == op.y2
+            && op.y > 10 && op.y < YOf(canvas, "Garde");
+    }));
+
+    // Without a note or totals, the name is the whole heading.
+    Layout({Zone("Salle vide")}, wide, 0, 0);
+    EXPECT_EQ(Rows(canvas), (std::vector<std::string>{"Salle vide"}));
+}
+
+TEST_F(PageLayoutTest, CardNotePrintsUnderTheCardsBlockLineByLine)
+{
+    Layout({OrcWithNote("fuit à 50 % des PV\x1egarde la porte nord"), Record(Orc())}, wide, 0, 1);
+    const auto rows = Rows(canvas);
+    const auto pv = std::find(rows.begin(), rows.end(), "PV :5 7");
+    ASSERT_NE(pv, rows.end()) << testing::PrintToString(rows);
+    ASSERT_LT(pv + 2, rows.end());
+    EXPECT_EQ(*(pv + 1), "Note :fuit à 50 % des PV");
+    EXPECT_EQ(*(pv + 2), "garde la porte nord");
+    const int noteY = YOf(canvas, "Note :");
+    EXPECT_EQ(noteY, 325 + 63); // the row after the hit points
+    EXPECT_EQ(RowAt(canvas, noteY).front(), (Written{10, noteY, "Note :", Regular | U}));
+    // Its lines one line height apart; the next card three lines under the last.
+    EXPECT_EQ(RowAt(canvas, noteY + 42).front(), (Written{10, noteY + 42, "garde ", Regular}));
+    EXPECT_EQ(RowAt(canvas, noteY + 42 + 3 * 42).front().text, " Orc ");
+}
+
+TEST_F(PageLayoutTest, NightLinePrintsAboveTheCardThatOpensANight)
+{
+    const platform::Lines sheet = {OrcAt("Jour 2 à 22 h", "A"), OrcAt("Jour 2 à 2 h", "B"), OrcAt("Jour 2 à 5 h", "C"),
+        OrcAt("Jour 3 à 1 h", "D"), OrcAt("Jour 4 à 9 h", "E")};
+    Layout(sheet, wide, 0, 4);
+    std::vector<std::string> titlesAndNights;
+    for (const std::string& row : Rows(canvas))
+        if (row.starts_with("Nuit du") || row.starts_with(" Jour")) titlesAndNights.push_back(row);
+    EXPECT_EQ(titlesAndNights,
+        (std::vector<std::string>{" Jour 2 à 22 h - A ", "Nuit du 2 au 3", " Jour 2 à 2 h - B ", " Jour 2 à 5 h - C ",
+            "Nuit du 3 au 4", " Jour 3 à 1 h - D ", " Jour 4 à 9 h - E "}));
+    EXPECT_EQ(YOf(canvas, " Jour 2 à 2 h - B ") - YOf(canvas, "Nuit du 2"), 63);
+
+    // A page that starts inside a night does not open it again; one that starts with its first card does.
+    Layout(sheet, wide, 2, 2);
+    EXPECT_EQ(Rows(canvas).front(), " Jour 2 à 5 h - C ");
+    Layout(sheet, wide, 1, 1);
+    EXPECT_EQ(Rows(canvas).front(), "Nuit du 2 au 3");
+    EXPECT_EQ(TextsOf(canvas).front().style, Bold | platform::fsItalic);
+}
+
+TEST_F(PageLayoutTest, PartyPrintsAsOneLineNeverAsACard)
+{
+    Layout({Party(4), Record(Orc())}, wide, 0, 1);
+    const auto rows = Rows(canvas);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0], "Groupe : 4 personnages");
+    EXPECT_EQ(TextsOf(canvas).front(), (Written{10, 10, "Groupe ", Bold}));
+    EXPECT_EQ(rows[1], " Orc ");
+    EXPECT_FALSE(Shows(canvas, " Groupe")); // no framed title
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& r) { return r.starts_with("PV :"); }), 1);
+}
+
+TEST_F(PageLayoutTest, OneZonePerPageStartsEachZoneOnAPage)
+{
+    PrintOptions perPage;
+    perPage.zonePerPage = true;
+    struct Case {
+        platform::Lines sheet;
+        platform::Lines flowing, perZone;
+    };
+    const Case cases[] = {
+        // Cards of no zone, then two zones; the party does not hold a page of its own.
+        {{Party(3), Record(Orc()), Zone("Crypte"), Record(Orc()), Record(Orc()), Zone("Tour"), Record(Orc())},
+            {PageEntry(0, 6)}, {PageEntry(0, 1), PageEntry(2, 4), PageEntry(5, 6)}},
+        {{Party(3), Zone("Crypte"), Record(Orc()), Zone("Tour")}, {PageEntry(0, 3)},
+            {PageEntry(0, 2), PageEntry(3, 3)}},
+        {{Zone("Jour 1", "Aucune rencontre"), Zone("Jour 2", "Aucune rencontre")}, {PageEntry(0, 1)},
+            {PageEntry(0, 0), PageEntry(1, 1)}},
+        {{Record(Orc()), Record(Orc())}, {PageEntry(0, 1)}, {PageEntry(0, 1)}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Paginate(canvas, c.sheet, wide), c.flowing);
+        EXPECT_EQ(Paginate(canvas, c.sheet, wide, {}, nullptr, perPage), c.perZone);
+    }
+    // A zone taller than a page still goes on over the pages after.
+    const platform::Lines tall = {Zone("Crypte"), Record(Orc()), Record(Orc()), Record(Orc()), Zone("Tour")};
+    EXPECT_EQ(Paginate(canvas, tall, PageSize{100000, 766}, {}, nullptr, perPage),
+        (platform::Lines{PageEntry(0, 1), PageEntry(2, 3), PageEntry(4, 4)}));
+}
+
+// At every page height, a page ends on a zone's heading only when the heading is all it holds.
+TEST_F(PageLayoutTest, HeadingGoesOnWithItsFirstCard)
+{
+    const platform::Lines sheet = {Record(Orc()), Record(Orc()), Zone("Crypte", "Une note"), Record(Orc()),
+        Zone("Tour"), Record(Orc()), Record(Orc())};
+    bool moved = false;
+    for (int height = 400; height < 3000; height += 7) {
+        const auto pages = Paginate(canvas, sheet, PageSize{100000, height});
+        for (const std::string& entry : pages) {
+            int first = 0, last = 0;
+            ReadPageEntry(entry, first, last);
+            const bool endsOnZone = last == 2 || last == 4;
+            EXPECT_FALSE(endsOnZone && last > first) << height << ": " << first << "-" << last;
+            moved = moved || (first == 2 && last >= 3);
+        }
+    }
+    EXPECT_TRUE(moved);
+
+    // A zone without cards is whole: it may end a page, and the heading after it goes on alone.
+    const platform::Lines empty
+        = {Record(Orc()), Record(Orc()), Zone("Jour 2", "Aucune rencontre"), Zone("Jour 3"), Record(Orc())};
+    bool endedOnEmpty = false;
+    for (int height = 400; height < 3000; height += 7)
+        for (const std::string& entry : Paginate(canvas, empty, PageSize{100000, height})) {
+            int first = 0, last = 0;
+            ReadPageEntry(entry, first, last);
+            EXPECT_FALSE(last == 3 && first < 3) << height;
+            endedOnEmpty = endedOnEmpty || (last == 2 && first < 2);
+        }
+    EXPECT_TRUE(endedOnEmpty);
+}
+
+TEST(ZoneOutline, EachZoneAtThePageOfItsHeadingCountedFromTheFirstPagePrinted)
+{
+    const platform::Lines sheet = {Party(2), Zone("Crypte à l'est"), Record(Orc()), Zone("Tour"), Record(Orc()),
+        Record(Orc()), Zone("Jour 1"), Zone("Jour 2")};
+    const platform::Lines pages = {PageEntry(0, 2), PageEntry(3, 4), PageEntry(5, 5), PageEntry(6, 7)};
+    auto outline = [](const std::vector<OutlineItem>& items) {
+        std::vector<std::pair<std::string, int>> pairs;
+        for (const auto& item : items) pairs.emplace_back(platform::Cp1252ToUtf8(item.title), item.page);
+        return pairs;
+    };
+    using Pairs = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(outline(ZoneOutline(sheet, pages, 0, 3)),
+        (Pairs{{"Crypte à l'est", 0}, {"Tour", 1}, {"Jour 1", 3}, {"Jour 2", 3}}));
+    EXPECT_EQ(outline(ZoneOutline(sheet, pages, 1, 2)), (Pairs{{"Tour", 0}}));
+    EXPECT_EQ(outline(ZoneOutline(sheet, pages, 2, 2)), Pairs{});
+    EXPECT_EQ(outline(ZoneOutline({Record(Orc())}, {PageEntry(0, 0)}, 0, 0)), Pairs{});
+}
+
+TEST(CardsOfPages, CountsMonstersOnlyOverTheSheet)
+{
+    const platform::Lines sheet
+        = {Party(2), Zone("Crypte"), Record(Orc()), Record(Orc()), Zone("Jour 1"), Zone("Tour"), Record(Orc())};
+    const auto cards = CardsOfPages(sheet, {PageEntry(0, 3), PageEntry(4, 4), PageEntry(5, 6)});
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_EQ(std::make_pair(cards[0].first, cards[0].last), std::make_pair(std::size_t{1}, std::size_t{2}));
+    EXPECT_EQ(std::make_pair(cards[1].first, cards[1].last), std::make_pair(std::size_t{0}, std::size_t{0}));
+    EXPECT_EQ(std::make_pair(cards[2].first, cards[2].last), std::make_pair(std::size_t{3}, std::size_t{3}));
+    EXPECT_EQ(CardsOfPages({}, {"0\x1b-1"}).front().first, 0u);
+}
+
 TEST(PageEntry, ReadsBackAndRefusesWhatIsNotANumber)
 {
     int first = 0, last = 0;

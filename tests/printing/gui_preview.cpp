@@ -131,7 +131,8 @@ TEST_F(PreviewTest, EmptySheetShowsOneBlankPageOfNoMonster)
     EXPECT_EQ(preview.PageList, (platform::Lines{"0\x1b-1"}));
     EXPECT_EQ(Buttons(), "0000");
     const QImage page = Paint();
-    EXPECT_EQ(preview.windowTitle(), Caption(1, 1, 1, 0));
+    EXPECT_EQ(preview.windowTitle(),
+        QString::fromUtf8("Aperçu avant impression -- Page 1/1 -- Aucun monstre -- Fichier PDF, A4 portrait"));
     EXPECT_EQ(page.pixelColor(page.width() / 2, page.height() / 2), QColor(Qt::white));
 }
 

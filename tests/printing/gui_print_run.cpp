@@ -2,6 +2,7 @@
 // with pdfinfo and pdftotext.
 #include "common/Errors.h"
 #include "common/FieldStrings.h"
+#include "common/MonsterRecord.h"
 #include "platform/Cp1252.h"
 #include "platform/LineFile.h"
 #include "platform/PageMetafile.h"
@@ -9,10 +10,15 @@
 #include "platform/Text.h"
 #include "printing/PageLayout.h"
 #include "printing/PrintCommands.h"
+#include "tests/support/Records.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -270,6 +276,16 @@ TEST_F(PrinterTest, PropertiesRunTheSetupForTheCurrentPrinterAndFollowItsChoice)
     EXPECT_EQ(dialog.LabelEtat->text(), QString::fromUtf8("Prêt"));
 }
 
+TEST_F(PrinterTest, DialogOffersOneZonePerPageAndKeepsTheChoice)
+{
+    TFormDlgImprimante dialog;
+    EXPECT_EQ(dialog.CheckBoxZoneParPage->text(), QString::fromUtf8("Une &zone par page"));
+    EXPECT_FALSE(dialog.ZonePerPage());
+    dialog.CheckBoxZoneParPage->setChecked(true);
+    dialog.FormActivate();
+    EXPECT_TRUE(dialog.ZonePerPage());
+}
+
 TEST_F(PrinterTest, DialogRangeFollowsItsRadioButtons)
 {
     TFormDlgImprimante dialog;
@@ -454,6 +470,160 @@ TEST_F(PrintRun, PreviewIsForThePrinterTheDialogOffers)
     Print(sheet);
     EXPECT_NE(previewed().find(" -- Fichier PDF, A4 portrait"), std::string::npos) << previewed();
     EXPECT_EQ(offered(), Pdf);
+}
+
+// A sheet of every kind of line: the party, cards of no zone, zones with and without a note.
+platform::Lines ZonedSheet()
+{
+    const platform::Lines cards = MakeSheet(4);
+    auto zone = [](const char* name, const char* note) {
+        return testing_support::SparseLine(
+            {{0, Ansi(name)}, {field::Kind, "Zone"}, {field::Note, Ansi(note)}}, field::Count);
+    };
+    const std::string party = testing_support::SparseLine(
+        {{0, "Groupe : 2 personnages"}, {field::Number, "2"}, {field::Kind, "Groupe"}}, field::Count);
+    return {party, cards[0], zone("Crypte à l'est", "Porte\x1enord"), cards[1], cards[2], zone("Tour", ""), cards[3],
+        zone("Jour 1", "Aucune rencontre")};
+}
+
+std::vector<std::pair<std::string, int>> OutlineOf(const std::string& path) // UTF-8 titles, pages from 1
+{
+    const QJsonArray items
+        = QJsonDocument::fromJson(QByteArray::fromStdString(Run("qpdf --json=2 --json-key=outlines " + Quoted(path))))
+              .object()
+              .value(QStringLiteral("outlines"))
+              .toArray();
+    std::vector<std::pair<std::string, int>> outline;
+    for (const auto& item : items)
+        outline.emplace_back(item.toObject().value(QStringLiteral("title")).toString().toStdString(),
+            item.toObject().value(QStringLiteral("destpageposfrom1")).toInt());
+    return outline;
+}
+
+TEST_F(PrintRun, ZonesPrintWithTheirHeadingsAndThePdfOutlineListsThem)
+{
+    if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is missing: install the Debian package qpdf (tools/setup.sh does)";
+    const platform::Lines sheet = ZonedSheet();
+    std::vector<std::size_t> asked;
+    const ZoneTotalsSource totals = [&](std::size_t zone) {
+        asked.push_back(zone);
+        return "Totaux " + std::to_string(zone);
+    };
+    using Outline = std::vector<std::pair<std::string, int>>;
+    struct Case {
+        bool perZone;
+        const char* from;
+        const char* to;
+        int pages;
+        Outline outline;
+    };
+    // One page flowing; by zone: the cards of no zone, then each zone on its own page.
+    const Case cases[] = {{false, "", "", 1, {{"Crypte à l'est", 1}, {"Tour", 1}, {"Jour 1", 1}}},
+        {true, "", "", 4, {{"Crypte à l'est", 2}, {"Tour", 3}, {"Jour 1", 4}}},
+        {true, "3", "4", 2, {{"Tour", 1}, {"Jour 1", 2}}}, {true, "1", "1", 1, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.perZone) + c.from);
+        dialogs->answerForm([&](Form& f) {
+            auto& d = dynamic_cast<TFormDlgImprimante&>(f);
+            d.ComboBoxImprimante->setCurrentIndex(d.ComboBoxImprimante->findText(platform::ToQ(Pdf)));
+            d.CheckBoxZoneParPage->setChecked(c.perZone);
+            d.RadioButtonFromTo->setChecked(*c.from != 0);
+            d.RadioButtonToutesLesPages->setChecked(*c.from == 0);
+            d.EditFrom->setText(QString::fromUtf8(c.from));
+            d.EditTo->setText(QString::fromUtf8(c.to));
+            return ModalResult::OK;
+        });
+        dialogs->answerSave(out);
+        PrintSheet(sheet, dialog, status.panel(), {}, totals);
+        ASSERT_EQ(PdfPages(out), c.pages);
+        EXPECT_EQ(OutlineOf(out), c.outline);
+        EXPECT_EQ(std::system(("qpdf --check " + Quoted(out) + " >/dev/null 2>&1").c_str()), 0);
+        EXPECT_EQ(status.text,
+            std::to_string(c.pages) + Ansi(c.pages == 1 ? " page imprimée" : " pages imprimées") + " dans feuille.pdf");
+    }
+    EXPECT_NE(std::find(asked.begin(), asked.end(), 2u), asked.end());
+
+    // By zone, each heading tops its page with its note and totals; the party prints once, as a line.
+    dialogs->answerForm([&](Form& f) {
+        auto& d = dynamic_cast<TFormDlgImprimante&>(f);
+        d.RadioButtonToutesLesPages->setChecked(true);
+        return ModalResult::OK;
+    });
+    dialogs->answerSave(out);
+    PrintSheet(sheet, dialog, status.panel(), {}, totals);
+    const std::string second = PdfPageText(out, 2);
+    for (const char* part : {"Crypte à l'est", "Porte", "nord", "Totaux 2", "Créature 01", "Créature 02"})
+        EXPECT_NE(second.find(part), std::string::npos) << part << "\n" << second;
+    EXPECT_EQ(second.find("Créature 03"), std::string::npos);
+    EXPECT_EQ(second.rfind("Crypte", 0), 0u) << second; // at the top
+    const std::string first = PdfPageText(out, 1);
+    EXPECT_NE(first.find("Groupe : 2 personnages"), std::string::npos) << first;
+    EXPECT_NE(PdfPageText(out, 4).find("Aucune rencontre"), std::string::npos);
+    std::string pages;
+    for (int p = 1; p <= 4; ++p) pages += PdfPageText(out, p);
+    EXPECT_EQ(pages.find("Groupe"), pages.rfind("Groupe"));
+}
+
+// The pages are what was asked for; an outline that cannot be added is said, not hidden.
+TEST_F(PrintRun, APdfThatCannotTakeItsOutlineIsPrintedAllTheSame)
+{
+    const platform::Lines sheet = ZonedSheet();
+    AnswerDialog();
+    dialogs->answerSave(out);
+    Print(sheet);
+    const std::string whole = testing_support::ReadBytes(out);
+    const std::size_t engine = whole.find('\n', whole.find("%%EOF")) + 1; // where the print engine's file ends
+    ASSERT_LT(engine + 100, whole.size());
+
+    AnswerDialog();
+    dialogs->answerSave(out);
+    {
+        testing_support::FileSizeLimit limit(engine + 50);
+        Print(sheet);
+    }
+    EXPECT_EQ(PdfPages(out), 1);
+    EXPECT_EQ(testing_support::ReadBytes(out).size(), engine);
+    EXPECT_EQ(
+        status.text, Ansi("1 page imprimée dans feuille.pdf (sans signets : écriture impossible dans le fichier)"));
+}
+
+TEST_F(PrintRun, SheetWithoutZonesHasNoOutline)
+{
+    if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is missing: install the Debian package qpdf (tools/setup.sh does)";
+    AnswerDialog();
+    dialogs->answerSave(out);
+    Print(MakeSheet(3));
+    EXPECT_EQ(OutlineOf(out), (std::vector<std::pair<std::string, int>>{}));
+    EXPECT_EQ(testing_support::ReadBytes(out).find("/Outlines"), std::string::npos);
+}
+
+// The preview lays the pages out as the print dialog was left.
+TEST_F(PrintRun, PreviewFollowsOneZonePerPage)
+{
+    const platform::Lines sheet = ZonedSheet();
+    TFormPreview preview;
+    auto previewed = [&](bool perZone) {
+        dialog.CheckBoxZoneParPage->setChecked(perZone);
+        std::pair<int, QString> seen;
+        dialogs->answerForm([&](Form& f) {
+            auto& shown = dynamic_cast<TFormPreview&>(f);
+            shown.BitBtnLastClick();
+            shown.PaintBoxPreview->grab();
+            seen = {shown.PageCount(), shown.windowTitle()};
+            return ModalResult::Cancel;
+        });
+        ShowPrintPreview(sheet, preview, dialog, status.panel(), {}, [](std::size_t) { return std::string("T"); });
+        return seen;
+    };
+    const auto flowing = previewed(false);
+    EXPECT_EQ(flowing.first, 1);
+    EXPECT_TRUE(flowing.second.contains(QString::fromUtf8(" -- Monstres de 1 à 4 -- ")))
+        << flowing.second.toStdString();
+    const auto perZone = previewed(true);
+    EXPECT_EQ(perZone.first, 4);
+    // The last page holds a zone without cards.
+    EXPECT_TRUE(perZone.second.contains(QString::fromUtf8("Page 4/4 -- Aucun monstre -- ")))
+        << perZone.second.toStdString();
 }
 
 TEST_F(PrintRun, RangePrintsOnlyItsPages)

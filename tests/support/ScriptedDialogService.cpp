@@ -43,6 +43,24 @@ ScriptedDialogService& ScriptedDialogService::answerInput(std::optional<std::str
     return *this;
 }
 
+ScriptedDialogService& ScriptedDialogService::answerText(std::optional<std::string> value)
+{
+    Step step;
+    step.what = "text";
+    step.value = std::move(value);
+    steps_.push_back(std::move(step));
+    return *this;
+}
+
+ScriptedDialogService& ScriptedDialogService::answerItem(std::optional<int> index)
+{
+    Step step;
+    step.what = "item";
+    step.index = index;
+    steps_.push_back(std::move(step));
+    return *this;
+}
+
 ScriptedDialogService& ScriptedDialogService::answerForm(FormScript script)
 {
     Step step;
@@ -120,10 +138,40 @@ bool ScriptedDialogService::inputQuery(const std::string& title, const std::stri
     s.what = "input";
     s.title = title;
     s.text = prompt;
+    s.value = value;
     shown_.push_back(s);
     auto step = take("input", title + ": " + prompt);
     if (!step || !step->value) return false;
     value = *step->value;
+    return true;
+}
+
+bool ScriptedDialogService::textQuery(const std::string& title, const std::string& prompt, std::string& value)
+{
+    Shown s;
+    s.what = "text";
+    s.title = title;
+    s.text = prompt;
+    s.value = value;
+    shown_.push_back(s);
+    auto step = take("text", title + ": " + prompt);
+    if (!step || !step->value) return false;
+    value = *step->value;
+    return true;
+}
+
+bool ScriptedDialogService::itemQuery(
+    const std::string& title, const std::string& prompt, const std::vector<std::string>& items, int& index)
+{
+    Shown s;
+    s.what = "item";
+    s.title = title;
+    s.text = prompt;
+    s.items = items;
+    shown_.push_back(s);
+    auto step = take("item", title + ": " + prompt);
+    if (!step || !step->index || *step->index < 0 || *step->index >= static_cast<int>(items.size())) return false;
+    index = *step->index;
     return true;
 }
 

@@ -24,6 +24,8 @@ public:
         unsigned buttons = 0;
         std::string helpContext; // message help context, or help context of "help"
         FileDialogRequest file; // for "open" and "save", as asked
+        std::string value; // for "input" and "text", the value offered
+        std::vector<std::string> items; // for "item", the list offered
     };
 
     // The next prompt must be of that kind; its answer.
@@ -31,12 +33,19 @@ public:
     ScriptedDialogService& answerOpen(std::optional<std::string> fileName); // nullopt: cancelled
     ScriptedDialogService& answerSave(std::optional<std::string> fileName);
     ScriptedDialogService& answerInput(std::optional<std::string> value);
+    // A text of several lines ("\n" between them); nullopt: cancelled.
+    ScriptedDialogService& answerText(std::optional<std::string> value);
+    // The place of the item chosen in the list; nullopt: cancelled.
+    ScriptedDialogService& answerItem(std::optional<int> index);
     ScriptedDialogService& answerForm(FormScript script);
 
     ModalResult message(const MessageRequest& request) override;
     bool openFile(FileDialogRequest& request) override;
     bool saveFile(FileDialogRequest& request) override;
     bool inputQuery(const std::string& title, const std::string& prompt, std::string& value) override;
+    bool textQuery(const std::string& title, const std::string& prompt, std::string& value) override;
+    bool itemQuery(const std::string& title, const std::string& prompt, const std::vector<std::string>& items,
+        int& index) override;
     void help(const std::string& helpFile, const std::string& context) override;
     ModalResult showModal(Form& form) override;
 
@@ -55,6 +64,7 @@ private:
         std::string what;
         ModalResult answer = ModalResult::None;
         std::optional<std::string> value;
+        std::optional<int> index;
         FormScript script;
     };
     std::optional<Step> take(const std::string& what, const std::string& description);
