@@ -147,6 +147,8 @@ RegistryChange ChangeRegistry(
     if (const std::string why = batch.commit(); !why.empty()) throw platform::ERegistryException(failure + why);
     RegistryChange done{batch.before(), {}};
     if (placed) done.desktopFault = SyncDesktop(batch.content());
+    // The last entries taken away take the store with them.
+    if (placed) platform::Registry::RemoveEmptyStore();
     return done;
 }
 

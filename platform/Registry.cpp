@@ -388,6 +388,15 @@ std::string Registry::WriteProblem(std::size_t growth)
     return {};
 }
 
+void Registry::RemoveEmptyStore()
+{
+    const auto read = ReadStore();
+    if (!read || !read->first.existed || !read->second.keys.empty() || !read->second.leading.empty()
+        || !read->second.unreadable.empty())
+        return;
+    ::unlink(NativeStoreFile().c_str());
+}
+
 bool Registry::Restore(const Snapshot& snapshot)
 {
     const std::string path = NativeStoreFile();

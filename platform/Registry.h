@@ -103,6 +103,9 @@ public:
         bool existed = false;
         std::string bytes;
     };
+    // The store goes when it holds no key and no line of its own any more. Its folder stays: it
+    // is also the program's folder of the user's data.
+    static void RemoveEmptyStore();
     // Puts the store back as it was (removed when it was missing); false when it cannot be
     // written.
     static bool Restore(const Snapshot& snapshot);

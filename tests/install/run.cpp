@@ -792,7 +792,7 @@ TEST_F(InstallRun, ShippedPicturesGoIntoTheMenuAndLeaveWithTheUninstallation)
     for (const auto& e : std::filesystem::recursive_directory_iterator(sandbox.data()))
         left.push_back(e.path().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{sandbox.data() + "/quelor", sandbox.registryFile()}));
+    EXPECT_EQ(left, (std::vector<std::string>{sandbox.data() + "/quelor"})) << "the store goes once empty";
     EXPECT_FALSE(Exists(sandbox.config())) << "mimeapps.list and its folder were made for the association";
 }
 
@@ -925,6 +925,7 @@ TEST_F(InstallRun, RegisteredUninstallCommandRemovesWhatWasInstalled)
     EXPECT_FALSE(reg.keyExists(UninstallKey));
     EXPECT_FALSE(reg.keyExists(AppPathKey));
     EXPECT_FALSE(reg.keyExists("SOFTWARE")) << "the keys made for the entries go with them";
+    EXPECT_FALSE(Exists(sandbox.registryFile())) << "and the store, left empty";
     EXPECT_FALSE(Exists(sandbox.data() + "/applications/fr.quelor.Quelor.desktop"));
     EXPECT_FALSE(Exists(sandbox.data() + "/mime/packages/fr.quelor.Quelor.xml"));
     EXPECT_FALSE(Exists(sandbox.config() + "/mimeapps.list")) << "made for our lines, it goes with them";
