@@ -1,6 +1,7 @@
 // The monster chooser on a database of 100,000 monsters: opening (every line into the list, in
-// French order of names), filtering by level, the search box and keyboard search, each also
-// given as a ratio to copying and std::sort-ing the same lines in the same run ("x_std_sort").
+// French order of names), filtering by level and by a tick, sorting by a column, the search box
+// and keyboard search, each also given as a ratio to std::sort-ing the same lines in the same run
+// ("x_std_sort"); the filter change and the sort are read against std::sort of the names alone.
 #include "common/FieldStrings.h"
 #include "common/FrenchOrder.h"
 #include "database/UnitChoixMonstre.h"
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <algorithm>
 #include "encounters/RegionTree.h"
 #include "encounters/UnitConfigTables.h"
@@ -185,6 +187,84 @@ void BM_ChooserFilter(benchmark::State& state)
 }
 BENCHMARK(BM_ChooserFilter)->Unit(benchmark::kMillisecond);
 
+// The other baseline: std::sort of the monsters' names alone (their copy not counted).
+void BM_StdSortNames(benchmark::State& state)
+{
+    std::vector<std::string> names;
+    names.reserve(Database().size());
+    std::vector<std::string> copy;
+    double total = 0;
+    for (const std::string& line : Database()) names.push_back(GetField(line, 0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        copy = names;
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        std::sort(copy.begin(), copy.end());
+        benchmark::DoNotOptimize(copy.data());
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["s"] = total / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StdSortNames)->Unit(benchmark::kMillisecond);
+
+// A filter change on the chooser: a frequency ticked, then unticked, each its own change (the
+// values of the field read at the first tick, before the timing).
+void BM_ChooserFilterChange(benchmark::State& state)
+{
+    TFormChoixMonstre form;
+    form.AllMonsters = Database();
+    form.BitBtnEffacerFiltresClick();
+    form.FormActivate();
+    const std::string value = "valeur 15";
+    form.SetChoice(ChoiceField::Frequency, value, true);
+    form.SetChoice(ChoiceField::Frequency, value, false);
+    bool ticked = false;
+    for (auto _ : state) {
+        ticked = !ticked;
+        form.SetChoice(ChoiceField::Frequency, value, ticked);
+    }
+    state.counters["shown"] = form.ShownCount();
+}
+BENCHMARK(BM_ChooserFilterChange)->Unit(benchmark::kMillisecond);
+
+// A click on a column's header, the first of this database: its keys read and sorted, the list
+// shown in that order. Climat (French order of texts) and PX (numbers).
+void ChooserSort(benchmark::State& state, BestiaryColumn column)
+{
+    TFormChoixMonstre form;
+    bool changed = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        changed = !changed;
+        form.AllMonsters = changed ? ChangedDatabase() : Database();
+        form.SortBy(BestiaryColumn::Name, false);
+        form.FormActivate();
+        state.ResumeTiming();
+        form.SortBy(column, false);
+    }
+    if (form.ShownCount() != MonsterCount) state.SkipWithError("not every monster shown");
+}
+void BM_ChooserSortClimate(benchmark::State& state) { ChooserSort(state, BestiaryColumn::Climate); }
+BENCHMARK(BM_ChooserSortClimate)->Unit(benchmark::kMillisecond);
+void BM_ChooserSortXp(benchmark::State& state) { ChooserSort(state, BestiaryColumn::Xp); }
+BENCHMARK(BM_ChooserSortXp)->Unit(benchmark::kMillisecond);
+
+// The same column clicked again: the other way round, its order kept.
+void BM_ChooserSortAgain(benchmark::State& state)
+{
+    TFormChoixMonstre form;
+    form.AllMonsters = Database();
+    form.FormActivate();
+    form.SortBy(BestiaryColumn::Climate, false);
+    bool descending = false;
+    for (auto _ : state) {
+        descending = !descending;
+        form.SortBy(BestiaryColumn::Climate, descending);
+    }
+}
+BENCHMARK(BM_ChooserSortAgain)->Unit(benchmark::kMillisecond);
+
 void BM_ChooserKeyboardSearch(benchmark::State& state)
 {
     TFormChoixMonstre form;
@@ -326,6 +406,9 @@ BENCHMARK(BM_TableEditorOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillise
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The chooser remembers its filters: settings of the run's own, not the user's.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

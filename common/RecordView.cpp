@@ -2,10 +2,18 @@
 
 #include "common/FieldStrings.h"
 
+#include <algorithm>
+
 RecordView::RecordView(std::string_view line)
+    : RecordView(line, field::Count - 1)
+{
+}
+
+RecordView::RecordView(std::string_view line, int last)
 {
     std::size_t start = 0;
-    for (std::size_t index = 0; index < at_.size(); ++index) {
+    const std::size_t count = last < 0 ? 0 : std::min<std::size_t>(at_.size(), static_cast<std::size_t>(last) + 1);
+    for (std::size_t index = 0; index < count; ++index) {
         const std::size_t end = line.find(FieldSeparator, start);
         if (end == std::string_view::npos) {
             at_[index] = line.substr(start);

@@ -10,6 +10,9 @@
 class RecordView {
 public:
     explicit RecordView(std::string_view line);
+    // The fields up to `last` only, for a walk over many lines that needs the first ones; the
+    // fields after it read empty.
+    RecordView(std::string_view line, int last);
 
     // Any field by number; one beyond the fields a view keeps reads empty.
     std::string_view operator[](int index) const

@@ -3,6 +3,9 @@
 #include "common/FieldStrings.h"
 #include "common/MonsterRecord.h"
 #include "common/FrenchOrder.h"
+#include "common/RecordView.h"
+#include "database/NameSearch.h"
+#include "database/SearchBox.h"
 #include "platform/Colours.h"
 #include "platform/Cp1252.h"
 #include "platform/DialogService.h"
@@ -20,6 +23,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 using platform::Ansi;
 using platform::FromQ;
@@ -90,6 +95,8 @@ void TFormConfigMonstres::FormCreate()
 {
     setObjectName("FormConfigMonstres");
     setWindowTitle(Q("Configuration des Monstres"));
+
+    EditRecherche = MakeSearchBox(this, &LabelRecherche);
 
     model_ = new TConfigMonsterModel(this);
     ListBoxMonstres = new TListBoxMonstres(this);
@@ -164,12 +171,20 @@ void TFormConfigMonstres::FormCreate()
     // The list takes the room the dialog is given beyond its least size, the edits widen and stay
     // at the top.
     auto* list = new platform::WholeRowsLayout(ListBoxMonstres, TListBoxMonstres::RowHeight);
+    auto* search = new QHBoxLayout;
+    search->setSpacing(6);
+    search->addWidget(LabelRecherche);
+    search->addWidget(EditRecherche, 1);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(6);
+    left->addLayout(search);
+    left->addLayout(list, 1);
     auto* fields = new QVBoxLayout;
     fields->addLayout(boxes);
     fields->addStretch(1);
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
-    top->addLayout(list, 1);
+    top->addLayout(left, 1);
     top->addLayout(fields, 2);
 
     auto* main = new QVBoxLayout(this);
@@ -180,11 +195,13 @@ void TFormConfigMonstres::FormCreate()
 
     // Whole rows only: at the least size the list is as high as the edits, cut down to a number
     // of rows.
+    const int above = search->sizeHint().height() + left->spacing();
     list->SetMinimumRows(
-        std::max(10, (boxes->sizeHint().height() - list->HeightForRows(0)) / TListBoxMonstres::RowHeight));
+        std::max(10, (boxes->sizeHint().height() - above - list->HeightForRows(0)) / TListBoxMonstres::RowHeight));
     ListBoxMonstres->setMinimumWidth(240);
     main->setSizeConstraint(QLayout::SetMinimumSize);
 
+    connect(EditRecherche, &QLineEdit::textChanged, this, &TFormConfigMonstres::EditRechercheChange);
     connect(ListBoxMonstres->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &TFormConfigMonstres::SelectionChanged);
     connect(ButtonNouveau, &QPushButton::clicked, this, &TFormConfigMonstres::NouveauClick);
@@ -202,6 +219,7 @@ void TFormConfigMonstres::SetItems(platform::Lines lines)
     model_->assign(std::move(lines));
     quiet_ = false;
     ResetState();
+    EditRechercheChange();
 }
 
 const platform::Lines& TFormConfigMonstres::Items() const { return model_->lines(); }
@@ -263,10 +281,31 @@ void TFormConfigMonstres::ShowNothing()
 
 void TFormConfigMonstres::FormActivate()
 {
+    EditRecherche->clear(); // the whole database at each opening
     ResetState();
+    EditRechercheChange();
     ListBoxMonstres->scrollToTop();
     ListBoxMonstres->setFocus();
 }
+
+void TFormConfigMonstres::EditRechercheChange()
+{
+    platform::Guarded([this] {
+        const std::optional<std::string> typed = SearchedText(*EditRecherche);
+        const std::string key = typed ? NameSearchKey(*typed) : std::string();
+        FoldedNames names;
+        const int count = model_->rowCount();
+        if (typed && !key.empty())
+            for (int row = 0; row < count; ++row) names.AppendName(RecordView(model_->line(row), field::Name).Name());
+        std::vector<std::uint8_t> holds(static_cast<std::size_t>(count), typed && key.empty());
+        if (typed && !key.empty())
+            for (int row : names.Find(key)) holds[static_cast<std::size_t>(row)] = 1;
+        for (int row = 0; row < count; ++row)
+            ListBoxMonstres->setRowHidden(row, !holds[static_cast<std::size_t>(row)] && row != shown_);
+    });
+}
+
+bool TFormConfigMonstres::RowShown(int row) const { return !ListBoxMonstres->isRowHidden(row); }
 
 void TFormConfigMonstres::ListBoxMonstresDrawItem(QPainter& painter, const QStyleOptionViewItem& option, int row)
 {
@@ -362,6 +401,7 @@ int TFormConfigMonstres::Search(const std::string& typed, int current) const
     if (key.empty() || count == 0) return -1;
     auto startsWith = [this](int row, const std::string& k) {
         // Every byte of a name gives at least one byte of its key.
+        if (!RowShown(row)) return false;
         const std::string_view name = FieldView(model_->line(row), field::Name);
         return FrenchSearchKey(name.substr(0, k.size())).compare(0, k.size(), k) == 0;
     };

@@ -1,7 +1,7 @@
 #pragma once
-// The monster database editor: the database as a list of names in database order, the shown
-// monster's 22 fields in 22 edits; new monsters, changes and deletions stay in the dialog's own
-// list until the caller takes it over after OK.
+// The monster database editor: the database as a list of names in database order, searched by
+// part of a name as in the chooser, the shown monster's 22 fields in 22 edits; new monsters, changes and deletions stay
+// in the dialog's own list until the caller takes it over after OK.
 #include "common/MonsterRecord.h"
 #include "database/ListBoxMonstres.h"
 #include "platform/Form.h"
@@ -26,6 +26,8 @@ public:
     // The name of a monster just created and not yet named.
     static constexpr const char* NewMonsterName = "<Nouveau Monstre>";
 
+    QLabel* LabelRecherche = nullptr;
+    QLineEdit* EditRecherche = nullptr; // part of a name, above the list, as in the chooser
     TListBoxMonstres* ListBoxMonstres = nullptr;
     std::array<QLineEdit*, field::DatabaseFieldCount> FieldEdits{}; // Edit0 .. Edit21: fields 0 to 21
     QLineEdit *Edit0 = nullptr, *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr,
@@ -54,6 +56,11 @@ public:
     // Nothing shown, nothing selected, the edits emptied.
     void FormActivate() override;
     void ListBoxMonstresDrawItem(QPainter& painter, const QStyleOptionViewItem& option, int row);
+    // The list keeps the names that hold the typed text (and the monster shown), by the rule of
+    // the chooser's search box.
+    void EditRechercheChange();
+    // Whether a row is shown by the search.
+    bool RowShown(int row) const;
     // The selection changed: stores the shown monster (unless it is still unnamed) and shows the
     // selected one.
     void ListBoxMonstresClick();

@@ -229,7 +229,19 @@ void WholeRowsLayout::SetMinimumRows(int rows)
     invalidate();
 }
 
-int WholeRowsLayout::HeightForRows(int rows) const { return 2 * view_->frameWidth() + rows * rowHeight_; }
+void WholeRowsLayout::SetHeightBesideRows(int pixels)
+{
+    header_ = std::max(0, pixels);
+    invalidate();
+}
+
+void WholeRowsLayout::SetRowHeight(int pixels)
+{
+    rowHeight_ = std::max(1, pixels);
+    invalidate();
+}
+
+int WholeRowsLayout::HeightForRows(int rows) const { return 2 * view_->frameWidth() + header_ + rows * rowHeight_; }
 
 void WholeRowsLayout::addItem(QLayoutItem* item)
 {

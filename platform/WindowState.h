@@ -61,7 +61,11 @@ public:
     ~WholeRowsLayout() override;
 
     void SetMinimumRows(int rows);
-    // The view's height for that many rows, its frame included.
+    // What the view is high beyond its rows and frame (a table's header and scroll bar), in pixels.
+    void SetHeightBesideRows(int pixels);
+    // A row's height, when the view's font changed.
+    void SetRowHeight(int pixels);
+    // The view's height for that many rows, its frame and header included.
     int HeightForRows(int rows) const;
 
     void addItem(QLayoutItem* item) override;
@@ -78,6 +82,7 @@ private:
     QLayoutItem* item_ = nullptr;
     int rowHeight_;
     int minimumRows_;
+    int header_ = 0;
 };
 
 } // namespace platform

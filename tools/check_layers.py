@@ -27,7 +27,8 @@ ALLOWED = {
     "install": {"platform"},
     "packaging": {"about", "common", "database", "encounters", "platform", "preparation", "printing", "sheet"},
 }
-QT_FREE = {"platform_base", "common", "printing_core", "preparation_core", "encounters_core", "sheet_core"}
+QT_FREE = {"platform_base", "common", "printing_core", "preparation_core", "database_core", "encounters_core",
+           "sheet_core"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 

@@ -171,6 +171,24 @@ TEST(MonsterDatabase, CopiesAndMovesAnswerFromTheirOwnLines)
     }
 }
 
+TEST(RecordView, AWalkUpToAFieldReadsThoseAndNoMore)
+{
+    std::vector<std::string> fields;
+    for (int n = 0; n < field::Count; ++n) fields.push_back("f" + std::to_string(n));
+    const std::string line = JoinFields(fields);
+    for (const int last : {-1, 0, field::HitDice, field::Xp, field::Count - 1, field::Count + 5}) {
+        const RecordView v(line, last);
+        for (int n = 0; n < field::Count; ++n)
+            EXPECT_EQ(v[n], n <= last ? "f" + std::to_string(n) : std::string()) << last << " " << n;
+    }
+    // A short line: what it has.
+    const std::string two = JoinFields({"a", "b"});
+    const RecordView shortLine(two, field::HitDice);
+    EXPECT_EQ(shortLine.Name(), "a");
+    EXPECT_EQ(shortLine.Climate(), "b");
+    EXPECT_EQ(shortLine.HitDice(), "");
+}
+
 TEST(RecordView, EveryNameReadsItsField)
 {
     // Field n holds "fn": each name must read its own field, once, with nothing shifted.

@@ -7,6 +7,7 @@
 #include "platform/Cp1252.h"
 #include "platform/LineFile.h"
 #include "platform/Text.h"
+#include "platform/WindowState.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -48,6 +49,11 @@ std::string Line(const char* utf8Name, const std::string& hitDice = "1", int fie
 
 std::string Utf8(const std::string& cp1252) { return platform::Cp1252ToUtf8(cp1252); }
 
+// The chooser's remembered state gone, before a chooser is made.
+struct NoRememberedState {
+    NoRememberedState() { platform::Settings().remove(QStringLiteral("dialogues/FormChoixMonstre")); }
+};
+
 class Chooser : public ::testing::Test {
 protected:
     // The names shown, in order, as UTF-8.
@@ -58,9 +64,11 @@ protected:
         return names;
     }
 
+    // Opened on a database with no filter, as a new chooser.
     void Open(platform::Lines lines)
     {
         form.AllMonsters = std::move(lines);
+        form.BitBtnEffacerFiltresClick();
         form.FormActivate();
     }
 
@@ -77,6 +85,7 @@ protected:
         QApplication::sendEvent(target, &press);
     }
 
+    NoRememberedState fresh;
     TFormChoixMonstre form;
 };
 
@@ -150,9 +159,10 @@ TEST_F(Chooser, CaptionBoundsAndLabels)
     EXPECT_EQ(form.FieldLabels[11]->palette().color(QPalette::Active, QPalette::WindowText), redLabel);
     EXPECT_EQ(form.Edit12->palette().color(QPalette::Active, QPalette::Text), red);
     EXPECT_NE(form.Edit11->palette().color(QPalette::Active, QPalette::Text), red);
-    // Whole rows only.
-    const int inner = form.ListBoxMonstres->height() - 2 * form.ListBoxMonstres->frameWidth();
-    EXPECT_EQ(inner % TListBoxMonstres::RowHeight, 0);
+    // Whole rows only, under the header.
+    const int inner = form.ListBoxMonstres->height() - 2 * form.ListBoxMonstres->frameWidth()
+        - form.ListBoxMonstres->HeightBesideRows();
+    EXPECT_EQ(inner % form.ListBoxMonstres->RowHeight(), 0);
 }
 
 TEST_F(Chooser, OpeningShowsEveryMonsterByNameWithNoneSelected)
@@ -170,7 +180,7 @@ TEST_F(Chooser, OpeningShowsEveryMonsterByNameWithNoneSelected)
     EXPECT_EQ(GetField(form.AllMonsters[0], 0), "Zombie");
 }
 
-TEST_F(Chooser, OpeningIgnoresTheBoundsAndShowsNoMonster)
+TEST_F(Chooser, OpeningKeepsTheFiltersAndShowsNoMonster)
 {
     Open(LevelDatabase());
     Filter("5", "5");
@@ -178,10 +188,11 @@ TEST_F(Chooser, OpeningIgnoresTheBoundsAndShowsNoMonster)
     form.SelectRow(0);
     form.Edit1->setText("corrigé");
     form.FormActivate();
-    EXPECT_EQ(form.ShownCount(), 17);
+    // The pool the game master filtered stays as it was.
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Cinq", "Requin"}));
     EXPECT_EQ(form.MaskEditMin->text(), "5");
     EXPECT_EQ(form.MaskEditMax->text(), "5");
-    // The monster of the last showing is gone from the boxes too.
+    // The monster of the last showing is gone from the boxes.
     EXPECT_EQ(form.SelectedRow(), -1);
     ExpectBoxesEmpty(form);
     EXPECT_FALSE(form.BitBtnOk->isEnabled());
@@ -402,7 +413,7 @@ TEST_F(Chooser, DoubleClickAnywhereConfirmsASelectedMonster)
             auto& c = static_cast<TFormChoixMonstre&>(f);
             c.setModalResult(ModalResult::None);
             if (selected) c.SelectRow(0);
-            const QPoint empty(10, 5 * TListBoxMonstres::RowHeight);
+            const QPoint empty(10, 5 * c.ListBoxMonstres->RowHeight());
             QMouseEvent dbl(QEvent::MouseButtonDblClick, empty, c.ListBoxMonstres->viewport()->mapToGlobal(empty),
                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(c.ListBoxMonstres->viewport(), &dbl);
@@ -489,35 +500,6 @@ TEST_F(Chooser, FirstArrowSelectsTheFirstRow)
     Key(form.ListBoxMonstres, Qt::Key_Down);
     EXPECT_EQ(form.SelectedRow(), 1);
     EXPECT_EQ(form.Edit1->text(), "B1");
-}
-
-TEST_F(Chooser, RowsAreFilledOutlinedInWhiteAndNamed)
-{
-    Open({Line("Orc")});
-    QImage image(120, TListBoxMonstres::RowHeight, QImage::Format_RGB32);
-    const QPalette palette = form.ListBoxMonstres->palette();
-    for (bool selected : {false, true}) {
-        image.fill(Qt::black);
-        QStyleOptionViewItem option;
-        option.initFrom(form.ListBoxMonstres);
-        option.rect = QRect(0, 0, 120, TListBoxMonstres::RowHeight);
-        option.state = QStyle::State_Enabled | QStyle::State_Active;
-        if (selected) option.state |= QStyle::State_Selected;
-        {
-            QPainter painter(&image);
-            form.ListBoxMonstresDrawItem(painter, option, 0);
-        }
-        const QColor fill = palette.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base);
-        EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
-        EXPECT_EQ(image.pixelColor(119, 15), QColor(Qt::white));
-        EXPECT_EQ(image.pixelColor(118, 8), fill);
-        // The name is written near the left edge, below the outline.
-        int ink = 0;
-        for (int x = 0; x < 40; ++x)
-            for (int y = 1; y < 15; ++y)
-                if (image.pixelColor(x, y) != fill && image.pixelColor(x, y) != QColor(Qt::white)) ++ink;
-        EXPECT_GT(ink, 10) << selected;
-    }
 }
 
 TEST_F(Chooser, ReopeningReadsAChangedDatabase)
@@ -615,7 +597,7 @@ TEST_F(Chooser, SearchAndLevelFilterBothApply)
     EXPECT_EQ(Shown(), std::vector<std::string>{});
 }
 
-TEST_F(Chooser, EachShowingEmptiesTheSearchBoxAndGivesItTheKeyboard)
+TEST_F(Chooser, EachShowingKeepsTheSearchAndGivesItTheKeyboard)
 {
     ScriptedDialogs dialogs;
     form.AllMonsters = SearchDatabase();
@@ -624,48 +606,11 @@ TEST_F(Chooser, EachShowingEmptiesTheSearchBoxAndGivesItTheKeyboard)
             auto& c = static_cast<TFormChoixMonstre&>(f);
             ShowActive(c);
             EXPECT_TRUE(c.EditRecherche->hasFocus()) << showing;
-            EXPECT_EQ(c.EditRecherche->text(), "") << showing;
-            EXPECT_EQ(c.ShownCount(), 11) << showing;
-            // The level filter of the last showing is gone too.
-            Type(c.EditRecherche, "gob");
+            EXPECT_EQ(c.EditRecherche->text(), showing == 0 ? "" : "gob") << showing;
+            EXPECT_EQ(c.ShownCount(), showing == 0 ? 11 : 2) << showing;
+            if (showing == 0) Type(c.EditRecherche, "gob");
             EXPECT_EQ(c.ShownCount(), 2) << showing;
-            c.MaskEditMin->setText("5");
-            c.BitBtnFiltrerClick();
-            EXPECT_EQ(c.ShownCount(), 0) << showing;
             c.ListBoxMonstres->setFocus(); // left in the list
-            c.hide();
-            return ModalResult::Abort;
-        });
-        EXPECT_EQ(form.ShowModal(), ModalResult::Abort);
-    }
-}
-
-// What was typed at one showing leaves no trace on the next: no clear button, the placeholder
-// whole, as at the first showing.
-TEST_F(Chooser, EveryShowingOfTheSearchBoxLooksLikeTheFirst)
-{
-    ScriptedDialogs dialogs;
-    form.AllMonsters = SearchDatabase();
-    QImage first;
-    for (int showing = 0; showing < 3; ++showing) {
-        dialogs->answerForm([&first, showing](platform::Form& f) {
-            auto& c = static_cast<TFormChoixMonstre&>(f);
-            ShowActive(c);
-            const auto clearButtons = [&c] {
-                int shown = 0;
-                for (const QToolButton* button : c.EditRecherche->findChildren<QToolButton*>())
-                    shown += button->isVisible();
-                return shown;
-            };
-            EXPECT_EQ(clearButtons(), 0) << showing;
-            const QImage look = c.EditRecherche->grab().toImage();
-            if (showing == 0)
-                first = look;
-            else
-                EXPECT_TRUE(look == first) << "the box differs at showing " << showing;
-            Type(c.EditRecherche, "gob");
-            EXPECT_EQ(clearButtons(), 1) << showing;
-            EXPECT_NE(c.EditRecherche->grab().toImage(), first) << showing;
             c.hide();
             return ModalResult::Abort;
         });

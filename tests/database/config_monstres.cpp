@@ -1,6 +1,7 @@
 // The database editor: showing and storing monsters, the new monster and its refusal, deleting,
 // OK and Abandon.
 #include "common/FieldStrings.h"
+#include "database/UnitChoixMonstre.h"
 #include "database/UnitConfigMonstres.h"
 #include "platform/Colours.h"
 #include "platform/Cp1252.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <set>
 
 using platform::Ansi;
 using platform::FromQ;
@@ -424,4 +426,63 @@ TEST_F(Editor, TypingANameSelectsTheNextMonsterWithIt)
     form.ListBoxMonstres->keyboardSearch("g"); // "og", accents aside
     EXPECT_EQ(form.ItemIndex(), 3);
     EXPECT_EQ(form.ShownPosition(), 3);
+}
+
+// The editor's search box, by the chooser's rule: the same names for the same text.
+TEST_F(Editor, TheSearchBoxKeepsTheNamesThatHoldTheTextAsInTheChooser)
+{
+    const platform::Lines database = {Line("Gobelin"), Line("Orc"), Line(Ansi("Élémentaire de feu")),
+        Line("Hobgobelin"), Line(Ansi("Cœur de lion")), Line("Orc chef"), Line("Sorcier")};
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"gob", {"Gobelin", "Hobgobelin"}},
+        {"ELEM", {"Élémentaire de feu"}},
+        {"  orc ", {"Orc", "Orc chef", "Sorcier"}},
+        {"oe", {"Cœur de lion"}},
+        {"Ω", {}},
+        {"zzz", {}},
+        {"", {"Gobelin", "Orc", "Élémentaire de feu", "Hobgobelin", "Cœur de lion", "Orc chef", "Sorcier"}},
+    };
+    TFormChoixMonstre chooser;
+    for (const auto& [typed, names] : cases) {
+        Open(database);
+        EXPECT_EQ(form.EditRecherche->placeholderText(), QString::fromUtf8("Nom ou partie du nom"));
+        form.EditRecherche->setText(QString::fromUtf8(typed));
+        std::vector<std::string> shown;
+        for (int row = 0; row < static_cast<int>(form.Items().size()); ++row)
+            if (form.RowShown(row)) shown.push_back(platform::Cp1252ToUtf8(GetField(Item(row), 0)));
+        EXPECT_EQ(shown, names) << typed; // in database order
+        // The chooser finds the same monsters (in order of name).
+        chooser.AllMonsters = database;
+        chooser.BitBtnEffacerFiltresClick();
+        chooser.EditRecherche->setText(QString::fromUtf8(typed));
+        chooser.FormActivate();
+        std::set<std::string> found;
+        for (int row = 0; row < chooser.ShownCount(); ++row)
+            found.insert(platform::Cp1252ToUtf8(GetField(chooser.ShownLine(row), 0)));
+        EXPECT_EQ(found, std::set<std::string>(names.begin(), names.end())) << typed;
+    }
+}
+
+TEST_F(Editor, TheShownMonsterStaysInTheListWhileSearchingAndTheKeyboardSkipsTheOthers)
+{
+    Open({Line("Gobelin"), Line("Orque"), Line("Troll"), Line("Ogre")});
+    form.SelectItem(2); // Troll
+    form.EditRecherche->setText("o");
+    EXPECT_TRUE(form.RowShown(1));
+    EXPECT_TRUE(form.RowShown(2)); // shown in the edits, so in the list
+    form.EditRecherche->setText("og");
+    EXPECT_FALSE(form.RowShown(0));
+    EXPECT_FALSE(form.RowShown(1));
+    EXPECT_TRUE(form.RowShown(2)); // Troll, shown in the edits, does not vanish from the list
+    EXPECT_TRUE(form.RowShown(3));
+    form.ListBoxMonstres->keyboardSearch("o");
+    EXPECT_EQ(form.ItemIndex(), 3); // Orque is not shown
+    // A new monster is shown whatever is typed; opening again shows the whole database.
+    form.NouveauClick();
+    EXPECT_TRUE(form.RowShown(4));
+    Type(0, "Zombie");
+    form.SelectItem(3);
+    form.FormActivate();
+    EXPECT_EQ(form.EditRecherche->text(), "");
+    for (int row = 0; row < 5; ++row) EXPECT_TRUE(form.RowShown(row)) << row;
 }

@@ -125,6 +125,7 @@ TEST_F(LargeDatabase, OpensInTheChooserInOrderThenFiltersAndGivesTheChosenRecord
 {
     const int chosen = 54315; // hit dice "3"
     const std::string chosenName = GetField(Monster(chosen), 0);
+    int filtered = 0; // shown after the last filter
     dialogs->answerForm([&](Form& f) {
         auto& chooser = dynamic_cast<TFormChoixMonstre&>(f);
         EXPECT_EQ(chooser.ShownCount(), Count);
@@ -150,6 +151,7 @@ TEST_F(LargeDatabase, OpensInTheChooserInOrderThenFiltersAndGivesTheChosenRecord
             EXPECT_EQ(chooser.ShownCount(), expected) << b.low << "-" << b.high;
         }
         ExpectSortedWithin(chooser, 3, 8); // the last filter
+        filtered = chooser.ShownCount();
         const std::string wanted = Monster(chosen);
         int row = 0;
         while (row < chooser.ShownCount() && chooser.ShownLine(row) != wanted) ++row;
@@ -166,10 +168,11 @@ TEST_F(LargeDatabase, OpensInTheChooserInOrderThenFiltersAndGivesTheChosenRecord
     EXPECT_TRUE(form->Modified());
     EXPECT_EQ(form->MonsterDatabase[chosen], Monster(chosen));
 
-    // Opened again: the whole database, the bounds as they were left.
+    // Opened again: the pool as it was left, the bounds too.
     dialogs->answerForm([&](Form& f) {
         auto& chooser = dynamic_cast<TFormChoixMonstre&>(f);
-        EXPECT_EQ(chooser.ShownCount(), Count);
+        EXPECT_EQ(chooser.ShownCount(), filtered);
+        ExpectSortedWithin(chooser, 3, 8);
         EXPECT_EQ(chooser.MaskEditMin->text(), "3");
         return ModalResult::Abort;
     });
