@@ -1,6 +1,7 @@
 #include "about/UnitAPropos.h"
 
 #include "about/InfoVersion.h"
+#include "platform/Application.h"
 #include "platform/Colours.h"
 #include "platform/Cp1252.h"
 #include "platform/DialogService.h"
@@ -81,7 +82,15 @@ void TFormAPropos::FormCreate()
     contact.setPixelSize(13);
     Label2->setFont(contact);
     platform::SetTextColour(Label2, QPalette::WindowText, Qt::red);
-    Label2->setText(Q("Remarques et suggestions\u00a0: atelier.quelor@example.org"));
+    Label2->setText(Q("Remarques et suggestions\u00a0: ") + QString::fromLatin1(platform::ContactAddress()));
+
+    LabelLicence = new QLabel(this);
+    LabelLicence->setObjectName("LabelLicence");
+    LabelLicence->setTextFormat(Qt::PlainText);
+    LabelLicence->setWordWrap(true);
+    LabelLicence->setAlignment(Qt::AlignCenter);
+    LabelLicence->setFont(contact);
+    LabelLicence->setText(Q(platform::LicenceNotice()));
 
     BitBtnOk = platform::MakeFormButton(this, "BitBtnOk", Q("OK"), platform::ButtonIcon::Ok);
     BitBtnOk->setDefault(true);
@@ -100,6 +109,7 @@ void TFormAPropos::FormCreate()
     body->setSpacing(12);
     body->addWidget(Label1);
     body->addWidget(Label2);
+    body->addWidget(LabelLicence);
     body->addLayout(okRow);
 
     auto* main = new QVBoxLayout(this);

@@ -14,6 +14,7 @@ public:
     QLabel* PanelTitre = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
+    QLabel* LabelLicence = nullptr; // the licence's short notice
     QPushButton* BitBtnOk = nullptr;
     QLabel* LabelCopyright = nullptr;
     TInfoVersion* InfoVersion = nullptr;

@@ -57,7 +57,8 @@ void TListBoxMonstres::PaintRow(QPainter& painter, const QStyleOptionViewItem& o
     const QRect r = option.rect;
     painter.save();
     painter.fillRect(r, option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base));
-    painter.setPen(Qt::white);
+    // Outlined in the list's own background: the white of the light theme, no box on a dark one.
+    painter.setPen(option.palette.color(group, QPalette::Base));
     painter.drawRect(r.adjusted(0, 0, -1, -1));
     painter.setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter.setFont(option.font);

@@ -26,7 +26,8 @@ public:
     std::function<void(int)> SelectRow;
 
     // The rows' look: the rectangle filled with the background (the selection colour when
-    // selected) and outlined in white, the name at its left edge one pixel below its top.
+    // selected) and outlined in the list's background (white on the light theme), the name at its
+    // left edge one pixel below its top.
     static void PaintRow(QPainter& painter, const QStyleOptionViewItem& option, const QString& name);
 
 signals:

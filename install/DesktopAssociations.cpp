@@ -40,7 +40,9 @@ const QString OurTypeIconPrefix = QStringLiteral("application-x-quelor-assoc-");
 const char* const MenuKeys[] = {"Name", "GenericName", "Comment", "Categories", "StartupWMClass"};
 
 struct Association {
-    QString token; // file names and MIME type: lower case letters, digits, '_'
+    QString token; // lower case letters, digits, '_'
+    QString id; // the desktop entry's name, without ".desktop": also the program's icon and the type's file
+    QString type; // the MIME type of the documents
     std::string extension;
     std::string command; // "\"/path/Prog\" \"%1\""
     std::string icon;
@@ -60,6 +62,26 @@ bool IsClassName(const std::string& name)
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
         return c != '\\' && static_cast<unsigned char>(c) >= 0x20;
     });
+}
+
+// A name the desktop takes as an entry's or a type's: letters, digits and ".-_+" (and one "/" in a
+// type), which no path can be made of.
+bool IsDesktopName(const std::string& name, bool type)
+{
+    const auto slash = std::count(name.begin(), name.end(), '/');
+    return !name.empty() && name.size() <= 200 && name.front() != '.' && name.front() != '/' && name.back() != '/'
+        && slash == (type ? 1 : 0) && name.find("..") == std::string::npos
+        && std::all_of(name.begin(), name.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-'
+                   || c == '_' || c == '+' || c == '/';
+           });
+}
+
+// The icon name of a MIME type.
+QString TypeIconName(const QString& type)
+{
+    QString name = type;
+    return name.replace(u'/', u'-');
 }
 
 // A value of the registry for the desktop, whose files are UTF-8.
@@ -88,13 +110,23 @@ std::vector<Association> Associations(const platform::RegistryContent& store)
         }
         a.command = *command;
         a.icon = DefaultValue(store, root + "\\" + *className + "\\DefaultIcon").value_or(std::string());
+        a.id = OurPrefix + a.token;
+        a.type = OurMimePrefix + a.token;
         if (const auto* entry = platform::FindKey(store, root + "\\" + *className + "\\Desktop Entry")) {
             a.menu = true;
             for (const char* name : MenuKeys)
                 if (const auto value = platform::FindValue(*entry, name))
                     a.entry.emplace_back(QString::fromLatin1(name), *value);
+            // The names the program's package uses, given together.
+            const auto id = platform::FindValue(*entry, "Id");
+            const auto type = platform::FindValue(*entry, "MimeType");
+            if (id && type && IsDesktopName(*id, false) && IsDesktopName(*type, true)) {
+                a.id = QString::fromLatin1(*id);
+                a.type = QString::fromLatin1(*type).toLower();
+            }
         }
-        if (std::none_of(out.begin(), out.end(), [&](const Association& o) { return o.token == a.token; }))
+        if (std::none_of(out.begin(), out.end(),
+                [&](const Association& o) { return o.token == a.token || o.id == a.id || o.type == a.type; }))
             out.push_back(std::move(a));
     }
     return out;
@@ -165,29 +197,92 @@ bool Save(const QString& path, const QByteArray& content)
         platform::PathFromQ(path), std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
 }
 
-// The file of an association; one that cannot be written is named in unwritten.
-bool SaveDesktopFile(const QString& path, const QByteArray& content, QStringList& unwritten)
-{
-    if (Save(path, content)) return true;
-    unwritten << path;
-    return false;
-}
-
 // A file of the desktop's as it is: its bytes and how reading it went.
 platform::FileBytes Current(const QString& path)
 {
     return platform::ReadRegularFile(platform::PathFromQ(path), platform::MaxDataFileBytes);
 }
 
-// Writes the file when its content differs; true when it changed. Only the files of an
-// association (unwritten given) are named when they cannot be written.
-bool Refresh(const QString& path, const QByteArray& content, QStringList* unwritten)
+// What the installer made for the desktop, kept beside the registry's store, so that what goes
+// with an association is what was made for it and nothing else: the files, the folders that were
+// not there before them, the default applications it put into mimeapps.list, and that file itself
+// when it made it. One line each, a word and a path ("dossier /home/a/.local/share/applications").
+struct Made {
+    QStringList folders, files, defaults; // defaults: "type=entry.desktop"
+    QString list; // mimeapps.list, when it was made for us
+    QString index; // the desktop entries' index, when its tool first made it for ours
+
+    bool operator==(const Made&) const = default;
+    bool empty() const
+    {
+        return folders.isEmpty() && files.isEmpty() && defaults.isEmpty() && list.isEmpty() && index.isEmpty();
+    }
+};
+
+const QLatin1String FolderWord("dossier "), FileWord("fichier "), DefaultWord("type "), ListWord("liste "),
+    IndexWord("index ");
+
+QString MadeRecordPath(const QString& data) { return data + QStringLiteral("/quelor/bureau.lst"); }
+
+Made ReadMade(const QString& path)
 {
+    Made made;
+    const platform::FileBytes file = Current(path);
+    if (file.result != platform::FileRead::Read) return made;
+    const QStringList lines = QString::fromUtf8(file.bytes.data(), static_cast<qsizetype>(file.bytes.size()))
+                                  .split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        for (const auto& [word, list] : {std::pair{FolderWord, &made.folders}, std::pair{FileWord, &made.files},
+                 std::pair{DefaultWord, &made.defaults}})
+            if (line.startsWith(word) && line.size() > word.size()) *list << line.mid(word.size());
+        if (line.startsWith(ListWord) && line.size() > ListWord.size()) made.list = line.mid(ListWord.size());
+        if (line.startsWith(IndexWord) && line.size() > IndexWord.size()) made.index = line.mid(IndexWord.size());
+    }
+    return made;
+}
+
+void WriteMade(const QString& path, const Made& made)
+{
+    if (made.empty()) {
+        QFile::remove(path);
+        return;
+    }
+    QString text;
+    for (const QString& f : made.folders) text += FolderWord + f + u'\n';
+    for (const QString& f : made.files) text += FileWord + f + u'\n';
+    for (const QString& d : made.defaults) text += DefaultWord + d + u'\n';
+    if (!made.list.isEmpty()) text += ListWord + made.list + u'\n';
+    if (!made.index.isEmpty()) text += IndexWord + made.index + u'\n';
+    Save(path, text.toUtf8());
+}
+
+void AddOnce(QStringList& list, const QString& item)
+{
+    if (!list.contains(item)) list << item;
+}
+
+// The folders above path that are not there yet, before a file is put there.
+void NoteMissingFolders(const QString& path, Made& made)
+{
+    for (QString folder = QFileInfo(path).absolutePath(); folder.size() > 1 && !QFileInfo::exists(folder);
+         folder = QFileInfo(folder).absolutePath())
+        if (!folder.contains(u'\n')) AddOnce(made.folders, folder);
+}
+
+// Writes the file when its content differs; true when it changed. The file is ours from now on
+// (wanted). Only the files of an association (unwritten given) are named when they cannot be
+// written.
+bool Refresh(const QString& path, const QByteArray& content, QStringList* unwritten, Made& made, QStringList& wanted)
+{
+    if (!path.contains(u'\n')) AddOnce(wanted, path);
     const platform::FileBytes current = Current(path);
     if (current.result == platform::FileRead::Read
         && current.bytes == std::string_view(content.constData(), static_cast<std::size_t>(content.size())))
         return false;
-    return unwritten ? SaveDesktopFile(path, content, *unwritten) : Save(path, content);
+    NoteMissingFolders(path, made);
+    if (Save(path, content)) return true;
+    if (unwritten) *unwritten << path;
+    return false;
 }
 
 bool RemoveOurs(const QString& folder, const QString& suffix, const QStringList& wanted)
@@ -291,7 +386,7 @@ bool IsHeader(const QByteArray& line) { return LineText(line).trimmed().startsWi
 
 // The default application of our types in mimeapps.list. Only the lines we add are touched:
 // every other byte of the file, blank lines and empty sections included, stays as it was.
-bool RefreshMimeApps(const std::vector<Association>& associations, QStringList& unwritten)
+bool RefreshMimeApps(const std::vector<Association>& associations, QStringList& unwritten, Made& made)
 {
     const QString config = platform::PathToQ(platform::UserConfigHome());
     if (config.isEmpty()) return false;
@@ -310,9 +405,16 @@ bool RefreshMimeApps(const std::vector<Association>& associations, QStringList& 
     bool endsWithLineEnd = before.isEmpty() || before.endsWith('\n');
     if (before.endsWith('\n')) lines.removeLast();
     const QByteArray ourType = OurMimePrefix.toUtf8();
-    lines.erase(std::remove_if(lines.begin(), lines.end(),
-                    [&](const QByteArray& line) { return LineText(line).startsWith(ourType); }),
-        lines.end());
+    QStringList defaults;
+    for (const Association& a : associations) defaults << a.type + u'=' + a.id + QStringLiteral(".desktop");
+    auto ours = [&](const QByteArray& line) {
+        const QByteArray text = LineText(line);
+        if (text.startsWith(ourType)) return true;
+        const QString entry = QString::fromUtf8(text.endsWith(';') ? text.chopped(1) : text);
+        return made.defaults.contains(entry) || defaults.contains(entry);
+    };
+    lines.erase(std::remove_if(lines.begin(), lines.end(), ours), lines.end());
+    made.defaults = defaults;
 
     auto addToSection = [&](const QByteArray& section, const QList<QByteArray>& entries) {
         if (entries.isEmpty()) return;
@@ -326,14 +428,12 @@ bool RefreshMimeApps(const std::vector<Association>& associations, QStringList& 
         }
         for (qsizetype i = 0; i < entries.size(); ++i) lines.insert(at + 1 + i, entries[i]);
     };
-    QList<QByteArray> defaults, added;
-    for (const Association& a : associations) {
-        const QString type = OurMimePrefix + a.token;
-        const QString desktop = OurPrefix + a.token + QStringLiteral(".desktop");
-        defaults << (type + u'=' + desktop).toUtf8();
-        added << (type + u'=' + desktop + u';').toUtf8();
+    QList<QByteArray> lineDefaults, added;
+    for (const QString& d : defaults) {
+        lineDefaults << d.toUtf8();
+        added << (d + u';').toUtf8();
     }
-    addToSection(QByteArrayLiteral("[Default Applications]"), defaults);
+    addToSection(QByteArrayLiteral("[Default Applications]"), lineDefaults);
     addToSection(QByteArrayLiteral("[Added Associations]"), added);
     // A section we added goes with its mark once nothing is left in it but blank lines, which
     // another program may have put there and which stay.
@@ -347,8 +447,40 @@ bool RefreshMimeApps(const std::vector<Association>& associations, QStringList& 
 
     QByteArray after = lines.join('\n');
     if (!lines.isEmpty() && endsWithLineEnd) after += '\n';
+    // A file made for our lines alone goes with the last of them.
+    if (made.list == path && after.trimmed().isEmpty()) {
+        if (read == platform::FileRead::Missing || QFile::remove(path)) {
+            made.list.clear();
+            return read != platform::FileRead::Missing;
+        }
+    }
     if (after == before || (read == platform::FileRead::Missing && associations.empty())) return false;
-    return SaveDesktopFile(path, after, unwritten);
+    if (read == platform::FileRead::Missing) {
+        NoteMissingFolders(path, made);
+        made.list = path;
+    }
+    if (Save(path, after)) return true;
+    unwritten << path;
+    return false;
+}
+
+// The folders made for our files go once they hold nothing else, the deepest first; with them the
+// caches the desktop's tools made there for our files alone: the desktop entries' index, and the
+// MIME database once no type is left to build it from.
+void RemoveMadeFolders(const QString& data, Made& made)
+{
+    QStringList folders = made.folders;
+    std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QString& folder : folders) {
+        if (folder == data + QStringLiteral("/mime")
+            && QDir(folder + QStringLiteral("/packages")).entryList(all).isEmpty())
+            QDir(folder).removeRecursively();
+        if (folder == data + QStringLiteral("/applications")
+            && QDir(folder).entryList(all) == QStringList{QStringLiteral("mimeinfo.cache")})
+            QFile::remove(folder + QStringLiteral("/mimeinfo.cache"));
+        if (!QFileInfo::exists(folder) || QDir().rmdir(folder)) made.folders.removeAll(folder);
+    }
 }
 
 void RunIfPresent(const QString& program, const QString& folder)
@@ -373,6 +505,10 @@ std::string SyncDesktop(const platform::RegistryContent& store)
     const QString hicolor = data + QStringLiteral("/icons/hicolor");
     const std::vector<Association> associations = Associations(store);
     QStringList unwritten;
+    const QString recordPath = MadeRecordPath(data);
+    const Made before = ReadMade(recordPath);
+    Made made = before;
+    QStringList wanted; // every file of ours that stays
 
     bool desktopChanged = false, mimeChanged = false, picturesChanged = false;
     QStringList wantedDesktop, wantedPackages;
@@ -383,7 +519,7 @@ std::string SyncDesktop(const platform::RegistryContent& store)
         const QString program = args.first();
         QString name = QFileInfo(program).completeBaseName().isEmpty() ? QFileInfo(program).fileName()
                                                                        : QFileInfo(program).completeBaseName();
-        const QString type = OurMimePrefix + a.token;
+        const QString& type = a.type;
         const QString extension = FromStored(a.extension);
         auto given = [&](const char* key) -> std::optional<QString> {
             for (const auto& [k, value] : a.entry)
@@ -397,8 +533,8 @@ std::string SyncDesktop(const platform::RegistryContent& store)
         QString documentPicture = PictureFor(FromStored(a.icon));
         if (programPicture.isEmpty()) programPicture = documentPicture;
         if (documentPicture.isEmpty()) documentPicture = programPicture;
-        const QString programIcon = OurPrefix + a.token;
-        const QString documentIcon = OurTypeIconPrefix + a.token;
+        const QString& programIcon = a.id;
+        const QString documentIcon = TypeIconName(a.type);
         const bool hasProgramIcon = AddThemePictures(programPicture, QStringLiteral("apps"), programIcon, pictures);
         const bool hasDocumentIcon
             = AddThemePictures(documentPicture, QStringLiteral("mimetypes"), documentIcon, pictures);
@@ -422,9 +558,9 @@ std::string SyncDesktop(const platform::RegistryContent& store)
             desktop += QStringLiteral("NoDisplay=true\n");
         }
         desktop += QStringLiteral("Terminal=false\n");
-        const QString desktopName = OurPrefix + a.token + QStringLiteral(".desktop");
+        const QString desktopName = a.id + QStringLiteral(".desktop");
         wantedDesktop << desktopName;
-        desktopChanged |= Refresh(applications + u'/' + desktopName, desktop.toUtf8(), &unwritten);
+        desktopChanged |= Refresh(applications + u'/' + desktopName, desktop.toUtf8(), &unwritten, made, wanted);
 
         QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                      "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
@@ -434,22 +570,50 @@ std::string SyncDesktop(const platform::RegistryContent& store)
         xml += QStringLiteral("    <generic-icon name=\"x-office-document\"/>\n");
         xml += QStringLiteral("    <glob pattern=\"*.") + XmlText(extension) + QStringLiteral("\" weight=\"60\"/>\n");
         xml += QStringLiteral("  </mime-type>\n</mime-info>\n");
-        const QString packageName = OurPrefix + a.token + QStringLiteral(".xml");
+        const QString packageName = a.id + QStringLiteral(".xml");
         wantedPackages << packageName;
-        mimeChanged |= Refresh(packages + u'/' + packageName, xml.toUtf8(), &unwritten);
+        mimeChanged |= Refresh(packages + u'/' + packageName, xml.toUtf8(), &unwritten, made, wanted);
     }
     // A picture that cannot be written only leaves the theme's own in its place.
     for (const auto& [relative, content] : pictures)
-        picturesChanged |= Refresh(hicolor + u'/' + relative, content, nullptr);
+        picturesChanged |= Refresh(hicolor + u'/' + relative, content, nullptr, made, wanted);
+    // What was made for associations that went; then what earlier versions left under our prefix.
+    made.files.clear();
+    for (const QString& file : before.files) {
+        if (wanted.contains(file)) continue;
+        if (QFile::remove(file) || !QFileInfo::exists(file)) {
+            desktopChanged |= file.startsWith(applications + u'/');
+            mimeChanged |= file.startsWith(packages + u'/');
+            picturesChanged |= file.startsWith(hicolor + u'/');
+        } else {
+            made.files << file;
+        }
+    }
+    made.files += wanted;
     picturesChanged |= RemoveOurPictures(hicolor, pictures);
     desktopChanged |= RemoveOurs(applications, QStringLiteral(".desktop"), wantedDesktop);
     mimeChanged |= RemoveOurs(packages, QStringLiteral(".xml"), wantedPackages);
-    desktopChanged |= RefreshMimeApps(associations, unwritten);
+    desktopChanged |= RefreshMimeApps(associations, unwritten, made);
 
     if (mimeChanged) RunIfPresent(QStringLiteral("update-mime-database"), data + QStringLiteral("/mime"));
-    if (desktopChanged) RunIfPresent(QStringLiteral("update-desktop-database"), applications);
+    const QString index = applications + QStringLiteral("/mimeinfo.cache");
+    if (desktopChanged && made.files.isEmpty() && made.index == index) {
+        // Made for our entries, it goes with the last of them.
+        QFile::remove(index);
+        made.index.clear();
+    } else if (desktopChanged) {
+        if (!made.files.isEmpty() && !QFileInfo::exists(index) && !index.contains(u'\n')) made.index = index;
+        RunIfPresent(QStringLiteral("update-desktop-database"), applications);
+    }
     // The theme's folder changed is what tells the desktop to look at its pictures again.
     if (picturesChanged) ::utimensat(AT_FDCWD, QFile::encodeName(hicolor).constData(), nullptr, 0);
+    RemoveMadeFolders(data, made);
+    // Once nothing of ours is left, what still holds the user's files is the user's.
+    if (made.files.isEmpty()) {
+        made.folders.clear();
+        made.list.clear();
+    }
+    if (made != before) WriteMade(recordPath, made);
 
     if (unwritten.isEmpty()) return {};
     std::string names;

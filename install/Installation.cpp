@@ -31,10 +31,15 @@ const std::string AppPathsKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\A
 
 // What the desktop's menu shows of the program (the registry gives it to the desktop).
 const char* const MenuGenericName = "Feuilles de monstres";
-const char* const MenuComment = "Prépare les monstres d'une aventure d'AD&D : rencontres, trésors et objets magiques";
+const char* const MenuComment
+    = "Préparer les monstres d'une aventure : base de monstres, rencontres, trésors et feuilles à imprimer";
 const char* const MenuCategories = "Game;RolePlaying;";
 // The class of Quelor's windows, its application name: the desktop ties them to the entry.
 const char* const MenuWindowClass = "quelor";
+// The names the package gives the entry and the sheets' type, so that either way of installing
+// makes the same entry and the same type.
+const char* const MenuId = QUELOR_APP_ID;
+const char* const SheetType = QUELOR_SHEET_TYPE;
 
 // Reads up to size bytes, fewer only at the end of the file; -1 on error.
 ssize_t ReadBlock(int fd, char* data, std::size_t size)
@@ -116,6 +121,16 @@ void DeleteKey(platform::Registry& registry, const std::string& key)
     registry.closeKey();
 }
 
+// The parents of a key taken away, up to the first that holds anything else: they were made for it.
+void DeleteEmptyParents(platform::Registry& registry, std::string key)
+{
+    for (auto cut = key.rfind('\\'); cut != std::string::npos && cut > 0; cut = key.rfind('\\')) {
+        key.resize(cut);
+        if (!registry.isEmptyKey(key)) break;
+        DeleteKey(registry, key);
+    }
+}
+
 // The changes of a run made as one: the store read once and written once, then the desktop
 // brought in line with it once. `failure` begins the message of a store that cannot be read or
 // written.
@@ -132,6 +147,8 @@ RegistryChange ChangeRegistry(
     if (const std::string why = batch.commit(); !why.empty()) throw platform::ERegistryException(failure + why);
     RegistryChange done{batch.before(), {}};
     if (placed) done.desktopFault = SyncDesktop(batch.content());
+    // The last entries taken away take the store with them.
+    if (placed) platform::Registry::RemoveEmptyStore();
     return done;
 }
 
@@ -179,7 +196,8 @@ std::vector<RegistryEntry> RegistryEntries(const InstallScript& v, const std::st
         // The desktop's menu entry, which goes with the class.
         {RegistryRoot::ClassesRoot, className + "\\Desktop Entry",
             {{"Name", v.programName}, {"GenericName", MenuGenericName}, {"Comment", Ansi(MenuComment)},
-                {"Categories", MenuCategories}, {"StartupWMClass", MenuWindowClass}}},
+                {"Categories", MenuCategories}, {"StartupWMClass", MenuWindowClass}, {"Id", MenuId},
+                {"MimeType", SheetType}}},
         {RegistryRoot::LocalMachine, UninstallKey + v.programName,
             {{"DisplayName", v.programName}, {"UninstallString", Stored(UninstallCommand(folder))}}},
         {RegistryRoot::LocalMachine, AppPathsKey + v.mainExecutable,
@@ -372,9 +390,11 @@ RegistryChange RemoveRegistryEntries(platform::Registry& registry, const Install
         registry.setRootKey(platform::RegistryRoot::LocalMachine);
         if (PathValueOf(registry, UninstallKey + v.programName, "UninstallString") == UninstallCommand(folder))
             DeleteKey(registry, UninstallKey + v.programName);
+        DeleteEmptyParents(registry, UninstallKey + v.programName);
         registry.setRootKey(platform::RegistryRoot::LocalMachine);
         if (PathValueOf(registry, AppPathsKey + v.mainExecutable, "Path") == folder)
             DeleteKey(registry, AppPathsKey + v.mainExecutable);
+        DeleteEmptyParents(registry, AppPathsKey + v.mainExecutable);
     });
 }
 

@@ -15,14 +15,17 @@ const char* const Usage = "Utilisation : Install\n"
                           "retire l'installation de DOSSIER d'après son UnInstall.Dat.\n"
                           "\n"
                           "  --help        affiche cette aide\n"
-                          "  --version     affiche la version\n";
-const char* const Version = "Install (Quelor 98) " QUELOR_VERSION_TEXT "\n";
+                          "  --version     affiche la version\n"
+                          "\n"
+                          "Remarques et suggestions : " QUELOR_CONTACT "\n";
+const char* const Version = "Install (Quelor 98) version " QUELOR_VERSION_TEXT "\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (const auto code = platform::AnswerStandardSwitch(argc, argv, Usage, Version)) return *code;
+    if (const auto code = platform::RefuseUnknownSwitch(argc, argv, "Install", {}, "/s")) return *code;
     QApplication app(argc, argv);
     platform::InitApplication(app, "Installation");
     platform::QtDialogService dialogs;

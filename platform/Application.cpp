@@ -9,20 +9,51 @@
 #include <QStandardPaths>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <string_view>
 
 namespace platform {
 
+const char* LicenceNotice()
+{
+    return "Ce programme est un logiciel libre : vous pouvez le redistribuer et le modifier selon les "
+           "termes de la licence publique générale GNU (GPL), version 3 ou toute version ultérieure. "
+           "Il est fourni SANS AUCUNE GARANTIE, dans la mesure permise par la loi.";
+}
+
+const char* ContactAddress() { return QUELOR_CONTACT; }
+
 std::optional<int> AnswerStandardSwitch(int argc, char** argv, const char* usage, const char* version)
 {
     if (argc != 2) return std::nullopt;
     const std::string_view argument = argv[1];
-    const char* text = argument == "--help" || argument == "-h" ? usage : argument == "--version" ? version : nullptr;
-    if (!text) return std::nullopt;
-    std::fputs(text, stdout);
+    const bool help = argument == "--help" || argument == "-h";
+    if (!help && argument != "--version") return std::nullopt;
+    if (help)
+        std::fputs(usage, stdout);
+    else
+        std::printf("%s%s\n\n%s\n\nRemarques et suggestions : %s\n", version, QUELOR_COPYRIGHT, LicenceNotice(),
+            ContactAddress());
     return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+std::optional<int> RefuseUnknownSwitch(
+    int argc, char** argv, const char* program, std::initializer_list<std::string_view> known, std::string_view last)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (!last.empty() && argument == last) break;
+        if (argument.substr(0, 2) != "--" || argument == "--help" || argument == "--version") continue;
+        if (std::find(known.begin(), known.end(), argument) != known.end()) continue;
+        std::fprintf(stderr,
+            "%s : option inconnue « %s ».\nLes options sont décrites par « %s --help » ; un nom de fichier qui "
+            "commence par « -- » s'écrit « ./--nom ».\n",
+            program, argv[i], program);
+        return 2;
+    }
+    return std::nullopt;
 }
 
 std::string UserDataFolder() { return PathFromQ(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)); }

@@ -12,6 +12,8 @@ using Color = std::uint32_t; // 0xRRGGBB
 constexpr Color clBlack = 0x000000;
 constexpr Color clWhite = 0xFFFFFF;
 constexpr Color clRed = 0xFF0000;
+// The red of titles on paper white: the hue of clRed, dark enough to read at 4.5:1 (5.7:1).
+constexpr Color clTitleRed = 0xD00000;
 
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;

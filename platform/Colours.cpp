@@ -1,10 +1,18 @@
 #include "platform/Colours.h"
 
 #include <QEvent>
+#include <QImage>
+#include <QPainter>
 #include <QScopedValueRollback>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -32,6 +40,73 @@ QPalette::ColorRole BaseRoleOf(QPalette::ColorRole text)
     default:
         return QPalette::Window;
     }
+}
+
+// The tab widget whose page the widget sits on, through parents that paint no background of their
+// own; null when there is none.
+QTabWidget* TabPageOwner(QWidget* widget)
+{
+    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        if (w != widget && w->autoFillBackground()) return nullptr;
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (tabs && tabs->indexOf(w) >= 0) return tabs;
+    }
+    return nullptr;
+}
+
+// The colour the style paints a tab page in, for text of that group: of the points it paints, the
+// one that gives text the least contrast (the lightest on a dark page, the darkest on a light one);
+// invalid when it paints nothing there.
+QColor PaintedTabPage(QTabWidget* tabs, QPalette::ColorGroup group)
+{
+    constexpr int Side = 64;
+    QStyleOptionTabWidgetFrame option;
+    option.initFrom(tabs);
+    option.palette.setCurrentColorGroup(group);
+    option.state |= QStyle::State_Active;
+    if (group == QPalette::Inactive) option.state &= ~QStyle::State_Active;
+    option.rect = QRect(0, 0, Side, Side);
+    option.tabBarSize = QSize(0, 0);
+    QImage picture(Side, Side, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        tabs->style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, tabs);
+    }
+    std::vector<QColor> painted;
+    for (const int y : {Side / 4, Side / 2, Side * 3 / 4})
+        for (const int x : {Side / 4, Side / 2, Side * 3 / 4})
+            if (qAlpha(picture.pixel(x, y)) == 255) painted.emplace_back(picture.pixel(x, y));
+    if (painted.empty()) return {};
+    const QColor centre(picture.pixel(Side / 2, Side / 2));
+    const bool dark = ContrastRatio(Qt::white, centre) > ContrastRatio(Qt::black, centre);
+    return *std::max_element(painted.begin(), painted.end(), [dark](const QColor& a, const QColor& b) {
+        return dark ? RelativeLuminance(a) < RelativeLuminance(b) : RelativeLuminance(a) > RelativeLuminance(b);
+    });
+}
+
+// The same for every label of a page: painted once for a style, a palette and a group.
+QColor TabPageColour(QTabWidget* tabs, QPalette::ColorGroup group)
+{
+    static std::map<std::tuple<const QStyle*, qint64, int>, QColor> painted;
+    const auto key = std::tuple{tabs->style(), tabs->palette().cacheKey(), static_cast<int>(group)};
+    if (const auto found = painted.find(key); found != painted.end()) return found->second;
+    if (painted.size() > 64) painted.clear();
+    return painted[key] = PaintedTabPage(tabs, group);
+}
+
+// What the text of that role is read on: the widget's base colour, but for a label on a tab page,
+// the page as the style paints it (some styles paint it from the buttons' colour).
+QColor Background(QWidget* widget, QPalette::ColorRole role, QPalette::ColorGroup group)
+{
+    const QColor base = widget->palette().color(group, BaseRoleOf(role));
+    if (BaseRoleOf(role) != QPalette::Window || widget->autoFillBackground()) return base;
+    if (QTabWidget* tabs = TabPageOwner(widget)) {
+        const QColor page = TabPageColour(tabs, group);
+        if (page.isValid()) return page;
+    }
+    return base;
 }
 
 // Lives on the coloured widget: keeps the designed colours and works them out again whenever the
@@ -66,7 +141,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // An application palette change reaches a child as PaletteChange, once its palette is resolved.
-        if (watched == widget_ && event->type() == QEvent::PaletteChange && !applying_) Apply();
+        // Where the widget sits, and so what is behind it, is settled when it is polished to be shown.
+        const auto type = event->type();
+        if (watched == widget_ && !applying_
+            && (type == QEvent::PaletteChange || type == QEvent::ParentChange || type == QEvent::StyleChange
+                || type == QEvent::Polish))
+            Apply();
         return false;
     }
 
@@ -77,7 +157,7 @@ private:
         QPalette palette = widget_->palette();
         for (const auto& [role, designed] : designed_)
             for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-                palette.setColor(group, role, ReadableColour(designed, palette.color(group, BaseRoleOf(role))));
+                palette.setColor(group, role, ReadableColour(designed, Background(widget_, role, group)));
         widget_->setPalette(palette);
     }
 

@@ -1,5 +1,6 @@
 #include "platform/HelpViewer.h"
 
+#include "platform/Colours.h"
 #include "platform/Cp1252.h"
 #include "platform/DialogService.h"
 #include "platform/LineFile.h"
@@ -17,7 +18,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -229,6 +232,43 @@ private:
     std::size_t readLeft_ = 0, pictureLeft_ = 0, styleLeft_ = 0;
 };
 
+// The colours the help's style gives its texts (headings, key names, links) made readable on the
+// background they are shown on, the page's or their own, as the forms' coloured texts are.
+void FitColoursToPalette(QTextDocument& document, const QColor& page)
+{
+    struct Change {
+        int position, length;
+        QColor colour;
+    };
+    std::vector<Change> changes;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QBrush blockBack = block.blockFormat().background();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.foreground().style() == Qt::NoBrush) continue;
+            const QBrush own = format.background();
+            const QColor back = own.style() != Qt::NoBrush ? own.color()
+                : blockBack.style() != Qt::NoBrush         ? blockBack.color()
+                                                           : page;
+            const QColor designed = format.foreground().color();
+            const QColor readable = ReadableColour(designed, back);
+            if (readable != designed) changes.push_back({fragment.position(), fragment.length(), readable});
+        }
+    }
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    for (const Change& c : changes) {
+        cursor.setPosition(c.position);
+        cursor.setPosition(c.position + c.length, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setForeground(c.colour);
+        cursor.mergeCharFormat(format);
+    }
+    document.setUndoRedoEnabled(undo);
+}
+
 class HelpWindow : public QDialog {
 public:
     HelpWindow()
@@ -243,6 +283,7 @@ public:
         browser_ = new HelpBrowser(this);
         browser_->setObjectName(QStringLiteral("HelpText"));
         browser_->setOpenLinks(false);
+        browser_->installEventFilter(this);
         connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::follow);
 
         auto* close = new QPushButton(QStringLiteral("Fermer"), this);
@@ -262,8 +303,9 @@ public:
     void showAt(const QString& html, std::size_t styleBytes, const QString& path, const QString& anchor)
     {
         document_ = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-        browser_->prepare(document_, styleBytes);
-        browser_->setHtml(html);
+        html_ = html;
+        styleBytes_ = styleBytes;
+        load();
         followModalWindow();
         if (!placed_) placeBesideTheWork();
         show();
@@ -278,6 +320,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A theme changed while the help is shown: its coloured texts follow, where the reader was.
+        // The browser's palette is the one its text is read on.
+        if (watched == browser_ && event->type() == QEvent::PaletteChange && !html_.isEmpty()) {
+            const int at = browser_->verticalScrollBar()->value();
+            load();
+            // Laid out now at the page's width, so that the scroll bar reaches where it was.
+            browser_->document()->setTextWidth(browser_->viewport()->width());
+            browser_->document()->pageCount();
+            browser_->verticalScrollBar()->setValue(at);
+        }
         // The modal window the help hung on is going away: hang on the next one (or none)
         // before it takes the help window with it.
         if (watched == parentWidget() && event->type() == QEvent::Hide) followModalWindow();
@@ -285,6 +337,13 @@ protected:
     }
 
 private:
+    void load()
+    {
+        browser_->prepare(document_, styleBytes_);
+        browser_->setHtml(html_);
+        FitColoursToPalette(*browser_->document(), browser_->palette().color(QPalette::Active, QPalette::Base));
+    }
+
     // A modal window blocks every window but its own children, so the help window is made a
     // child of the modal window in front, if any, to stay readable and scrollable under it.
     void followModalWindow()
@@ -334,6 +393,8 @@ private:
 
     HelpBrowser* browser_ = nullptr;
     QUrl document_;
+    QString html_;
+    std::size_t styleBytes_ = 0;
     bool placed_ = false;
 };
 

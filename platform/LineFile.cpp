@@ -595,7 +595,8 @@ bool StagedFile::flush()
         ok = ::fchmod(fd, static_cast<mode_t>(options_.mode)) == 0 || failed();
     } else if (ok && exists_) {
         // The old owner and group where the process may give them, then the old rights.
-        if (oldUid_ != ::geteuid() || oldGid_ != ::getegid()) (void)::fchown(fd, oldUid_, oldGid_);
+        // Where it may not, the file is the process's: nothing to undo.
+        if ((oldUid_ != ::geteuid() || oldGid_ != ::getegid()) && ::fchown(fd, oldUid_, oldGid_) != 0) { }
         (void)::fchmod(fd, oldMode_);
     } else if (ok && createdMode_ >= 0) {
         (void)::fchmod(fd, static_cast<mode_t>(createdMode_));

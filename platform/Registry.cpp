@@ -388,6 +388,15 @@ std::string Registry::WriteProblem(std::size_t growth)
     return {};
 }
 
+void Registry::RemoveEmptyStore()
+{
+    const auto read = ReadStore();
+    if (!read || !read->first.existed || !read->second.keys.empty() || !read->second.leading.empty()
+        || !read->second.unreadable.empty())
+        return;
+    ::unlink(NativeStoreFile().c_str());
+}
+
 bool Registry::Restore(const Snapshot& snapshot)
 {
     const std::string path = NativeStoreFile();
@@ -458,6 +467,25 @@ bool Registry::keyExists(const std::string& key) const
     const auto parts = KeyParts(key);
     std::optional<RegistryContent> scratch;
     return parts && FindKey(toRead(scratch), FullName(root_, *parts, parts->size())) != nullptr;
+}
+
+bool Registry::isEmptyKey(const std::string& key) const
+{
+    const auto parts = KeyParts(key);
+    if (!parts || parts->empty()) return false;
+    std::optional<RegistryContent> scratch;
+    const RegistryContent& store = toRead(scratch);
+    const std::string name = Folded(FullName(root_, *parts, parts->size()));
+    const Key* found = nullptr;
+    for (const Key& k : store.keys) {
+        const std::string folded = Folded(k.name);
+        if (folded == name)
+            found = &k;
+        else if (folded.size() > name.size() && folded.compare(0, name.size(), name) == 0
+            && folded[name.size()] == '\\')
+            return false;
+    }
+    return found && found->values.empty() && found->kept.empty();
 }
 
 bool Registry::deleteKey(const std::string& key)

@@ -67,6 +67,8 @@ public:
     bool hasCurrentKey() const { return current_.has_value(); }
 
     bool keyExists(const std::string& key) const;
+    // True when the key exists and holds nothing: no value, no kept line, no key below it.
+    bool isEmptyKey(const std::string& key) const;
     // Deletes the key with all its sub-keys; false when it does not exist or cannot be deleted.
     bool deleteKey(const std::string& key);
 
@@ -101,6 +103,9 @@ public:
         bool existed = false;
         std::string bytes;
     };
+    // The store goes when it holds no key and no line of its own any more. Its folder stays: it
+    // is also the program's folder of the user's data.
+    static void RemoveEmptyStore();
     // Puts the store back as it was (removed when it was missing); false when it cannot be
     // written.
     static bool Restore(const Snapshot& snapshot);

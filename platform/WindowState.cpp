@@ -4,11 +4,13 @@
 #include "platform/Text.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QWidget>
 #include <algorithm>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,7 +97,7 @@ QString SettingsFaultCause(const QString& path)
 } // namespace
 
 SettingsFile::SettingsFile()
-    : QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quelor"))
+    : QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("quelor"), QStringLiteral("Quelor"))
 {
 }
 
@@ -114,13 +116,41 @@ SettingsFile::~SettingsFile()
 
 QString SettingsPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Quelor.conf");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/quelor/Quelor.conf");
 }
+
+namespace {
+
+bool IsRegularFile(const QString& path)
+{
+    struct stat st { };
+    return ::lstat(PathFromQ(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Earlier versions kept the settings in the configuration folder itself: the file moves into the
+// program's folder the first time it is looked for there, unless the folder has its own already.
+void MoveEarlierSettings(const QString& path)
+{
+    const QString earlier
+        = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Quelor.conf");
+    struct stat st { };
+    if (!IsRegularFile(earlier) || ::lstat(PathFromQ(path).c_str(), &st) == 0) return;
+    const std::string folder = PathFromQ(QFileInfo(path).absolutePath());
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return;
+    if (::rename(PathFromQ(earlier).c_str(), PathFromQ(path).c_str()) != 0) return;
+    // The lock QSettings left beside it is empty.
+    const QString lock = earlier + QStringLiteral(".lock");
+    if (IsRegularFile(lock) && QFileInfo(lock).size() == 0) ::unlink(PathFromQ(lock).c_str());
+}
+
+} // namespace
 
 SettingsFile Settings()
 {
     // The settings file, and the lock that is taken beside it to write it.
     const QString path = SettingsPath();
+    MoveEarlierSettings(path);
     for (const QString& name : {path, path + QStringLiteral(".lock")}) {
         struct stat st { };
         if (::stat(PathFromQ(name).c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;

@@ -23,7 +23,8 @@ public:
     ~SettingsFile() override;
 };
 
-// The program's settings: one file in the user's configuration folder (~/.config/Quelor.conf).
+// The program's settings: one file in the program's folder of the user's configuration
+// (~/.config/quelor/Quelor.conf), where an earlier version's ~/.config/Quelor.conf is moved once.
 // It is read only when it and the lock beside it (Quelor.conf.lock) are regular files, or
 // absent: anything else under those names (a pipe, a device) would hold the program up or feed
 // it without end, so it is left alone, reported, and the settings start empty and are not kept.

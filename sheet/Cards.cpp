@@ -85,7 +85,7 @@ CardExtent PaintCard(platform::Canvas& canvas, const RecordView& card, const std
 {
     CardExtent extent;
 
-    canvas.setFontColor(card.IsReady() ? platform::clRed : platform::clBlack);
+    canvas.setFontColor(card.IsReady() ? platform::clTitleRed : platform::clBlack);
     SetTitleFont(canvas);
     int x = Margin;
     TextOutAdvance(canvas, x, y, title);
@@ -367,7 +367,7 @@ void PaintEmptySheetHint(platform::Canvas& canvas)
 {
     const int lineHeight = TitleLineHeight(canvas);
     int y = lineHeight / 2;
-    canvas.setFontColor(platform::clRed);
+    canvas.setFontColor(platform::clTitleRed);
     SetTitleFont(canvas);
     canvas.textOut(Margin, y, platform::Ansi("La feuille est vide"));
     SetBodyFont(canvas);

@@ -25,8 +25,11 @@ const char* const Usage = "Utilisation : Quelor [FICHIER.mst]\n"
                           "  --export-sheet FICHIER.(csv|md|json) FEUILLE.mst\n"
                           "                enregistre la feuille en CSV, Markdown ou JSON, sans fenêtre\n"
                           "  --help        affiche cette aide\n"
-                          "  --version     affiche la version\n";
-const char* const Version = "Quelor 98 " QUELOR_VERSION_TEXT "\n";
+                          "  --version     affiche la version\n"
+                          "\n"
+                          "Réglages (fichiers récents, dossiers, tailles des fenêtres) : ~/.config/quelor/Quelor.conf\n"
+                          "Remarques et suggestions : " QUELOR_CONTACT "\n";
+const char* const Version = "Quelor 98 version " QUELOR_VERSION_TEXT "\n";
 
 } // namespace
 
@@ -34,6 +37,7 @@ int main(int argc, char** argv)
 {
     if (const auto code = platform::AnswerStandardSwitch(argc, argv, Usage, Version)) return *code;
     if (const auto code = AnswerExportSwitch(argc, argv)) return *code;
+    if (const auto code = platform::RefuseUnknownSwitch(argc, argv, "Quelor")) return *code;
     QApplication app(argc, argv);
     platform::InitApplication(app, "Quelor 98");
     // The folders of the user's data (~/.local/share/quelor, shared with the registry of Install)

@@ -6,7 +6,9 @@
 Installs BUILD into WORK/prefix, then checks: the exact list of installed files (data identical to
 data/), the desktop entry, the AppStream description and the file type with their validators, the
 names they give one another, the icons (PNG sizes, SVG grid), the manual pages against each
-program's --help, the Debian package that cpack makes of the same files, and two starts of the
+program's --help, the copyright and changelog as the distribution has them, the hardening of the
+programs, the Debian package that cpack makes of the same files (and lintian's verdict on it, when
+lintian is installed), and two starts of the
 installed Quelor on a private X server, from a folder of its own, in a desktop session that names
 the prefix among its data folders and in the bare environment of a fresh machine: its window must
 come up with the WM_CLASS that the desktop entry names.
@@ -36,6 +38,10 @@ ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 # Install.Dat is the portable layout's script, not installed.
 NOT_INSTALLED_DATA = {"Install.Dat"}
 MAN_SECTION = "6"
+# A game's programs, as the distribution places them.
+PROGRAM_DIR = "games"
+# The machine-readable copyright names the licence's text that every Debian system has.
+COMMON_LICENCE = "/usr/share/common-licenses/GPL-3"
 SVG = "{http://www.w3.org/2000/svg}"
 MIME = "{http://www.freedesktop.org/standards/shared-mime-info}"
 MIME_ELEMENTS = {"mime-info", "mime-type", "comment", "acronym", "expanded-acronym", "icon", "generic-icon",
@@ -80,20 +86,21 @@ def files_under(root):
 def check_installed_files(prefix, present, programs, desktop_name, app_icon, sheet_icon):
     share = "share"
     data = sorted(p.name for p in (SOURCE / "data").iterdir() if p.is_file() and p.name not in NOT_INSTALLED_DATA)
-    expected = {f"bin/{p}" for p in programs}
+    expected = {f"{PROGRAM_DIR}/{p}" for p in programs}
     expected |= {f"{share}/quelor/{name}" for name in data}
     expected |= {
         f"{share}/applications/{desktop_name}",
         f"{share}/mime/packages/{APP_ID}.xml",
         f"{share}/metainfo/{APP_ID}.metainfo.xml",
         f"{share}/doc/quelor/copyright",
+        f"{share}/doc/quelor/changelog.gz",
         f"{share}/icons/hicolor/scalable/apps/{app_icon}.svg",
         f"{share}/icons/hicolor/scalable/mimetypes/{sheet_icon}.svg",
     }
     for size in ICON_SIZES:
         expected.add(f"{share}/icons/hicolor/{size}x{size}/apps/{app_icon}.png")
         expected.add(f"{share}/icons/hicolor/{size}x{size}/mimetypes/{sheet_icon}.png")
-    expected |= {f"{share}/man/man{MAN_SECTION}/{p}.{MAN_SECTION}" for p in programs}
+    expected |= {f"{share}/man/man{MAN_SECTION}/{p}.{MAN_SECTION}.gz" for p in programs}
 
     for missing in sorted(expected - present):
         fail(f"non installé : {missing}")
@@ -105,7 +112,7 @@ def check_installed_files(prefix, present, programs, desktop_name, app_icon, she
         if installed.is_file() and installed.read_bytes() != (SOURCE / "data" / name).read_bytes():
             fail(f"{installed} diffère de data/{name}")
     for program in programs:
-        path = prefix / "bin" / program
+        path = prefix / PROGRAM_DIR / program
         if path.is_file() and not os.access(path, os.X_OK):
             fail(f"{path} n'est pas exécutable")
 
@@ -141,8 +148,8 @@ def check_desktop_entry(path, prefix, entry, sheet_type):
         if not entry.get(key):
             fail(f"{path.name} : pas de clé {key}")
     program = entry.get("Exec", "").split(" ")[0]
-    if not (prefix / "bin" / program).is_file():
-        fail(f"{path.name} : Exec lance {program!r}, absent de bin/")
+    if not (prefix / PROGRAM_DIR / program).is_file():
+        fail(f"{path.name} : Exec lance {program!r}, absent de {PROGRAM_DIR}/")
     if [t for t in entry.get("MimeType", "").split(";") if t] != [sheet_type]:
         fail(f"{path.name} : MimeType={entry.get('MimeType')} au lieu de {sheet_type};")
     if "Game" not in entry.get("Categories", "").split(";"):
@@ -163,8 +170,8 @@ def check_metainfo(path, prefix, desktop_name, sheet_type, program_version):
     if media != [sheet_type]:
         fail(f"{path.name} : fournit {media} au lieu de {sheet_type}")
     for binary in root.findall("provides/binary"):
-        if not (prefix / "bin" / binary.text).is_file():
-            fail(f"{path.name} : programme {binary.text} absent de bin/")
+        if not (prefix / PROGRAM_DIR / binary.text).is_file():
+            fail(f"{path.name} : programme {binary.text} absent de {PROGRAM_DIR}/")
     releases = [r.get("version") for r in root.findall("releases/release")]
     if not releases:
         fail(f"{path.name} : aucune version publiée")
@@ -215,7 +222,7 @@ def check_programs(prefix, programs):
     """Each installed program answers --help and --version; its manual page names every switch."""
     version = None
     for program in programs:
-        path = prefix / "bin" / program
+        path = prefix / PROGRAM_DIR / program
         if not path.is_file():
             continue
         environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
@@ -228,7 +235,7 @@ def check_programs(prefix, programs):
         numbers = re.findall(r"\d+(?:\.\d+)+", answers["--version"])
         if program == "Quelor" and numbers:
             version = numbers[-1]
-        page = prefix / "share/man" / f"man{MAN_SECTION}" / f"{program}.{MAN_SECTION}"
+        page = prefix / "share/man" / f"man{MAN_SECTION}" / f"{program}.{MAN_SECTION}.gz"
         if not page.is_file():
             continue
         text = rendered_man(page)
@@ -268,6 +275,63 @@ def check_package(build, work, installed):
         fail(f"{deb.name} n'a pas {missing}, que cmake --install installe")
     for extra in sorted(packaged - installed):
         fail(f"{deb.name} a {extra}, que cmake --install n'installe pas")
+    check_lintian(deb)
+
+
+def check_lintian(deb):
+    """lintian, the distribution's checker of packages: no error. Its warnings are shown."""
+    if not shutil.which("lintian"):
+        print("note : lintian n'est pas installé, le paquet n'est pas passé par lui", flush=True)
+        return
+    result = run(["lintian", "--tag-display-limit", "0", str(deb)])
+    said = [line for line in (result.stdout + result.stderr).splitlines()
+            if line.strip() and "root privileges" not in line]
+    errors = [line for line in said if line.startswith("E:")]
+    for line in said:
+        if not line.startswith("E:"):
+            print("lintian : " + line, flush=True)
+    if errors:
+        fail(f"lintian {deb.name} :\n" + "\n".join(errors))
+    elif result.returncode not in (0, 1):
+        fail(f"lintian {deb.name} : code {result.returncode}\n{result.stdout}{result.stderr}")
+
+
+def check_documents(prefix):
+    """The copyright in the distribution's machine-readable form, naming the common licence rather than
+    carrying its text; a changelog the distribution's tools read."""
+    copyright = prefix / "share/doc/quelor/copyright"
+    if copyright.is_file():
+        text = copyright.read_text(encoding="utf-8")
+        if not text.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"):
+            fail(f"{copyright} n'est pas au format lisible par machine (DEP-5)")
+        if COMMON_LICENCE not in text or "License: GPL-3+" not in text:
+            fail(f"{copyright} ne renvoie pas à {COMMON_LICENCE}")
+        if len(text) > 4000:
+            fail(f"{copyright} reprend le texte de la licence ({len(text)} caractères)")
+    changelog = prefix / "share/doc/quelor/changelog.gz"
+    if changelog.is_file():
+        first = gzip.decompress(changelog.read_bytes()).decode("utf-8").splitlines()[0]
+        if not re.match(r"^quelor \([0-9][^)]*\) [a-z-]+; urgency=\w+$", first):
+            fail(f"{changelog} : première ligne « {first} »")
+
+
+def check_hardening(prefix, programs):
+    """The programs carry the distribution's hardening: position-independent, read-only relocations
+    bound at start, the stack protector."""
+    for program in programs:
+        path = prefix / PROGRAM_DIR / program
+        if not path.is_file():
+            continue
+        header = run(["readelf", "-W", "-h", "-l", "-d", str(path)]).stdout
+        if not re.search(r"Type:\s+DYN", header):
+            fail(f"{path} n'est pas un exécutable indépendant de la position (PIE)")
+        if "GNU_RELRO" not in header:
+            fail(f"{path} n'a pas de relocations en lecture seule (RELRO)")
+        if not re.search(r"\(FLAGS\).*\bBIND_NOW\b|\(FLAGS_1\).*\bNOW\b", header):
+            fail(f"{path} ne lie pas ses symboles au démarrage (BIND_NOW)")
+        symbols = run(["readelf", "-W", "--dyn-syms", str(path)]).stdout
+        if "__stack_chk_fail" not in symbols:
+            fail(f"{path} n'a pas la protection de la pile")
 
 
 class XServer:
@@ -338,7 +402,7 @@ def start_environments(prefix, home):
 def start_once(prefix, work, display, label, environment, startup_wm_class, strict, log):
     """One start of the installed Quelor, from a folder away from the build tree and its data."""
     environment = dict(environment, DISPLAY=display)
-    quelor = subprocess.Popen([str(prefix / "bin/Quelor")], cwd=work / "home", env=environment, stdout=log,
+    quelor = subprocess.Popen([str(prefix / PROGRAM_DIR / "Quelor")], cwd=work / "home", env=environment, stdout=log,
                               stderr=log)
     try:
         main, boxes = None, []
@@ -443,13 +507,16 @@ def main():
     sheet_icon = sheet_type.replace("/", "-")
     if entry.get("Icon") != APP_ID:
         fail(f"{desktop_path.name} : Icon={entry.get('Icon')} au lieu de {APP_ID}")
-    programs = ["Install", "Quelor"]
+    # Install is the portable layout's: a package needs no installer.
+    programs = ["Quelor"]
 
     check_installed_files(prefix, installed, programs, desktop_path.name, APP_ID, sheet_icon)
     check_desktop_entry(desktop_path, prefix, entry, sheet_type)
     check_mime(prefix, package, sheet_type, sheet_icon)
     version = check_programs(prefix, programs)
     check_metainfo(metainfo_path, prefix, desktop_path.name, sheet_type, version)
+    check_documents(prefix)
+    check_hardening(prefix, programs)
     check_package(args.build.resolve(), work, installed)
     check_start(prefix, work, entry.get("StartupWMClass", ""), args.strict_start)
 

@@ -90,6 +90,16 @@ TEST_F(APropos, WithoutVersionInformationTheErrorIsShownAndTheBoxOpens)
     EXPECT_EQ(copyright, "Version inconnue");
 }
 
+TEST_F(APropos, TheLicencesNoticeAndTheOneAddress)
+{
+    const QString licence = form.LabelLicence->text();
+    EXPECT_TRUE(licence.contains(QString::fromUtf8("licence publique générale GNU (GPL), version 3")))
+        << licence.toStdString();
+    EXPECT_TRUE(licence.contains(QStringLiteral("SANS AUCUNE GARANTIE")));
+    EXPECT_TRUE(form.Label2->text().endsWith(QStringLiteral("atelier.quelor@example.org")));
+    EXPECT_TRUE(form.LabelLicence->isVisibleTo(&form));
+}
+
 TEST_F(APropos, OnlyOkClosesIt)
 {
     // No system menu and no close box in the title bar.

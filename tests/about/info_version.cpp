@@ -156,7 +156,7 @@ TEST(BuiltProgram, QuelorCarriesItsVersionBlock)
     info.ReadVersionInfo();
     EXPECT_EQ(info.NomDuProduit(), "Quelor 98");
     EXPECT_EQ(info.VersionDuFichier(), "0.1.0.628");
-    EXPECT_EQ(info.VersionDuProduit(), "0.1");
+    EXPECT_EQ(info.VersionDuProduit(), "0.1.0") << "one version number everywhere";
     EXPECT_EQ(info.NomInterne(), "Quelor");
     EXPECT_EQ(info.NomDOrigineDuFichier(), "Quelor.exe");
     EXPECT_EQ(info.MarqueLegale(), "");

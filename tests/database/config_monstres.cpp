@@ -66,6 +66,46 @@ protected:
 
 } // namespace
 
+// Under a dark theme every row of the list had a white box around it. The rows are outlined in
+// the list's own background: white on the light theme, as they always were, and no box of another
+// colour on the others; the selected row's highlight sits within it.
+TEST_F(Editor, TheListsRowsHaveNoBoxOfAnotherColour)
+{
+    const struct {
+        const char* name;
+        QColor base, text, highlight;
+    } themes[] = {
+        {"light", Qt::white, Qt::black, QColor(0x30, 0x8c, 0xc6)},
+        {"dark", QColor(0x2a, 0x2a, 0x2a), Qt::white, QColor(0x2a, 0x82, 0xda)},
+        {"black", Qt::black, Qt::white, QColor(0x00, 0xff, 0xff)},
+    };
+    for (const auto& theme : themes) {
+        SCOPED_TRACE(theme.name);
+        QPalette palette = form.palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::Base, theme.base);
+            palette.setColor(group, QPalette::Text, theme.text);
+            palette.setColor(group, QPalette::Highlight, theme.highlight);
+            palette.setColor(group, QPalette::HighlightedText, theme.base);
+        }
+        form.ListBoxMonstres->setPalette(palette);
+        form.show();
+        form.SelectItem(1);
+        const QImage rows = form.ListBoxMonstres->viewport()->grab().toImage();
+        for (int row = 0; row < 3; ++row) {
+            const QRect r = form.ListBoxMonstres->visualRect(form.ListBoxMonstres->model()->index(row, 0));
+            const QColor fill = theme.base; // around the selected row's highlight too
+            // The edges the name does not reach: top, bottom and right.
+            for (int x = r.left(); x < r.right(); ++x)
+                for (int y : {r.top(), r.bottom()})
+                    ASSERT_EQ(rows.pixelColor(x, y), fill) << "row " << row << " at " << x << "," << y;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                ASSERT_EQ(rows.pixelColor(r.right(), y), fill) << "row " << row << " at " << r.right() << "," << y;
+        }
+        form.hide();
+    }
+}
+
 TEST_F(Editor, EditsInTwoColumnsWithTheirLabels)
 {
     EXPECT_EQ(form.windowTitle(), "Configuration des Monstres");

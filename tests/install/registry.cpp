@@ -566,6 +566,90 @@ TEST(RegistryDesktop, TheClassesDesktopEntryMakesItAMenuEntry)
     EXPECT_FALSE(Exists(desktop));
 }
 
+// Install named the entry and the type its own way, the package another: two menu entries and two
+// types for .mst. The entry takes the names its class gives, and those of an earlier version's
+// files go.
+TEST(RegistryDesktop, TheClassesNamesNameTheEntryAndTheTypeAndAnEarlierVersionsNamesGo)
+{
+    DesktopSandbox sandbox;
+    const std::string applications = sandbox.data() + "/applications";
+    const std::string oldEntry = applications + "/quelor-assoc-mst.desktop";
+    const std::string entry = applications + "/fr.quelor.Quelor.desktop";
+    const std::string package = sandbox.data() + "/mime/packages/fr.quelor.Quelor.xml";
+
+    // As an earlier version left it: its names, and no account of what it made.
+    install_tests::WritePicture(sandbox.home() + "/Quelor/Quelor.png", 64, 64);
+    Associate("\"/opt/Quelor/Quelor\" \"%1\"", sandbox.home() + "/Quelor/Quelor.png");
+    GiveMenuEntry({{"Name", "Quelor 98"}});
+    ASSERT_TRUE(Exists(oldEntry));
+    std::filesystem::remove(sandbox.data() + "/quelor/bureau.lst");
+
+    // Names that could reach another file are not taken; a type and an entry are given together.
+    const std::vector<std::pair<std::string, std::string>> refused[] = {
+        {{"Id", "../fr.quelor.Quelor"}, {"MimeType", "application/x-quelor-sheet"}},
+        {{"Id", "fr.quelor.Quelor"}, {"MimeType", "application/../x"}},
+        {{"Id", "fr/quelor"}, {"MimeType", "application/x-quelor-sheet"}},
+        {{"Id", "fr.quelor.Quelor"}},
+    };
+    for (const auto& names : refused) {
+        DeleteKeys({"mstfile\\Desktop Entry"});
+        GiveMenuEntry(names);
+        EXPECT_TRUE(Exists(oldEntry)) << names[0].second;
+        EXPECT_FALSE(Exists(entry)) << names[0].second;
+    }
+
+    GiveMenuEntry({{"Name", "Quelor 98"}, {"Id", "fr.quelor.Quelor"}, {"MimeType", "application/x-quelor-sheet"}});
+    const std::string desktop = ReadBytes(entry);
+    EXPECT_NE(desktop.find("MimeType=application/x-quelor-sheet;\n"), std::string::npos) << desktop;
+    EXPECT_NE(desktop.find("Icon=fr.quelor.Quelor\n"), std::string::npos) << desktop;
+    EXPECT_EQ(install_tests::DesktopEntryFaults(entry), "");
+    const std::string xml = ReadBytes(package);
+    EXPECT_NE(xml.find("<mime-type type=\"application/x-quelor-sheet\">"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<icon name=\"application-x-quelor-sheet\"/>"), std::string::npos) << xml;
+    const std::string hicolor = sandbox.data() + "/icons/hicolor";
+    EXPECT_TRUE(Exists(hicolor + "/64x64/apps/fr.quelor.Quelor.png"));
+    EXPECT_TRUE(Exists(hicolor + "/64x64/mimetypes/application-x-quelor-sheet.png"));
+    EXPECT_EQ(ReadBytes(sandbox.config() + "/mimeapps.list"),
+        "# Section ajoutée pour quelor-assoc\n[Default Applications]\n"
+        "application/x-quelor-sheet=fr.quelor.Quelor.desktop\n"
+        "# Section ajoutée pour quelor-assoc\n[Added Associations]\n"
+        "application/x-quelor-sheet=fr.quelor.Quelor.desktop;\n");
+    std::vector<std::string> old;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(sandbox.data()))
+        if (e.path().filename().string().find("quelor-assoc") != std::string::npos) old.push_back(e.path());
+    EXPECT_EQ(old, std::vector<std::string>{});
+}
+
+// Taking the association away left the folders, the MIME database and an empty mimeapps.list that
+// were made for it. What was made for it goes; what the user had, or put beside it since, stays.
+TEST(RegistryDesktop, TakingTheAssociationAwayLeavesWhatWasThereBefore)
+{
+    DesktopSandbox sandbox;
+    const std::string applications = sandbox.data() + "/applications";
+    std::filesystem::create_directories(applications);
+    WriteBytes(applications + "/autre.desktop", "[Desktop Entry]\nType=Application\nName=Autre\nExec=autre\n");
+    const std::string hicolor = sandbox.data() + "/icons/hicolor";
+
+    install_tests::WritePicture(sandbox.home() + "/Quelor/Quelor.png", 64, 64);
+    Associate("\"/opt/Quelor/Quelor\" \"%1\"", sandbox.home() + "/Quelor/Quelor.png");
+    GiveMenuEntry({{"Name", "Quelor 98"}, {"Id", "fr.quelor.Quelor"}, {"MimeType", "application/x-quelor-sheet"}});
+    ASSERT_TRUE(Exists(applications + "/fr.quelor.Quelor.desktop"));
+    ASSERT_TRUE(Exists(sandbox.config() + "/mimeapps.list"));
+    WriteBytes(hicolor + "/64x64/apps/autre.png", "the user's");
+
+    DeleteKeys({"mstfile", ".mst"});
+    std::vector<std::string> left;
+    const std::filesystem::path top = std::filesystem::path(sandbox.home()).parent_path();
+    for (const auto& e : std::filesystem::recursive_directory_iterator(top))
+        left.push_back(std::filesystem::relative(e.path(), top).string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left,
+        (std::vector<std::string>{"data", "data/applications", "data/applications/autre.desktop", "data/icons",
+            "data/icons/hicolor", "data/icons/hicolor/64x64", "data/icons/hicolor/64x64/apps",
+            "data/icons/hicolor/64x64/apps/autre.png", "data/quelor", "data/quelor/registre.ini", "home", "home/Quelor",
+            "home/Quelor/Quelor.png"}));
+}
+
 // The program and its documents had no picture on the desktop.
 TEST(RegistryDesktop, PicturesGoIntoTheIconThemeAndLeaveWithTheAssociation)
 {

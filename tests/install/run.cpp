@@ -348,20 +348,21 @@ TEST_F(InstallRun, CompleteRunWritesTheRecordRegistryAndDesktop)
         std::string::npos)
         << store;
 
-    const std::string entry = sandbox.data() + "/applications/quelor-assoc-mst.desktop";
+    const std::string entry = sandbox.data() + "/applications/fr.quelor.Quelor.desktop";
     const std::string desktop = ReadBytes(entry);
     EXPECT_NE(desktop.find("Exec=\"" + target + "/Quelor\" %f\n"), std::string::npos) << desktop;
-    EXPECT_NE(desktop.find("MimeType=application/x-quelor-assoc-mst;\n"), std::string::npos) << desktop;
+    EXPECT_NE(desktop.find("MimeType=application/x-quelor-sheet;\n"), std::string::npos) << desktop;
     // A menu entry of its own, in French: no picture was shipped, the theme's one for games.
     for (const char* line : {"Name=Quelor 98\n", "GenericName=Feuilles de monstres\n",
-             "Comment=Prépare les monstres d'une aventure d'AD&D : rencontres, trésors et objets magiques\n",
+             "Comment=Préparer les monstres d'une aventure : base de monstres, rencontres, trésors et feuilles à "
+             "imprimer\n",
              "Icon=applications-games\n", "Categories=Game;RolePlaying;\n", "Terminal=false\n"})
         EXPECT_NE(desktop.find(line), std::string::npos) << line << desktop;
     EXPECT_EQ(desktop.find("NoDisplay"), std::string::npos) << desktop;
     EXPECT_EQ(install_tests::DesktopEntryFaults(entry), "");
-    EXPECT_NE(ReadBytes(sandbox.data() + "/mime/packages/quelor-assoc-mst.xml").find("*.mst"), std::string::npos);
+    EXPECT_NE(ReadBytes(sandbox.data() + "/mime/packages/fr.quelor.Quelor.xml").find("*.mst"), std::string::npos);
     EXPECT_NE(
-        ReadBytes(sandbox.config() + "/mimeapps.list").find("application/x-quelor-assoc-mst=quelor-assoc-mst.desktop"),
+        ReadBytes(sandbox.config() + "/mimeapps.list").find("application/x-quelor-sheet=fr.quelor.Quelor.desktop"),
         std::string::npos);
 }
 
@@ -518,9 +519,10 @@ TEST_F(InstallRun, EachRunWritesTheRegistryAndEachDesktopFileOnce)
     install_tests::LoggedPrograms tools(
         dir.path() + "/outils", {"update-desktop-database", "update-mime-database"}, log);
     const std::string store = sandbox.registryFile();
-    const std::string entry = sandbox.data() + "/applications/quelor-assoc-mst.desktop";
-    const std::string package = sandbox.data() + "/mime/packages/quelor-assoc-mst.xml";
+    const std::string entry = sandbox.data() + "/applications/fr.quelor.Quelor.desktop";
+    const std::string package = sandbox.data() + "/mime/packages/fr.quelor.Quelor.xml";
     const std::string mimeapps = sandbox.config() + "/mimeapps.list";
+    const std::string made = sandbox.data() + "/quelor/bureau.lst"; // what the installer made there
     const std::vector<std::string> folders = {sandbox.data() + "/quelor", sandbox.data() + "/applications",
         sandbox.data() + "/mime/packages", sandbox.config()};
     for (const std::string& folder : folders) std::filesystem::create_directories(folder);
@@ -534,7 +536,8 @@ TEST_F(InstallRun, EachRunWritesTheRegistryAndEachDesktopFileOnce)
         install(dialogs, target, true);
         EXPECT_EQ(lastJob, Ansi("Installation terminée avec succès"));
     }
-    EXPECT_EQ(written.take(), (std::map<std::string, int>{{store, 1}, {entry, 1}, {package, 1}, {mimeapps, 1}}));
+    EXPECT_EQ(
+        written.take(), (std::map<std::string, int>{{store, 1}, {entry, 1}, {package, 1}, {mimeapps, 1}, {made, 1}}));
     EXPECT_EQ(ReadBytes(log), updates);
 
     std::filesystem::remove(log);
@@ -542,10 +545,14 @@ TEST_F(InstallRun, EachRunWritesTheRegistryAndEachDesktopFileOnce)
     dialogs->answerMessage(ModalResult::OK);
     uninstall({"/s", target}, work);
     EXPECT_EQ(lastJob, Ansi("Désinstallation terminée avec succès"));
-    EXPECT_EQ(written.take(), (std::map<std::string, int>{{store, 1}, {mimeapps, 1}}));
+    EXPECT_EQ(written.take(), (std::map<std::string, int>{{store, 1}}));
     EXPECT_FALSE(Exists(entry));
     EXPECT_FALSE(Exists(package));
-    EXPECT_EQ(ReadBytes(log), updates);
+    EXPECT_FALSE(Exists(mimeapps)) << "made for our lines, it goes with them";
+    EXPECT_FALSE(Exists(made));
+    for (const std::string& folder : folders) EXPECT_TRUE(Exists(folder)) << "not ours: " << folder;
+    // The entries' index was made for ours: it goes rather than being made again.
+    EXPECT_EQ(ReadBytes(log), "update-mime-database " + sandbox.data() + "/mime\n");
 }
 
 // Copies that the disk could not hold stopped the run half-way, the first ones left behind.
@@ -632,8 +639,8 @@ TEST_F(InstallRun, ARegistryOrRecordThatFailsAfterTheCopiesUndoesTheRun)
             << error;
 
         EXPECT_TRUE(ReadBytes(sandbox.registryFile()) == store) << "the registry as it was";
-        EXPECT_FALSE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
-        EXPECT_EQ(ReadBytes(sandbox.config() + "/mimeapps.list").find("quelor-assoc"), std::string::npos);
+        EXPECT_FALSE(Exists(sandbox.data() + "/applications/fr.quelor.Quelor.desktop"));
+        EXPECT_EQ(ReadBytes(sandbox.config() + "/mimeapps.list").find("quelor"), std::string::npos);
         if (c.folderThere) {
             EXPECT_EQ(ReadBytes(target + "/Quelor"), ReadBytes(source + "/Quelor"));
             EXPECT_EQ(ReadBytes(target + "/Feuille.mst"), "du MJ");
@@ -659,7 +666,7 @@ TEST_F(InstallRun, AnAssociationTheDesktopCouldNotTakeIsToldOnceAtTheEnd)
         EXPECT_EQ(runInstallation([&](const std::string& step) { last = step; }), "");
         EXPECT_EQ(last, Ansi("Installation terminée avec succès"));
         EXPECT_TRUE(Exists(target + "/UnInstall.Dat"));
-        EXPECT_TRUE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
+        EXPECT_TRUE(Exists(sandbox.data() + "/applications/fr.quelor.Quelor.desktop"));
         EXPECT_FALSE(Exists(config + "/mimeapps.list"));
         EXPECT_EQ(HiddenIn(config), std::vector<std::string>{});
         if (dialogs->messages().size() != 1u) {
@@ -764,14 +771,14 @@ TEST_F(InstallRun, ShippedPicturesGoIntoTheMenuAndLeaveWithTheUninstallation)
         EXPECT_TRUE(dialogs->messages().empty());
     }
     const std::string hicolor = sandbox.data() + "/icons/hicolor";
-    for (const char* file : {"/48x48/apps/quelor-assoc-mst.png", "/128x128/apps/quelor-assoc-mst.png",
-             "/48x48/mimetypes/application-x-quelor-assoc-mst.png"})
+    for (const char* file : {"/48x48/apps/fr.quelor.Quelor.png", "/128x128/apps/fr.quelor.Quelor.png",
+             "/48x48/mimetypes/application-x-quelor-sheet.png"})
         EXPECT_TRUE(Exists(hicolor + file)) << file;
-    const std::string entry = sandbox.data() + "/applications/quelor-assoc-mst.desktop";
-    EXPECT_NE(ReadBytes(entry).find("Icon=quelor-assoc-mst\n"), std::string::npos) << ReadBytes(entry);
+    const std::string entry = sandbox.data() + "/applications/fr.quelor.Quelor.desktop";
+    EXPECT_NE(ReadBytes(entry).find("Icon=fr.quelor.Quelor\n"), std::string::npos) << ReadBytes(entry);
     EXPECT_EQ(install_tests::DesktopEntryFaults(entry), "");
-    EXPECT_NE(ReadBytes(sandbox.data() + "/mime/packages/quelor-assoc-mst.xml")
-                  .find("<icon name=\"application-x-quelor-assoc-mst\"/>"),
+    EXPECT_NE(ReadBytes(sandbox.data() + "/mime/packages/fr.quelor.Quelor.xml")
+                  .find("<icon name=\"application-x-quelor-sheet\"/>"),
         std::string::npos);
 
     ScriptedDialogs dialogs;
@@ -779,12 +786,14 @@ TEST_F(InstallRun, ShippedPicturesGoIntoTheMenuAndLeaveWithTheUninstallation)
     uninstall(registeredUninstallArguments(), work);
     EXPECT_EQ(lastJob, Ansi("Désinstallation terminée avec succès"));
     EXPECT_FALSE(Exists(target + "/Quelor.png"));
-    // The desktop's own caches stay, refreshed.
+    // The folders made for the pictures, the entry and the type go with them, and the desktop's
+    // caches built for them alone: the registry's store is all that is left.
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::recursive_directory_iterator(sandbox.data()))
-        if (!e.is_directory() && e.path().filename().string().find("quelor-assoc") != std::string::npos)
-            left.push_back(e.path().string());
-    EXPECT_EQ(left, std::vector<std::string>{});
+        left.push_back(e.path().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{sandbox.data() + "/quelor"})) << "the store goes once empty";
+    EXPECT_FALSE(Exists(sandbox.config())) << "mimeapps.list and its folder were made for the association";
 }
 
 // HOME=/tmp/x/Ωhome installed into "h?/Quelor 98": every path went through Windows-1252. The
@@ -830,7 +839,7 @@ TEST_F(InstallRun, AnyFolderNameInstallsIsRecordedAndUninstalls)
         EXPECT_EQ(Value(RegistryRoot::LocalMachine, AppPathKey, "Path"), text);
         EXPECT_EQ(
             Value(RegistryRoot::ClassesRoot, "mstfile\\DefaultIcon", ""), platform::EncodePathText(target + "/Quelor"));
-        const std::string entry = sandbox.data() + "/applications/quelor-assoc-mst.desktop";
+        const std::string entry = sandbox.data() + "/applications/fr.quelor.Quelor.desktop";
         EXPECT_NE(ReadBytes(entry).find("Exec=\"" + target + "/Quelor\" %f\n"), std::string::npos) << ReadBytes(entry);
         EXPECT_EQ(install_tests::DesktopEntryFaults(entry), "");
 
@@ -865,7 +874,7 @@ TEST_F(InstallRun, AProgramInstalledUnderAPercentSignStartsFromTheMenuAndTheAsso
     EXPECT_TRUE(dialogs->messages().empty());
     EXPECT_EQ(lastJob, Ansi("Installation terminée avec succès"));
 
-    const std::string entry = sandbox.data() + "/applications/quelor-assoc-mst.desktop";
+    const std::string entry = sandbox.data() + "/applications/fr.quelor.Quelor.desktop";
     const std::string program = target + "/Quelor";
     const std::string example = target + "/Exemple.mst";
     EXPECT_EQ(install_tests::DesktopEntryFaults(entry), "");
@@ -915,10 +924,11 @@ TEST_F(InstallRun, RegisteredUninstallCommandRemovesWhatWasInstalled)
     reg.setRootKey(RegistryRoot::LocalMachine);
     EXPECT_FALSE(reg.keyExists(UninstallKey));
     EXPECT_FALSE(reg.keyExists(AppPathKey));
-    EXPECT_TRUE(reg.keyExists("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"));
-    EXPECT_FALSE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
-    EXPECT_FALSE(Exists(sandbox.data() + "/mime/packages/quelor-assoc-mst.xml"));
-    EXPECT_EQ(ReadBytes(sandbox.config() + "/mimeapps.list"), "") << "our sections go with our lines";
+    EXPECT_FALSE(reg.keyExists("SOFTWARE")) << "the keys made for the entries go with them";
+    EXPECT_FALSE(Exists(sandbox.registryFile())) << "and the store, left empty";
+    EXPECT_FALSE(Exists(sandbox.data() + "/applications/fr.quelor.Quelor.desktop"));
+    EXPECT_FALSE(Exists(sandbox.data() + "/mime/packages/fr.quelor.Quelor.xml"));
+    EXPECT_FALSE(Exists(sandbox.config() + "/mimeapps.list")) << "made for our lines, it goes with them";
 
     // Once more: no record, the open error, nothing changes.
     const std::string storeAfter = ReadBytes(sandbox.registryFile());
@@ -966,7 +976,7 @@ TEST_F(InstallRun, AnUninstallationKilledAnywhereIsFinishedByARerun)
             Registry reg;
             reg.setRootKey(RegistryRoot::ClassesRoot);
             EXPECT_FALSE(reg.keyExists(".mst"));
-            EXPECT_NE(ReadBytes(sandbox.config() + "/mimeapps.list").find("quelor-assoc-mst"), std::string::npos)
+            EXPECT_NE(ReadBytes(sandbox.config() + "/mimeapps.list").find("x-quelor-sheet"), std::string::npos)
                 << "killed in the middle of the desktop's files";
         }
         if (c.step != 7) {
@@ -989,8 +999,8 @@ TEST_F(InstallRun, AnUninstallationKilledAnywhereIsFinishedByARerun)
         reg.setRootKey(RegistryRoot::LocalMachine);
         EXPECT_FALSE(reg.keyExists(UninstallKey));
         EXPECT_FALSE(reg.keyExists(AppPathKey));
-        EXPECT_FALSE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
-        EXPECT_FALSE(Exists(sandbox.data() + "/mime/packages/quelor-assoc-mst.xml"));
+        EXPECT_FALSE(Exists(sandbox.data() + "/applications/fr.quelor.Quelor.desktop"));
+        EXPECT_FALSE(Exists(sandbox.data() + "/mime/packages/fr.quelor.Quelor.xml"));
         EXPECT_TRUE(ReadBytes(sandbox.config() + "/mimeapps.list") == mimeapps) << "only our lines go";
     }
 }
@@ -1107,7 +1117,7 @@ TEST_F(InstallRun, UninstallingARenamedInstallationLeavesTheNewOneWhole)
     EXPECT_TRUE(Exists(renamed + "/Install"));
     EXPECT_EQ(ReadBytes(sandbox.registryFile()), store);
     EXPECT_EQ(ReadBytes(sandbox.config() + "/mimeapps.list"), mimeapps);
-    EXPECT_TRUE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
+    EXPECT_TRUE(Exists(sandbox.data() + "/applications/fr.quelor.Quelor.desktop"));
 
     // The new installation then goes as usual, its registry entries with it.
     dialogs->answerMessage(ModalResult::OK);
@@ -1166,7 +1176,7 @@ TEST_F(InstallRun, UninstallKeepsTheRegistryEntriesThatAnotherInstallationTookOv
     EXPECT_EQ(Value(RegistryRoot::LocalMachine, UninstallKey, "UninstallString"),
         "\"" + other + "/Install\" /s \"" + other + "\"");
     EXPECT_EQ(Value(RegistryRoot::LocalMachine, AppPathKey, "Path"), other);
-    EXPECT_TRUE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
+    EXPECT_TRUE(Exists(sandbox.data() + "/applications/fr.quelor.Quelor.desktop"));
 }
 
 // The record was written through a link planted in the folder, over a file outside it.
@@ -1274,7 +1284,7 @@ TEST_F(InstallRun, RegistryFileThatIsNotAFileIsReportedAndLeftAsItIs)
     EXPECT_EQ(lastJob, Ansi("Désinstallation terminée avec succès"));
     EXPECT_FALSE(Exists(target + "/UnInstall.Dat"));
     EXPECT_FALSE(Value(RegistryRoot::ClassesRoot, ".mst", "").has_value());
-    EXPECT_FALSE(Exists(sandbox.data() + "/applications/quelor-assoc-mst.desktop"));
+    EXPECT_FALSE(Exists(sandbox.data() + "/applications/fr.quelor.Quelor.desktop"));
 }
 
 // A store with lines that do not read: the run says so, goes on, and keeps those lines.

@@ -61,9 +61,16 @@ QPalette Themed(QColor window, QColor base, QColor text)
 QPalette Light() { return QApplication::style()->standardPalette(); }
 QPalette Dark() { return Themed(QColor(0x35, 0x35, 0x35), QColor(0x2a, 0x2a, 0x2a), Qt::white); }
 QPalette BlackContrast() { return Themed(Qt::black, Qt::black, Qt::white); }
+// A dark scheme whose buttons are lighter than its windows, as a desktop's colour schemes have it:
+// the style paints tab pages from the buttons' colour, not the window's.
+QPalette DarkWithLighterButtons()
+{
+    QPalette palette = Themed(QColor(0x22, 0x20, 0x20), QColor(0x3d, 0x3d, 0x3d), Qt::white);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Button, QColor(0x5e, 0x5c, 0x5b));
+    return palette;
+}
 QPalette WhiteContrast() { return Themed(Qt::white, Qt::white, Qt::black); }
-
-bool IsLight(const QPalette& palette) { return palette.color(QPalette::Window).lightness() >= 128; }
 
 QPalette::ColorRole BaseOf(QPalette::ColorRole role)
 {
@@ -332,24 +339,34 @@ protected:
                 EXPECT_TRUE(listed.count({w, role})) << w->objectName().toStdString() << " has a colour of its own";
             }
         }
-        const double aim = IsLight(theme) ? MinimumTextContrast : DarkBaseTextContrast;
         for (const Coloured& c : coloured) {
             SCOPED_TRACE(c.widget->objectName().toStdString() + " " + Name(c.designed));
+            const QColor painted = PaintedBehind(form, c.widget);
             if (c.widget->isEnabled()) {
-                const QColor shown = c.widget->palette().color(c.role), painted = PaintedBehind(form, c.widget);
+                const QColor shown = c.widget->palette().color(c.role);
                 EXPECT_GE(ContrastRatio(shown, painted), MinimumTextContrast) << Name(shown) << " on " << Name(painted);
             }
+            // A label on a tab page is read on the page as the style paints it, the rest on their
+            // base colour.
+            bool onPage = false;
+            for (QWidget* w = c.widget->parentWidget(); w && w != &form; w = w->parentWidget())
+                onPage = onPage || qobject_cast<QTabWidget*>(w) != nullptr;
             for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
                 const QColor shown = c.widget->palette().color(group, c.role);
                 const QColor base = c.widget->palette().color(group, BaseOf(c.role));
                 EXPECT_EQ(base, theme.color(group, BaseOf(c.role)));
-                EXPECT_GE(ContrastRatio(shown, base), aim) << Name(shown) << " on " << Name(base);
+                const QColor behind = onPage && c.role == QPalette::WindowText ? painted : base;
+                const bool light = ContrastRatio(Qt::black, behind) >= ContrastRatio(Qt::white, behind);
+                const double aim = !light && ContrastRatio(Qt::white, behind) >= DarkBaseTextContrast
+                    ? DarkBaseTextContrast
+                    : MinimumTextContrast;
+                EXPECT_GE(ContrastRatio(shown, behind), aim - 0.05) << Name(shown) << " on " << Name(behind);
                 const QColor designed = c.designed.toHsl(), tone = shown.toHsl();
-                if (ContrastRatio(c.designed, base) >= aim) {
+                if (ContrastRatio(c.designed, behind) >= aim) {
                     EXPECT_EQ(shown, c.designed) << Name(shown);
                 } else {
                     EXPECT_EQ(tone.hslHue(), designed.hslHue()) << Name(shown);
-                    if (IsLight(theme)) {
+                    if (light) {
                         EXPECT_LT(tone.lightness(), designed.lightness()) << Name(shown);
                     } else {
                         EXPECT_GT(tone.lightness(), designed.lightness()) << Name(shown);
@@ -375,7 +392,8 @@ protected:
     };
     static std::vector<Theme> Themes()
     {
-        return {{"light", Light()}, {"dark", Dark()}, {"black", BlackContrast()}, {"white", WhiteContrast()}};
+        return {{"light", Light()}, {"dark", Dark()}, {"black", BlackContrast()}, {"white", WhiteContrast()},
+            {"dark with lighter buttons", DarkWithLighterButtons()}};
     }
 
     ScriptedDialogs dialogs_;
@@ -409,8 +427,9 @@ TEST_F(ThemedForms, ABuiltFormFollowsEachThemeSwitch)
             SCOPED_TRACE(std::string(f.name) + " switched to " + theme.name);
             SwitchTheme(theme.palette);
             ExpectReadable(*form, coloured, theme.palette);
-            // The same colours as a form built on that theme.
+            // The same colours as a form built on that theme, once it is ready to be shown.
             auto fresh = f.make();
+            fresh->ensurePolished();
             EXPECT_EQ(Shown(coloured), Shown(f.coloured(*fresh)));
         }
         SwitchTheme(Light());

@@ -2,6 +2,7 @@
 // files that would crash or freeze the viewer refused.
 #include "platform/HelpViewer.h"
 
+#include "platform/Colours.h"
 #include "platform/Cp1252.h"
 #include "tests/support/TestSupport.h"
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <functional>
@@ -177,6 +179,72 @@ TEST(HelpViewer, ShippedHelpShowsAtEveryContext)
         EXPECT_TRUE(HeadingInView(*Browser(), heading));
     }
     Viewer()->close();
+}
+
+namespace {
+
+QPalette Scheme(QColor window, QColor base, QColor text)
+{
+    QPalette palette(window);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::WindowText, text);
+    return palette;
+}
+
+// The least contrast of the shown help's texts on what they are shown on, and the text that has it.
+std::pair<double, QString> LeastContrast(QTextBrowser& browser)
+{
+    std::pair<double, QString> least{21.0, {}};
+    const QColor page = browser.palette().color(QPalette::Base);
+    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            const QColor text = format.foreground().style() == Qt::NoBrush ? browser.palette().color(QPalette::Text)
+                                                                           : format.foreground().color();
+            const QColor back = format.background().style() == Qt::NoBrush ? page : format.background().color();
+            const double ratio = platform::ContrastRatio(text, back);
+            if (ratio < least.first && !it.fragment().text().trimmed().isEmpty())
+                least = {ratio,
+                    it.fragment().text() + QStringLiteral(" ") + text.name() + QStringLiteral(" on ") + back.name()};
+        }
+    return least;
+}
+
+} // namespace
+
+// Under a dark theme the help's key names read at 1.16:1 and its headings at 1.08:1: its style
+// gives them colours made for white paper. Every text reads at 4.5:1 on light, dark, black and
+// white palettes, whether the help is opened under the theme or the theme changes while it shows.
+TEST(HelpViewer, EveryTextOfTheShippedHelpReadsOnEachPalette)
+{
+    const std::string shipped = std::string(QUELOR_SOURCE_DIR) + "/data/Quelor.hlp";
+    const QPalette before = QApplication::palette();
+    const struct {
+        const char* name;
+        QPalette palette;
+    } themes[] = {
+        {"light", QApplication::style()->standardPalette()},
+        {"dark", Scheme(QColor(0x35, 0x35, 0x35), QColor(0x2a, 0x2a, 0x2a), Qt::white)},
+        {"black", Scheme(Qt::black, Qt::black, Qt::white)},
+        {"white", Scheme(Qt::white, Qt::white, Qt::black)},
+    };
+    testing_support::ScriptedDialogs dialogs;
+    for (const bool switched : {false, true}) {
+        for (const auto& theme : themes) {
+            SCOPED_TRACE(std::string(theme.name) + (switched ? " after a switch" : " at opening"));
+            if (switched) OpenHelp(shipped, "IDH_Quelor");
+            QApplication::setPalette(theme.palette);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
+            if (!switched) OpenHelp(shipped, "IDH_Quelor");
+            ASSERT_TRUE(Browser());
+            const auto [ratio, text] = LeastContrast(*Browser());
+            EXPECT_GE(ratio, platform::MinimumTextContrast) << text.toStdString();
+            EXPECT_TRUE(HeadingInView(*Browser(), QStringLiteral(u"Tirer des rencontres aléatoires")));
+            Viewer()->close();
+        }
+    }
+    QApplication::setPalette(before);
 }
 
 TEST(HelpViewer, FilesThatWouldCrashOrFreezeTheViewerAreRefused)

@@ -105,11 +105,35 @@ public:
 
 } // namespace
 
-TEST(Settings, AreKeptInTheUsersConfigurationFolder)
+TEST(Settings, AreKeptInTheProgramsConfigurationFolder)
 {
-    const QString path = QString::fromStdString(ConfigFolder()) + QStringLiteral("/Quelor.conf");
+    const QString path = QString::fromStdString(ConfigFolder()) + QStringLiteral("/quelor/Quelor.conf");
     EXPECT_EQ(platform::SettingsPath(), path);
     EXPECT_EQ(platform::Settings().fileName(), path);
+}
+
+// The settings lay loose in ~/.config while the user's data had a folder of its own. An earlier
+// version's file moves into the program's folder once, and is read there; a file put back in the
+// old place afterwards is left alone and the settings stay.
+TEST(Settings, AnEarlierVersionsFileMovesIntoTheProgramsFolderOnce)
+{
+    const std::string earlier = ConfigFolder() + "/Quelor.conf", now = ConfigFolder() + "/quelor/Quelor.conf";
+    QDir().mkpath(QString::fromStdString(ConfigFolder()));
+    std::filesystem::remove(now);
+    testing_support::WriteBytes(earlier, "[essai]\nvaleur=ancienne\n");
+    testing_support::WriteBytes(earlier + ".lock", "");
+
+    EXPECT_EQ(platform::Settings().value(QStringLiteral("essai/valeur")).toString(), QStringLiteral("ancienne"));
+    EXPECT_FALSE(std::filesystem::exists(earlier));
+    EXPECT_FALSE(std::filesystem::exists(earlier + ".lock"));
+    EXPECT_EQ(testing_support::ReadBytes(now), "[essai]\nvaleur=ancienne\n");
+
+    platform::Settings().setValue(QStringLiteral("essai/valeur"), QStringLiteral("nouvelle"));
+    testing_support::WriteBytes(earlier, "[essai]\nvaleur=remise\n");
+    EXPECT_EQ(platform::Settings().value(QStringLiteral("essai/valeur")).toString(), QStringLiteral("nouvelle"));
+    EXPECT_EQ(testing_support::ReadBytes(earlier), "[essai]\nvaleur=remise\n");
+    std::filesystem::remove(earlier);
+    platform::Settings().clear();
 }
 
 // A pipe under the settings' name held the start up before any window, for as long as nothing
@@ -118,7 +142,7 @@ TEST(Settings, AreKeptInTheUsersConfigurationFolder)
 // so that the first case fails rather than waits where the settings are read from it.
 TEST(Settings, WhatIsNoFileIsNeitherReadNorWrittenAndSaidOnce)
 {
-    const std::string folder = ConfigFolder(), path = folder + "/Quelor.conf";
+    const std::string folder = ConfigFolder() + "/quelor", path = folder + "/Quelor.conf";
     QDir().mkpath(QString::fromStdString(folder));
     struct Case {
         std::string pipe;
@@ -183,7 +207,7 @@ TEST(Settings, SettingsThatCannotBeKeptAreSaidOnce)
             platform::Settings().setValue(QStringLiteral("essai/valeur"), 1);
             platform::Settings().setValue(QStringLiteral("essai/valeur"), 2); // said once
             EXPECT_EQ(reported.sentences,
-                std::vector<std::string>{"Réglages non enregistrés : " + where + "/Quelor.conf" + c.cause});
+                std::vector<std::string>{"Réglages non enregistrés : " + where + "/quelor/Quelor.conf" + c.cause});
             return "";
         });
     }

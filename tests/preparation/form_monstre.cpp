@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -233,11 +234,18 @@ TEST_F(PreparationForm, ColoursOfTheStandardAndParticularBoxes)
     TFormMonstre& form = Make();
     auto text = [](QWidget* w) { return w->palette().color(QPalette::Active, QPalette::Text); };
     auto label = [](QWidget* w) { return w->palette().color(QPalette::Active, QPalette::WindowText); };
-    // Each colour made readable on its base: on a light theme red, and green on the window, are a
-    // shade darker; blue and purple stand out as they are.
+    // Each colour made readable on what is behind it: the boxes' base, and for the labels the tab
+    // page as the style paints it. On a light theme red is a shade darker; blue and purple stand
+    // out as they are, green as far as the page is light enough.
     auto onBase = [](QColor c) { return platform::ReadableColour(c, QApplication::palette().color(QPalette::Base)); };
-    auto onWindow
-        = [](QColor c) { return platform::ReadableColour(c, QApplication::palette().color(QPalette::Window)); };
+    form.show();
+    const QImage pages[] = {(form.PageControl->setCurrentIndex(0), form.PageControl->grab().toImage()),
+        (form.PageControl->setCurrentIndex(1), form.PageControl->grab().toImage())};
+    form.hide();
+    // The page's colour at a corner of its area, where nothing is drawn over it.
+    const QPoint corner = form.PageControl->currentWidget()->mapTo(
+        form.PageControl, form.PageControl->currentWidget()->rect().bottomRight() - QPoint(3, 3));
+    auto onWindow = [&](QColor c, int page = 0) { return platform::ReadableColour(c, pages[page].pixelColor(corner)); };
     for (int i = 0; i < 21; ++i) {
         const QColor expected = i == 6 || i == 8 ? QColor(0, 0, 255) : i == 11 ? QColor(255, 0, 0) : QColor();
         if (expected.isValid()) {
@@ -251,7 +259,7 @@ TEST_F(PreparationForm, ColoursOfTheStandardAndParticularBoxes)
     const QColor purple(0x80, 0, 0x80), green(0, 0x80, 0);
     EXPECT_EQ(label(form.ParticularLabels[0]), purple);
     EXPECT_EQ(text(form.EditPV), purple);
-    for (int i = 2; i < 9; ++i) EXPECT_EQ(label(form.ParticularLabels[i]), onWindow(green)) << i;
+    for (int i = 2; i < 9; ++i) EXPECT_EQ(label(form.ParticularLabels[i]), onWindow(green, 1)) << i;
     EXPECT_EQ(label(form.GroupBoxTresor), purple);
     EXPECT_TRUE(form.GroupBoxTresor->font().bold() && form.GroupBoxTresor->font().italic());
     EXPECT_FALSE(form.ParticularLabels[2]->font().bold());

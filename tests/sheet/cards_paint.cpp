@@ -157,7 +157,7 @@ TEST_P(TitleColour, RedOnlyWhenReadyFlagIsExactlyO)
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, TitleColour,
-    ::testing::Values(std::pair{"O", platform::clRed}, std::pair{"o", platform::clBlack},
+    ::testing::Values(std::pair{"O", platform::clTitleRed}, std::pair{"o", platform::clBlack},
         std::pair{"N", platform::clBlack}, std::pair{"", platform::clBlack}, std::pair{"O ", platform::clBlack},
         std::pair{"OO", platform::clBlack}));
 

@@ -15,8 +15,7 @@ namespace {
 
 struct Ended {
     int code = -1;
-    QString out;
-    QString err;
+    QString out, err;
 };
 
 // The program without a display: a switch must answer before any window is made.
@@ -50,9 +49,9 @@ TEST(Switches, HelpAndVersionAnswerWithoutADisplay)
     const Case cases[] = {
         {QUELOR_EXECUTABLE, "--help", "Utilisation : Quelor [FICHIER.mst]"},
         {QUELOR_EXECUTABLE, "-h", "Utilisation : Quelor [FICHIER.mst]"},
-        {QUELOR_EXECUTABLE, "--version", "Quelor 98 " QUELOR_VERSION_TEXT "\n"},
+        {QUELOR_EXECUTABLE, "--version", "Quelor 98 version " QUELOR_VERSION_TEXT "\n"},
         {INSTALL_EXECUTABLE, "--help", "Utilisation : Install"},
-        {INSTALL_EXECUTABLE, "--version", "Install (Quelor 98) " QUELOR_VERSION_TEXT "\n"},
+        {INSTALL_EXECUTABLE, "--version", "Install (Quelor 98) version " QUELOR_VERSION_TEXT "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + c.argument);
@@ -62,6 +61,52 @@ TEST(Switches, HelpAndVersionAnswerWithoutADisplay)
     }
     const Ended help = Start(QUELOR_EXECUTABLE, {QStringLiteral("--help")});
     EXPECT_TRUE(help.out.contains(QString::fromUtf8("affiche la version"))); // French, UTF-8
+}
+
+// --version gave 0.1.0.628 where the About box said 0.1.0, and neither carried the licence's
+// notice; the About box and the package gave two addresses. One version (the project's, then the
+// build's number), the notice, one address; --help names the settings file.
+TEST(Switches, OneVersionTheLicenceAndOneAddressEverywhere)
+{
+    EXPECT_EQ(QString::fromLatin1(QUELOR_VERSION_TEXT), QStringLiteral("0.1.0 (compilations : 628)"));
+    for (const char* program : {QUELOR_EXECUTABLE, INSTALL_EXECUTABLE}) {
+        SCOPED_TRACE(program);
+        const Ended version = Start(program, {QStringLiteral("--version")});
+        for (const char* part : {"Copyright © 1998 Atelier Quelor\n", "licence publique générale GNU (GPL), version 3",
+                 "SANS AUCUNE GARANTIE", "Remarques et suggestions : atelier.quelor@example.org\n"})
+            EXPECT_TRUE(version.out.contains(QString::fromUtf8(part))) << part << "\n" << version.out.toStdString();
+        EXPECT_TRUE(
+            Start(program, {QStringLiteral("--help")}).out.contains(QStringLiteral("atelier.quelor@example.org")));
+    }
+    EXPECT_TRUE(Start(QUELOR_EXECUTABLE, {QStringLiteral("--help")})
+                    .out.contains(QStringLiteral("~/.config/quelor/Quelor.conf")));
+}
+
+// "Quelor --verison" opened a sheet of that name, or said none was found. A word that starts with
+// "--" and is no switch is refused, in French, before any window; Install's folder after /s is a
+// folder whatever it is called.
+TEST(Switches, AnUnknownSwitchIsRefusedAndNamed)
+{
+    struct Case {
+        const char* program;
+        QStringList arguments;
+        const char* named;
+    };
+    const Case cases[] = {
+        {QUELOR_EXECUTABLE, {QStringLiteral("--verison")}, "--verison"},
+        {QUELOR_EXECUTABLE, {QStringLiteral("Feuille"), QStringLiteral("--aide")}, "--aide"},
+        {QUELOR_EXECUTABLE, {QStringLiteral("--help"), QStringLiteral("--x")}, "--x"},
+        {INSTALL_EXECUTABLE, {QStringLiteral("--desinstaller")}, "--desinstaller"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const Ended run = Start(c.program, c.arguments);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.out, QString());
+        EXPECT_TRUE(run.err.contains(
+            QString::fromUtf8("option inconnue « ") + QString::fromLatin1(c.named) + QString::fromUtf8(" »")))
+            << run.err.toStdString();
+    }
 }
 
 TEST(Switches, OtherArgumentsStayOneFileName)
