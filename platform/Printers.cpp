@@ -207,12 +207,18 @@ bool PrinterService::setup()
     return true;
 }
 
-bool PrinterService::beginDoc()
+bool PrinterService::beginDoc() { return begin(nullptr); }
+
+void PrinterService::beginDoc(const std::string& pdfTarget) { begin(&pdfTarget); }
+
+bool PrinterService::begin(const std::string* pdfTarget)
 {
     if (printing_) throw Exception(Ansi("Une impression est déjà en cours"));
     Device& current = device();
     auto job = std::make_unique<Job>();
-    if (current.pdf) {
+    if (current.pdf && pdfTarget) {
+        job->target = *pdfTarget;
+    } else if (current.pdf) {
         FileDialogRequest request;
         request.title = "Impression dans un fichier PDF";
         request.filters = {{"Fichier PDF (*.pdf)", "*.pdf"}, {"Tous fichiers (*.*)", "*.*"}};
@@ -222,6 +228,8 @@ bool PrinterService::beginDoc()
         if (!Dialogs().saveFile(request)) return false;
         job->target = request.fileName;
         pdfProposed_ = request.fileName;
+    }
+    if (current.pdf) {
         // Refused where a sheet would be; written beside the target and put in place at the end,
         // so a failed job leaves an older file as it was.
         job->staged = std::make_unique<StagedFile>(NativeTarget{job->target, {}});

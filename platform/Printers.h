@@ -70,6 +70,8 @@ public:
     // device before the first page, so a job without pages prints nothing. Errors are thrown as
     // French messages, the job then being abandoned.
     bool beginDoc();
+    // The same without the file dialog: the PDF file printer writes target.
+    void beginDoc(const std::string& pdfTarget);
     // Draws the picture on the current page at (0, 0), one to one.
     void draw(const PageMetafile& page);
     void newPage();
@@ -98,6 +100,7 @@ private:
     [[noreturn]] void failJob();
     void dropJob();
     void forgetPdfDevice();
+    bool begin(const std::string* pdfTarget);
 
     std::unique_ptr<Device> device_;
     std::function<InstalledPrinters()> installedSource_;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -213,7 +214,68 @@ void AppendMagicItems(std::string& text, std::string_view items)
     text.append(items);
 }
 
+// Where the lines go on a page: from top, while a row starts at or above bottom.
+struct Body {
+    int top = page_layout::Margin;
+    int bottom = 0;
+};
+
+void SetFrameFont(platform::Canvas& canvas) { SetFont(canvas, Bold | fsItalic); }
+
+Body BodyOf(platform::Canvas& canvas, const PageSize& page, const PrintOptions& options)
+{
+    Body body{page_layout::Margin, page.height};
+    if (options.title.empty()) return body;
+    SetFrameFont(canvas);
+    const int lh = LineHeight(canvas);
+    body.top = page_layout::Margin + 2 * lh + lh / 2;
+    body.bottom = page.height - 3 * lh;
+    return body;
+}
+
 } // namespace
+
+std::string SheetTitle(const std::string& sheetPath)
+{
+    std::string name = sheetPath.substr(sheetPath.find_last_of('/') + 1);
+    const std::string_view suffix = ".mst";
+    if (name.size() > suffix.size()) {
+        std::string end = name.substr(name.size() - suffix.size());
+        std::transform(
+            end.begin(), end.end(), end.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (end == suffix) name.resize(name.size() - suffix.size());
+    }
+    return name.empty() ? std::string("Feuille de monstres") : name;
+}
+
+void DrawPageFrame(platform::Canvas& canvas, const PageSize& page, const PrintOptions& options, int number, int count)
+{
+    if (options.title.empty()) return;
+    const int left = page_layout::Margin, right = page.width - page_layout::Margin;
+    SetFrameFont(canvas);
+    const int lh = LineHeight(canvas);
+    int x = left, y = page_layout::Margin;
+    WrappedTextOut(canvas, left, x, y, right, options.title);
+    // A title too long for one line stays on its first: the lines start below the rule.
+    const int rule = page_layout::Margin + lh + lh / 2;
+    if (DrawingEnabled) {
+        canvas.moveTo(left, rule);
+        canvas.lineTo(right, rule);
+    }
+    const std::string foot = "Page " + IntToStr(number) + " / " + IntToStr(count);
+    const int width = CanvasTextWidth(canvas, foot);
+    if (DrawingEnabled) canvas.textOut(std::max(left, (page.width - width) / 2), page.height - lh - lh / 2, foot);
+    SetFont(canvas, Regular);
+}
+
+void LayoutListedPage(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page,
+    const platform::Lines& pages, std::size_t n, const PrintOptions& options)
+{
+    int first = 0, last = -1;
+    ReadPageEntry(pages.at(n), first, last);
+    LayoutPage(canvas, sheet, page, first, last, options);
+    DrawPageFrame(canvas, page, options, static_cast<int>(n + 1), static_cast<int>(pages.size()));
+}
 
 void WriteLabelledText(platform::Canvas& canvas, const PageSize& page, int& x, int& y, unsigned style,
     const std::string& label, const std::string& value)
@@ -257,7 +319,8 @@ int LayoutPage(platform::Canvas& canvas, const platform::Lines& sheet, const Pag
     canvas.setPenColor(platform::clBlack);
     canvas.setFontColor(platform::clBlack);
 
-    int y = page_layout::Margin;
+    const Body body = BodyOf(canvas, page, options);
+    int y = body.top;
     first = std::max(first, 0);
     last = std::min(last, result);
     bool placed = false; // a zone or a card is on the page
@@ -284,7 +347,7 @@ int LayoutPage(platform::Canvas& canvas, const platform::Lines& sheet, const Pag
             LayoutBlock(canvas, page, line, night, y);
         }
         // Only the top of the last row counts: a row starting exactly on the bottom edge stays.
-        if (page.height < y) {
+        if (body.bottom < y) {
             // A heading goes on with its first card, unless it opens the page; a zone without
             // cards is whole on its own.
             result = afterZone && f.IsCard() && i - 1 > first ? i - 2 : i - 1;

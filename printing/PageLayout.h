@@ -34,7 +34,22 @@ struct PrintOptions {
     // The totals text (Windows-1252) under the heading of the zone whose line is at that index of
     // the sheet; none when not set.
     std::function<std::string(std::size_t zoneLine)> zoneTotals;
+    // The header's title (Windows-1252). When set, every page has it at its top over a rule, and
+    // a foot "Page 3 / 12" (DrawPageFrame); the lines go between the two.
+    std::string title;
 };
+
+// The printed title of a sheet: its file name without its folder and ".mst", or "Feuille de
+// monstres" for a sheet without a file.
+std::string SheetTitle(const std::string& sheetPath);
+
+// The header and the foot of page number (1-based) of count, when options.title is set.
+void DrawPageFrame(platform::Canvas& canvas, const PageSize& page, const PrintOptions& options, int number, int count);
+
+// Page n (0-based) of the page list, its lines and its frame. Throws EConvertError on an entry
+// that does not read.
+void LayoutListedPage(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page,
+    const platform::Lines& pages, std::size_t n, const PrintOptions& options);
 
 // Lays out sheet lines first to last (0-based, inclusive) from the top of one page and returns
 // the index of the last one that fits: sheet size - 1 when all do (or when first > last), i - 1

@@ -4,6 +4,7 @@
 #include "platform/Cp1252.h"
 #include "platform/DialogService.h"
 #include "platform/ErrorGuard.h"
+#include "platform/Errors.h"
 #include "platform/PageMetafile.h"
 #include "platform/Printers.h"
 #include "platform/Text.h"
@@ -45,6 +46,15 @@ private:
     const StatusPanel& status_;
 };
 
+std::string AddOutline(const std::string& path, const std::vector<OutlineItem>& outline)
+{
+    try {
+        return AddPdfOutline(path, outline);
+    } catch (const std::exception&) {
+        return platform::Ansi("mémoire insuffisante");
+    }
+}
+
 // Why the pages asked for (as typed, 1-based) hold none of the sheet's; empty when some remain.
 std::string EmptyRangeReason(int first, int last, int count)
 {
@@ -60,20 +70,25 @@ std::string EmptyRangeReason(int first, int last, int count)
     return {};
 }
 
+PrintOptions OptionsOf(const TFormDlgImprimante& dialog, const PrintedSheet& printed)
+{
+    return {dialog.ZonePerPage(), printed.zoneTotals, printed.title.empty() ? PrintDocumentTitle : printed.title};
+}
+
 void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const StatusPanel& status,
-    const std::function<void()>& repaintSheet, const ZoneTotalsSource& zoneTotals)
+    const std::function<void()>& repaintSheet, const PrintedSheet& printed)
 {
     if (dialog.ShowModal() != platform::ModalResult::OK) return;
     if (repaintSheet) repaintSheet();
     StatusAtEnd done(status);
-    const PrintOptions options{dialog.ZonePerPage(), zoneTotals};
+    const PrintOptions options = OptionsOf(dialog, printed);
 
     platform::PrinterService& printer = platform::Printer();
     const std::vector<std::string> names = printer.printers();
     const auto chosen = std::find(names.begin(), names.end(), dialog.ChosenPrinter());
     printer.setPrinterIndex(chosen == names.end() ? -1 : static_cast<int>(chosen - names.begin()));
     printer.setCopies(dialog.NbCopies());
-    printer.setTitle(PrintDocumentTitle);
+    printer.setTitle(options.title);
     status.set(platform::Ansi("Préparation de l'impression"));
 
     // Cut for the printer chosen, as the preview cuts it for the printer the dialog offers.
@@ -117,11 +132,9 @@ void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const St
             // A job stopped here or in the copies is abandoned (JobGuard): a PDF file stays as it was.
             platform::Advance(progress.get(), static_cast<std::size_t>(n - first), total);
             status.set("Impression Page " + IntToStr(n));
-            int firstMonster = 0, lastMonster = -1;
-            ReadPageEntry(pages[static_cast<std::size_t>(n - 1)], firstMonster, lastMonster);
             {
                 platform::PageMetafileCanvas canvas(picture);
-                LayoutPage(canvas, sheet, page, firstMonster, lastMonster, options);
+                LayoutListedPage(canvas, sheet, page, pages, static_cast<std::size_t>(n - 1), options);
             }
             printer.draw(picture);
             if (n < last) printer.newPage();
@@ -131,40 +144,114 @@ void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const St
         const std::vector<OutlineItem> outline = pdf
             ? ZoneOutline(sheet, pages, static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - 1))
             : std::vector<OutlineItem>();
-        printer.endDoc(progress.get(), [&](const std::string& path) {
-            try {
-                noOutline = AddPdfOutline(path, outline);
-            } catch (const std::exception&) {
-                noOutline = platform::Ansi("mémoire insuffisante");
-            }
-        });
+        printer.endDoc(progress.get(), [&](const std::string& path) { noOutline = AddOutline(path, outline); });
     }
     done.text = PrintedSentence(last - first + 1, dialog.NbCopies(), pdf ? std::string() : cut.page.printer,
         pdf ? printer.pdfFileName() : std::string());
     if (!noOutline.empty()) done.text += " (sans signets : " + noOutline + ")";
 }
 
+// Puts the printer back as it was chosen, however the export ends.
+class PrinterChoiceKept {
+public:
+    PrinterChoiceKept()
+        : index_(platform::Printer().printerIndex())
+        , copies_(platform::Printer().copies())
+        , title_(platform::Printer().title())
+    {
+    }
+    ~PrinterChoiceKept()
+    {
+        platform::Printer().setPrinterIndex(index_);
+        platform::Printer().setCopies(copies_);
+        platform::Printer().setTitle(title_);
+    }
+    PrinterChoiceKept(const PrinterChoiceKept&) = delete;
+    PrinterChoiceKept& operator=(const PrinterChoiceKept&) = delete;
+
+private:
+    int index_;
+    int copies_;
+    std::string title_;
+};
+
 } // namespace
 
+int ExportSheetPdf(const platform::Lines& sheet, const std::string& target, const PrintOptions& options,
+    platform::Progress* progress, std::string* outlineMissing)
+{
+    platform::PrinterService& printer = platform::Printer();
+    if (printer.printing()) throw platform::Exception(platform::Ansi("Une impression est déjà en cours"));
+    PrinterChoiceKept kept;
+    printer.setPrinterIndex(static_cast<int>(printer.printers().size()) - 1);
+    printer.setCopies(1);
+    printer.setTitle(options.title);
+    platform::PageMetafile picture;
+    const PrinterPages cut = PaginateForPrinter(sheet, picture, {}, progress, options);
+    const PageSize page{picture.width(), picture.height()};
+    printer.beginDoc(target);
+    JobGuard guard;
+    for (std::size_t n = 0; n < cut.entries.size(); ++n) {
+        {
+            platform::PageMetafileCanvas canvas(picture);
+            LayoutListedPage(canvas, sheet, page, cut.entries, n, options);
+        }
+        printer.draw(picture);
+        if (n + 1 < cut.entries.size()) printer.newPage();
+    }
+    const std::vector<OutlineItem> outline = ZoneOutline(sheet, cut.entries, 0, cut.entries.size() - 1);
+    std::string missing;
+    printer.endDoc(progress, [&](const std::string& path) { missing = AddOutline(path, outline); });
+    if (outlineMissing) *outlineMissing = missing;
+    return static_cast<int>(cut.entries.size());
+}
+
+void ExportPdf(const platform::Lines& sheet, const TFormDlgImprimante& dialog, const StatusPanel& status,
+    const PrintedSheet& printed)
+{
+    platform::Guarded([&] {
+        const PrintOptions options = OptionsOf(dialog, printed);
+        platform::FileDialogRequest request;
+        request.title = "Exporter en PDF";
+        request.filters = {{"Fichier PDF (*.pdf)", "*.pdf"}, {"Tous fichiers (*.*)", "*.*"}};
+        request.defaultExt = "pdf";
+        request.overwritePrompt = true;
+        request.fileName = options.title + ".pdf";
+        if (!platform::Dialogs().saveFile(request)) return;
+        StatusAtEnd done(status);
+        std::string missing;
+        try {
+            HourGlass wait;
+            const auto progress = platform::Dialogs().progress(platform::Ansi("Exportation en PDF"));
+            const int pages = ExportSheetPdf(sheet, request.fileName, options, progress.get(), &missing);
+            done.text = PrintedSentence(pages, 1, {}, request.fileName);
+        } catch (const platform::ECancelled&) {
+            done.text = platform::Ansi("Exportation annulée");
+            return;
+        }
+        if (!missing.empty()) done.text += " (sans signets : " + missing + ")";
+    });
+}
+
 void ShowPrintPreview(const platform::Lines& sheet, TFormPreview& preview, TFormDlgImprimante& dialog,
-    const StatusPanel& status, const std::function<void()>& repaintSheet, const ZoneTotalsSource& zoneTotals)
+    const StatusPanel& status, const std::function<void()>& repaintSheet, const PrintedSheet& printed)
 {
     bool print = false;
     platform::Guarded([&] {
         preview.Sheet = sheet;
-        preview.Options = {dialog.ZonePerPage(), zoneTotals};
+        preview.Options = OptionsOf(dialog, printed);
         preview.Status = status;
         print = preview.ShowModal() == platform::ModalResult::OK && !preview.Cancelled;
     });
-    if (print) PrintSheet(sheet, dialog, status, repaintSheet, zoneTotals);
+    if (print) PrintSheet(sheet, dialog, status, repaintSheet, printed);
 }
 
 void PrintSheet(const platform::Lines& sheet, TFormDlgImprimante& dialog, const StatusPanel& status,
-    const std::function<void()>& repaintSheet, const ZoneTotalsSource& zoneTotals)
+    const std::function<void()>& repaintSheet, const PrintedSheet& printed)
 {
     platform::Guarded([&] {
         try {
-            RunPrint(sheet, dialog, status, repaintSheet, zoneTotals);
+            RunPrint(sheet, dialog, status, repaintSheet, printed);
         } catch (const platform::ECancelled&) {
             status.set(platform::Ansi("Impression annulée"));
         }

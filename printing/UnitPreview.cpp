@@ -221,14 +221,6 @@ void TFormPreview::PaintBoxPreviewPaint(QPainter& painter)
     const QRect box(0, 0, PaintBoxPreview->width(), PaintBoxPreview->height());
     painter.fillRect(box, Qt::white);
     if (CurrentPage < 0 || CurrentPage >= PageCount()) return;
-    int first = 0, last = -1;
-    // Entries are the pagination's own; one that does not read leaves the page blank, since an
-    // error box must not open inside a paint.
-    try {
-        ReadPageEntry(PageList[static_cast<std::size_t>(CurrentPage)], first, last);
-    } catch (const std::exception&) {
-        return;
-    }
     // The monsters are counted over the sheet, zones and the party aside.
     const std::size_t page = static_cast<std::size_t>(CurrentPage);
     const PageCards cards = page < PageCardList.size() ? PageCardList[page] : PageCards{};
@@ -239,9 +231,14 @@ void TFormPreview::PaintBoxPreviewPaint(QPainter& painter)
                        .arg(CurrentPage + 1)
                        .arg(PageCount())
                        .arg(monsters, platform::ToQ(PrinterPageText(PrinterPage))));
-    {
+    // Entries are the pagination's own; one that does not read leaves the page blank, since an
+    // error box must not open inside a paint.
+    try {
         platform::PageMetafileCanvas canvas(PageMetafile);
-        LayoutPage(canvas, Sheet, PageSize{PageMetafile.width(), PageMetafile.height()}, first, last, Options);
+        LayoutListedPage(canvas, Sheet, PageSize{PageMetafile.width(), PageMetafile.height()}, PageList, page, Options);
+    } catch (const std::exception&) {
+        painter.fillRect(box, Qt::white);
+        return;
     }
     PageMetafile.stretchDraw(painter, box);
 }

@@ -825,6 +825,12 @@ ZoneTotalsSource PrintedZoneTotals(const SheetDocument& document)
                std::size_t zoneLine) { return ZoneTotalsText(document.Totals().Zone(zoneLine), document.Party()); };
 }
 
+PrintedSheet Printed(const SheetDocument& document, const std::string& file)
+{
+    return {
+        PrintedZoneTotals(document), SheetTitle(file.empty() ? file : platform::ShownPath(platform::FileNameOf(file)))};
+}
+
 } // namespace
 
 void TFormQuelor::Aperuavantimpression1Click()
@@ -832,7 +838,7 @@ void TFormQuelor::Aperuavantimpression1Click()
     if (!Dialog(FormPreview) || !Dialog(FormDlgImprimante)) return;
     ShowPrintPreview(
         Sheet(), *FormPreview, *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); },
-        PrintedZoneTotals(document_));
+        Printed(document_, currentFile_));
     KeyboardBackToCards();
 }
 
@@ -841,7 +847,7 @@ void TFormQuelor::Imprimer1Click()
     if (!Dialog(FormDlgImprimante)) return;
     PrintSheet(
         Sheet(), *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); },
-        PrintedZoneTotals(document_));
+        Printed(document_, currentFile_));
     KeyboardBackToCards();
 }
 

@@ -618,6 +618,46 @@ TEST_F(PageLayoutTest, HeadingGoesOnWithItsFirstCard)
     EXPECT_TRUE(endedOnEmpty);
 }
 
+// A titled page: the title over a rule at the top, "Page n / N" at the foot, the lines between;
+// the foot's room is kept, so fewer cards fit than on an untitled page of the same height.
+TEST_F(PageLayoutTest, TitledPagesCarryTheTitleAndTheirNumberAndKeepTheLinesBetween)
+{
+    const platform::Lines sheet(3, Record(Orc()));
+    const PageSize page{100000, 900};
+    PrintOptions titled;
+    titled.title = "crypte";
+    EXPECT_EQ(Paginate(canvas, sheet, page).size(), 2u);
+    const platform::Lines pages = Paginate(canvas, sheet, page, {}, nullptr, titled);
+    ASSERT_EQ(pages, (platform::Lines{PageEntry(0, 0), PageEntry(1, 1), PageEntry(2, 2)}));
+
+    canvas.ops.clear();
+    LayoutListedPage(canvas, sheet, page, pages, 1, titled);
+    EXPECT_TRUE(Shows(canvas, "Page 2 / 3"));
+    const std::vector<Written> texts = TextsOf(canvas);
+    EXPECT_TRUE(
+        std::find(texts.begin(), texts.end(), Written{10, 10, "crypte ", Bold | platform::fsItalic}) != texts.end()
+        || std::find(texts.begin(), texts.end(), Written{10, 10, "crypte", Bold | platform::fsItalic}) != texts.end());
+    // The card starts under the header's rule (10 + 42 + 21 = 73) and ends above the foot.
+    EXPECT_EQ(RowAt(canvas, 115), (std::vector<Written>{{10, 115, " Orc ", Bold}}));
+    for (const Written& w : texts)
+        if (w.text.rfind("Page ", 0) != 0) {
+            EXPECT_LE(w.y, 900 - 3 * 42) << w.text;
+        }
+
+    // Untitled, nothing is added.
+    canvas.ops.clear();
+    LayoutListedPage(canvas, sheet, page, pages, 1, {});
+    EXPECT_FALSE(Shows(canvas, "Page "));
+    EXPECT_THROW(LayoutListedPage(canvas, sheet, page, {"x"}, 0, titled), EConvertError);
+}
+
+TEST(SheetTitle, IsTheFileNameWithoutFolderAndExtension)
+{
+    const std::pair<const char*, const char*> cases[] = {{"/home/mj/crypte.mst", "crypte"}, {"Crypte.MST", "Crypte"},
+        {"", "Feuille de monstres"}, {"/a/notes.txt", "notes.txt"}, {".mst", ".mst"}};
+    for (const auto& [path, title] : cases) EXPECT_EQ(SheetTitle(path), title) << path;
+}
+
 TEST(ZoneOutline, EachZoneAtThePageOfItsHeadingCountedFromTheFirstPagePrinted)
 {
     const platform::Lines sheet = {Party(2), Zone("Crypte à l'est"), Record(Orc()), Zone("Tour"), Record(Orc()),

@@ -150,7 +150,9 @@ platform::Lines ExpectedPages(const platform::Lines& sheet)
     picture.setWidth(Printer().page().width);
     picture.setHeight(Printer().page().height);
     platform::PageMetafileCanvas canvas(picture);
-    return Paginate(canvas, sheet, PageSize{picture.width(), picture.height()});
+    PrintOptions titled;
+    titled.title = PrintDocumentTitle; // what a sheet without a file prints
+    return Paginate(canvas, sheet, PageSize{picture.width(), picture.height()}, {}, nullptr, titled);
 }
 
 // --- Printers -------------------------------------------------------------------------------
@@ -374,7 +376,14 @@ TEST_F(PrintRun, EveryPageOfThePageListWithItsMonsters)
     Print(sheet);
 
     ASSERT_EQ(PdfPages(out), static_cast<int>(pages.size()));
-    for (std::size_t p = 0; p < pages.size(); ++p) ExpectPageHolds(static_cast<int>(p) + 1, sheet, pages[p]);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        ExpectPageHolds(static_cast<int>(p) + 1, sheet, pages[p]);
+        // Each page is headed by the sheet's title and numbered at its foot.
+        const std::string text = PdfPageText(out, static_cast<int>(p) + 1);
+        EXPECT_EQ(text.rfind("Feuille de monstres\n", 0), 0u) << text;
+        EXPECT_NE(text.find("Page " + std::to_string(p + 1) + " / " + std::to_string(pages.size())), std::string::npos)
+            << text;
+    }
     EXPECT_EQ(PdfInfo(out, "Title"), "Feuille de monstres");
     const std::string first = PdfPageText(out, 1);
     for (const char* part : {"Trésor :", "120 pièces de cuivre", "45 pièces d'or", "Nombre Présent : 3"})
@@ -517,8 +526,9 @@ TEST_F(PrintRun, ZonesPrintWithTheirHeadingsAndThePdfOutlineListsThem)
         int pages;
         Outline outline;
     };
-    // One page flowing; by zone: the cards of no zone, then each zone on its own page.
-    const Case cases[] = {{false, "", "", 1, {{"Crypte à l'est", 1}, {"Tour", 1}, {"Jour 1", 1}}},
+    // Two pages flowing (the last zone, without cards, ends the sheet on the second); by zone: the cards of no zone,
+    // then each zone on its own page.
+    const Case cases[] = {{false, "", "", 2, {{"Crypte à l'est", 1}, {"Tour", 1}, {"Jour 1", 2}}},
         {true, "", "", 4, {{"Crypte à l'est", 2}, {"Tour", 3}, {"Jour 1", 4}}},
         {true, "3", "4", 2, {{"Tour", 1}, {"Jour 1", 2}}}, {true, "1", "1", 1, {}}};
     for (const Case& c : cases) {
@@ -534,7 +544,7 @@ TEST_F(PrintRun, ZonesPrintWithTheirHeadingsAndThePdfOutlineListsThem)
             return ModalResult::OK;
         });
         dialogs->answerSave(out);
-        PrintSheet(sheet, dialog, status.panel(), {}, totals);
+        PrintSheet(sheet, dialog, status.panel(), {}, {totals, {}});
         ASSERT_EQ(PdfPages(out), c.pages);
         EXPECT_EQ(OutlineOf(out), c.outline);
         EXPECT_EQ(std::system(("qpdf --check " + Quoted(out) + " >/dev/null 2>&1").c_str()), 0);
@@ -550,12 +560,12 @@ TEST_F(PrintRun, ZonesPrintWithTheirHeadingsAndThePdfOutlineListsThem)
         return ModalResult::OK;
     });
     dialogs->answerSave(out);
-    PrintSheet(sheet, dialog, status.panel(), {}, totals);
+    PrintSheet(sheet, dialog, status.panel(), {}, {totals, {}});
     const std::string second = PdfPageText(out, 2);
     for (const char* part : {"Crypte à l'est", "Porte", "nord", "Totaux 2", "Créature 01", "Créature 02"})
         EXPECT_NE(second.find(part), std::string::npos) << part << "\n" << second;
     EXPECT_EQ(second.find("Créature 03"), std::string::npos);
-    EXPECT_EQ(second.rfind("Crypte", 0), 0u) << second; // at the top
+    EXPECT_EQ(second.rfind("Feuille de monstres\n\nCrypte", 0), 0u) << second; // at the top, under the header
     const std::string first = PdfPageText(out, 1);
     EXPECT_NE(first.find("Groupe : 2 personnages"), std::string::npos) << first;
     EXPECT_NE(PdfPageText(out, 4).find("Aucune rencontre"), std::string::npos);
@@ -612,12 +622,14 @@ TEST_F(PrintRun, PreviewFollowsOneZonePerPage)
             seen = {shown.PageCount(), shown.windowTitle()};
             return ModalResult::Cancel;
         });
-        ShowPrintPreview(sheet, preview, dialog, status.panel(), {}, [](std::size_t) { return std::string("T"); });
+        ShowPrintPreview(
+            sheet, preview, dialog, status.panel(), {}, {[](std::size_t) { return std::string("T"); }, {}});
         return seen;
     };
     const auto flowing = previewed(false);
-    EXPECT_EQ(flowing.first, 1);
-    EXPECT_TRUE(flowing.second.contains(QString::fromUtf8(" -- Monstres de 1 à 4 -- ")))
+    // Flowing, the four monsters fill the first page and the last zone, without cards, ends the sheet.
+    EXPECT_EQ(flowing.first, 2);
+    EXPECT_TRUE(flowing.second.contains(QString::fromUtf8("Page 2/2 -- Aucun monstre -- ")))
         << flowing.second.toStdString();
     const auto perZone = previewed(true);
     EXPECT_EQ(perZone.first, 4);
