@@ -13,6 +13,7 @@
 #include "preparation/HitPoints.h"
 #include "preparation/UnitMonstre.h"
 #include "printing/PrintCommands.h"
+#include "sheet/PdfSwitch.h"
 #include "platform/Application.h"
 #include "platform/Cp1252.h"
 #include "platform/Cursors.h"
@@ -299,6 +300,7 @@ void TFormQuelor::BuildMenus()
     fichier->addSeparator();
     AddAction(fichier, "Aperuavantimpression1", "Aperçu avant impression...", &TFormQuelor::Aperuavantimpression1Click);
     AddAction(fichier, "Imprimer1", "&Imprimer", &TFormQuelor::Imprimer1Click, QKeySequence(Qt::CTRL | Qt::Key_P));
+    AddAction(fichier, "ExporterEnPdf1", "Exporter en PDF...", &TFormQuelor::ExportPdfClick);
     AddAction(fichier, "ExporterLaFeuille1", "Exporter la &feuille...", &TFormQuelor::ExportSheetClick);
     fichier->addSeparator();
     recentMenu_ = fichier->addMenu(Q("Fichiers &récents"));
@@ -815,30 +817,12 @@ void TFormQuelor::EffacerRecentsClick() { SetRecentFiles({}); }
 
 void TFormQuelor::Quitter1Click() { close(); }
 
-namespace {
-
-// The printed totals of the zone whose line is at that index: what its header says on screen,
-// from the totals the document keeps (the party's share included).
-ZoneTotalsSource PrintedZoneTotals(const SheetDocument& document)
-{
-    return [&document](
-               std::size_t zoneLine) { return ZoneTotalsText(document.Totals().Zone(zoneLine), document.Party()); };
-}
-
-PrintedSheet Printed(const SheetDocument& document, const std::string& file)
-{
-    return {
-        PrintedZoneTotals(document), SheetTitle(file.empty() ? file : platform::ShownPath(platform::FileNameOf(file)))};
-}
-
-} // namespace
-
 void TFormQuelor::Aperuavantimpression1Click()
 {
     if (!Dialog(FormPreview) || !Dialog(FormDlgImprimante)) return;
     ShowPrintPreview(
         Sheet(), *FormPreview, *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); },
-        Printed(document_, currentFile_));
+        PrintedSheetOf(document_, currentFile_));
     KeyboardBackToCards();
 }
 
@@ -847,7 +831,15 @@ void TFormQuelor::Imprimer1Click()
     if (!Dialog(FormDlgImprimante)) return;
     PrintSheet(
         Sheet(), *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), [this] { RepaintCards(); },
-        Printed(document_, currentFile_));
+        PrintedSheetOf(document_, currentFile_));
+    KeyboardBackToCards();
+}
+
+void TFormQuelor::ExportPdfClick()
+{
+    if (!Dialog(FormDlgImprimante)) return;
+    ExportPdf(
+        Sheet(), *FormDlgImprimante, LabelStatusPanel(*statusPanels_[1]), PrintedSheetOf(document_, currentFile_));
     KeyboardBackToCards();
 }
 

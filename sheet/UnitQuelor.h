@@ -109,6 +109,7 @@ public:
     void Aperuavantimpression1Click();
     void Imprimer1Click();
     // The sheet as CSV, Markdown or JSON, by the extension of the name chosen (SheetExport).
+    void ExportPdfClick();
     void ExportSheetClick();
     void Aide2Click();
     void SpeedButtonChoisirClick();

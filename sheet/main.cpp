@@ -4,6 +4,7 @@
 #include "platform/QtDialogService.h"
 #include "platform/Text.h"
 #include "sheet/ExportSwitches.h"
+#include "sheet/PdfSwitch.h"
 #include "sheet/UnitQuelor.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ const char* const Usage = "Utilisation : Quelor [FICHIER.mst]\n"
                           "       Quelor --export-base FICHIER.csv\n"
                           "       Quelor --export-tables FICHIER.csv\n"
                           "       Quelor --export-sheet FICHIER.(csv|md|json) FEUILLE.mst\n"
+                          "       Quelor --pdf SORTIE.pdf [--mise-en-page liste] FEUILLE.mst\n"
                           "Prépare les monstres d'une aventure : base de monstres, rencontres, trésors, feuilles.\n"
                           "\n"
                           "  FICHIER.mst   la feuille à ouvrir (tous les arguments forment un seul nom)\n"
@@ -24,6 +26,11 @@ const char* const Usage = "Utilisation : Quelor [FICHIER.mst]\n"
                           "                enregistre les tables de rencontres en CSV, sans fenêtre\n"
                           "  --export-sheet FICHIER.(csv|md|json) FEUILLE.mst\n"
                           "                enregistre la feuille en CSV, Markdown ou JSON, sans fenêtre\n"
+                          "  --pdf SORTIE.pdf FEUILLE.mst\n"
+                          "                écrit la feuille imprimée en PDF (papier de l'imprimante Fichier PDF),\n"
+                          "                sans fenêtre ni affichage\n"
+                          "  --mise-en-page liste\n"
+                          "                avec --pdf : la mise en page (liste, celle de l'aperçu)\n"
                           "  --help        affiche cette aide\n"
                           "  --version     affiche la version\n"
                           "\n"
@@ -37,6 +44,7 @@ int main(int argc, char** argv)
 {
     if (const auto code = platform::AnswerStandardSwitch(argc, argv, Usage, Version)) return *code;
     if (const auto code = AnswerExportSwitch(argc, argv)) return *code;
+    if (const auto code = AnswerPdfSwitch(argc, argv)) return *code;
     if (const auto code = platform::RefuseUnknownSwitch(argc, argv, "Quelor")) return *code;
     QApplication app(argc, argv);
     platform::InitApplication(app, "Quelor 98");

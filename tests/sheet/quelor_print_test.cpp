@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QRadioButton>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -48,5 +50,44 @@ TEST(Printing, TheSheetPrintsToThePdfFilePrinterAndLeavesTheFlag)
     EXPECT_TRUE(said.endsWith(QString::fromUtf8(" imprimées dans feuille.pdf"))
         || said == QString::fromUtf8("1 page imprimée dans feuille.pdf"))
         << said.toStdString();
+    platform::Printer().setInstalledSource({});
+}
+
+// Fichier → "Exporter en PDF...": one file dialog, no print dialog; the pages the PDF file printer
+// gets, headed by the sheet's name, whatever printer is chosen for printing, which stays chosen.
+TEST(Printing, ExportToPdfAsksOnlyForTheFileAndKeepsThePrinter)
+{
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the pages back";
+    TempDir dir;
+    for (const char* name : {"Monstres.Dat", "Quelor.Dat", "Main.cur", "Tresor.Dat", "Magie.Dat", "Exemple.mst"})
+        std::filesystem::copy_file(std::string(QUELOR_SOURCE_DIR) + "/data/" + name, dir.file(name));
+    platform::Printer().setInstalledSource([] { return platform::InstalledPrinters{{"Laser"}, "Laser"}; });
+    platform::Printer().setPrinterIndex(0);
+
+    ScriptedDialogs dialogs;
+    TFormQuelor form(dir.file("Quelor"), {QString::fromStdString(dir.file("Exemple.mst"))});
+    form.FormActivate();
+    ASSERT_FALSE(form.Sheet().empty());
+    QAction* action = form.findChild<QAction*>("ExporterEnPdf1");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), QStringLiteral("Exporter en PDF..."));
+    dialogs->answerSave(dir.file("exemple.pdf"));
+    action->trigger();
+
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown().at(0).what, "save");
+    EXPECT_EQ(dialogs->shown().at(0).file.fileName, "Exemple.pdf");
+    EXPECT_EQ(platform::Printer().printerName(), "Laser");
+    std::string text;
+    if (FILE* pipe = popen(("pdftotext -enc UTF-8 -l 1 '" + dir.file("exemple.pdf") + "' -").c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+        pclose(pipe);
+    }
+    EXPECT_EQ(text.rfind("Exemple\n", 0), 0u) << text;
+    EXPECT_NE(text.find("Page 1 / "), std::string::npos) << text;
+    EXPECT_TRUE(form.StatusText(1).endsWith(QString::fromUtf8(" dans exemple.pdf")))
+        << form.StatusText(1).toStdString();
     platform::Printer().setInstalledSource({});
 }

@@ -5,10 +5,14 @@
 #include "sheet/SheetExport.h"
 #include "platform/LineFile.h"
 #include "sheet/UnitQuelor.h"
+#include "common/MonsterRecord.h"
+#include "tests/support/Records.h"
 #include "tests/support/TestSupport.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -170,4 +174,109 @@ TEST(Switches, ExportsWithoutADisplay)
                                                         "er le fichier")))
         << failed.err.toStdString();
     EXPECT_FALSE(platform::FileExists(nowhere));
+}
+
+namespace {
+
+std::string Output(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+} // namespace
+
+// --pdf writes the printed sheet without a display: its title on each page, its pages numbered,
+// its zones; whatever fails is said on standard error and leaves no file, or the older one whole.
+TEST(Switches, PdfWritesThePrintedSheetWithoutADisplay)
+{
+    if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdfinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are needed to read the pages back";
+    const testing_support::TempDir dir;
+    const std::string bin = platform::DirectoryOf(QUELOR_EXECUTABLE);
+    platform::Lines lines = platform::ReadDataLines(bin + "/Exemple.mst");
+    lines.insert(lines.begin(),
+        testing_support::SparseLine({{0,
+                                         "Entr\xE9"
+                                         "e"},
+                                        {field::Kind, "Zone"}},
+            field::Kind + 1));
+    const std::string sheet = dir.file("crypte.mst");
+    platform::WriteLines(sheet, lines);
+
+    const std::string out = dir.file("crypte.pdf");
+    const Ended run = Start(QUELOR_EXECUTABLE,
+        {QStringLiteral("--pdf"), QString::fromStdString(out), QStringLiteral("--mise-en-page"),
+            QStringLiteral("liste"), QString::fromStdString(sheet)});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const std::string info = Output("pdfinfo '" + out + "'");
+    const std::size_t at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info;
+    const int pages = std::stoi(info.substr(at + 6));
+    EXPECT_EQ(run.out.toStdString(),
+        std::to_string(pages)
+            + (pages == 1 ? " page imprim\xC3\xA9"
+                            "e"
+                          : " pages imprim\xC3\xA9"
+                            "es")
+            + " dans crypte.pdf.\n");
+    const std::string first = Output("pdftotext -enc UTF-8 -l 1 '" + out + "' -");
+    EXPECT_EQ(first.rfind("crypte\n", 0), 0u) << first;
+    EXPECT_NE(first.find("Entr\xC3\xA9"
+                         "e"),
+        std::string::npos)
+        << first;
+    EXPECT_NE(first.find("Page 1 / " + std::to_string(pages)), std::string::npos) << first;
+    const std::size_t title = info.find("Title:");
+    ASSERT_NE(title, std::string::npos) << info;
+    EXPECT_EQ(info.substr(info.find_first_not_of(' ', title + 6), 7), "crypte\n") << info;
+
+    // --help lists it.
+    const Ended help = Start(QUELOR_EXECUTABLE, {QStringLiteral("--help")});
+    for (const char* part : {"--pdf SORTIE.pdf", "--mise-en-page"})
+        EXPECT_TRUE(help.out.contains(QString::fromUtf8(part))) << part;
+
+    // What does not read: a usage, code 2; what cannot be done: why, code 1; no file either way,
+    // and an older file stays as it was.
+    const std::string older = dir.file("older.pdf");
+    platform::WriteWholeFile(older, "older");
+    struct Case {
+        QStringList arguments;
+        int code;
+        const char* says;
+        std::string target;
+    };
+    const std::string absent = dir.file("absent.pdf");
+    const Case cases[] = {
+        {{QStringLiteral("--pdf")}, 2, "il manque le fichier PDF", {}},
+        {{QStringLiteral("--pdf"), QString::fromStdString(absent)}, 2, "il manque la feuille", absent},
+        {{QStringLiteral("--pdf"), QString::fromStdString(absent), QStringLiteral("--mise-en-page"),
+             QStringLiteral("grille"), QString::fromStdString(sheet)},
+            2, "mise en page inconnue", absent},
+        {{QStringLiteral("--pdf"), QString::fromStdString(older), QString::fromStdString(dir.file("none.mst"))}, 1,
+            "Quelor : ", older},
+        {{QStringLiteral("--pdf"), QString::fromStdString(older), QString::fromStdString(out)}, 1,
+            "n'est pas une feuille de monstres", older},
+        {{QStringLiteral("--pdf"), QString::fromStdString(dir.file("absent/x.pdf")), QString::fromStdString(sheet)}, 1,
+            "Quelor : ", dir.file("absent/x.pdf")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const Ended failed = Start(QUELOR_EXECUTABLE, c.arguments);
+        EXPECT_EQ(failed.code, c.code);
+        EXPECT_EQ(failed.out, QString());
+        EXPECT_TRUE(failed.err.contains(QString::fromUtf8(c.says))) << failed.err.toStdString();
+        if (c.target == older) {
+            EXPECT_EQ(testing_support::ReadBytes(older), "older");
+        } else if (!c.target.empty()) {
+            EXPECT_FALSE(platform::FileExists(c.target));
+        }
+    }
+    EXPECT_EQ(Output("ls -A '" + dir.file("") + "'"), "crypte.mst\ncrypte.pdf\nolder.pdf\n");
 }
