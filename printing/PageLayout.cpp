@@ -130,10 +130,47 @@ void LayoutZone(platform::Canvas& canvas, const PageSize& page, const RecordView
     SetFont(canvas, Regular);
 }
 
+// A line per individual of the hit points field ("5  7"), its boxes after it; y ends at the top
+// of the last line. A value that is not a count of points prints without boxes.
+void LayoutHitPointBoxes(platform::Canvas& canvas, const PageSize& page, const RecordView& f, int& y)
+{
+    const int left = page_layout::Margin, right = page.width - page_layout::Margin;
+    SetFont(canvas, Regular);
+    const int lh = LineHeight(canvas);
+    const BoxMetrics box = BoxMetricsFor(lh);
+    const std::string name(f.Name());
+    std::string_view rest = f.HitPoints();
+    int individual = 0;
+    bool firstLine = true;
+    while (!rest.empty()) {
+        const std::size_t space = rest.find(' ');
+        const std::string value(rest.substr(0, space));
+        rest.remove_prefix(space == std::string_view::npos ? rest.size() : space + 1);
+        if (value.empty()) continue;
+        y += firstLine ? lh + lh / 2 : lh + lh / 3;
+        firstLine = false;
+        int x = left;
+        WrappedTextOut(canvas, left, x, y, right, name + " " + IntToStr(++individual) + " : " + value + " PV ");
+        const int points = value.find_first_not_of("0123456789") == std::string::npos && value.size() <= 6
+            ? std::min(StrToInt(value), page_layout::MaxBoxes)
+            : 0;
+        int boxTop = y + (lh - box.side) / 2;
+        for (int k = 0; k < points; ++k) {
+            if (x + box.side > right && x > left) {
+                y += lh + lh / 3;
+                boxTop = y + (lh - box.side) / 2;
+                x = left;
+            }
+            DrawFrame(canvas, x, boxTop, x + box.side, boxTop + box.side);
+            x += box.side + ((k + 1) % 5 == 0 ? box.groupGap : box.gap);
+        }
+    }
+}
+
 // One monster's six rows from (margin, y), under its night line when it opens a night and over
 // its note when it has one; y ends at the top of the last row.
 void LayoutBlock(platform::Canvas& canvas, const PageSize& page, const std::string& line,
-    const std::optional<std::string>& night, int& y)
+    const std::optional<std::string>& night, bool boxes, int& y)
 {
     const RecordView f(line);
     const Labels& l = L();
@@ -195,6 +232,7 @@ void LayoutBlock(platform::Canvas& canvas, const PageSize& page, const std::stri
 
     // 6: the hit points; their double spaces print as one.
     labelled(Bold, l.pv, Join({" ", f.HitPoints()}));
+    if (boxes) LayoutHitPointBoxes(canvas, page, f, y);
 
     if (!NoteText(f.Note()).empty()) {
         RowStep(canvas, x, y);
@@ -234,6 +272,12 @@ Body BodyOf(platform::Canvas& canvas, const PageSize& page, const PrintOptions& 
 }
 
 } // namespace
+
+BoxMetrics BoxMetricsFor(int lineHeight)
+{
+    const int side = std::max(lineHeight * 3 / 4, 4);
+    return {side, std::max(side / 4, 1), side};
+}
 
 std::string SheetTitle(const std::string& sheetPath)
 {
@@ -344,7 +388,7 @@ int LayoutPage(platform::Canvas& canvas, const platform::Lines& sheet, const Pag
             const std::optional<std::string> night = f.EncounterTime().empty()
                 ? std::nullopt
                 : NightLineBefore(at > 0 ? std::string_view(sheet[at - 1]) : "", line);
-            LayoutBlock(canvas, page, line, night, y);
+            LayoutBlock(canvas, page, line, night, options.hitPointBoxes, y);
         }
         // Only the top of the last row counts: a row starting exactly on the bottom edge stays.
         if (body.bottom < y) {

@@ -37,7 +37,22 @@ struct PrintOptions {
     // The header's title (Windows-1252). When set, every page has it at its top over a rule, and
     // a foot "Page 3 / 12" (DrawPageFrame); the lines go between the two.
     std::string title;
+    // Under a card's hit points, a line per individual, "Goule 1 : 11 PV", then a box to tick for
+    // each point, in groups of five, on as many lines as they need. The print dialog starts with
+    // them on.
+    bool hitPointBoxes = false;
 };
+
+namespace page_layout {
+constexpr int MaxBoxes = 1000; // an individual's boxes beyond these are not drawn
+} // namespace page_layout
+
+// The side of a hit-point box and the room before the next one (a group of five is followed by
+// the room of a box), in printer pixels, for a line height.
+struct BoxMetrics {
+    int side, gap, groupGap;
+};
+BoxMetrics BoxMetricsFor(int lineHeight);
 
 // The printed title of a sheet: its file name without its folder and ".mst", or "Feuille de
 // monstres" for a sheet without a file.

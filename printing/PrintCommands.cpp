@@ -72,7 +72,8 @@ std::string EmptyRangeReason(int first, int last, int count)
 
 PrintOptions OptionsOf(const TFormDlgImprimante& dialog, const PrintedSheet& printed)
 {
-    return {dialog.ZonePerPage(), printed.zoneTotals, printed.title.empty() ? PrintDocumentTitle : printed.title};
+    return {dialog.ZonePerPage(), printed.zoneTotals, printed.title.empty() ? PrintDocumentTitle : printed.title,
+        dialog.HitPointBoxes()};
 }
 
 void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const StatusPanel& status,

@@ -115,6 +115,9 @@ void TFormDlgImprimante::FormCreate()
     // The layout: each zone of the sheet from the top of a page.
     CheckBoxZoneParPage = new QCheckBox(Q("Une &zone par page"), this);
     CheckBoxZoneParPage->setObjectName("CheckBoxZoneParPage");
+    CheckBoxCasesPV = new QCheckBox(Q("&Cases des points de vie"), this);
+    CheckBoxCasesPV->setObjectName("CheckBoxCasesPV");
+    CheckBoxCasesPV->setChecked(true);
 
     ButtonOk = platform::MakeFormButton(this, "ButtonOk", Q("OK"));
     ButtonOk->setDefault(true);
@@ -133,6 +136,7 @@ void TFormDlgImprimante::FormCreate()
     column->addWidget(GroupBoxImprimante);
     column->addLayout(middle);
     column->addWidget(CheckBoxZoneParPage);
+    column->addWidget(CheckBoxCasesPV);
     column->addLayout(buttons);
 
     RadioButtonToutesLesPages->setChecked(true);
@@ -207,3 +211,5 @@ int TFormDlgImprimante::LastPage() const { return AllPages() ? -1 : StrToInt(Fro
 int TFormDlgImprimante::NbCopies() const { return SpinEditNbCopies->value(); }
 
 bool TFormDlgImprimante::ZonePerPage() const { return CheckBoxZoneParPage->isChecked(); }
+
+bool TFormDlgImprimante::HitPointBoxes() const { return CheckBoxCasesPV->isChecked(); }

@@ -34,6 +34,7 @@ public:
     QGroupBox* GroupBoxCopies = nullptr;
     QSpinBox* SpinEditNbCopies = nullptr;
     QCheckBox* CheckBoxZoneParPage = nullptr;
+    QCheckBox* CheckBoxCasesPV = nullptr;
     QPushButton* ButtonOk = nullptr;
     QPushButton* ButtonAnnuler = nullptr;
 
@@ -51,6 +52,7 @@ public:
     int LastPage() const; // -1 for every page; else "à :" (throws EConvertError)
     int NbCopies() const;
     bool ZonePerPage() const; // "Une zone par page"
+    bool HitPointBoxes() const; // "Cases des points de vie", on at first
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -26,6 +26,7 @@ bool Say(std::FILE* stream, const std::string& text)
 struct PdfCommand {
     std::string target;
     std::string sheet;
+    bool hitPointBoxes = true;
 };
 
 // The command line read, or the reason it does not read (Windows-1252).
@@ -50,6 +51,8 @@ std::optional<PdfCommand> ReadCommand(int argc, char** argv, std::string& reason
                     = platform::Ansi("mise en page inconnue « ") + std::string(layout) + platform::Ansi(" » (liste)");
                 return std::nullopt;
             }
+        } else if (argument == "--sans-cases") {
+            command.hitPointBoxes = false;
         } else if (!command.sheet.empty()) {
             reason = platform::Ansi("une seule feuille à la fois : « ") + std::string(argument)
                 + platform::Ansi(" » en trop");
@@ -77,6 +80,7 @@ int WritePdf(const PdfCommand& command)
     PrintOptions options;
     options.zoneTotals = printed.zoneTotals;
     options.title = printed.title;
+    options.hitPointBoxes = command.hitPointBoxes;
     std::string outlineMissing;
     const int pages = ExportSheetPdf(document.Lines(), command.target, options, nullptr, &outlineMissing);
     std::string done = PrintedSentence(pages, 1, {}, command.target);
@@ -100,7 +104,8 @@ std::optional<int> AnswerPdfSwitch(int argc, char** argv)
     const std::optional<PdfCommand> command = ReadCommand(argc, argv, reason);
     if (!command) {
         Say(stderr,
-            "Quelor : " + reason + ".\nUtilisation : Quelor --pdf SORTIE.pdf [--mise-en-page liste] FEUILLE.mst");
+            "Quelor : " + reason
+                + ".\nUtilisation : Quelor --pdf SORTIE.pdf [--mise-en-page liste] [--sans-cases] FEUILLE.mst");
         return 2;
     }
     // No window and no display: the pages are drawn off screen, with the fonts of the system.

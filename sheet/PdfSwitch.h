@@ -1,8 +1,9 @@
 #pragma once
 // The sheet as printed, for the window's print commands and for the command line
-//   Quelor --pdf SORTIE.pdf [--mise-en-page liste] FEUILLE.mst
+//   Quelor --pdf SORTIE.pdf [--mise-en-page liste] [--sans-cases] FEUILLE.mst
 // which writes the PDF without a window or a display, on the PDF file printer's paper (the pages
-// the preview shows for that printer). It says what it wrote on standard output, or why it could
+// the preview shows for that printer), the hit-point boxes
+// left out with --sans-cases. It says what it wrote on standard output, or why it could
 // not on standard error; exit code 0 when the file is written, 1 when it is not (no file, or the
 // older one as it was), 2 for a command line it does not read.
 #include "printing/PrintCommands.h"

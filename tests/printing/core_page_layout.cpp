@@ -651,6 +651,68 @@ TEST_F(PageLayoutTest, TitledPagesCarryTheTitleAndTheirNumberAndKeepTheLinesBetw
     EXPECT_THROW(LayoutListedPage(canvas, sheet, page, {"x"}, 0, titled), EConvertError);
 }
 
+// The left edges of the boxes drawn: one vertical line of a box's height per box.
+std::vector<std::pair<int, int>> BoxesOf(const FixedMetricsCanvas& canvas) // {x, top}
+{
+    const int side = BoxMetricsFor(42).side;
+    std::vector<std::pair<int, int>> boxes;
+    for (const auto& op : canvas.ops)
+        if (op.kind == FixedMetricsCanvas::Op::Line && op.x == op.x2 && op.y2 - op.y == side)
+            boxes.emplace_back(op.x, op.y);
+    return boxes;
+}
+
+// Under the hit points, a line per individual and a box per point, in groups of five, wrapping
+// before the right margin; a value that is not a count has no boxes; off, nothing is added.
+TEST_F(PageLayoutTest, HitPointBoxesGoUnderTheCardOneLinePerIndividualInGroupsOfFive)
+{
+    auto orc = Orc();
+    orc[28] = "11  3  ?";
+    const platform::Lines sheet{Record(orc)};
+    PrintOptions boxes;
+    boxes.hitPointBoxes = true;
+    const BoxMetrics box = BoxMetricsFor(42);
+    EXPECT_EQ(box.side, 31);
+    canvas.ops.clear();
+    LayoutPage(canvas, sheet, wide, 0, 0, boxes);
+    // The hit points row is at 325; the individuals one row, then a line and a third, apart.
+    auto words = [&](int y) {
+        std::string line;
+        for (const Written& w : RowAt(canvas, y)) line += w.text;
+        return line;
+    };
+    EXPECT_EQ(words(325 + 63), "Orc 1 : 11 PV ");
+    EXPECT_EQ(words(388 + 56), "Orc 2 : 3 PV ");
+    EXPECT_EQ(words(444 + 56), "Orc 3 : ? PV ");
+    EXPECT_EQ(RowAt(canvas, 388).front(), (Written{10, 388, "Orc ", Regular}));
+    const auto drawn = BoxesOf(canvas);
+    ASSERT_EQ(drawn.size(), 14u);
+    const int start = 10 + 14 * 21; // after "Orc 1 : 11 PV "
+    for (int k = 0; k < 11; ++k) {
+        const int x = start + k * (31 + 7) + (k / 5) * (31 - 7);
+        EXPECT_EQ(drawn[static_cast<std::size_t>(k)], std::make_pair(x, 388 + 5)) << k;
+    }
+    EXPECT_EQ(drawn[11].second, 444 + 5);
+
+    // A narrow page: the boxes go on below, each one inside the margins.
+    const PageSize narrow{400, 100000};
+    canvas.ops.clear();
+    LayoutPage(canvas, sheet, narrow, 0, 0, boxes);
+    std::vector<int> tops;
+    for (const auto& [x, top] : BoxesOf(canvas)) {
+        EXPECT_LE(x + 31, 390);
+        EXPECT_GE(x, 10);
+        if (tops.empty() || tops.back() != top) tops.push_back(top);
+    }
+    EXPECT_GE(tops.size(), 3u);
+
+    // Off, the card ends with its hit points.
+    canvas.ops.clear();
+    LayoutPage(canvas, sheet, wide, 0, 0, {});
+    EXPECT_TRUE(BoxesOf(canvas).empty());
+    EXPECT_FALSE(Shows(canvas, "Orc 1"));
+}
+
 TEST(SheetTitle, IsTheFileNameWithoutFolderAndExtension)
 {
     const std::pair<const char*, const char*> cases[] = {{"/home/mj/crypte.mst", "crypte"}, {"Crypte.MST", "Crypte"},

@@ -152,6 +152,7 @@ platform::Lines ExpectedPages(const platform::Lines& sheet)
     platform::PageMetafileCanvas canvas(picture);
     PrintOptions titled;
     titled.title = PrintDocumentTitle; // what a sheet without a file prints
+    titled.hitPointBoxes = true; // as the print dialog starts
     return Paginate(canvas, sheet, PageSize{picture.width(), picture.height()}, {}, nullptr, titled);
 }
 
@@ -388,6 +389,10 @@ TEST_F(PrintRun, EveryPageOfThePageListWithItsMonsters)
     const std::string first = PdfPageText(out, 1);
     for (const char* part : {"Trésor :", "120 pièces de cuivre", "45 pièces d'or", "Nombre Présent : 3"})
         EXPECT_NE(first.find(part), std::string::npos) << part;
+    // The dialog starts with the hit-point boxes: a line per individual, its boxes after it.
+    EXPECT_TRUE(dialog.CheckBoxCasesPV->isChecked());
+    for (const char* part : {"Créature 00 1 : 9 PV", "Créature 00 2 : 12 PV", "Créature 00 3 : 7 PV"})
+        EXPECT_NE(first.find(part), std::string::npos) << part;
 
     // The preparation replaces what the panel held, then one dot per page, one text per page,
     // and at the end what was printed where.
@@ -511,6 +516,7 @@ std::vector<std::pair<std::string, int>> OutlineOf(const std::string& path) // U
 
 TEST_F(PrintRun, ZonesPrintWithTheirHeadingsAndThePdfOutlineListsThem)
 {
+    dialog.CheckBoxCasesPV->setChecked(false); // the zones' pages, without the boxes
     if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is missing: install the Debian package qpdf (tools/setup.sh does)";
     const platform::Lines sheet = ZonedSheet();
     std::vector<std::size_t> asked;
@@ -577,6 +583,7 @@ TEST_F(PrintRun, ZonesPrintWithTheirHeadingsAndThePdfOutlineListsThem)
 // The pages are what was asked for; an outline that cannot be added is said, not hidden.
 TEST_F(PrintRun, APdfThatCannotTakeItsOutlineIsPrintedAllTheSame)
 {
+    dialog.CheckBoxCasesPV->setChecked(false); // the zones' pages, without the boxes
     const platform::Lines sheet = ZonedSheet();
     AnswerDialog();
     dialogs->answerSave(out);
@@ -610,6 +617,7 @@ TEST_F(PrintRun, SheetWithoutZonesHasNoOutline)
 // The preview lays the pages out as the print dialog was left.
 TEST_F(PrintRun, PreviewFollowsOneZonePerPage)
 {
+    dialog.CheckBoxCasesPV->setChecked(false); // the zones' pages, without the boxes
     const platform::Lines sheet = ZonedSheet();
     TFormPreview preview;
     auto previewed = [&](bool perZone) {

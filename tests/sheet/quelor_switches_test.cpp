@@ -13,6 +13,7 @@
 #include <QProcessEnvironment>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -237,9 +238,21 @@ TEST(Switches, PdfWritesThePrintedSheetWithoutADisplay)
     ASSERT_NE(title, std::string::npos) << info;
     EXPECT_EQ(info.substr(info.find_first_not_of(' ', title + 6), 7), "crypte\n") << info;
 
+    // The hit-point boxes are there unless left out.
+    EXPECT_NE(first.find(" 1 : "), std::string::npos) << first;
+    const std::string bare = dir.file("bare.pdf");
+    const Ended sans = Start(QUELOR_EXECUTABLE,
+        {QStringLiteral("--pdf"), QString::fromStdString(bare), QStringLiteral("--sans-cases"),
+            QString::fromStdString(sheet)});
+    ASSERT_EQ(sans.code, 0) << sans.err.toStdString();
+    const std::string bareText = Output("pdftotext -enc UTF-8 -l 1 '" + bare + "' -");
+    EXPECT_EQ(bareText.find(" 1 : "), std::string::npos) << bareText;
+    EXPECT_NE(bareText.find("Page 1 / "), std::string::npos) << bareText;
+    std::filesystem::remove(bare);
+
     // --help lists it.
     const Ended help = Start(QUELOR_EXECUTABLE, {QStringLiteral("--help")});
-    for (const char* part : {"--pdf SORTIE.pdf", "--mise-en-page"})
+    for (const char* part : {"--pdf SORTIE.pdf", "--mise-en-page", "--sans-cases"})
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(part))) << part;
 
     // What does not read: a usage, code 2; what cannot be done: why, code 1; no file either way,
