@@ -102,7 +102,8 @@ void LayoutNote(
 
 // A zone's heading: its name in large bold type over a rule, its note, its totals; y ends at the
 // top of the last row.
-void LayoutZone(platform::Canvas& canvas, const PageSize& page, const RecordView& f, const std::string& totals, int& y)
+void LayoutZone(
+    platform::Canvas& canvas, const PageSize& page, const RecordView& f, const std::string& totals, bool notes, int& y)
 {
     const int left = page_layout::Margin, right = page.width - page_layout::Margin;
     int x = left;
@@ -115,8 +116,9 @@ void LayoutZone(platform::Canvas& canvas, const PageSize& page, const RecordView
         canvas.lineTo(right, rule);
     }
     RowStep(canvas, x, y);
-    if (NoteText(f.Note()).empty() && totals.empty()) return;
-    if (!NoteText(f.Note()).empty()) {
+    const bool note = notes && !NoteText(f.Note()).empty();
+    if (!note && totals.empty()) return;
+    if (note) {
         LayoutNote(canvas, page, f.Note(), {}, x, y);
         if (!totals.empty()) {
             SetFont(canvas, Regular);
@@ -170,7 +172,7 @@ void LayoutHitPointBoxes(platform::Canvas& canvas, const PageSize& page, const R
 // One monster's six rows from (margin, y), under its night line when it opens a night and over
 // its note when it has one; y ends at the top of the last row.
 void LayoutBlock(platform::Canvas& canvas, const PageSize& page, const std::string& line,
-    const std::optional<std::string>& night, bool boxes, int& y)
+    const std::optional<std::string>& night, const PrintOptions& options, int& y)
 {
     const RecordView f(line);
     const Labels& l = L();
@@ -198,7 +200,7 @@ void LayoutBlock(platform::Canvas& canvas, const PageSize& page, const std::stri
     labelled(Regular, l.cycle, Spaced(f.ActiveCycle()));
     labelled(Regular, l.regime, Spaced(f.Diet()));
     labelled(Regular, l.intelligence, Spaced(f.Intelligence()));
-    const std::string treasure = TreasureText(line);
+    const std::string treasure = options.treasure ? TreasureText(line) : std::string();
     if (!treasure.empty()) labelled(Regular, l.tresor, treasure);
     RowStep(canvas, x, y);
 
@@ -232,9 +234,9 @@ void LayoutBlock(platform::Canvas& canvas, const PageSize& page, const std::stri
 
     // 6: the hit points; their double spaces print as one.
     labelled(Bold, l.pv, Join({" ", f.HitPoints()}));
-    if (boxes) LayoutHitPointBoxes(canvas, page, f, y);
+    if (options.hitPointBoxes) LayoutHitPointBoxes(canvas, page, f, y);
 
-    if (!NoteText(f.Note()).empty()) {
+    if (options.notes && !NoteText(f.Note()).empty()) {
         RowStep(canvas, x, y);
         LayoutNote(canvas, page, f.Note(), l.note, x, y);
     }
@@ -378,7 +380,7 @@ int LayoutPage(platform::Canvas& canvas, const platform::Lines& sheet, const Pag
                 result = i - 1;
                 break;
             }
-            LayoutZone(canvas, page, f, options.zoneTotals ? options.zoneTotals(at) : std::string(), y);
+            LayoutZone(canvas, page, f, options.zoneTotals ? options.zoneTotals(at) : std::string(), options.notes, y);
         } else if (f.IsParty()) {
             SetFont(canvas, Bold);
             int x = page_layout::Margin;
@@ -388,7 +390,7 @@ int LayoutPage(platform::Canvas& canvas, const platform::Lines& sheet, const Pag
             const std::optional<std::string> night = f.EncounterTime().empty()
                 ? std::nullopt
                 : NightLineBefore(at > 0 ? std::string_view(sheet[at - 1]) : "", line);
-            LayoutBlock(canvas, page, line, night, options.hitPointBoxes, y);
+            LayoutBlock(canvas, page, line, night, options, y);
         }
         // Only the top of the last row counts: a row starting exactly on the bottom edge stays.
         if (body.bottom < y) {

@@ -41,6 +41,9 @@ struct PrintOptions {
     // each point, in groups of five, on as many lines as they need. The print dialog starts with
     // them on.
     bool hitPointBoxes = false;
+    // The sections that may be left out: a card's treasure; the notes of cards and zones.
+    bool treasure = true;
+    bool notes = true;
 };
 
 namespace page_layout {

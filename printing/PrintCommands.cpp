@@ -73,7 +73,7 @@ std::string EmptyRangeReason(int first, int last, int count)
 PrintOptions OptionsOf(const TFormDlgImprimante& dialog, const PrintedSheet& printed)
 {
     return {dialog.ZonePerPage(), printed.zoneTotals, printed.title.empty() ? PrintDocumentTitle : printed.title,
-        dialog.HitPointBoxes()};
+        dialog.HitPointBoxes(), dialog.Treasure(), dialog.Notes()};
 }
 
 void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const StatusPanel& status,

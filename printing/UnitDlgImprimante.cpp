@@ -115,9 +115,15 @@ void TFormDlgImprimante::FormCreate()
     // The layout: each zone of the sheet from the top of a page.
     CheckBoxZoneParPage = new QCheckBox(Q("Une &zone par page"), this);
     CheckBoxZoneParPage->setObjectName("CheckBoxZoneParPage");
-    CheckBoxCasesPV = new QCheckBox(Q("&Cases des points de vie"), this);
+    CheckBoxCasesPV = new QCheckBox(Q("Cases des points de &vie"), this);
     CheckBoxCasesPV->setObjectName("CheckBoxCasesPV");
     CheckBoxCasesPV->setChecked(true);
+    CheckBoxTresor = new QCheckBox(Q("Trés&or"), this);
+    CheckBoxTresor->setObjectName("CheckBoxTresor");
+    CheckBoxTresor->setChecked(true);
+    CheckBoxNotes = new QCheckBox(Q("&Notes"), this);
+    CheckBoxNotes->setObjectName("CheckBoxNotes");
+    CheckBoxNotes->setChecked(true);
 
     ButtonOk = platform::MakeFormButton(this, "ButtonOk", Q("OK"));
     ButtonOk->setDefault(true);
@@ -137,6 +143,8 @@ void TFormDlgImprimante::FormCreate()
     column->addLayout(middle);
     column->addWidget(CheckBoxZoneParPage);
     column->addWidget(CheckBoxCasesPV);
+    column->addWidget(CheckBoxTresor);
+    column->addWidget(CheckBoxNotes);
     column->addLayout(buttons);
 
     RadioButtonToutesLesPages->setChecked(true);
@@ -213,3 +221,7 @@ int TFormDlgImprimante::NbCopies() const { return SpinEditNbCopies->value(); }
 bool TFormDlgImprimante::ZonePerPage() const { return CheckBoxZoneParPage->isChecked(); }
 
 bool TFormDlgImprimante::HitPointBoxes() const { return CheckBoxCasesPV->isChecked(); }
+
+bool TFormDlgImprimante::Treasure() const { return CheckBoxTresor->isChecked(); }
+
+bool TFormDlgImprimante::Notes() const { return CheckBoxNotes->isChecked(); }

@@ -35,6 +35,8 @@ public:
     QSpinBox* SpinEditNbCopies = nullptr;
     QCheckBox* CheckBoxZoneParPage = nullptr;
     QCheckBox* CheckBoxCasesPV = nullptr;
+    QCheckBox* CheckBoxTresor = nullptr;
+    QCheckBox* CheckBoxNotes = nullptr;
     QPushButton* ButtonOk = nullptr;
     QPushButton* ButtonAnnuler = nullptr;
 
@@ -53,6 +55,8 @@ public:
     int NbCopies() const;
     bool ZonePerPage() const; // "Une zone par page"
     bool HitPointBoxes() const; // "Cases des points de vie", on at first
+    bool Treasure() const; // "Trésor", on at first
+    bool Notes() const; // "Notes" of cards and zones, on at first
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -713,6 +713,33 @@ TEST_F(PageLayoutTest, HitPointBoxesGoUnderTheCardOneLinePerIndividualInGroupsOf
     EXPECT_FALSE(Shows(canvas, "Orc 1"));
 }
 
+// Treasure and notes are sections the user may leave out: the card's rows stay, those go.
+TEST_F(PageLayoutTest, TreasureAndNotesCanBeLeftOut)
+{
+    auto orc = Orc();
+    orc[29] = "120";
+    orc[field::Note] = "Garde la porte";
+    const platform::Lines sheet{Record(orc),
+        testing_support::SparseLine({{0, "Crypte"}, {field::Kind, "Zone"}, {field::Note, "Humide"}}, field::Note + 1)};
+    struct Case {
+        bool treasure, notes;
+    };
+    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+        SCOPED_TRACE(std::to_string(c.treasure) + std::to_string(c.notes));
+        PrintOptions options;
+        options.treasure = c.treasure;
+        options.notes = c.notes;
+        canvas.ops.clear();
+        LayoutPage(canvas, sheet, wide, 0, 1, options);
+        EXPECT_EQ(Shows(canvas, Ansi("Trésor")), c.treasure);
+        EXPECT_EQ(Shows(canvas, "120"), c.treasure);
+        EXPECT_EQ(Shows(canvas, "Garde"), c.notes);
+        EXPECT_EQ(Shows(canvas, "Humide"), c.notes);
+        EXPECT_TRUE(Shows(canvas, "Crypte"));
+        EXPECT_TRUE(Shows(canvas, "PV"));
+    }
+}
+
 TEST(SheetTitle, IsTheFileNameWithoutFolderAndExtension)
 {
     const std::pair<const char*, const char*> cases[] = {{"/home/mj/crypte.mst", "crypte"}, {"Crypte.MST", "Crypte"},

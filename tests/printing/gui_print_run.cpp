@@ -404,6 +404,20 @@ TEST_F(PrintRun, EveryPageOfThePageListWithItsMonsters)
     EXPECT_FALSE(Printer().printing());
     EXPECT_EQ(dialogs->shown().at(1).what, "save");
     EXPECT_EQ(dialogs->shown().at(1).file.defaultExt, "pdf");
+
+    // Left out in the dialog, the boxes and the treasure are not printed; what is left is fewer pages.
+    dialog.CheckBoxCasesPV->setChecked(false);
+    dialog.CheckBoxTresor->setChecked(false);
+    AnswerDialog();
+    dialogs->answerSave(out);
+    Print(sheet);
+    const std::string bare = PdfPageText(out, 1);
+    for (const char* part : {"Créature 00 1 : 9 PV", "Trésor", "pièces"})
+        EXPECT_EQ(bare.find(part), std::string::npos) << part;
+    EXPECT_NE(bare.find("Créature 00"), std::string::npos);
+    EXPECT_LT(PdfPages(out), static_cast<int>(pages.size()));
+    dialog.CheckBoxCasesPV->setChecked(true);
+    dialog.CheckBoxTresor->setChecked(true);
 }
 
 // From the preview's "Imprimer" with the printer the dialog offers: the file has the pages the
