@@ -314,12 +314,73 @@ void DrawPageFrame(platform::Canvas& canvas, const PageSize& page, const PrintOp
     SetFont(canvas, Regular);
 }
 
+namespace {
+
+constexpr const char* SummaryMark = "R";
+
+// Summary lines first to last from the top of a page; the index of the last that fits (at least
+// first).
+int LayoutSummaryPage(platform::Canvas& canvas, const PageSize& page, int first, const PrintOptions& options)
+{
+    canvas.setBrushColor(platform::clWhite);
+    canvas.setPenColor(platform::clWhite);
+    if (DrawingEnabled) canvas.fillRect({0, 0, page.width, page.height});
+    canvas.setPenColor(platform::clBlack);
+    canvas.setFontColor(platform::clBlack);
+    const Body body = BodyOf(canvas, page, options);
+    const int left = page_layout::Margin, right = page.width - page_layout::Margin;
+    int y = body.top;
+    const int count = static_cast<int>(options.summary.size());
+    if (first == 0) {
+        SetCanvasFont(canvas, page_layout::FontName, page_layout::ZoneFontSize, Bold);
+        int x = left;
+        WrappedTextOut(canvas, left, x, y, right, platform::Ansi("Récapitulatif"));
+        y += 2 * LineHeight(canvas);
+    }
+    int last = first;
+    for (int i = first; i < count; ++i) {
+        const SummaryLine& line = options.summary[static_cast<std::size_t>(i)];
+        SetFont(canvas, line.heading ? Bold : Regular);
+        const int lh = LineHeight(canvas);
+        if (line.heading && i > first) y += lh;
+        // Measured first: a line that would run below the page goes to the next.
+        int x = left, end = y;
+        {
+            const bool drawing = DrawingEnabled;
+            DrawingEnabled = false;
+            WrappedTextOut(canvas, left, x, end, right, line.text);
+            DrawingEnabled = drawing;
+        }
+        if (end > body.bottom && i > first) break;
+        x = left;
+        WrappedTextOut(canvas, left, x, y, right, line.text);
+        last = i;
+        y += lh + lh / 4;
+    }
+    SetFont(canvas, Regular);
+    return last;
+}
+
+} // namespace
+
+std::string SummaryPageEntry(int first, int last)
+{
+    return std::string(SummaryMark) + FieldSeparator + IntToStr(first) + FieldSeparator + IntToStr(last);
+}
+
+bool IsSummaryPageEntry(const std::string& entry) { return GetField(entry, 0) == SummaryMark; }
+
 void LayoutListedPage(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page,
     const platform::Lines& pages, std::size_t n, const PrintOptions& options)
 {
-    int first = 0, last = -1;
-    ReadPageEntry(pages.at(n), first, last);
-    LayoutPage(canvas, sheet, page, first, last, options);
+    const std::string& entry = pages.at(n);
+    if (IsSummaryPageEntry(entry)) {
+        LayoutSummaryPage(canvas, page, StrToInt(GetField(entry, 1)), options);
+    } else {
+        int first = 0, last = -1;
+        ReadPageEntry(entry, first, last);
+        LayoutPage(canvas, sheet, page, first, last, options);
+    }
     DrawPageFrame(canvas, page, options, static_cast<int>(n + 1), static_cast<int>(pages.size()));
 }
 
@@ -422,6 +483,13 @@ platform::Lines Paginate(platform::Canvas& canvas, const platform::Lines& sheet,
         pages.push_back(PageEntry(first, last));
         first = last + 1;
     } while (first < count);
+    const int summary = static_cast<int>(options.summary.size());
+    for (int from = 0; from < summary;) {
+        if (beforePage) beforePage();
+        const int to = LayoutSummaryPage(canvas, page, from, options);
+        pages.push_back(SummaryPageEntry(from, to));
+        from = to + 1;
+    }
     return pages;
 }
 
@@ -429,6 +497,11 @@ std::string PageEntry(int first, int last) { return IntToStr(first) + FieldSepar
 
 void ReadPageEntry(const std::string& entry, int& first, int& last)
 {
+    if (IsSummaryPageEntry(entry)) {
+        first = 0;
+        last = -1;
+        return;
+    }
     first = StrToInt(GetField(entry, 0));
     last = StrToInt(GetField(entry, 1));
 }

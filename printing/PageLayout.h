@@ -27,6 +27,13 @@ constexpr int FontSize = 10;
 constexpr int ZoneFontSize = 14; // the zone's name
 } // namespace page_layout
 
+// A line of the "Récapitulatif" (Windows-1252): a heading (a zone's name, the whole sheet) or a
+// line under it.
+struct SummaryLine {
+    std::string text;
+    bool heading = false;
+};
+
 // What the printed sheet adds to the lines.
 struct PrintOptions {
     // Each zone starts a page ("Une zone par page").
@@ -44,6 +51,8 @@ struct PrintOptions {
     // The sections that may be left out: a card's treasure; the notes of cards and zones.
     bool treasure = true;
     bool notes = true;
+    // The "Récapitulatif": on pages of its own after the sheet's, when it has lines.
+    std::vector<SummaryLine> summary;
 };
 
 namespace page_layout {
@@ -94,9 +103,13 @@ platform::Lines Paginate(platform::Canvas& canvas, const platform::Lines& sheet,
     const std::function<void()>& beforePage = {}, platform::Progress* progress = nullptr,
     const PrintOptions& options = {});
 
-// A page list entry and back; reading throws EConvertError on a bound that is not a number.
+// A page list entry and back; reading throws EConvertError on a bound that is not a number. The
+// pages of the summary have entries of their own (lines first to last of options.summary), which
+// ReadPageEntry reads as a page without sheet lines (0 to -1).
 std::string PageEntry(int first, int last);
 void ReadPageEntry(const std::string& entry, int& first, int& last);
+std::string SummaryPageEntry(int first, int last);
+bool IsSummaryPageEntry(const std::string& entry);
 
 // The zones whose heading is on the pages first to last (0-based, of the page list): each zone's
 // name and the page of its heading, counted from page first.

@@ -72,8 +72,11 @@ std::string EmptyRangeReason(int first, int last, int count)
 
 PrintOptions OptionsOf(const TFormDlgImprimante& dialog, const PrintedSheet& printed)
 {
-    return {dialog.ZonePerPage(), printed.zoneTotals, printed.title.empty() ? PrintDocumentTitle : printed.title,
-        dialog.HitPointBoxes(), dialog.Treasure(), dialog.Notes()};
+    PrintOptions options{dialog.ZonePerPage(), printed.zoneTotals,
+        printed.title.empty() ? PrintDocumentTitle : printed.title, dialog.HitPointBoxes(), dialog.Treasure(),
+        dialog.Notes(), {}};
+    if (dialog.Summary() && printed.summary) options.summary = printed.summary();
+    return options;
 }
 
 void RunPrint(const platform::Lines& sheet, TFormDlgImprimante& dialog, const StatusPanel& status,

@@ -21,6 +21,8 @@ using ZoneTotalsSource = std::function<std::string(std::size_t zoneLine)>;
 struct PrintedSheet {
     ZoneTotalsSource zoneTotals;
     std::string title;
+    // The "Récapitulatif", made when the print dialog asks for it.
+    std::function<std::vector<SummaryLine>()> summary;
 };
 
 // The preview, laid out as the print dialog was last left ("Une zone par page"); when it closes

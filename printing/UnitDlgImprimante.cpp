@@ -124,6 +124,8 @@ void TFormDlgImprimante::FormCreate()
     CheckBoxNotes = new QCheckBox(Q("&Notes"), this);
     CheckBoxNotes->setObjectName("CheckBoxNotes");
     CheckBoxNotes->setChecked(true);
+    CheckBoxRecapitulatif = new QCheckBox(Q("Récapitulati&f en dernière page"), this);
+    CheckBoxRecapitulatif->setObjectName("CheckBoxRecapitulatif");
 
     ButtonOk = platform::MakeFormButton(this, "ButtonOk", Q("OK"));
     ButtonOk->setDefault(true);
@@ -145,6 +147,7 @@ void TFormDlgImprimante::FormCreate()
     column->addWidget(CheckBoxCasesPV);
     column->addWidget(CheckBoxTresor);
     column->addWidget(CheckBoxNotes);
+    column->addWidget(CheckBoxRecapitulatif);
     column->addLayout(buttons);
 
     RadioButtonToutesLesPages->setChecked(true);
@@ -225,3 +228,5 @@ bool TFormDlgImprimante::HitPointBoxes() const { return CheckBoxCasesPV->isCheck
 bool TFormDlgImprimante::Treasure() const { return CheckBoxTresor->isChecked(); }
 
 bool TFormDlgImprimante::Notes() const { return CheckBoxNotes->isChecked(); }
+
+bool TFormDlgImprimante::Summary() const { return CheckBoxRecapitulatif->isChecked(); }

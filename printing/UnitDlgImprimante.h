@@ -37,6 +37,7 @@ public:
     QCheckBox* CheckBoxCasesPV = nullptr;
     QCheckBox* CheckBoxTresor = nullptr;
     QCheckBox* CheckBoxNotes = nullptr;
+    QCheckBox* CheckBoxRecapitulatif = nullptr;
     QPushButton* ButtonOk = nullptr;
     QPushButton* ButtonAnnuler = nullptr;
 
@@ -57,6 +58,7 @@ public:
     bool HitPointBoxes() const; // "Cases des points de vie", on at first
     bool Treasure() const; // "Trésor", on at first
     bool Notes() const; // "Notes" of cards and zones, on at first
+    bool Summary() const; // the "Récapitulatif" as a last page, off at first
 
 protected:
     void showEvent(QShowEvent* event) override;

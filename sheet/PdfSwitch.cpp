@@ -6,6 +6,7 @@
 #include "platform/LineFile.h"
 #include "platform/Text.h"
 #include "sheet/Cards.h"
+#include "sheet/PrintSummary.h"
 #include "sheet/Totals.h"
 
 #include <QApplication>
@@ -94,7 +95,8 @@ PrintedSheet PrintedSheetOf(const SheetDocument& document, const std::string& sh
 {
     return {[&document](
                 std::size_t zoneLine) { return ZoneTotalsText(document.Totals().Zone(zoneLine), document.Party()); },
-        SheetTitle(sheetFile.empty() ? sheetFile : platform::ShownPath(platform::FileNameOf(sheetFile)))};
+        SheetTitle(sheetFile.empty() ? sheetFile : platform::ShownPath(platform::FileNameOf(sheetFile))),
+        [&document] { return SheetSummary(document.Lines()); }};
 }
 
 std::optional<int> AnswerPdfSwitch(int argc, char** argv)

@@ -740,6 +740,39 @@ TEST_F(PageLayoutTest, TreasureAndNotesCanBeLeftOut)
     }
 }
 
+// The summary takes pages of its own after the sheet's, its lines in order, none lost or twice,
+// its title on its first page only; its pages hold no monsters and no zones.
+TEST_F(PageLayoutTest, SummaryFollowsOnPagesOfItsOwn)
+{
+    const platform::Lines sheet{Record(Orc()), Record({{0, "Crypte"}, {field::Kind, "Zone"}})};
+    PrintOptions options;
+    options.title = "crypte";
+    for (int i = 0; i < 40; ++i) options.summary.push_back({"Ligne " + std::to_string(i), i % 10 == 0});
+    const PageSize page{100000, 1200};
+    const platform::Lines pages = Paginate(canvas, sheet, page, {}, nullptr, options);
+    ASSERT_GE(pages.size(), 3u);
+    EXPECT_FALSE(IsSummaryPageEntry(pages[0]));
+    std::vector<std::string> seen;
+    for (std::size_t n = 1; n < pages.size(); ++n) {
+        ASSERT_TRUE(IsSummaryPageEntry(pages[n])) << n;
+        canvas.ops.clear();
+        LayoutListedPage(canvas, sheet, page, pages, n, options);
+        EXPECT_EQ(Shows(canvas, Ansi("Récapitulatif")), n == 1);
+        EXPECT_TRUE(Shows(canvas, "Page " + std::to_string(n + 1) + " / " + std::to_string(pages.size())));
+        EXPECT_FALSE(Shows(canvas, "Orc"));
+        for (const Written& w : TextsOf(canvas)) {
+            if (w.text.rfind("Ligne", 0) == 0) seen.push_back(w.text);
+            if (w.text.rfind("Page ", 0) != 0) {
+                EXPECT_LE(w.y, 1200 - 3 * 42) << w.text;
+            }
+        }
+    }
+    EXPECT_EQ(seen.size(), 40u);
+    const auto cards = CardsOfPages(sheet, pages);
+    EXPECT_EQ(cards.back().first, 0u);
+    EXPECT_EQ(ZoneOutline(sheet, pages, 0, pages.size() - 1).size(), 1u);
+}
+
 TEST(SheetTitle, IsTheFileNameWithoutFolderAndExtension)
 {
     const std::pair<const char*, const char*> cases[] = {{"/home/mj/crypte.mst", "crypte"}, {"Crypte.MST", "Crypte"},

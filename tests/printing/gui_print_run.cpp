@@ -564,7 +564,7 @@ TEST_F(PrintRun, ZonesPrintWithTheirHeadingsAndThePdfOutlineListsThem)
             return ModalResult::OK;
         });
         dialogs->answerSave(out);
-        PrintSheet(sheet, dialog, status.panel(), {}, {totals, {}});
+        PrintSheet(sheet, dialog, status.panel(), {}, {totals, {}, {}});
         ASSERT_EQ(PdfPages(out), c.pages);
         EXPECT_EQ(OutlineOf(out), c.outline);
         EXPECT_EQ(std::system(("qpdf --check " + Quoted(out) + " >/dev/null 2>&1").c_str()), 0);
@@ -580,7 +580,7 @@ TEST_F(PrintRun, ZonesPrintWithTheirHeadingsAndThePdfOutlineListsThem)
         return ModalResult::OK;
     });
     dialogs->answerSave(out);
-    PrintSheet(sheet, dialog, status.panel(), {}, {totals, {}});
+    PrintSheet(sheet, dialog, status.panel(), {}, {totals, {}, {}});
     const std::string second = PdfPageText(out, 2);
     for (const char* part : {"Crypte à l'est", "Porte", "nord", "Totaux 2", "Créature 01", "Créature 02"})
         EXPECT_NE(second.find(part), std::string::npos) << part << "\n" << second;
@@ -645,7 +645,7 @@ TEST_F(PrintRun, PreviewFollowsOneZonePerPage)
             return ModalResult::Cancel;
         });
         ShowPrintPreview(
-            sheet, preview, dialog, status.panel(), {}, {[](std::size_t) { return std::string("T"); }, {}});
+            sheet, preview, dialog, status.panel(), {}, {[](std::size_t) { return std::string("T"); }, {}, {}});
         return seen;
     };
     const auto flowing = previewed(false);

@@ -8,6 +8,7 @@
 #include "platform/LineFile.h"
 #include "sheet/Cards.h"
 #include "sheet/SheetChange.h"
+#include "sheet/PrintSummary.h"
 #include "sheet/SheetDocument.h"
 #include "tests/support/Records.h"
 
@@ -434,3 +435,32 @@ TEST(ShippedData, EveryXpOfTheDatabaseReads)
 }
 
 } // namespace
+
+// The printed summary: each zone (the cards above the first apart) then the whole sheet, with the
+// totals its header shows, the party's share, gems and art objects, and the magic items by name.
+TEST(PrintSummary, EachZoneThenTheWholeSheetWithItsTreasure)
+{
+    const std::string goule = SparseLine({{field::Name, "Goule"}, {field::LastStandard, "65"}, {field::Ready, "O"},
+                                             {field::Number, "4"}, {field::Gold, "120"}, {field::Gems, "3"},
+                                             {field::Art, "1"}, {field::MagicItems, "Potion de soins ; Anneau"}},
+        36);
+    const platform::Lines sheet = {
+        SparseLine({{0, "Groupe : 4 personnages"}, {field::Number, "4"}, {field::Kind, "Groupe"}}, field::Kind + 1),
+        Card("Rat", "7", "2"),
+        SparseLine({{0, "Crypte"}, {field::Kind, "Zone"}}, field::Kind + 1),
+        goule,
+        SparseLine({{0, "Tour"}, {field::Kind, "Zone"}}, field::Kind + 1),
+    };
+    std::vector<std::string> texts;
+    for (const SummaryLine& line : SheetSummary(sheet)) texts.push_back((line.heading ? "# " : "") + line.text);
+    const std::vector<std::string> expected
+        = {"# Hors zone", ZoneTotalsText(ComputeTotals({sheet[1]}).sheet, 4), "Objets magiques : aucun", "# Crypte",
+            ZoneTotalsText(ComputeTotals({sheet[3]}).sheet, 4), Ansi("Gemmes : 3 · Objets d'art : 1"),
+            "Objets magiques : Potion de soins ; Anneau", "# Tour", Ansi("Aucun monstre"), "Objets magiques : aucun",
+            "# Toute la feuille", SheetTotalsText(ComputeTotals(sheet).sheet, 4), Ansi("Gemmes : 3 · Objets d'art : 1"),
+            "Objets magiques : Potion de soins ; Anneau"};
+    EXPECT_EQ(texts, expected);
+    EXPECT_NE(texts[4].find("PX par personnage"), std::string::npos) << texts[4];
+    // Without zones, the whole sheet alone.
+    EXPECT_EQ(SheetSummary({sheet[1]}).front().text, "Toute la feuille");
+}

@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
 #include <cstdio>
@@ -89,5 +90,50 @@ TEST(Printing, ExportToPdfAsksOnlyForTheFileAndKeepsThePrinter)
     EXPECT_NE(text.find("Page 1 / "), std::string::npos) << text;
     EXPECT_TRUE(form.StatusText(1).endsWith(QString::fromUtf8(" dans exemple.pdf")))
         << form.StatusText(1).toStdString();
+    platform::Printer().setInstalledSource({});
+}
+
+// "Récapitulatif en dernière page", checked in the print dialog: the sheet's totals and treasure
+// on a last page of their own, numbered with the others.
+TEST(Printing, TheSummaryPrintsOnTheLastPage)
+{
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the pages back";
+    TempDir dir;
+    for (const char* name : {"Monstres.Dat", "Quelor.Dat", "Main.cur", "Tresor.Dat", "Magie.Dat", "Exemple.mst"})
+        std::filesystem::copy_file(std::string(QUELOR_SOURCE_DIR) + "/data/" + name, dir.file(name));
+    platform::Printer().setInstalledSource([] { return platform::InstalledPrinters{}; });
+    platform::Printer().setPrinterIndex(-1);
+    ScriptedDialogs dialogs;
+    TFormQuelor form(dir.file("Quelor"), {QString::fromStdString(dir.file("Exemple.mst"))});
+    form.FormActivate();
+    ASSERT_FALSE(form.Sheet().empty());
+    dialogs->answerForm([](Form& f) {
+        auto& d = dynamic_cast<TFormDlgImprimante&>(f);
+        d.ComboBoxImprimante->setCurrentIndex(d.ComboBoxImprimante->count() - 1);
+        EXPECT_FALSE(d.CheckBoxRecapitulatif->isChecked());
+        d.CheckBoxRecapitulatif->setChecked(true);
+        return ModalResult::OK;
+    });
+    const std::string out = dir.file("feuille.pdf");
+    dialogs->answerSave(out);
+    form.Imprimer1Click();
+    auto run = [](const std::string& command) {
+        std::string text;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[4096];
+            for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+            pclose(pipe);
+        }
+        return text;
+    };
+    const std::string info = run("pdfinfo '" + out + "'");
+    const int pages = std::stoi(info.substr(info.find("Pages:") + 6));
+    const std::string last = run("pdftotext -enc UTF-8 -f " + std::to_string(pages) + " '" + out + "' -");
+    for (const std::string& part : {std::string("R\xC3\xA9"
+                                                "capitulatif"),
+             std::string("Toute la feuille"), std::string("Objets magiques : "),
+             "Page " + std::to_string(pages) + " / " + std::to_string(pages)})
+        EXPECT_NE(last.find(part), std::string::npos) << part << "\n" << last;
     platform::Printer().setInstalledSource({});
 }
