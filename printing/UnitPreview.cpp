@@ -4,9 +4,14 @@
 #include "platform/DialogService.h"
 #include "platform/Printers.h"
 #include "platform/Text.h"
+#include "platform/WindowState.h"
 #include "printing/PageLayout.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QKeyEvent>
+#include <QWheelEvent>
 #include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QPainter>
@@ -16,6 +21,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using platform::Q;
@@ -81,7 +87,12 @@ void TFormPreview::FormCreate()
     setObjectName("FormPreview");
     setHelpContext("IDH_Generalites"); // F1: it has no help button
     setWindowTitle(Q("Aperçu avant impression..."));
-    resize(784, 480);
+    // Large the first time (most of the screen), then as the user left it.
+    if (!platform::RestoreFormSize(*this, QStringLiteral("Apercu"))) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        resize(room.width() * 9 / 10, room.height() * 9 / 10);
+    }
 
     QStyle* s = style();
     PanelTop = new QWidget(this);
@@ -103,6 +114,10 @@ void TFormPreview::FormCreate()
     for (QPushButton* b :
         {BitBtnPagePrecedente, BitBtnFirst, BitBtnImprimer, BitBtnAnnuler, BitBtnLast, BitBtnPageSuivante})
         row->addWidget(b);
+    BitBtnPageEntiere = MakeButton(PanelTop, "BitBtnPageEntiere", "Page entière", QIcon());
+    BitBtnPleineLargeur = MakeButton(PanelTop, "BitBtnPleineLargeur", "Pleine largeur", QIcon());
+    row->addWidget(BitBtnPageEntiere);
+    row->addWidget(BitBtnPleineLargeur);
     row->addStretch(1);
 
     ScrollBox1 = new QScrollArea(this);
@@ -125,6 +140,11 @@ void TFormPreview::FormCreate()
     connect(BitBtnAnnuler, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Cancel); });
     connect(BitBtnLast, &QPushButton::clicked, this, &TFormPreview::BitBtnLastClick);
     connect(BitBtnPageSuivante, &QPushButton::clicked, this, &TFormPreview::BitBtnPageSuivanteClick);
+    connect(BitBtnPageEntiere, &QPushButton::clicked, this, &TFormPreview::FitWholePage);
+    connect(BitBtnPleineLargeur, &QPushButton::clicked, this, &TFormPreview::FitWidth);
+    // The scroll box would take PageUp and PageDown to scroll by a screen: they are the form's.
+    ScrollBox1->installEventFilter(this);
+    ScrollBox1->viewport()->installEventFilter(this);
 }
 
 void TFormPreview::FormActivate()
@@ -172,8 +192,86 @@ void TFormPreview::Paginate()
     const int screen = PaintBoxPreview->logicalDpiX();
     Ratio = screen > 0 ? static_cast<double>(PrinterPage.pixelsPerInch) / screen : 1.0;
     if (Ratio <= 0) Ratio = 1.0;
-    PaintBoxPreview->setFixedSize(static_cast<int>(std::lround(PageMetafile.width() / Ratio)),
-        static_cast<int>(std::lround(PageMetafile.height() / Ratio)));
+    SizePaintBox();
+}
+
+void TFormPreview::SizePaintBox()
+{
+    PaintBoxPreview->setFixedSize(std::max(1, static_cast<int>(std::lround(PageMetafile.width() / Ratio * Zoom))),
+        std::max(1, static_cast<int>(std::lround(PageMetafile.height() / Ratio * Zoom))));
+}
+
+void TFormPreview::SetZoom(double zoom)
+{
+    Zoom = std::clamp(zoom, MinZoom, MaxZoom);
+    SizePaintBox();
+    PaintBoxPreview->update();
+}
+
+void TFormPreview::FitWholePage()
+{
+    const QSize room = ScrollBox1->viewport()->size();
+    if (PageMetafile.width() <= 0 || PageMetafile.height() <= 0) return;
+    SetZoom(std::min(room.width() * Ratio / PageMetafile.width(), room.height() * Ratio / PageMetafile.height()));
+}
+
+void TFormPreview::FitWidth()
+{
+    // The vertical scroll bar takes its room from the width.
+    const int room = ScrollBox1->viewport()->width()
+        - (ScrollBox1->verticalScrollBar()->isVisible() ? 0 : ScrollBox1->verticalScrollBar()->sizeHint().width());
+    if (PageMetafile.width() <= 0) return;
+    SetZoom(room * Ratio / PageMetafile.width());
+}
+
+void TFormPreview::hideEvent(QHideEvent* event)
+{
+    platform::SaveFormSize(*this, QStringLiteral("Apercu"));
+    platform::Form::hideEvent(event);
+}
+
+bool TFormPreview::PreviewKey(const QKeyEvent& key)
+{
+    const bool control = key.modifiers() & Qt::ControlModifier;
+    switch (key.key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        if (!control) return false;
+        ZoomIn();
+        return true;
+    case Qt::Key_Minus:
+        if (!control) return false;
+        ZoomOut();
+        return true;
+    case Qt::Key_PageDown:
+        BitBtnPageSuivanteClick();
+        return true;
+    case Qt::Key_PageUp:
+        BitBtnPagePrecedenteClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFormPreview::keyPressEvent(QKeyEvent* event)
+{
+    if (!PreviewKey(*event)) platform::Form::keyPressEvent(event);
+}
+
+bool TFormPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ScrollBox1 && event->type() == QEvent::KeyPress && PreviewKey(*static_cast<QKeyEvent*>(event)))
+        return true;
+    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            if (wheel->angleDelta().y() > 0) ZoomIn();
+            if (wheel->angleDelta().y() < 0) ZoomOut();
+            return true;
+        }
+    }
+    return platform::Form::eventFilter(watched, event);
 }
 
 void TFormPreview::UpdatePageButtons()

@@ -94,6 +94,18 @@ public:
                 *BitBtnAnnuler = nullptr, *BitBtnLast = nullptr, *BitBtnPageSuivante = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
     TPaintBoxPreview* PaintBoxPreview = nullptr;
+    QPushButton *BitBtnPageEntiere = nullptr, *BitBtnPleineLargeur = nullptr;
+
+    // The page's size on screen over its real size: Ctrl++ / Ctrl+- / Ctrl+wheel, "Page entière"
+    // (the whole page in the window), "Pleine largeur" (the page as wide as the window). Kept from
+    // one showing to the next.
+    double Zoom = 1.0;
+    static constexpr double MinZoom = 0.2, MaxZoom = 5.0, ZoomStep = 1.25;
+    void SetZoom(double zoom);
+    void ZoomIn() { SetZoom(Zoom * ZoomStep); }
+    void ZoomOut() { SetZoom(Zoom / ZoomStep); }
+    void FitWholePage();
+    void FitWidth();
 
     // Back to the top of the first page of the sheet cut again for the current printer.
     void FormActivate() override;
@@ -114,7 +126,16 @@ public:
     bool Cancelled = false;
     int PageCount() const { return static_cast<int>(PageList.size()); }
 
+protected:
+    // Its size is kept for the next showing and the next run.
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void FormCreate();
     void ShowPage();
+    void SizePaintBox();
+    // Ctrl++ / Ctrl+- and PageDown / PageUp; false for another key.
+    bool PreviewKey(const QKeyEvent& key);
 };

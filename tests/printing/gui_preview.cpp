@@ -16,6 +16,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWheelEvent>
+#include <QTest>
+#include "platform/WindowState.h"
 #include <gtest/gtest.h>
 
 using platform::Ansi;
@@ -86,11 +91,18 @@ protected:
 TEST_F(PreviewTest, WindowAsDesigned)
 {
     EXPECT_EQ(preview.windowTitle(), QString::fromUtf8("Aperçu avant impression..."));
-    EXPECT_EQ(preview.size(), QSize(784, 480));
+    // Large the first time: most of the screen.
+    {
+        platform::Settings().remove(QStringLiteral("Apercu"));
+        TFormPreview first;
+        const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+        EXPECT_EQ(first.size(), QSize(room.width() * 9 / 10, room.height() * 9 / 10));
+    }
     const std::vector<std::pair<QPushButton*, const char*>> buttons
         = {{preview.BitBtnPagePrecedente, "Page précédente"}, {preview.BitBtnFirst, "Première Page"},
             {preview.BitBtnImprimer, "Imprimer"}, {preview.BitBtnAnnuler, "Annuler"},
-            {preview.BitBtnLast, "Dernière Page"}, {preview.BitBtnPageSuivante, "Page Suivante"}};
+            {preview.BitBtnLast, "Dernière Page"}, {preview.BitBtnPageSuivante, "Page Suivante"},
+            {preview.BitBtnPageEntiere, "Page entière"}, {preview.BitBtnPleineLargeur, "Pleine largeur"}};
     int at = -1;
     for (const auto& [button, caption] : buttons) {
         EXPECT_EQ(button->text(), QString::fromUtf8(caption));
@@ -232,8 +244,56 @@ TEST_F(PreviewTest, EachOpeningShowsOneDotPerPageWhilePaginatingOnly)
     EXPECT_EQ(dialogs->shown().size(), 2u); // no print dialog after Annuler
 }
 
+// The preview keeps its size for the next showing; it zooms by steps, to the whole page or to the
+// window's width, with the keys and the wheel; PageDown and PageUp move by page.
+TEST_F(PreviewTest, ZoomsKeepsItsSizeAndMovesByPage)
+{
+    preview.resize(900, 500);
+    preview.show();
+    Open(MakeSheet(25));
+    ASSERT_GE(preview.PageCount(), 3);
+    const QSize real = preview.PaintBoxPreview->size();
+    QTest::keyClick(&preview, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_NEAR(preview.PaintBoxPreview->width(), real.width() * 1.25, 1.0);
+    QTest::keyClick(&preview, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(&preview, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_NEAR(preview.PaintBoxPreview->width(), real.width() / 1.25, 1.0);
+    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), {}, QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(preview.ScrollBox1->viewport(), &wheel);
+    EXPECT_NEAR(preview.PaintBoxPreview->width(), real.width(), 1.0);
+
+    preview.BitBtnPageEntiere->click();
+    const QSize room = preview.ScrollBox1->viewport()->size();
+    EXPECT_LE(preview.PaintBoxPreview->width(), room.width());
+    EXPECT_LE(preview.PaintBoxPreview->height(), room.height());
+    EXPECT_TRUE(
+        preview.PaintBoxPreview->width() >= room.width() - 2 || preview.PaintBoxPreview->height() >= room.height() - 2);
+    preview.BitBtnPleineLargeur->click();
+    EXPECT_NEAR(preview.PaintBoxPreview->width(),
+        preview.ScrollBox1->viewport()->width()
+            - (preview.ScrollBox1->verticalScrollBar()->isVisible()
+                    ? 0
+                    : preview.ScrollBox1->verticalScrollBar()->sizeHint().width()),
+        1.0);
+
+    EXPECT_EQ(preview.CurrentPage, 0);
+    QTest::keyClick(&preview, Qt::Key_PageDown);
+    QTest::keyClick(preview.ScrollBox1, Qt::Key_PageDown);
+    EXPECT_EQ(preview.CurrentPage, 2);
+    QTest::keyClick(&preview, Qt::Key_PageUp);
+    EXPECT_EQ(preview.CurrentPage, 1);
+
+    preview.resize(700, 450);
+    preview.hide();
+    TFormPreview next;
+    EXPECT_EQ(next.height(), 450); // as it was left (its width is its buttons' at least, cut to the screen)
+    preview.SetZoom(1.0);
+}
+
 TEST_F(PreviewTest, EachOpeningStartsAtTheTopOfTheFirstPage)
 {
+    preview.SetZoom(3.0);
     preview.resize(300, 300); // smaller than the page both ways
     preview.show();
     Open(MakeSheet(3));
