@@ -104,6 +104,7 @@ void TFormConfigMonstres::FormCreate()
     model_ = new TConfigMonsterModel(this);
     ListBoxMonstres = new TListBoxMonstres(this);
     ListBoxMonstres->setObjectName("ListBoxMonstres");
+    ListBoxMonstres->setAccessibleName(Q("Monstres de la base"));
     ListBoxMonstres->setModel(model_);
     ListBoxMonstres->DrawItem = [this](QPainter& painter, const QStyleOptionViewItem& option, int row) {
         ListBoxMonstresDrawItem(painter, option, row);

@@ -143,6 +143,8 @@ void TFormConfigTables::FormCreate()
     LabelTree = new QLabel(Q("Région et Terrain"), this);
     LabelTree->setObjectName("LabelTree");
     LabelTree->setBuddy(TreeView);
+    // Readers take a view's name from the view alone, never from its label.
+    TreeView->setAccessibleName(LabelTree->text());
 
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName("PopupMenu");
@@ -170,6 +172,7 @@ void TFormConfigTables::FormCreate()
     LabelTable = new QLabel(Q("Table"), this);
     LabelTable->setObjectName("LabelTable");
     LabelTable->setBuddy(StringGridTable);
+    StringGridTable->setAccessibleName(Q("Table de rencontres"));
 
     MaskEditTypeDe = new QLineEdit(this);
     MaskEditTypeDe->setObjectName("MaskEditTypeDe");
@@ -190,6 +193,7 @@ void TFormConfigTables::FormCreate()
     LabelHoraires = new QLabel(Q("Horaires des tirages"), this);
     LabelHoraires->setObjectName("LabelHoraires");
     LabelHoraires->setBuddy(StringGridHoraires);
+    StringGridHoraires->setAccessibleName(LabelHoraires->text());
 
     ButtonImporter = platform::MakeFormButton(this, "ButtonImporter", Q("&Importer..."));
     ButtonImporter->setToolTip(Q("Ajouter ou remplacer des terrains depuis un fichier CSV"));

@@ -64,6 +64,7 @@ void TFormTable::FormCreate()
 
     TreeView = new QTreeWidget(this);
     TreeView->setObjectName("TreeView");
+    TreeView->setAccessibleName(Q("Régions et terrains")); // a view is not named by a label
     TreeView->setHeaderHidden(true);
     TreeView->setColumnCount(1);
     TreeView->setSelectionMode(QAbstractItemView::SingleSelection);
