@@ -182,7 +182,7 @@ void TFormConfigMonstres::FormCreate()
 
     // The list takes the room the dialog is given beyond its least size, the edits widen and stay
     // at the top.
-    auto* list = new platform::WholeRowsLayout(ListBoxMonstres, TListBoxMonstres::RowHeight);
+    auto* list = new platform::WholeRowsLayout(ListBoxMonstres, ListBoxMonstres->RowHeight());
     auto* search = new QHBoxLayout;
     search->setSpacing(6);
     search->addWidget(LabelRecherche);
@@ -207,9 +207,15 @@ void TFormConfigMonstres::FormCreate()
 
     // Whole rows only: at the least size the list is as high as the edits, cut down to a number
     // of rows.
-    const int above = search->sizeHint().height() + left->spacing();
-    list->SetMinimumRows(
-        std::max(10, (boxes->sizeHint().height() - above - list->HeightForRows(0)) / TListBoxMonstres::RowHeight));
+    // Measured again when a style sheet gives another font.
+    const auto fitRows = [this, list, search, left, boxes] {
+        list->SetRowHeight(ListBoxMonstres->RowHeight());
+        const int above = search->sizeHint().height() + left->spacing();
+        list->SetMinimumRows(
+            std::max(10, (boxes->sizeHint().height() - above - list->HeightForRows(0)) / ListBoxMonstres->RowHeight()));
+    };
+    fitRows();
+    ListBoxMonstres->FontFitted = fitRows;
     ListBoxMonstres->setMinimumWidth(240);
     main->setSizeConstraint(QLayout::SetMinimumSize);
 

@@ -28,7 +28,9 @@
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidgetItem>
 #include <QVBoxLayout>
@@ -45,6 +47,10 @@ constexpr int KeyColumnWidth = 30; // at least; wider when a key needs it
 constexpr int CellMargin = 12; // left and right of a cell's text
 constexpr int HourColumnWidth = 64;
 constexpr int TableRowsShown = 16; // entry rows in view; from 17 on the grid scrolls
+// The height those rows take as designed (25 pixels a row): a larger font shows fewer rows in it,
+// not fewer than TableRowsLeast, and the grid scrolls.
+constexpr int TableRowsPixels = TableRowsShown * 25;
+constexpr int TableRowsLeast = 6;
 
 // One digit, the letter d, one digit and two optional ones; unfilled places are spaces.
 const QString DieTypeMask = QStringLiteral("9\\d900; ");
@@ -221,7 +227,10 @@ void TFormConfigTables::FormCreate()
     const int width = 2 * StringGridHoraires->frameWidth() + HourCellCount * hourColumn_;
     StringGridHoraires->setMinimumWidth(width);
     StringGridHoraires->setFixedHeight(StringGridHoraires->HeightForRows(1));
-    StringGridTable->setMinimumSize(width, StringGridTable->HeightForRows(TableRowsShown));
+    const int rowHeight = StringGridTable->HeightForRows(1) - StringGridTable->HeightForRows(0);
+    StringGridTable->setMinimumSize(width,
+        StringGridTable->HeightForRows(
+            std::clamp(TableRowsPixels / std::max(rowHeight, 1), TableRowsLeast, TableRowsShown)));
     StringGridTable->SetColWidth(0, KeyColumnWidth); // the encounter column is fitted once laid out
     StringGridTable->SetCell(0, 0, Ansi("Dé"));
     StringGridTable->SetCell(1, 0, "Rencontre");
@@ -265,6 +274,7 @@ void TFormConfigTables::FormCreate()
     main->setColumnStretch(1, 2);
     main->setRowStretch(0, 1);
     main->setSizeConstraint(QLayout::SetMinimumSize);
+    FitTableToScreen(rowHeight);
 
     // Tab goes as the eye does: the tree, the die type above the table, the hour row, the buttons;
     // from the hours straight to OK, the file buttons last.
@@ -288,6 +298,19 @@ void TFormConfigTables::FormCreate()
     platform::KeepFormSize(*this, QStringLiteral("dialogues/") + objectName());
     FitHourColumns();
     ShowTerrain();
+}
+
+void TFormConfigTables::FitTableToScreen(int rowHeight)
+{
+    // The buttons stay on the screen, title bar included: the table gives up rows for it.
+    const QScreen* screen = this->screen();
+    if (!screen || rowHeight <= 0) return;
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const int excess = layout()->totalMinimumSize().height() + titleBar - screen->availableGeometry().height();
+    if (excess <= 0) return;
+    const int shown = (StringGridTable->minimumHeight() - StringGridTable->HeightForRows(0)) / rowHeight;
+    const int rows = std::max(TableRowsLeast, shown - (excess + rowHeight - 1) / rowHeight);
+    StringGridTable->setMinimumHeight(StringGridTable->HeightForRows(rows));
 }
 
 bool TFormConfigTables::eventFilter(QObject* watched, QEvent* event)
