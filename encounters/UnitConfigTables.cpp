@@ -46,6 +46,7 @@ namespace {
 constexpr int KeyColumnWidth = 30; // at least; wider when a key needs it
 constexpr int CellMargin = 12; // left and right of a cell's text
 constexpr int HourColumnWidth = 64;
+constexpr int TreeWidth = 260; // at least; wider when a name needs it
 constexpr int TableRowsShown = 16; // entry rows in view; from 17 on the grid scrolls
 // The height those rows take as designed (25 pixels a row): a larger font shows fewer rows in it,
 // not fewer than TableRowsLeast, and the grid scrolls.
@@ -241,7 +242,7 @@ void TFormConfigTables::FormCreate()
     left->setSpacing(4);
     left->addWidget(LabelTree);
     left->addWidget(TreeView, 1);
-    TreeView->setMinimumWidth(260);
+    TreeView->setMinimumWidth(TreeWidth);
 
     auto* dieType = new QHBoxLayout;
     dieType->setSpacing(8);
@@ -335,6 +336,7 @@ void TFormConfigTables::FormActivate()
 {
     building_ = true;
     openingCancelled_ = !OpenRegionTree(*TreeView, Tables, *this);
+    FitTreeWidth(*TreeView, TreeWidth);
     TreeView->clearSelection();
     TreeView->setCurrentItem(nullptr);
     selected_ = nullptr;

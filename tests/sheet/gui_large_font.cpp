@@ -6,6 +6,7 @@
 #include "encounters/UnitConfigTables.h"
 #include "encounters/UnitInput.h"
 #include "encounters/UnitTable.h"
+#include "platform/Cp1252.h"
 #include "platform/UnitImport.h"
 #include "preparation/UnitMonstre.h"
 #include "platform/WindowState.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -144,4 +146,67 @@ TEST_F(LargeFont, TheMainWindowsStatusBarShowsItsTotalsWhole)
     QCoreApplication::processEvents();
     EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->width(), 500);
     form->hide();
+}
+
+// A region's name was cut ("Forêt de Brocéli…") in the draw dialog's tree at 16 points: both
+// trees are as wide as their longest name needs.
+TEST_F(LargeFont, TheTreesShowEveryNameWhole)
+{
+    const std::string region = platform::Ansi("Forêt de Brocéliande");
+    const platform::Lines tables = {region + std::string(1, '\x1b') + "Sous-bois" + std::string(1, '\x02') + "1d6"};
+    const auto expectWhole = [](QTreeWidget& tree) {
+        ASSERT_EQ(tree.topLevelItemCount(), 1);
+        EXPECT_GE(tree.viewport()->width(), static_cast<const QAbstractItemView&>(tree).sizeHintForColumn(0));
+    };
+    {
+        TFormTable draw;
+        draw.Tables = tables;
+        draw.show();
+        draw.FormActivate();
+        QCoreApplication::processEvents();
+        expectWhole(*draw.TreeView);
+        EXPECT_LE(draw.width(), ScreenWidth);
+    }
+    {
+        TFormConfigTables editor;
+        editor.Tables = tables;
+        editor.show();
+        editor.FormActivate();
+        QCoreApplication::processEvents();
+        expectWhole(*editor.TreeView);
+        EXPECT_LE(editor.width(), ScreenWidth);
+    }
+}
+
+// The preparation dialog kept its 706 x 524 at any font: at 16 points its boxes showed four or
+// five letters. Its boxes show at 16 points about as many letters as at the usual font (nine in
+// ten at the least).
+TEST_F(LargeFont, ThePreparationBoxesShowAsManyLettersAsAtTheUsualFont)
+{
+    const auto letters = [](const TFormMonstre& form) {
+        std::vector<double> shown;
+        for (const QLineEdit* edit : form.FieldEdits)
+            shown.push_back(static_cast<double>(edit->width()) / edit->fontMetrics().averageCharWidth());
+        return shown;
+    };
+    TFormMonstre large;
+    large.show();
+    large.PageControl->setCurrentWidget(large.TabSheetStandard);
+    QCoreApplication::processEvents();
+    const std::vector<double> atLarge = letters(large);
+    EXPECT_LE(large.width(), ScreenWidth);
+    EXPECT_LE(large.height(), ScreenHeight - TitleBar);
+    large.hide();
+
+    QApplication::setFont(QFont(QApplication::font().family(), 9));
+    TFormMonstre usual;
+    usual.show();
+    usual.PageControl->setCurrentWidget(usual.TabSheetStandard);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(usual.size(), QSize(706, 524)); // as designed
+    const std::vector<double> atUsual = letters(usual);
+    usual.hide();
+    ASSERT_EQ(atLarge.size(), atUsual.size());
+    for (std::size_t i = 0; i < atLarge.size(); ++i)
+        EXPECT_GE(atLarge[i], 0.9 * atUsual[i]) << usual.FieldEdits[i]->objectName().toStdString();
 }
