@@ -242,7 +242,10 @@ std::string CardDescription(const std::string& line)
 {
     const RecordView card(line);
     std::string text;
+    // The spaces a preparation leaves around a value are not read.
     const auto part = [&text](std::string_view label, std::string_view value) {
+        while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+        while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
         if (value.empty()) return;
         if (!text.empty()) text += " ; ";
         text.append(label).append(" : ").append(value);
