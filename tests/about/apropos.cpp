@@ -116,15 +116,10 @@ TEST_F(APropos, OnlyOkClosesIt)
 TEST(AProposFont, EveryLineIsWholeAndTheBoxFitsTheScreen)
 {
     ScriptedDialogs dialogs;
-    struct FontKept {
-        const QFont font = QApplication::font();
-        ~FontKept() { QApplication::setFont(font); }
-    } kept;
+    const testing_support::KeptFont kept;
     for (const int points : {9, 16, 20}) {
         SCOPED_TRACE(points);
-        QFont font = kept.font;
-        font.setPointSize(points);
-        QApplication::setFont(font);
+        QApplication::setFont(kept.At(points));
         TFormAPropos form;
         form.InfoVersion->FileName = QUELOR_EXECUTABLE;
         dialogs->answerForm([&](Form& f) {
@@ -134,7 +129,9 @@ TEST(AProposFont, EveryLineIsWholeAndTheBoxFitsTheScreen)
                 const QSize need = label->minimumSizeHint();
                 const int height = label->hasHeightForWidth() ? label->heightForWidth(label->width()) : need.height();
                 EXPECT_GE(label->height(), height) << label->objectName().toStdString();
-                if (!label->wordWrap()) EXPECT_GE(label->width(), need.width()) << label->objectName().toStdString();
+                if (!label->wordWrap()) {
+                    EXPECT_GE(label->width(), need.width()) << label->objectName().toStdString();
+                }
                 EXPECT_TRUE(f.rect().contains(QRect(label->mapTo(&f, QPoint(0, 0)), label->size())))
                     << label->objectName().toStdString();
             }

@@ -495,10 +495,7 @@ TEST_F(Editor, TheShownMonsterStaysInTheListWhileSearchingAndTheKeyboardSkipsThe
 TEST(EditorFont, RowsAreAsHighAsTheFontNeedsAndWhole)
 {
     ScriptedDialogs dialogs;
-    struct FontKept {
-        const QFont font = QApplication::font();
-        ~FontKept() { QApplication::setFont(font); }
-    } kept;
+    const testing_support::KeptFont kept;
     const auto expectRowsFit = [](TFormConfigMonstres& form, int points) {
         TListBoxMonstres& list = *form.ListBoxMonstres;
         const int needed = QFontMetrics(list.font()).height();
@@ -514,8 +511,7 @@ TEST(EditorFont, RowsAreAsHighAsTheFontNeedsAndWhole)
     };
     for (const int points : {8, 11, 16, 20}) {
         platform::Settings().clear();
-        QFont font = kept.font;
-        font.setPointSize(points);
+        const QFont font = kept.At(points);
         QApplication::setFont(font);
         TFormConfigMonstres form;
         form.SetItems({Line("Gobelin"), Line("Orque"), Line("Troll")});

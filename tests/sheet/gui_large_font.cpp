@@ -37,21 +37,21 @@ class LargeFont : public testing_support::WindowTest {
 protected:
     void SetUp() override
     {
-        QFont font = kept_;
-        font.setPointSize(16);
-        QApplication::setFont(font);
+        QApplication::setFont(kept_.At(16));
         platform::Settings().clear();
         WindowTest::SetUp();
     }
     void TearDown() override
     {
         form.reset();
-        QApplication::setFont(kept_);
         platform::Settings().clear();
     }
 
+    // The font the program has without a desktop's setting.
+    void UsualFont() const { QApplication::setFont(kept_.Font()); }
+
 private:
-    const QFont kept_ = QApplication::font();
+    const testing_support::KeptFont kept_;
 };
 
 // The texts of the window shown that are given less room than they need: "name: what is short".
@@ -139,7 +139,7 @@ TEST_F(LargeFont, TheMainWindowsStatusBarShowsItsTotalsWhole)
     EXPECT_LT(sentence->width(), 500);
 
     // With room, the sentence's panel is as wide as designed.
-    QApplication::setFont(QFont(QApplication::font().family(), 9));
+    UsualFont();
     Reopen();
     form->resize(1000, 700);
     form->show();
@@ -154,28 +154,20 @@ TEST_F(LargeFont, TheTreesShowEveryNameWhole)
 {
     const std::string region = platform::Ansi("Forêt de Brocéliande");
     const platform::Lines tables = {region + std::string(1, '\x1b') + "Sous-bois" + std::string(1, '\x02') + "1d6"};
-    const auto expectWhole = [](QTreeWidget& tree) {
+    const auto expectWhole = [&tables](auto& dialog) {
+        dialog.Tables = tables;
+        dialog.show();
+        dialog.FormActivate();
+        QCoreApplication::processEvents();
+        QTreeWidget& tree = *dialog.TreeView;
         ASSERT_EQ(tree.topLevelItemCount(), 1);
         EXPECT_GE(tree.viewport()->width(), static_cast<const QAbstractItemView&>(tree).sizeHintForColumn(0));
+        EXPECT_LE(dialog.width(), ScreenWidth);
     };
-    {
-        TFormTable draw;
-        draw.Tables = tables;
-        draw.show();
-        draw.FormActivate();
-        QCoreApplication::processEvents();
-        expectWhole(*draw.TreeView);
-        EXPECT_LE(draw.width(), ScreenWidth);
-    }
-    {
-        TFormConfigTables editor;
-        editor.Tables = tables;
-        editor.show();
-        editor.FormActivate();
-        QCoreApplication::processEvents();
-        expectWhole(*editor.TreeView);
-        EXPECT_LE(editor.width(), ScreenWidth);
-    }
+    TFormTable draw;
+    expectWhole(draw);
+    TFormConfigTables editor;
+    expectWhole(editor);
 }
 
 // The preparation dialog kept its 706 x 524 at any font: at 16 points its boxes showed four or
@@ -198,7 +190,7 @@ TEST_F(LargeFont, ThePreparationBoxesShowAsManyLettersAsAtTheUsualFont)
     EXPECT_LE(large.height(), ScreenHeight - TitleBar);
     large.hide();
 
-    QApplication::setFont(QFont(QApplication::font().family(), 9));
+    UsualFont();
     TFormMonstre usual;
     usual.show();
     usual.PageControl->setCurrentWidget(usual.TabSheetStandard);
