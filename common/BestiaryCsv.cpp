@@ -122,7 +122,7 @@ CsvMonsters ReadCsv(std::string_view bytes)
     return file;
 }
 
-ImportResult Import(const platform::Lines& database, const CsvMonsters& file, SameName choice)
+ImportResult Import(const platform::Lines& database, const CsvMonsters& file, const SameNameChoices& choices)
 {
     ImportResult result;
     const MonsterDatabase index(database);
@@ -149,7 +149,8 @@ ImportResult Import(const platform::Lines& database, const CsvMonsters& file, Sa
             ++result.added;
             continue;
         }
-        if (result.sameName++ < csv::ListedNames) result.sameNames.emplace_back(name);
+        result.sameNames.emplace_back(name);
+        const SameName choice = choices[result.sameName++];
         if (choice == SameName::Ignore) {
             ++result.ignored;
         } else if (choice == SameName::KeepBoth) {
