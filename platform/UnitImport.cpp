@@ -197,11 +197,17 @@ TFormImport::TFormImport(QWidget* parent)
     TableViewMemeNom->setTabKeyNavigation(false); // Tab goes on to OK, not through thousands of rows
     TableViewMemeNom->setWordWrap(false);
     TableViewMemeNom->verticalHeader()->hide();
+    // Sizes fixed once: measuring thousands of rows at each change would make the list slow.
     TableViewMemeNom->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    TableViewMemeNom->horizontalHeader()->setSectionResizeMode(
-        platform::SameNameModel::NameColumn, QHeaderView::Stretch);
-    TableViewMemeNom->horizontalHeader()->setSectionResizeMode(
-        platform::SameNameModel::ChoiceColumn, QHeaderView::ResizeToContents);
+    TableViewMemeNom->verticalHeader()->setDefaultSectionSize(TableViewMemeNom->fontMetrics().height() + 6);
+    QHeaderView* columns = TableViewMemeNom->horizontalHeader();
+    columns->setSectionResizeMode(platform::SameNameModel::NameColumn, QHeaderView::Stretch);
+    columns->setSectionResizeMode(platform::SameNameModel::ChoiceColumn, QHeaderView::Fixed);
+    int choiceWidth = columns->fontMetrics().horizontalAdvance(Q("Choix"));
+    for (int c = 0; c < ChoiceKinds; ++c)
+        choiceWidth = std::max(
+            choiceWidth, TableViewMemeNom->fontMetrics().horizontalAdvance(ChoiceLabel(static_cast<SameName>(c))));
+    columns->resizeSection(platform::SameNameModel::ChoiceColumn, choiceWidth + 40); // room for the list's arrow
     TableViewMemeNom->setMinimumHeight(140);
     eachLabel->setBuddy(TableViewMemeNom);
     // Only the choice takes the keys: a name is not edited.
