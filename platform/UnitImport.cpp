@@ -26,6 +26,7 @@ using platform::SameName;
 namespace {
 
 constexpr int ChoiceKinds = 3;
+constexpr const char* ChoiceBefore = "choixAvant";
 
 QString ChoiceLabel(SameName choice)
 {
@@ -49,6 +50,7 @@ public:
     {
         auto* box = new QComboBox(parent);
         for (int c = 0; c < ChoiceKinds; ++c) box->addItem(ChoiceLabel(static_cast<SameName>(c)));
+        box->setProperty(ChoiceBefore, index.data(Qt::EditRole)); // what Escape gives back
         box->setAccessibleName(Q("Choix pour « ")
             + index.sibling(index.row(), platform::SameNameModel::NameColumn).data().toString() + Q(" »"));
         // The report follows the choice as it changes, before the editor closes.
@@ -72,6 +74,11 @@ public:
     {
         if (event->type() == QEvent::KeyPress && object->isWidgetType()) {
             const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape) {
+                // The choice as it was before the list opened; the form stays open.
+                if (auto* box = qobject_cast<QComboBox*>(object))
+                    box->setCurrentIndex(box->property(ChoiceBefore).toInt());
+            }
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 auto* editor = static_cast<QWidget*>(object);
                 emit commitData(editor);

@@ -175,6 +175,14 @@ TEST_F(ImportForm, TheKeysReachEveryChoiceInTheOrderShown)
         Press(Qt::Key_Down);
         EXPECT_EQ(Report(form), "RKI");
         Press(Qt::Key_Return);
+        // Escape from an open list gives back the choice it had, and leaves the form open.
+        Press(Qt::Key_F2);
+        Press(Qt::Key_Up);
+        EXPECT_EQ(Report(form), "RKK");
+        Press(Qt::Key_Escape);
+        EXPECT_EQ(Report(form), "RKI");
+        EXPECT_EQ(f.modalResult(), ModalResult::None);
+        EXPECT_EQ(QApplication::focusWidget(), &names);
         // Screen readers hear each name with its choice.
         EXPECT_EQ(form.Noms->index(1, platform::SameNameModel::ChoiceColumn).data(Qt::AccessibleTextRole).toString(),
             platform::Q("Troll : garder les deux"));
