@@ -134,8 +134,10 @@ ImportResult Import(const platform::Lines& database, const CsvMonsters& file, co
     // rename holds: "Orque (2)", "Orque (3)"... Those names are gathered at the first rename.
     std::unordered_set<std::string_view> taken;
     auto freeName = [&](std::string_view name) {
-        if (taken.empty())
+        if (taken.empty()) {
+            taken.reserve(2 * file.monsters.size()); // the file's names, and the renames after them
             for (const CsvMonster& m : file.monsters) taken.insert(FieldView(m.record, field::Name));
+        }
         for (int n = 2;; ++n) {
             std::string candidate = std::string(name) + " (" + std::to_string(n) + ")";
             if (index.MonsterIndex(candidate) < 0 && !taken.count(candidate)) return candidate;
