@@ -256,7 +256,7 @@ void TFormChoixMonstre::FormCreate()
     ListBoxMonstres->SelectRow = [this](int row) { SelectRow(row); };
     QHeaderView* header = ListBoxMonstres->horizontalHeader();
     header->setSortIndicator(0, Qt::AscendingOrder);
-    ListBoxMonstres->SetColumnLetters({16, 6, 4, 6, 9, 16, 6});
+    ListBoxMonstres->SetColumnLetters({20, 6, 4, 6, 13, 26, 6});
 
     LabelCompte = new QLabel(this);
     LabelCompte->setObjectName("LabelCompte");

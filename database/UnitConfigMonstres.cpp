@@ -426,19 +426,20 @@ void TFormConfigMonstres::ButtonImporterClick()
         const bestiary::CsvMonsters file = bestiary::ReadCsv(bytes);
         bytes = std::string();
         if (!file.fatal.empty()) return csv::SayNotImported(path, file.fatal);
-        auto importAs = [this, &file](csv::SameName choice) { return bestiary::Import(Items(), file, choice); };
+        auto importAs
+            = [this, &file](const csv::SameNameChoices& choices) { return bestiary::Import(Items(), file, choices); };
         if (!FormImport) {
             FormImport = new TFormImport(this);
             FormImport->setHelpContext("IDH_ConfigMonstres");
         }
         FormImport->Setup("Importer des monstres : " + platform::ShownPath(platform::FileNameOf(path)),
-            importAs(csv::SameName::Ignore).ignored > 0, [&](TFormImport::SameName choice) {
-                const bestiary::ImportResult result = importAs(choice);
+            importAs(csv::SameName::Ignore).sameNames, [&](const csv::SameNameChoices& choices) {
+                const bestiary::ImportResult result = importAs(choices);
                 return TFormImport::Report{bestiary::ImportReport(file, result),
                     result.refusedWhole.empty() && result.added + result.replaced > 0};
             });
         if (FormImport->ShowModal() != platform::ModalResult::OK) return;
-        bestiary::ImportResult result = importAs(FormImport->Choice());
+        bestiary::ImportResult result = importAs(FormImport->Choices());
         if (result.refusedWhole.empty()) SetItems(std::move(result.lines));
     });
 }

@@ -781,20 +781,21 @@ void TFormConfigTables::ButtonImporterClick()
         const tables_csv::CsvTables file = tables_csv::ReadCsv(bytes);
         bytes = std::string();
         if (!file.fatal.empty()) return csv::SayNotImported(path, file.fatal);
-        auto importAs
-            = [this, &file](csv::SameName choice) { return tables_csv::Import(Tables, file, choice, Monsters); };
+        auto importAs = [this, &file](const csv::SameNameChoices& choices) {
+            return tables_csv::Import(Tables, file, choices, Monsters);
+        };
         if (!FormImport) {
             FormImport = new TFormImport(this);
             FormImport->setHelpContext("IDH_ConfigQuelor");
         }
         FormImport->Setup("Importer des tables : " + platform::ShownPath(platform::FileNameOf(path)),
-            importAs(csv::SameName::Ignore).ignored > 0, [&](csv::SameName choice) {
-                const tables_csv::ImportResult result = importAs(choice);
+            importAs(csv::SameName::Ignore).sameNames, [&](const csv::SameNameChoices& choices) {
+                const tables_csv::ImportResult result = importAs(choices);
                 return TFormImport::Report{tables_csv::ImportReport(file, result),
                     result.refusedWhole.empty() && result.added + result.replaced + result.regionsAdded > 0};
             });
         if (FormImport->ShowModal() != platform::ModalResult::OK) return;
-        tables_csv::ImportResult result = importAs(FormImport->Choice());
+        tables_csv::ImportResult result = importAs(FormImport->Choices());
         if (!result.refusedWhole.empty()) return;
         Tables = std::move(result.lines);
         FormActivate(); // the tree of the tables as they are now, nothing selected
