@@ -9,7 +9,10 @@
 #include "platform/FormParts.h"
 #include "platform/Text.h"
 
+#include <algorithm>
+
 #include <QFont>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -57,7 +60,7 @@ void TFormAPropos::FormCreate()
     PanelTitre->setFrameStyle(QFrame::Panel | QFrame::Raised);
     PanelTitre->setLineWidth(1);
     PanelTitre->setAlignment(Qt::AlignCenter);
-    PanelTitre->setFixedHeight(41);
+    PanelTitre->setMinimumHeight(41);
     PanelTitre->setFont(TimesNewRoman(19, true, true));
     platform::SetTextColour(PanelTitre, QPalette::WindowText, QColor(0x80, 0x00, 0x00)); // maroon
     PanelTitre->setText(ToQ(platform::ApplicationTitle()));
@@ -99,7 +102,6 @@ void TFormAPropos::FormCreate()
     LabelCopyright->setObjectName("LabelCopyright");
     LabelCopyright->setTextFormat(Qt::PlainText);
     LabelCopyright->setAlignment(Qt::AlignCenter);
-    LabelCopyright->setFixedHeight(22);
     LabelCopyright->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
     QBoxLayout* okRow = platform::ButtonRow({BitBtnOk}, platform::ButtonPlace::Centre, platform::StyleSpacing);
@@ -119,9 +121,7 @@ void TFormAPropos::FormCreate()
     main->addLayout(body, 1);
     main->addWidget(LabelCopyright);
 
-    // The sentence wraps: the height follows from the width.
-    setFixedWidth(Width);
-    setFixedHeight(main->hasHeightForWidth() ? main->totalHeightForWidth(Width) : sizeHint().height());
+    FitToLines();
 
     connect(BitBtnOk, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::OK); });
 }
@@ -140,12 +140,33 @@ void TFormAPropos::setVisible(bool visible)
     platform::Form::setVisible(visible);
 }
 
+void TFormAPropos::FitToLines()
+{
+    // The lines that do not wrap set the width (420 as designed, wider for a large font); the
+    // sentences wrap, so the height follows from the width. The copyright line is as high as its
+    // font, 22 pixels at the least as designed.
+    LabelCopyright->setFixedHeight(
+        std::max(22, LabelCopyright->fontMetrics().height() + 2 * LabelCopyright->frameWidth() + 4));
+    int width = Width;
+    for (const QLabel* line : {PanelTitre, Label2, LabelCopyright})
+        width = std::max(width, line->sizeHint().width() + 2 * 16);
+    const QScreen* screen = this->screen();
+    if (screen) width = std::min(width, screen->availableGeometry().width());
+    QLayout* main = layout();
+    setFixedWidth(width);
+    setFixedHeight(main->hasHeightForWidth() ? main->totalHeightForWidth(width) : sizeHint().height());
+}
+
 void TFormAPropos::FormActivate()
 {
     // What the box says while the error is shown, and after it, when the version is unknown.
     PanelTitre->setText(ToQ(platform::ApplicationTitle()));
     LabelCopyright->setText(Q("Version inconnue"));
-    if (!platform::Guarded([this] { InfoVersion->ReadVersionInfo(); })) return;
+    if (!platform::Guarded([this] { InfoVersion->ReadVersionInfo(); })) {
+        FitToLines();
+        return;
+    }
     PanelTitre->setText(ToQ(InfoVersion->NomDuProduit() + " version " + InfoVersion->Version()));
     LabelCopyright->setText(ToQ(InfoVersion->Copyright() + " (compilations : " + InfoVersion->Build() + ")"));
+    FitToLines();
 }

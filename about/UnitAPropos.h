@@ -27,4 +27,5 @@ public:
 
 private:
     void FormCreate();
+    void FitToLines();
 };

@@ -355,6 +355,39 @@ void BM_ImportBestiaryCsv(benchmark::State& state)
 }
 BENCHMARK(BM_ImportBestiaryCsv)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond);
 
+// One choice changed in the import's report, every name of the file already in the database:
+// the report is made again from the choices, on a copy of the database. 200 000 names against
+// 100 000 (both past the caches): the work of a change grows with the names, about.
+void BM_ImportChoiceChange(benchmark::State& state)
+{
+    struct Made {
+        platform::Lines database;
+        bestiary::CsvMonsters file;
+        bestiary::SameNameChoices choices;
+    };
+    static std::map<std::size_t, Made> made;
+    const auto names = static_cast<std::size_t>(state.range(0));
+    auto [at, fresh] = made.try_emplace(names);
+    Made& m = at->second;
+    if (fresh) {
+        const platform::Lines base = platform::ReadDataLines(Database().path());
+        for (std::size_t n = 0; n < names; ++n) {
+            const std::string& line = base[n % base.size()];
+            m.database.push_back(SetField(line, field::Name, GetField(line, field::Name) + " " + std::to_string(n)));
+        }
+        m.file = bestiary::ReadCsv(bestiary::ExportCsv(m.database));
+        for (std::size_t n = 0; n < names; ++n) m.choices.each.push_back(static_cast<bestiary::SameName>(n % 3));
+    }
+    std::size_t n = 0;
+    for (auto _ : state) {
+        m.choices.each[n++ % names] = bestiary::SameName::KeepBoth; // as a click in the list
+        const bestiary::ImportResult result = bestiary::Import(m.database, m.file, m.choices);
+        const std::string report = bestiary::ImportReport(m.file, result);
+        benchmark::DoNotOptimize(report.data());
+    }
+}
+BENCHMARK(BM_ImportChoiceChange)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
 // What the editor holds while the report of a 50 MB CSV file is shown: the monsters read and the
 // database they would make.
 void BM_MemoryBestiaryCsv(benchmark::State& state)

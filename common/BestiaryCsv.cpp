@@ -122,7 +122,7 @@ CsvMonsters ReadCsv(std::string_view bytes)
     return file;
 }
 
-ImportResult Import(const platform::Lines& database, const CsvMonsters& file, SameName choice)
+ImportResult Import(const platform::Lines& database, const CsvMonsters& file, const SameNameChoices& choices)
 {
     ImportResult result;
     const MonsterDatabase index(database);
@@ -134,8 +134,10 @@ ImportResult Import(const platform::Lines& database, const CsvMonsters& file, Sa
     // rename holds: "Orque (2)", "Orque (3)"... Those names are gathered at the first rename.
     std::unordered_set<std::string_view> taken;
     auto freeName = [&](std::string_view name) {
-        if (taken.empty())
+        if (taken.empty()) {
+            taken.reserve(2 * file.monsters.size()); // the file's names, and the renames after them
             for (const CsvMonster& m : file.monsters) taken.insert(FieldView(m.record, field::Name));
+        }
         for (int n = 2;; ++n) {
             std::string candidate = std::string(name) + " (" + std::to_string(n) + ")";
             if (index.MonsterIndex(candidate) < 0 && !taken.count(candidate)) return candidate;
@@ -149,7 +151,8 @@ ImportResult Import(const platform::Lines& database, const CsvMonsters& file, Sa
             ++result.added;
             continue;
         }
-        if (result.sameName++ < csv::ListedNames) result.sameNames.emplace_back(name);
+        result.sameNames.emplace_back(name);
+        const SameName choice = choices[result.sameName++];
         if (choice == SameName::Ignore) {
             ++result.ignored;
         } else if (choice == SameName::KeepBoth) {

@@ -39,6 +39,7 @@ CsvMonsters ReadCsv(std::string_view bytes);
 
 // For a monster whose name the database holds already.
 using SameName = csv::SameName;
+using SameNameChoices = csv::SameNameChoices;
 
 struct ImportResult {
     platform::Lines lines; // the database after the import
@@ -48,13 +49,14 @@ struct ImportResult {
     std::size_t unchanged = 0; // replaced by what they held already
     std::size_t ignored = 0;
     std::size_t sameName = 0; // monsters of the file whose name the database holds
-    std::vector<std::string> sameNames; // the first csv::ListedNames of them
+    std::vector<std::string> sameNames; // all of them, in the file's order: the order of the choices
     // Why the import cannot be taken (the database would be past what its file may hold).
     std::string refusedWhole;
 };
 // Replaced monsters keep their place, and the value of each field whose column the file lacks;
-// new ones come after the others, in the file's order.
-ImportResult Import(const platform::Lines& database, const CsvMonsters& file, SameName choice);
+// new ones come after the others, in the file's order. choices[k] is for the k-th monster of the
+// file whose name the database holds.
+ImportResult Import(const platform::Lines& database, const CsvMonsters& file, const SameNameChoices& choices);
 
 // "212 lignes lues : 190 monstres ajoutés, 18 remplacés (même nom), 4 refusés", then the columns
 // left out or missing and each refused line with its reason (Windows-1252, lines apart by "\n").

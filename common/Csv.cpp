@@ -497,8 +497,9 @@ void SayNotImported(const std::string& path, const std::string& why)
 
 std::string QuotedList(const std::vector<std::string>& names, std::size_t total)
 {
-    std::string text = QuotedList(names);
-    if (total > names.size()) text += " et " + std::to_string(total - names.size()) + " autres";
+    const std::size_t listed = std::min(names.size(), ListedNames);
+    std::string text = QuotedList(std::vector<std::string>(names.begin(), names.begin() + listed));
+    if (total > listed) text += " et " + std::to_string(total - listed) + " autres";
     return text;
 }
 

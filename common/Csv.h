@@ -89,6 +89,7 @@ struct Columns {
 Columns MatchColumns(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& known);
 
 using SameName = platform::SameName;
+using SameNameChoices = platform::SameNameChoices;
 
 // A CSV file read whole for an import, within the data files' limit (MaxDataFileBytes); empty
 // when it was read, else why not: "Le fichier « x » ne peut pas être lu : il n'existe pas."
@@ -128,7 +129,7 @@ void SayNotImported(const std::string& path, const std::string& why);
 std::string QuotedList(const std::vector<std::string>& names);
 // A report names this many of a kind, then says how many more there are.
 constexpr std::size_t ListedNames = 20;
-// "« Orque », « Troll » et 3 autres": the names kept (at most ListedNames) of `total`.
+// "« Orque », « Troll » et 3 autres": the first ListedNames of `names`, of `total`.
 std::string QuotedList(const std::vector<std::string>& names, std::size_t total);
 
 } // namespace csv

@@ -2,7 +2,10 @@
 
 #include "platform/Text.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
@@ -27,7 +30,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        return {option.rect.width() > 0 ? option.rect.width() : 100, TListBoxMonstres::RowHeight};
+        return {option.rect.width() > 0 ? option.rect.width() : 100, list_.RowHeight()};
     }
 
 private:
@@ -46,6 +49,16 @@ TListBoxMonstres::TListBoxMonstres(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTextElideMode(Qt::ElideNone);
     setItemDelegate(new TMonsterRowDelegate(*this));
+}
+
+int TListBoxMonstres::RowHeight() const { return std::max(16, fontMetrics().height() + 2); }
+
+void TListBoxMonstres::changeEvent(QEvent* event)
+{
+    QListView::changeEvent(event);
+    if (event->type() != QEvent::FontChange) return;
+    doItemsLayout(); // the rows' height is asked again
+    if (FontFitted) FontFitted();
 }
 
 void TListBoxMonstres::PaintRow(QPainter& painter, const QStyleOptionViewItem& option, const QString& name)

@@ -1,7 +1,7 @@
 #pragma once
-// The list of monster names of the chooser and the database editor: fixed rows of whole
-// records, each painted by its form; keyboard search by a name's first letters; double click
-// anywhere in it.
+// The list of monster names of the database editor: rows as high as its font needs (16 pixels
+// at the least, as designed), each painted by its form; keyboard search by a name's first
+// letters; double click anywhere in it.
 #include <QElapsedTimer>
 #include <QListView>
 #include <functional>
@@ -16,7 +16,9 @@ public:
     explicit TListBoxMonstres(QWidget* parent = nullptr);
     void keyboardSearch(const QString& search) override;
 
-    static constexpr int RowHeight = 16;
+    int RowHeight() const;
+    // Runs after the font changed (a style sheet gives it at polish time) and the rows with it.
+    std::function<void()> FontFitted;
 
     // Paints a row (the form's DrawItem handler).
     std::function<void(QPainter&, const QStyleOptionViewItem&, int)> DrawItem;
@@ -36,6 +38,7 @@ signals:
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QString search_;

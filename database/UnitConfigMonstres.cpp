@@ -104,6 +104,7 @@ void TFormConfigMonstres::FormCreate()
     model_ = new TConfigMonsterModel(this);
     ListBoxMonstres = new TListBoxMonstres(this);
     ListBoxMonstres->setObjectName("ListBoxMonstres");
+    ListBoxMonstres->setAccessibleName(Q("Monstres de la base"));
     ListBoxMonstres->setModel(model_);
     ListBoxMonstres->DrawItem = [this](QPainter& painter, const QStyleOptionViewItem& option, int row) {
         ListBoxMonstresDrawItem(painter, option, row);
@@ -181,7 +182,7 @@ void TFormConfigMonstres::FormCreate()
 
     // The list takes the room the dialog is given beyond its least size, the edits widen and stay
     // at the top.
-    auto* list = new platform::WholeRowsLayout(ListBoxMonstres, TListBoxMonstres::RowHeight);
+    auto* list = new platform::WholeRowsLayout(ListBoxMonstres, ListBoxMonstres->RowHeight());
     auto* search = new QHBoxLayout;
     search->setSpacing(6);
     search->addWidget(LabelRecherche);
@@ -206,9 +207,15 @@ void TFormConfigMonstres::FormCreate()
 
     // Whole rows only: at the least size the list is as high as the edits, cut down to a number
     // of rows.
-    const int above = search->sizeHint().height() + left->spacing();
-    list->SetMinimumRows(
-        std::max(10, (boxes->sizeHint().height() - above - list->HeightForRows(0)) / TListBoxMonstres::RowHeight));
+    // Measured again when a style sheet gives another font.
+    const auto fitRows = [this, list, search, left, boxes] {
+        list->SetRowHeight(ListBoxMonstres->RowHeight());
+        const int above = search->sizeHint().height() + left->spacing();
+        list->SetMinimumRows(
+            std::max(10, (boxes->sizeHint().height() - above - list->HeightForRows(0)) / ListBoxMonstres->RowHeight()));
+    };
+    fitRows();
+    ListBoxMonstres->FontFitted = fitRows;
     ListBoxMonstres->setMinimumWidth(240);
     main->setSizeConstraint(QLayout::SetMinimumSize);
 
@@ -419,19 +426,20 @@ void TFormConfigMonstres::ButtonImporterClick()
         const bestiary::CsvMonsters file = bestiary::ReadCsv(bytes);
         bytes = std::string();
         if (!file.fatal.empty()) return csv::SayNotImported(path, file.fatal);
-        auto importAs = [this, &file](csv::SameName choice) { return bestiary::Import(Items(), file, choice); };
+        auto importAs
+            = [this, &file](const csv::SameNameChoices& choices) { return bestiary::Import(Items(), file, choices); };
         if (!FormImport) {
             FormImport = new TFormImport(this);
             FormImport->setHelpContext("IDH_ConfigMonstres");
         }
         FormImport->Setup("Importer des monstres : " + platform::ShownPath(platform::FileNameOf(path)),
-            importAs(csv::SameName::Ignore).ignored > 0, [&](TFormImport::SameName choice) {
-                const bestiary::ImportResult result = importAs(choice);
+            importAs(csv::SameName::Ignore).sameNames, [&](const csv::SameNameChoices& choices) {
+                const bestiary::ImportResult result = importAs(choices);
                 return TFormImport::Report{bestiary::ImportReport(file, result),
                     result.refusedWhole.empty() && result.added + result.replaced > 0};
             });
         if (FormImport->ShowModal() != platform::ModalResult::OK) return;
-        bestiary::ImportResult result = importAs(FormImport->Choice());
+        bestiary::ImportResult result = importAs(FormImport->Choices());
         if (result.refusedWhole.empty()) SetItems(std::move(result.lines));
     });
 }

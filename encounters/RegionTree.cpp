@@ -7,6 +7,10 @@
 #include "platform/Form.h"
 #include "platform/Text.h"
 
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -167,6 +171,15 @@ bool OpenRegionTree(QTreeWidget& tree, const platform::Lines& tables, platform::
     }
     ExpandReadableTree(tree);
     return true;
+}
+
+void FitTreeWidth(QTreeWidget& tree, int designed)
+{
+    // Asked through the base, where it is public.
+    int need = static_cast<const QAbstractItemView&>(tree).sizeHintForColumn(0) + 2 * tree.frameWidth()
+        + tree.verticalScrollBar()->sizeHint().width();
+    if (const QScreen* screen = tree.screen()) need = std::min(need, screen->availableGeometry().width() / 2);
+    tree.setMinimumWidth(std::max(designed, need));
 }
 
 void KeepSelectionVisible(QWidget& view)

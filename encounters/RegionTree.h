@@ -48,6 +48,9 @@ bool ExpandReadableTree(QTreeWidget& tree);
 // closes as soon as it can (not from inside the showing that runs this, where it would stay
 // open), and false is returned.
 bool OpenRegionTree(QTreeWidget& tree, const platform::Lines& tables, platform::Form& dialog);
+// The tree at least as wide as its longest name shown needs (a large font), never narrower than
+// `designed`, nor wider than half the screen (a longer name scrolls).
+void FitTreeWidth(QTreeWidget& tree, int designed);
 
 // The selection stays visible when the tree loses the focus.
 void KeepSelectionVisible(QWidget& view);

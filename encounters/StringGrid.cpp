@@ -6,6 +6,14 @@
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 
+QString CellName(const TStringGrid& grid, int column, int row)
+{
+    QString title = platform::ToQ(grid.Cell(column, 0));
+    if (title.isEmpty()) title = platform::Q("Colonne %1").arg(column + 1);
+    if (grid.RowCount() <= 2) return title; // one row: its column says it all
+    return platform::Q("%1, ligne %2").arg(title).arg(row);
+}
+
 namespace {
 
 // A cell editor's keys go to the grid first: the line editor would otherwise take Tab to the
@@ -16,6 +24,14 @@ public:
         : QStyledItemDelegate(&grid)
         , grid_(grid)
     {
+    }
+
+    // A reader is told which cell it edits: its column's title and its row.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor) editor->setAccessibleName(CellName(grid_, index.column(), index.row() + 1));
+        return editor;
     }
 
 protected:

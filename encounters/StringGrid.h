@@ -7,6 +7,12 @@
 
 class QKeyEvent;
 
+class TStringGrid;
+
+// How a reader names cell (column, row) of the grid: "Rencontre, ligne 3"; the column's title
+// alone when the grid has one row.
+QString CellName(const TStringGrid& grid, int column, int row);
+
 class TStringGrid : public QTableWidget {
     Q_OBJECT
 public:

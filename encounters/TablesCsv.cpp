@@ -192,8 +192,8 @@ CsvTables ReadCsv(std::string_view bytes)
     return file;
 }
 
-ImportResult Import(
-    const platform::Lines& tables, const CsvTables& file, csv::SameName choice, const MonsterDatabase* monsters)
+ImportResult Import(const platform::Lines& tables, const CsvTables& file, const csv::SameNameChoices& choices,
+    const MonsterDatabase* monsters)
 {
     ImportResult result;
     std::unordered_map<std::string, bool> named; // the unknown monsters already listed
@@ -217,7 +217,11 @@ ImportResult Import(
         const int existing = TerrainIndex(regionLine, t.name);
         std::string name = t.name;
         std::array<std::string, HourCellCount> hours = t.hours;
-        if (existing >= 0 && result.sameName++ < csv::ListedNames) result.sameNames.push_back(t.region + "@" + t.name);
+        csv::SameName choice = csv::SameName::Replace;
+        if (existing >= 0) {
+            result.sameNames.push_back(t.region + "@" + t.name);
+            choice = choices[result.sameName++];
+        }
         if (existing < 0) {
             ++result.added;
         } else if (choice == csv::SameName::Ignore) {

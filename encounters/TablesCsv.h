@@ -55,7 +55,7 @@ struct ImportResult {
     std::size_t ignored = 0;
     std::size_t regionsAdded = 0;
     std::size_t sameName = 0; // terrains of the file that their region holds already
-    std::vector<std::string> sameNames; // "Région@Terrain", the first csv::ListedNames of them
+    std::vector<std::string> sameNames; // "Région@Terrain", all, in the order of the choices
     // The monsters of the terrains taken that the database lacks, each once, in file order.
     std::vector<std::string> unknownMonsters;
     std::string refusedWhole;
@@ -63,7 +63,8 @@ struct ImportResult {
 // A terrain replaced keeps its place in its region, and its hours when the file gives none; new
 // terrains come after the others of their region, new regions after the others.
 // With the database, the monsters it lacks are named.
-ImportResult Import(const platform::Lines& tables, const CsvTables& file, csv::SameName choice,
+// choices[k] is for the k-th terrain of the file that its region holds already.
+ImportResult Import(const platform::Lines& tables, const CsvTables& file, const csv::SameNameChoices& choices,
     const MonsterDatabase* monsters = nullptr);
 
 // "40 lignes lues : 3 terrains ajoutés, 2 remplacés (même nom), 1 refusée", then the details.

@@ -28,7 +28,9 @@
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidgetItem>
 #include <QVBoxLayout>
@@ -44,7 +46,12 @@ namespace {
 constexpr int KeyColumnWidth = 30; // at least; wider when a key needs it
 constexpr int CellMargin = 12; // left and right of a cell's text
 constexpr int HourColumnWidth = 64;
+constexpr int TreeWidth = 260; // at least; wider when a name needs it
 constexpr int TableRowsShown = 16; // entry rows in view; from 17 on the grid scrolls
+// The height those rows take as designed (25 pixels a row): a larger font shows fewer rows in it,
+// not fewer than TableRowsLeast, and the grid scrolls.
+constexpr int TableRowsPixels = TableRowsShown * 25;
+constexpr int TableRowsLeast = 6;
 
 // One digit, the letter d, one digit and two optional ones; unfilled places are spaces.
 const QString DieTypeMask = QStringLiteral("9\\d900; ");
@@ -143,6 +150,8 @@ void TFormConfigTables::FormCreate()
     LabelTree = new QLabel(Q("Région et Terrain"), this);
     LabelTree->setObjectName("LabelTree");
     LabelTree->setBuddy(TreeView);
+    // Readers take a view's name from the view alone, never from its label.
+    TreeView->setAccessibleName(LabelTree->text());
 
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName("PopupMenu");
@@ -170,6 +179,7 @@ void TFormConfigTables::FormCreate()
     LabelTable = new QLabel(Q("Table"), this);
     LabelTable->setObjectName("LabelTable");
     LabelTable->setBuddy(StringGridTable);
+    StringGridTable->setAccessibleName(Q("Table de rencontres"));
 
     MaskEditTypeDe = new QLineEdit(this);
     MaskEditTypeDe->setObjectName("MaskEditTypeDe");
@@ -190,6 +200,7 @@ void TFormConfigTables::FormCreate()
     LabelHoraires = new QLabel(Q("Horaires des tirages"), this);
     LabelHoraires->setObjectName("LabelHoraires");
     LabelHoraires->setBuddy(StringGridHoraires);
+    StringGridHoraires->setAccessibleName(LabelHoraires->text());
 
     ButtonImporter = platform::MakeFormButton(this, "ButtonImporter", Q("&Importer..."));
     ButtonImporter->setToolTip(Q("Ajouter ou remplacer des terrains depuis un fichier CSV"));
@@ -217,7 +228,10 @@ void TFormConfigTables::FormCreate()
     const int width = 2 * StringGridHoraires->frameWidth() + HourCellCount * hourColumn_;
     StringGridHoraires->setMinimumWidth(width);
     StringGridHoraires->setFixedHeight(StringGridHoraires->HeightForRows(1));
-    StringGridTable->setMinimumSize(width, StringGridTable->HeightForRows(TableRowsShown));
+    const int rowHeight = StringGridTable->HeightForRows(1) - StringGridTable->HeightForRows(0);
+    StringGridTable->setMinimumSize(width,
+        StringGridTable->HeightForRows(
+            std::clamp(TableRowsPixels / std::max(rowHeight, 1), TableRowsLeast, TableRowsShown)));
     StringGridTable->SetColWidth(0, KeyColumnWidth); // the encounter column is fitted once laid out
     StringGridTable->SetCell(0, 0, Ansi("Dé"));
     StringGridTable->SetCell(1, 0, "Rencontre");
@@ -228,7 +242,7 @@ void TFormConfigTables::FormCreate()
     left->setSpacing(4);
     left->addWidget(LabelTree);
     left->addWidget(TreeView, 1);
-    TreeView->setMinimumWidth(260);
+    TreeView->setMinimumWidth(TreeWidth);
 
     auto* dieType = new QHBoxLayout;
     dieType->setSpacing(8);
@@ -261,6 +275,7 @@ void TFormConfigTables::FormCreate()
     main->setColumnStretch(1, 2);
     main->setRowStretch(0, 1);
     main->setSizeConstraint(QLayout::SetMinimumSize);
+    FitTableToScreen(rowHeight);
 
     // Tab goes as the eye does: the tree, the die type above the table, the hour row, the buttons;
     // from the hours straight to OK, the file buttons last.
@@ -286,6 +301,19 @@ void TFormConfigTables::FormCreate()
     ShowTerrain();
 }
 
+void TFormConfigTables::FitTableToScreen(int rowHeight)
+{
+    // The buttons stay on the screen, title bar included: the table gives up rows for it.
+    const QScreen* screen = this->screen();
+    if (!screen || rowHeight <= 0) return;
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const int excess = layout()->totalMinimumSize().height() + titleBar - screen->availableGeometry().height();
+    if (excess <= 0) return;
+    const int shown = (StringGridTable->minimumHeight() - StringGridTable->HeightForRows(0)) / rowHeight;
+    const int rows = std::max(TableRowsLeast, shown - (excess + rowHeight - 1) / rowHeight);
+    StringGridTable->setMinimumHeight(StringGridTable->HeightForRows(rows));
+}
+
 bool TFormConfigTables::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize) {
@@ -308,6 +336,7 @@ void TFormConfigTables::FormActivate()
 {
     building_ = true;
     openingCancelled_ = !OpenRegionTree(*TreeView, Tables, *this);
+    FitTreeWidth(*TreeView, TreeWidth);
     TreeView->clearSelection();
     TreeView->setCurrentItem(nullptr);
     selected_ = nullptr;
@@ -752,20 +781,21 @@ void TFormConfigTables::ButtonImporterClick()
         const tables_csv::CsvTables file = tables_csv::ReadCsv(bytes);
         bytes = std::string();
         if (!file.fatal.empty()) return csv::SayNotImported(path, file.fatal);
-        auto importAs
-            = [this, &file](csv::SameName choice) { return tables_csv::Import(Tables, file, choice, Monsters); };
+        auto importAs = [this, &file](const csv::SameNameChoices& choices) {
+            return tables_csv::Import(Tables, file, choices, Monsters);
+        };
         if (!FormImport) {
             FormImport = new TFormImport(this);
             FormImport->setHelpContext("IDH_ConfigQuelor");
         }
         FormImport->Setup("Importer des tables : " + platform::ShownPath(platform::FileNameOf(path)),
-            importAs(csv::SameName::Ignore).ignored > 0, [&](csv::SameName choice) {
-                const tables_csv::ImportResult result = importAs(choice);
+            importAs(csv::SameName::Ignore).sameNames, [&](const csv::SameNameChoices& choices) {
+                const tables_csv::ImportResult result = importAs(choices);
                 return TFormImport::Report{tables_csv::ImportReport(file, result),
                     result.refusedWhole.empty() && result.added + result.replaced + result.regionsAdded > 0};
             });
         if (FormImport->ShowModal() != platform::ModalResult::OK) return;
-        tables_csv::ImportResult result = importAs(FormImport->Choice());
+        tables_csv::ImportResult result = importAs(FormImport->Choices());
         if (!result.refusedWhole.empty()) return;
         Tables = std::move(result.lines);
         FormActivate(); // the tree of the tables as they are now, nothing selected

@@ -127,6 +127,7 @@ protected:
 
 private:
     void FormCreate();
+    void FitTableToScreen(int rowHeight);
     void SelectionChanged();
     // A node renamed in the model and the tree; refused, nothing changes.
     NameRefusal RenameNode(QTreeWidgetItem* node, const std::string& name);

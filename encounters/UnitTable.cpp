@@ -20,6 +20,10 @@
 
 using platform::Q;
 
+namespace {
+constexpr int TreeWidth = 240; // at least; wider when a name needs it
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
     : QGroupBox(caption, parent)
@@ -64,12 +68,13 @@ void TFormTable::FormCreate()
 
     TreeView = new QTreeWidget(this);
     TreeView->setObjectName("TreeView");
+    TreeView->setAccessibleName(Q("Régions et terrains")); // a view is not named by a label
     TreeView->setHeaderHidden(true);
     TreeView->setColumnCount(1);
     TreeView->setSelectionMode(QAbstractItemView::SingleSelection);
     TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView->setSortingEnabled(false);
-    TreeView->setMinimumSize(240, 400); // and the room the dialog is given beyond its least size
+    TreeView->setMinimumSize(TreeWidth, 400); // and the room the dialog is given beyond its least size
     KeepSelectionVisible(*TreeView);
 
     RadioGroupChoix
@@ -140,6 +145,7 @@ void TFormTable::FormActivate()
 {
     building_ = true;
     openingCancelled_ = !OpenRegionTree(*TreeView, Tables, *this); // in French order, as the editor shows them
+    FitTreeWidth(*TreeView, TreeWidth);
     TreeView->clearSelection();
     TreeView->setCurrentItem(nullptr);
     selected_ = nullptr;

@@ -54,5 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(result.lines.size() == database.size() + result.added);
         (void)bestiary::ImportReport(file, result);
     }
+    // A choice of its own for each name already there, taken from the bytes.
+    bestiary::SameNameChoices mixed;
+    for (std::size_t i = 0; i < size; ++i) mixed.each.push_back(static_cast<bestiary::SameName>(data[i] % 3));
+    const bestiary::ImportResult result = bestiary::Import(database, file, mixed);
+    FUZZ_CHECK(result.added + result.replaced + result.ignored == file.monsters.size());
+    FUZZ_CHECK(result.lines.size() == database.size() + result.added);
+    FUZZ_CHECK(result.sameNames.size() == result.sameName);
+    std::size_t kept = 0, replaced = 0, ignored = 0;
+    for (std::size_t k = 0; k < result.sameName; ++k) {
+        const bestiary::SameName c = mixed[k];
+        kept += c == bestiary::SameName::KeepBoth;
+        replaced += c == bestiary::SameName::Replace;
+        ignored += c == bestiary::SameName::Ignore;
+    }
+    FUZZ_CHECK(result.renamed == kept && result.replaced == replaced && result.ignored == ignored);
     return 0;
 }

@@ -37,6 +37,7 @@ FolderBrowser::FolderBrowser(QWidget* parent, const FolderBrowserRequest& reques
 
     tree_ = new QTreeView(this);
     tree_->setObjectName(QStringLiteral("TreeFolders"));
+    tree_->setAccessibleName(Q("Dossiers"));
     tree_->setModel(model_);
     for (int column = 1; column < model_->columnCount(); ++column) tree_->hideColumn(column);
     tree_->setHeaderHidden(true);

@@ -2,8 +2,11 @@
 
 #include "platform/Form.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QIconEngine>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,6 +101,47 @@ QPushButton* MakeFormButton(
         if (auto* form = qobject_cast<Form*>(parent->window())) form->setHelpButton(button);
     button->setMinimumWidth(minimumWidth);
     return button;
+}
+
+namespace {
+
+class RoomSharing : public QObject {
+public:
+    RoomSharing(QWidget& yielding, int designed, int least, QWidget& whole)
+        : QObject(&yielding)
+        , yielding_(yielding)
+        , whole_(whole)
+        , designed_(designed)
+        , least_(std::min(least, designed))
+    {
+        yielding.setFixedWidth(designed);
+        if (QWidget* parent = whole.parentWidget()) parent->installEventFilter(this);
+    }
+
+protected:
+    // After the parent's layout has placed both (it runs before the filters): what they share
+    // is the sum of their widths.
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
+            const int shared = yielding_.width() + whole_.width();
+            const int width = std::clamp(shared - whole_.sizeHint().width(), least_, designed_);
+            if (width != yielding_.width()) yielding_.setFixedWidth(width);
+        }
+        return false;
+    }
+
+private:
+    QWidget& yielding_;
+    QWidget& whole_;
+    int designed_, least_;
+};
+
+} // namespace
+
+void ShareRoomWithText(QWidget& yielding, int designed, int least, QWidget& whole)
+{
+    new RoomSharing(yielding, designed, least, whole);
 }
 
 QBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons, ButtonPlace place, int spacing)

@@ -45,4 +45,9 @@ inline constexpr int StyleSpacing = -1;
 QBoxLayout* ButtonRow(
     std::initializer_list<QPushButton*> buttons, ButtonPlace place = ButtonPlace::Right, int spacing = 8);
 
+// Two panels side by side (of a status bar): `yielding` is `designed` pixels wide while `whole`
+// has room for its text, and gives up to `designed - least` pixels of it when the text would be
+// cut (a large font, long totals). Followed on every resize and change of the text.
+void ShareRoomWithText(QWidget& yielding, int designed, int least, QWidget& whole);
+
 } // namespace platform

@@ -38,6 +38,8 @@ const QColor Red(0xFF, 0x00, 0x00);
 const QColor Purple(0x80, 0x00, 0x80);
 const QColor Green(0x00, 0x80, 0x00);
 
+constexpr int StandardBoxLetters = 23;
+
 QLineEdit* MakeEdit(QWidget* parent, const char* name)
 {
     auto* edit = new QLineEdit(parent);
@@ -80,7 +82,6 @@ TFormMonstre::~TFormMonstre() = default;
 void TFormMonstre::FormCreate()
 {
     setObjectName("FormMonstre");
-    setFixedSize(706, 524);
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName("PageControl");
@@ -100,6 +101,8 @@ void TFormMonstre::FormCreate()
     main->setSpacing(10);
     main->addWidget(PageControl, 1);
     main->addLayout(buttons);
+    // 706 x 524 as designed; larger when a large font needs it (the boxes keep their letters).
+    setFixedSize(QSize(706, 524).expandedTo(main->totalSizeHint()));
 
     connect(BitBtnOk, &QPushButton::clicked, this, &TFormMonstre::BitBtnOkClick);
     connect(BitBtnAnnuler, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Cancel); });
@@ -156,6 +159,8 @@ void TFormMonstre::BuildStandardPage()
         QLineEdit* edit = MakeEdit(TabSheetStandard, names[i]);
         *members[i] = edit;
         FieldEdits[i] = edit;
+        // What the designed size shows of a value at the usual font, at any font.
+        edit->setMinimumWidth(StandardBoxLetters * edit->fontMetrics().averageCharWidth() + 6);
         QLabel* label = MakeLabel(TabSheetStandard, ToQ(labels[i + 1]), edit);
         FieldLabels[i] = label;
         // Fields 1 to 11 on the left, 12 to 21 on the right.

@@ -4,6 +4,7 @@
 #include "common/MonsterRecord.h"
 #include "common/RecordView.h"
 #include "platform/Text.h"
+#include "sheet/Cards.h"
 #include "sheet/UnitQuelor.h"
 
 #include <QAccessible>
@@ -64,10 +65,12 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name || !isValid()) return {};
+        if ((t != QAccessible::Name && t != QAccessible::Description) || !isValid()) return {};
         const SheetDocument& document = area_->Owner().Document();
         const std::size_t i = static_cast<std::size_t>(index_);
         const RecordView line(document.Line(i));
+        if (t == QAccessible::Description)
+            return line.IsCard() && document.Shown(i) ? platform::ToQ(CardDescription(document.Line(i))) : QString();
         if (line.IsZone()) return platform::ToQ(ZoneHeadingText(document, i));
         if (!document.Shown(i)) return {};
         QString name = CardAccessibleName(document.Line(i));
@@ -138,9 +141,10 @@ public:
         if (index < 0 || index >= childCount()) return nullptr;
         const auto known = items_.find(index);
         if (known != items_.end())
-            if (QAccessibleInterface* item = QAccessible::accessibleInterface(known->second)) return item;
+            if (QAccessibleInterface* item = QAccessible::accessibleInterface(known->second.id)) return item;
         auto* item = new CardItemAccessible(area(), index);
-        items_[index] = QAccessible::registerAccessibleInterface(item);
+        items_[index] = {QAccessible::registerAccessibleInterface(item), item->text(QAccessible::Name),
+            item->text(QAccessible::Description)};
         return item;
     }
 
@@ -174,8 +178,24 @@ public:
                 ++it;
                 continue;
             }
-            QAccessible::deleteAccessibleInterface(it->second);
+            QAccessible::deleteAccessibleInterface(it->second.id);
             it = items_.erase(it);
+        }
+    }
+
+    // The items a reader has seen whose name or description the change made another: a reader
+    // keeps what it read, so a card prepared would still read "non prêt".
+    template <typename Told>
+    void TellChangedTexts(const Told& tell)
+    {
+        for (auto& [index, item] : items_) {
+            QAccessibleInterface* iface = QAccessible::accessibleInterface(item.id);
+            if (!iface) continue;
+            const QString name = iface->text(QAccessible::Name), description = iface->text(QAccessible::Description);
+            if (name != item.name) tell(index, QAccessible::NameChanged);
+            if (description != item.description) tell(index, QAccessible::DescriptionChanged);
+            item.name = name;
+            item.description = description;
         }
     }
 
@@ -183,14 +203,19 @@ protected:
     ~CardListAccessible() override
     {
         Lists().erase(area_);
-        for (const auto& [index, id] : items_) QAccessible::deleteAccessibleInterface(id);
+        for (const auto& [index, item] : items_) QAccessible::deleteAccessibleInterface(item.id);
     }
 
 private:
     TPaintBoxMonstres* area() const { return static_cast<TPaintBoxMonstres*>(widget()); }
 
     const TPaintBoxMonstres* area_; // the key in Lists(), even once the widget is gone
-    mutable std::unordered_map<int, QAccessible::Id> items_;
+    // Each item made, with the texts last given for it.
+    struct Known {
+        QAccessible::Id id;
+        QString name, description;
+    };
+    mutable std::unordered_map<int, Known> items_;
 };
 
 QAccessibleInterface* CardAreaFactory(const QString& className, QObject* object)
@@ -225,6 +250,12 @@ void AnnounceCardsChanged(TPaintBoxMonstres* area)
     if (!Listened()) return;
     QAccessibleEvent reorder(area, QAccessible::ObjectReorder);
     Tell(reorder);
+    if (list == Lists().end()) return;
+    list->second->TellChangedTexts([area](int index, QAccessible::Event type) {
+        QAccessibleEvent changed(area, type);
+        changed.setChild(index);
+        Tell(changed);
+    });
 }
 
 void AnnounceCurrentCard(TPaintBoxMonstres* area, int i)

@@ -1,6 +1,8 @@
 #pragma once
 // What screen readers see of the card area: a list with one item per card, named by its title
-// and whether the monster is ready, the current card being the focused and selected item.
+// and whether the monster is ready, described by its count, hit points and treasure, the current
+// card being the focused and selected item. A change of a name or description a reader has read
+// is told to it.
 // The items are made when a reader asks for them, by index: a long sheet costs nothing until then.
 #include <QString>
 #include <functional>
@@ -16,7 +18,8 @@ void InstallCardAccessibility();
 // "Gobelin, non prêt": how a reader names the card of this sheet line.
 QString CardAccessibleName(const std::string& line);
 
-// After a change of the sheet: items beyond its end are dropped and the readers told.
+// After a change of the sheet: items beyond its end are dropped and the readers told, also of the
+// cards whose name or description is now another.
 void AnnounceCardsChanged(TPaintBoxMonstres* area);
 // Card i (-1: none) is now the current card.
 void AnnounceCurrentCard(TPaintBoxMonstres* area, int i);

@@ -238,6 +238,36 @@ CardGeometry DrawSheetLine(
 
 std::string CardTitle(const std::string& line) { return TitleOf(RecordView(line)); }
 
+std::string CardDescription(const std::string& line)
+{
+    const RecordView card(line);
+    std::string text;
+    // The spaces a preparation leaves around a value are not read.
+    const auto part = [&text](std::string_view label, std::string_view value) {
+        while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+        while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+        if (value.empty()) return;
+        if (!text.empty()) text += " ; ";
+        text.append(label).append(" : ").append(value);
+    };
+    part("Nombre", card.Number());
+    part("PV", card.HitPoints());
+    std::string treasure;
+    const auto& suffixes = TreasureSuffixes();
+    const auto fields = TreasureOf(card);
+    for (std::size_t i = 0; i < suffixes.size(); ++i) {
+        if (fields[i].empty()) continue;
+        if (!treasure.empty()) treasure += ", ";
+        // The suffixes are written between the card's values: their spaces go.
+        std::string_view suffix = suffixes[i];
+        while (!suffix.empty() && suffix.back() == ' ') suffix.remove_suffix(1);
+        treasure.append(fields[i]).append(suffix);
+    }
+    part(platform::Ansi("Trésor"), treasure);
+    part("Objets magiques", card.MagicItems());
+    return text;
+}
+
 bool LooksLikeSheet(const platform::Lines& lines)
 {
     bool separator = false;

@@ -20,6 +20,9 @@ struct CardArea {
 // The title: encounter time, " - " and name; the name alone when there is no time; "(sans nom)"
 // when there is neither.
 std::string CardTitle(const std::string& line);
+// What a card shows besides its title, for a screen reader: "Nombre : 3 ; PV : 8 8 8 ; Trésor :
+// 120 PO, 2 Pierres précieuses ; Objets magiques : …", each part only when the card has it.
+std::string CardDescription(const std::string& line);
 
 // Whether lines read from a file can be a sheet: no NUL byte, and the separator in at least one
 // line (an empty file is an empty sheet). Any other file would open as countless cards.

@@ -18,6 +18,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Cursors.h"
 #include "platform/ErrorGuard.h"
+#include "platform/FormParts.h"
 #include "platform/Errors.h"
 #include "platform/PainterCanvas.h"
 #include "platform/Text.h"
@@ -474,6 +475,8 @@ void TFormQuelor::BuildStatusBar()
     statusPanels_[2]->setMinimumWidth(100);
     bar->addWidget(statusPanels_[2], 1);
     statusPanels_[2]->installEventFilter(this);
+    // A large font or long totals: the sentence's panel gives the totals room to be read whole.
+    platform::ShareRoomWithText(*statusPanels_[1], widths[1], widths[0], *statusPanels_[2]);
 
     // Settings that could not be kept are said once, where the program says what it did.
     platform::SetSettingsReporter([panel = QPointer<QLabel>(statusPanels_[1])](const QString& sentence) {

@@ -58,6 +58,8 @@ FIGURES = [
      counter("BM_MemoryGiantLine/iterations:3", "octets_par_octet"), "≤ 10", lambda r: r <= 10),
     ("Import CSV de la base de monstres (lecture, rapport, base obtenue), 50 Mo / 25 Mo",
      time_ratio("BM_ImportBestiaryCsv/50", "BM_ImportBestiaryCsv/25"), "≤ 2,5×", lambda r: r <= 2.5),
+    ("Un choix changé dans le rapport d'import, tous les noms déjà dans la base, 200 000 / 100 000 noms",
+     time_ratio("BM_ImportChoiceChange/200000", "BM_ImportChoiceChange/100000"), "≤ 3×", lambda r: r <= 3),
     ("Mémoire gardée par octet lu : import d'un CSV de 50 Mo (monstres lus et base obtenue)",
      counter("BM_MemoryBestiaryCsv/iterations:3", "octets_par_octet"), "≤ 10", lambda r: r <= 10),
     ("Démarrage de Quelor sur les données livrées / fenêtre Qt nue (processus entier)",

@@ -7,6 +7,8 @@
 #include "tests/about/ElfFile.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
 #include <functional>
@@ -107,4 +109,40 @@ TEST_F(APropos, OnlyOkClosesIt)
     EXPECT_FALSE(form.windowFlags() & Qt::WindowSystemMenuHint);
     EXPECT_TRUE(form.BitBtnOk->isDefault());
     EXPECT_EQ(form.findChild<TInfoVersion*>("InfoVersion"), form.InfoVersion);
+}
+
+// The copyright line was 22 pixels high and the box 420 wide whatever the font: at 16 points the
+// line was cut. Every line of the box is whole at any font, and the box fits 1366 x 768.
+TEST(AProposFont, EveryLineIsWholeAndTheBoxFitsTheScreen)
+{
+    ScriptedDialogs dialogs;
+    const testing_support::KeptFont kept;
+    for (const int points : {9, 16, 20}) {
+        SCOPED_TRACE(points);
+        QApplication::setFont(kept.At(points));
+        TFormAPropos form;
+        form.InfoVersion->FileName = QUELOR_EXECUTABLE;
+        dialogs->answerForm([&](Form& f) {
+            EXPECT_TRUE(form.LabelCopyright->text().endsWith(" (compilations : 628)"));
+            f.show(); // laid out as the screen shows it
+            for (QLabel* label : f.findChildren<QLabel*>()) {
+                const QSize need = label->minimumSizeHint();
+                const int height = label->hasHeightForWidth() ? label->heightForWidth(label->width()) : need.height();
+                EXPECT_GE(label->height(), height) << label->objectName().toStdString();
+                if (!label->wordWrap()) {
+                    EXPECT_GE(label->width(), need.width()) << label->objectName().toStdString();
+                }
+                EXPECT_TRUE(f.rect().contains(QRect(label->mapTo(&f, QPoint(0, 0)), label->size())))
+                    << label->objectName().toStdString();
+            }
+            EXPECT_LE(f.width(), 1366);
+            EXPECT_LE(f.height(), 768 - 28);
+            EXPECT_GE(f.width(), 420); // as designed, at the least
+            f.hide();
+            form.BitBtnOk->click();
+            return form.modalResult();
+        });
+        EXPECT_EQ(form.ShowModal(), ModalResult::OK);
+        EXPECT_TRUE(dialogs->messages().empty());
+    }
 }

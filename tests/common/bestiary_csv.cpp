@@ -145,6 +145,70 @@ TEST(BestiaryCsv, ImportOfASpreadsheetsFileAndItsReport)
     EXPECT_EQ(names, (std::vector<std::string>{"Orque", "Orque (3)", "Orque (2)"}));
 }
 
+TEST(BestiaryCsv, EachNameAlreadyThereHasItsOwnChoice)
+{
+    using bestiary::SameName;
+    const bestiary::CsvMonsters file
+        = bestiary::ReadCsv("Nom;Climat\nOrque;Montagnes\nKobold;Collines\nTroll;Marais\nGobelin;For\xEAts\n");
+    ASSERT_EQ(file.monsters.size(), 4u);
+    struct Case {
+        std::vector<SameName> each; // Orque, Troll, Gobelin: the file's order
+        SameName rest;
+        std::string summary;
+        std::vector<std::string> names;
+        std::vector<std::string> climates; // of Gobelin, Orque, Troll after the import
+    };
+    const Case cases[] = {
+        {{SameName::Replace, SameName::KeepBoth, SameName::Ignore}, SameName::Replace,
+            "4 lignes lues : 2 monstres ajoutés (dont 1 renommé), 1 remplacé (même nom), 1 ignoré (même nom), 0 refusé",
+            {"Gobelin", "Orque", "Troll", "Kobold", "Troll (2)"}, {"Gobelin1", "Montagnes", "Troll1"}},
+        {{SameName::Ignore, SameName::Replace, SameName::KeepBoth}, SameName::Replace,
+            "4 lignes lues : 2 monstres ajoutés (dont 1 renommé), 1 remplacé (même nom), 1 ignoré (même nom), 0 refusé",
+            {"Gobelin", "Orque", "Troll", "Kobold", "Gobelin (2)"}, {"Gobelin1", "Orque1", "Marais"}},
+        // Past the choices given, the rest take `rest`.
+        {{SameName::Ignore}, SameName::KeepBoth,
+            "4 lignes lues : 3 monstres ajoutés (dont 2 renommés), 0 remplacé (même nom), 1 ignoré (même nom), 0 "
+            "refusé",
+            {"Gobelin", "Orque", "Troll", "Kobold", "Troll (2)", "Gobelin (2)"}, {"Gobelin1", "Orque1", "Troll1"}},
+        {{SameName::Replace, SameName::Replace}, SameName::Replace,
+            "4 lignes lues : 1 monstre ajouté, 3 remplacés (même nom), 0 refusé",
+            {"Gobelin", "Orque", "Troll", "Kobold"}, {"For\xEAts", "Montagnes", "Marais"}},
+        {{SameName::Ignore, SameName::Ignore, SameName::Ignore}, SameName::Replace,
+            "4 lignes lues : 1 monstre ajouté, 0 remplacé (même nom), 3 ignorés (même nom), 0 refusé",
+            {"Gobelin", "Orque", "Troll", "Kobold"}, {"Gobelin1", "Orque1", "Troll1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.summary);
+        bestiary::SameNameChoices choices(c.rest);
+        choices.each = c.each;
+        const bestiary::ImportResult result = bestiary::Import(Database(), file, choices);
+        const std::string report = bestiary::ImportReport(file, result);
+        EXPECT_EQ(report.substr(0, report.find('\n')), Ansi(c.summary.c_str()));
+        EXPECT_EQ(result.sameNames, (std::vector<std::string>{"Orque", "Troll", "Gobelin"}));
+        std::vector<std::string> names;
+        for (const std::string& line : result.lines) names.push_back(GetField(line, field::Name));
+        EXPECT_EQ(names, c.names);
+        for (std::size_t m = 0; m < 3; ++m) EXPECT_EQ(GetField(result.lines[m], field::Climate), c.climates[m]);
+    }
+}
+
+TEST(BestiaryCsv, EveryNameAlreadyThereIsKeptForItsChoiceButTheReportListsTwenty)
+{
+    platform::Lines database;
+    std::string bytes = "Nom\n";
+    for (int n = 1; n <= 25; ++n) {
+        database.push_back(NamedRecord("M" + std::to_string(n)));
+        bytes += "M" + std::to_string(n) + "\n";
+    }
+    const bestiary::CsvMonsters file = bestiary::ReadCsv(bytes);
+    const bestiary::ImportResult result = bestiary::Import(database, file, bestiary::SameName::Ignore);
+    ASSERT_EQ(result.sameNames.size(), 25u);
+    EXPECT_EQ(result.sameNames[24], "M25");
+    const std::string report = bestiary::ImportReport(file, result);
+    EXPECT_NE(report.find(Ansi("« M19 », « M20 » et 5 autres.")), std::string::npos) << report;
+    EXPECT_EQ(report.find("M21"), std::string::npos);
+}
+
 TEST(BestiaryCsv, FilesThatHoldNothingToImport)
 {
     struct Case {

@@ -102,6 +102,32 @@ TEST_F(Exchange, ImportShowsItsReportAndTheChoiceThenEntersTheList)
     EXPECT_EQ(form.ShownPosition(), -1);
 }
 
+TEST_F(Exchange, EachNameAlreadyThereIsListedWithItsOwnChoice)
+{
+    const std::string path = dir.file("memes.csv");
+    testing_support::WriteBytes(path, "Nom;Climat\nTroll;Marais\nOgre;Collines\nOrque;Montagnes\n");
+    dialogs->answerOpen(path).answerForm([this](platform::Form& f) {
+        auto& import = dynamic_cast<TFormImport&>(f);
+        EXPECT_EQ(import.Noms->rowCount(), 2);
+        if (import.Noms->rowCount() != 2) return ModalResult::Cancel;
+        const auto name = [&](int row) { return FromQ(import.Noms->index(row, 0).data().toString()); };
+        EXPECT_EQ(name(0), "Troll");
+        EXPECT_EQ(name(1), "Orque");
+        import.Noms->setData(import.Noms->index(0, platform::SameNameModel::ChoiceColumn),
+            static_cast<int>(platform::SameName::KeepBoth), Qt::EditRole);
+        import.Noms->setData(import.Noms->index(1, platform::SameNameModel::ChoiceColumn),
+            static_cast<int>(platform::SameName::Ignore), Qt::EditRole);
+        EXPECT_EQ(Report(import).substr(0, Report(import).find('\n')),
+            Ansi("3 lignes lues : 2 monstres ajoutés (dont 1 renommé), 0 remplacé (même nom), 1 ignoré (même nom), "
+                 "0 refusé"));
+        import.BitBtnOk->click();
+        return import.modalResult();
+    });
+    form.ButtonImporter->click();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Gobelin", "Orque", "Troll", "Troll (2)", "Ogre"}));
+    EXPECT_EQ(form.Items()[1], NamedRecord("Orque"));
+}
+
 TEST_F(Exchange, ImportCancelledOrIgnoringEverythingChangesNothing)
 {
     form.SelectItem(0);

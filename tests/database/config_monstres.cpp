@@ -6,9 +6,12 @@
 #include "platform/Colours.h"
 #include "platform/Cp1252.h"
 #include "platform/Text.h"
+#include "platform/WindowState.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLayout>
@@ -146,7 +149,7 @@ TEST_F(Editor, EditsInTwoColumnsWithTheirLabels)
     EXPECT_EQ(form.BitBtnAbandon->text(), "Abandon");
     EXPECT_TRUE(form.BitBtnOk->isDefault());
     const int inner = form.ListBoxMonstres->height() - 2 * form.ListBoxMonstres->frameWidth();
-    EXPECT_EQ(inner % TListBoxMonstres::RowHeight, 0);
+    EXPECT_EQ(inner % form.ListBoxMonstres->RowHeight(), 0);
 }
 
 TEST_F(Editor, EditsAreEnabledOnlyWhileAMonsterIsShown)
@@ -485,4 +488,45 @@ TEST_F(Editor, TheShownMonsterStaysInTheListWhileSearchingAndTheKeyboardSkipsThe
     form.FormActivate();
     EXPECT_EQ(form.EditRecherche->text(), "");
     for (int row = 0; row < 5; ++row) EXPECT_TRUE(form.RowShown(row)) << row;
+}
+
+// The rows were 16 pixels whatever the font: at 16 points the names overlapped. They follow the
+// font, the one the program starts with and the one a style sheet gives later, and stay whole.
+TEST(EditorFont, RowsAreAsHighAsTheFontNeedsAndWhole)
+{
+    ScriptedDialogs dialogs;
+    const testing_support::KeptFont kept;
+    const auto expectRowsFit = [](TFormConfigMonstres& form, int points) {
+        TListBoxMonstres& list = *form.ListBoxMonstres;
+        const int needed = QFontMetrics(list.font()).height();
+        EXPECT_GE(list.RowHeight(), needed) << points;
+        EXPECT_EQ(list.visualRect(list.model()->index(1, 0)).top(), list.RowHeight()) << points;
+        EXPECT_EQ(list.visualRect(list.model()->index(0, 0)).height(), list.RowHeight()) << points;
+        EXPECT_EQ((list.height() - 2 * list.frameWidth()) % list.RowHeight(), 0) << points;
+        EXPECT_GE(list.height() - 2 * list.frameWidth(), 10 * list.RowHeight()) << points;
+        if (points <= 16) {
+            EXPECT_LE(form.minimumWidth(), 1366) << points;
+            EXPECT_LE(form.minimumHeight(), 768 - 28) << points;
+        }
+    };
+    for (const int points : {8, 11, 16, 20}) {
+        platform::Settings().clear();
+        const QFont font = kept.At(points);
+        QApplication::setFont(font);
+        TFormConfigMonstres form;
+        form.SetItems({Line("Gobelin"), Line("Orque"), Line("Troll")});
+        form.FormActivate();
+        form.show();
+        expectRowsFit(form, points);
+        // Given later, as a style sheet gives it.
+        QFont larger = font;
+        larger.setPointSize(points + 6);
+        form.setFont(larger);
+        form.hide();
+        form.show();
+        QCoreApplication::processEvents();
+        expectRowsFit(form, points + 6);
+        form.hide();
+    }
+    platform::Settings().clear();
 }

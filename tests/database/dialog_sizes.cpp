@@ -62,7 +62,7 @@ const Dialog Dialogs[] = {
         [](platform::Form& f) { return Chooser(f).BitBtnHasard; }},
     {"database editor", [] { return std::make_unique<TFormConfigMonstres>(); },
         [](platform::Form& f) { return Editor(f).ListBoxMonstres; },
-        [](platform::Form&) { return TListBoxMonstres::RowHeight; }, [](platform::Form&) { return 0; },
+        [](platform::Form& f) { return Editor(f).ListBoxMonstres->RowHeight(); }, [](platform::Form&) { return 0; },
         [](platform::Form& f) {
             TFormConfigMonstres& e = Editor(f);
             return std::vector<Anchored>{{e.ButtonNouveau, true}, {e.BitBtnSupprimer, true}, {e.ButtonImporter, true},

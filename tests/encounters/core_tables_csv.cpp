@@ -117,6 +117,50 @@ TEST(TablesCsv, ImportOfASpreadsheetsFileAndItsReport)
             + "4" + H + H + H + H);
 }
 
+TEST(TablesCsv, EachTerrainAlreadyThereHasItsOwnChoice)
+{
+    using csv::SameName;
+    const std::string Marais = "Marais" + S + "1d6" + S + "1" + K + "Troll" + S + "1d6" + H + H + H + H + H + H;
+    const platform::Lines tables = {Plaine + E + Marais};
+    const tables_csv::CsvTables file = tables_csv::ReadCsv("R\xE9gion;Terrain;Type de d\xE9;Cl\xE9;Rencontre\n"
+                                                           "Plaine;Marais;1d2;1;Ogre\n"
+                                                           "Plaine;Bois;1d2;1;Loup\n"
+                                                           "Plaine;Herbes;1d2;1;Ours\n");
+    ASSERT_EQ(file.fatal, "");
+    struct Case {
+        std::vector<SameName> each; // Marais, Herbes
+        const char* summary;
+        std::vector<std::string> terrains;
+        const char* marais; // its first monster after the import
+    };
+    const Case cases[] = {
+        {{SameName::Replace, SameName::KeepBoth},
+            "3 lignes lues : 2 terrains ajoutés (dont 1 renommé), 1 remplacé (même nom), 0 ligne refusée",
+            {"Herbes", "Marais", "Bois", "Herbes (2)"}, "Ogre"},
+        {{SameName::Ignore, SameName::Replace},
+            "3 lignes lues : 1 terrain ajouté, 1 remplacé (même nom), 1 ignoré (même nom), 0 ligne refusée",
+            {"Herbes", "Marais", "Bois"}, "Troll"},
+        {{SameName::KeepBoth, SameName::Ignore},
+            "3 lignes lues : 2 terrains ajoutés (dont 1 renommé), 0 remplacé (même nom), 1 ignoré (même nom), 0 ligne "
+            "refusée",
+            {"Herbes", "Marais", "Marais (2)", "Bois"}, "Troll"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.summary);
+        csv::SameNameChoices choices;
+        choices.each = c.each;
+        const tables_csv::ImportResult result = tables_csv::Import(tables, file, choices);
+        const std::string report = tables_csv::ImportReport(file, result);
+        EXPECT_EQ(report.substr(0, report.find('\n')), Ansi(c.summary));
+        EXPECT_EQ(result.sameNames, (std::vector<std::string>{"Plaine@Marais", "Plaine@Herbes"}));
+        ASSERT_EQ(result.lines.size(), 1u);
+        EXPECT_EQ(TerrainNames(result.lines[0]), c.terrains);
+        EXPECT_NE(result.lines[0].find(std::string("Marais") + S + "1d" + (c.marais == std::string("Ogre") ? "2" : "6")
+                      + S + "1" + K + c.marais),
+            std::string::npos);
+    }
+}
+
 TEST(TablesCsv, ATerrainReplacedWithoutItsHoursKeepsThem)
 {
     const tables_csv::CsvTables file = tables_csv::ReadCsv("R\xE9gion;Terrain;Type de d\xE9;Cl\xE9;Rencontre\n"

@@ -14,6 +14,8 @@
 #include "tests/encounters/TableText.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
@@ -1430,4 +1432,27 @@ TEST_F(Editor, TheEditedTerrainFollowsTheLineItsRegionRenameReaches)
     form.BitBtnOkClick();
     EXPECT_EQ(form.Tables[0], earlier);
     EXPECT_EQ(EntryText(TableEntry(TerrainPart(Field("Alpes", "Cols"), terrain_part::Table), 0)), "Troll");
+}
+
+// A reader told which cell it types in: the editor opened on a cell is named by its column's
+// title and its row; the hour grid, one row, by its column alone.
+TEST_F(Editor, EachCellEditorIsNamedByItsColumnAndRow)
+{
+    Select("Plaine", "Herbes");
+    form.show();
+    const auto editorName = [](TStringGrid& grid, int column, int row) {
+        grid.setCurrentCell(row - 1, column);
+        grid.setFocus();
+        QWidget* editor = grid.indexWidget(grid.currentIndex()); // the editor open on the cell
+        EXPECT_NE(editor, nullptr);
+        if (!editor) return std::string();
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(editor);
+        return iface ? iface->text(QAccessible::Name).toStdString() : std::string();
+    };
+    EXPECT_EQ(editorName(Table(), 1, 3), "Rencontre, ligne 3");
+    EXPECT_EQ(editorName(Table(), 0, 1), "Dé, ligne 1");
+    EXPECT_EQ(editorName(Hours(), 0, 1), "Type de dé");
+    EXPECT_EQ(editorName(Hours(), 3, 1), ToQ(Hours().Cell(3, 0)).toStdString());
+    EXPECT_FALSE(Hours().Cell(3, 0).empty());
+    form.hide();
 }

@@ -75,6 +75,8 @@ TEST_F(TablesExchange, ImportShowsItsReportThenEntersTheTree)
         EXPECT_EQ(report.substr(0, report.find('\n')),
             Ansi("3 lignes lues : 1 terrain ajouté, 1 remplacé (même nom), 0 ligne refusée"));
         EXPECT_FALSE(import.GroupBoxMemeNom->isHidden());
+        EXPECT_EQ(import.Noms->rowCount(), 1);
+        EXPECT_EQ(FromQ(import.Noms->index(0, 0).data().toString()), "Plaine@Herbes");
         EXPECT_EQ(form.Tables.size(), 1u); // nothing yet
         import.RadioButtonGarderLesDeux->click();
         import.BitBtnOk->click();

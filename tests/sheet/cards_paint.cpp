@@ -131,6 +131,26 @@ TEST_F(CardPaint, TreasurePartsInOrderSkippingEmptyOnes)
             platform::Ansi("5 Pierres précieuses ")}));
 }
 
+// What a screen reader is given of a card beside its title: the parts the card shows, the empty
+// ones left out.
+TEST(CardDescription, CountHitPointsTreasureAndMagicAsTheCardShowsThem)
+{
+    const struct {
+        std::map<int, std::string> fields;
+        const char* description;
+    } cases[] = {
+        {{{0, "Gobelin"}}, ""},
+        {{{0, "Crapaud"}, {field::Ready, "O"}, {27, "3"}, {28, "9  12  7"}, {31, "45"}},
+            "Nombre : 3 ; PV : 9  12  7 ; Trésor : 45 PO"},
+        {{{0, "X"}, {29, "1"}, {30, "2"}, {31, "3"}, {32, "4"}, {33, "5"}, {34, "6"}, {35, "Anneau"}},
+            "Trésor : 1 PC, 2 PA, 3 PO, 4 PP/PE, 5 Pierres précieuses, 6 objets d'art ; Objets magiques : Anneau"},
+        {{{0, "Y"}, {27, "1d6"}, {35, " Potion  Baguette "}}, "Nombre : 1d6 ; Objets magiques : Potion  Baguette"},
+        {{{0, "Z"}, {27, " "}, {28, "  "}}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CardDescription(SparseLine(c.fields, 36)), platform::Ansi(c.description)) << c.description;
+}
+
 TEST_F(CardPaint, CountNotWholeShowsEverySuffix)
 {
     std::map<int, std::string> fields = {{0, "Orque"}, {field::Ready, "N"}};

@@ -565,8 +565,18 @@ TEST_F(Keyboard, ScreenReadersFindTheCardsByNameAndStatusAndTheToolButtonsByThei
         m.EditPV->setText(QStringLiteral("8  8  8"));
         return ModalResult::OK;
     });
+    EXPECT_EQ(list->child(1)->text(QAccessible::Description), QString());
+    reader.clear();
     Key(Qt::Key_Return);
     EXPECT_EQ(list->child(1)->text(QAccessible::Name), QString::fromUtf8("Gobelin, prêt"));
+    EXPECT_EQ(list->child(1)->text(QAccessible::Description), QString::fromUtf8("Nombre : 3 ; PV : 8  8  8"));
+    // A reader keeps what it read: it is told of both, for that card only.
+    EXPECT_TRUE(reader.saw(Area(), QAccessible::NameChanged, 1));
+    EXPECT_TRUE(reader.saw(Area(), QAccessible::DescriptionChanged, 1));
+    for (int other : {0, 2, 3}) {
+        EXPECT_FALSE(reader.saw(Area(), QAccessible::NameChanged, other)) << other;
+        EXPECT_FALSE(reader.saw(Area(), QAccessible::DescriptionChanged, other)) << other;
+    }
     const QAccessible::Id last = QAccessible::uniqueId(list->child(3));
     Key(Qt::Key_End);
     dialogs->answerMessage(ModalResult::Yes);

@@ -1,5 +1,6 @@
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <gtest/gtest-spi.h>
 
 #include <cerrno>
@@ -240,6 +241,20 @@ FeedingPipe::~FeedingPipe()
     ::close(anchor_);
     ::unlink(path_.c_str());
     std::signal(SIGPIPE, previousHandler_);
+}
+
+KeptFont::KeptFont()
+    : font_(QApplication::font())
+{
+}
+
+KeptFont::~KeptFont() { QApplication::setFont(font_); }
+
+QFont KeptFont::At(int points) const
+{
+    QFont font = font_;
+    font.setPointSize(points);
+    return font;
 }
 
 } // namespace testing_support

@@ -3,6 +3,7 @@
 // for one test.
 #include "tests/support/ScriptedDialogService.h"
 
+#include <QFont>
 #include <atomic>
 #include <csignal>
 #include <functional>
@@ -92,6 +93,21 @@ private:
 
 // Installs a scripted dialog service for the scope; an unexpected prompt fails the test, and so
 // does a scripted answer left unused at the end.
+// The application's font, given back at the end of the scope (a test that tries other fonts).
+class KeptFont {
+public:
+    KeptFont();
+    ~KeptFont();
+    KeptFont(const KeptFont&) = delete;
+    KeptFont& operator=(const KeptFont&) = delete;
+    const QFont& Font() const { return font_; }
+    // The kept font at that size in points.
+    QFont At(int points) const;
+
+private:
+    QFont font_;
+};
+
 class ScriptedDialogs {
 public:
     ScriptedDialogs();
