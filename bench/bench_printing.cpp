@@ -5,9 +5,14 @@
 #include "platform/Cp1252.h"
 #include "platform/FixedMetricsCanvas.h"
 #include "platform/PageMetafile.h"
+#include "platform/Printers.h"
 #include "printing/PageLayout.h"
+#include "printing/PrintCommands.h"
 #include "bench/QtBenchMain.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -117,6 +122,26 @@ void BM_PreviewRepaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PreviewRepaint)->Unit(benchmark::kMillisecond);
+
+// The PDF of 1 000 cards as "Quelor --pdf" writes it: real fonts, the program's painter, the PDF
+// writer, the title and page numbers, the hit-point boxes; to compare with the same pagination on
+// fixed metrics (BM_PaginateFixedMetrics/1000).
+void BM_PdfExport(benchmark::State& state)
+{
+    const platform::Lines sheet = MakeSheet(static_cast<int>(state.range(0)));
+    PrintOptions options;
+    options.title = "Feuille de monstres";
+    options.hitPointBoxes = true;
+    const std::string target
+        = (QDir::tempPath() + QStringLiteral("/quelor-bench-%1.pdf").arg(QCoreApplication::applicationPid()))
+              .toStdString();
+    platform::Printer().setInstalledSource([] { return platform::InstalledPrinters{}; });
+    int pages = 0;
+    for (auto _ : state) pages = ExportSheetPdf(sheet, target, options);
+    state.counters["pages"] = pages;
+    QFile::remove(QString::fromStdString(target));
+}
+BENCHMARK(BM_PdfExport)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -106,6 +106,8 @@ FIGURES = [
      time_ratio("BM_TimedDraw/10000", "BM_TimedDraw/1000"), "≤ 12×", lambda r: r <= 12),
     ("Liste des terrains d'une région, ligne de 10 000 / 1 000 terrains",
      time_ratio("BM_TerrainNames/10000", "BM_TerrainNames/1000"), "≤ 12×", lambda r: r <= 12),
+    ("PDF de 1 000 fiches (polices réelles, écriture du PDF) / pagination aux mesures fixes",
+     time_ratio("BM_PdfExport/1000", "BM_PaginateFixedMetrics/1000"), "≤ 250×", lambda r: r <= 250),
     ("Pagination, 1 000 / 100 monstres",
      time_ratio("BM_Paginate/1000", "BM_Paginate/100"), "≤ 12×", lambda r: r <= 12),
     ("Vitesse de la pagination avec les mesures de texte gardées, vidées avant chaque passe / refaites",
