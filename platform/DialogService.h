@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class QPrinter;
+
 namespace platform {
 
 class Form; // a modal form (Form.h)
@@ -121,6 +123,13 @@ public:
     virtual bool printerSetup(PrinterSetupRequest& request)
     {
         (void)request;
+        return false;
+    }
+    // An installed printer's own options (two-sided, colour, tray, paper) on its device, which
+    // keeps them for the job; true on OK. A service without one declines.
+    virtual bool printerProperties(const std::string& printer, QPrinter& device)
+    {
+        (void)printer, (void)device;
         return false;
     }
     // The progress of work that can last, saying what it does ("Tirage des rencontres"); it is

@@ -174,11 +174,27 @@ PrinterPage PrinterService::page()
     page.width = current.printer.width();
     page.height = current.printer.height();
     page.pixelsPerInch = current.printer.logicalDpiX();
+    page.twoSided = current.printer.duplex() != QPrinter::DuplexNone;
+    page.colour = current.printer.colorMode() == QPrinter::Color;
     return page;
 }
 
 bool PrinterService::setup()
 {
+    if (!isPdfPrinter()) {
+        Device& current = device();
+        if (!Dialogs().printerProperties(current.name, current.printer)) return false;
+        // Its options stay on its device while it is current: the program's paper and orientation
+        // are the PDF file printer's. Another printer picked there becomes the current one, with
+        // the options set on it.
+        const std::string picked = FromQ(current.printer.printerName());
+        const std::vector<std::string> names = installed().names;
+        if (!picked.empty() && picked != current.name && std::find(names.begin(), names.end(), picked) != names.end()) {
+            chosen_ = picked;
+            current.name = picked;
+        }
+        return true;
+    }
     PrinterSetupRequest request;
     request.printers = printers();
     request.printer = printerIndex();

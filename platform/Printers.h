@@ -21,6 +21,8 @@ struct PrinterPage {
     int width = 0; // the printable page, in device pixels
     int height = 0;
     int pixelsPerInch = 0; // horizontal
+    bool twoSided = false; // as the printer's own options left it
+    bool colour = true;
 };
 
 struct InstalledPrinters {
@@ -59,8 +61,9 @@ public:
     const std::string& title() const { return title_; }
     void setTitle(const std::string& title) { title_ = title; }
 
-    // The printer set-up dialog for the current printer (through the dialog service); on OK the
-    // printer, paper and orientation chosen there become current. True on OK.
+    // For an installed printer, its own options (the dialog service's printerProperties on its
+    // device, kept for the job while it stays current); for the PDF file printer, the program's
+    // set-up dialog, whose printer, paper and orientation become current on OK. True on OK.
     bool setup();
 
     // The job. beginDoc returns false when the user chose no file for the PDF printer, and

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPlainTextEdit>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -468,6 +470,18 @@ private:
 std::unique_ptr<Progress> QtDialogService::progress(const std::string& label)
 {
     return std::make_unique<ProgressBox>(label);
+}
+
+// Qt's print dialog on the printer's own device: it offers what the print system knows of that
+// printer (two-sided, colour, its trays and options). The program's own choices of pages and
+// copies are in its print dialog, so Qt's are not offered.
+bool QtDialogService::printerProperties(const std::string& printer, QPrinter& device)
+{
+    QPrintDialog dialog(&device, DialogParent());
+    dialog.setObjectName("PrinterPropertiesDialog");
+    dialog.setWindowTitle(Q("Propriétés de ") + ToQ(printer));
+    dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace platform

@@ -26,6 +26,7 @@ public:
     ModalResult showModal(Form& form) override;
     bool browseFolder(FolderBrowserRequest& request) override; // the folder browser (FolderBrowser.h)
     bool printerSetup(PrinterSetupRequest& request) override; // at the end of QtDialogService.cpp
+    bool printerProperties(const std::string& printer, QPrinter& device) override; // likewise
     std::unique_ptr<Progress> progress(const std::string& label) override;
 };
 

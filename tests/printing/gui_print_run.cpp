@@ -14,6 +14,8 @@
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TestSupport.h"
 
+#include <QPageLayout>
+#include <QPrinter>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
@@ -186,21 +188,22 @@ TEST_F(PrinterTest, PdfPrinterPageIsA4InsideItsBorderAtThreeHundredPixelsPerInch
 TEST_F(PrinterTest, SetupDialogChangesPrinterPaperAndOrientationOnOkOnly)
 {
     installed = {{"Laser A"}, "Laser A"};
+    Printer().setPrinterIndex(1);
     ScriptedDialogs dialogs;
     std::vector<std::string> papers;
     dialogs->answerPrinterSetup([&](platform::PrinterSetupRequest& request) {
         papers = request.papers;
-        EXPECT_EQ(request.printer, 0);
+        EXPECT_EQ(request.printer, 1);
         request.printer = 0;
         request.landscape = true;
         return false;
     });
     EXPECT_FALSE(Printer().setup());
-    EXPECT_EQ(dialogs->shown().back().text, "Laser A");
+    EXPECT_EQ(dialogs->shown().back().text, Pdf);
+    EXPECT_TRUE(Printer().isPdfPrinter());
     ASSERT_FALSE(papers.empty());
     EXPECT_EQ(papers.front(), Ansi("A4 (210 × 297 mm)"));
 
-    Printer().setPrinterIndex(1);
     const int portraitWidth = Printer().page().width;
     dialogs->answerPrinterSetup([](platform::PrinterSetupRequest& request) {
         EXPECT_EQ(request.printer, 1);
@@ -258,23 +261,50 @@ TEST_F(PrinterTest, DialogShowsNotReadyWhileAJobOfOursRuns)
     EXPECT_TRUE(std::filesystem::is_empty(dir.path())); // no file, no leftover
 }
 
-TEST_F(PrinterTest, PropertiesRunTheSetupForTheCurrentPrinterAndFollowItsChoice)
+TEST_F(PrinterTest, PropertiesAreAnInstalledPrintersOwnAndTheProgramsSetupForThePdfFile)
 {
     installed = {{"Laser A", "Laser B"}, "Laser B"};
     TFormDlgImprimante dialog;
     dialog.FormActivate();
-    dialog.ComboBoxImprimante->setCurrentIndex(2); // highlighted, not current
     ScriptedDialogs dialogs;
-    dialogs->answerPrinterSetup([](platform::PrinterSetupRequest&) { return false; });
+    dialogs->answerPrinterProperties([](QPrinter& device) {
+        device.setDuplex(QPrinter::DuplexLongSide);
+        return false;
+    });
     dialog.ButtonProprietesClick();
+    EXPECT_EQ(dialogs->shown().back().what, "printer properties");
     EXPECT_EQ(dialogs->shown().back().text, "Laser B");
-    EXPECT_EQ(dialog.ChosenPrinter(), Pdf); // Cancel changes nothing
+    EXPECT_EQ(dialog.ChosenPrinter(), "Laser B");
 
+    // What the printer's own dialog sets stays on its device for the job, its paper for the pages.
+    // (Two-sided printing is only taken by a device that offers it: none here without a print
+    // system.)
+    const int portraitWidth = Printer().page().width;
+    bool twoSided = false;
+    dialogs->answerPrinterProperties([&](QPrinter& device) {
+        device.setDuplex(QPrinter::DuplexLongSide);
+        twoSided = device.duplex() != QPrinter::DuplexNone;
+        device.setColorMode(QPrinter::GrayScale);
+        device.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    });
+    dialog.ButtonProprietesClick();
+    EXPECT_EQ(dialog.ChosenPrinter(), "Laser B");
+    EXPECT_EQ(Printer().page().twoSided, twoSided);
+    EXPECT_FALSE(Printer().page().colour);
+    EXPECT_TRUE(Printer().page().landscape);
+    EXPECT_GT(Printer().page().width, portraitWidth);
+
+    // The PDF file printer: the program's own set-up, whose choice of printer is followed.
+    Printer().setPrinterIndex(2);
+    dialog.FormActivate();
     dialogs->answerPrinterSetup([](platform::PrinterSetupRequest& request) {
         request.printer = 0;
         return true;
     });
     dialog.ButtonProprietesClick();
+    EXPECT_EQ(dialogs->shown().back().what, "printer setup");
+    EXPECT_EQ(dialogs->shown().back().text, Pdf);
     EXPECT_EQ(dialog.ChosenPrinter(), "Laser A");
     EXPECT_EQ(dialog.LabelEtat->text(), QString::fromUtf8("Prêt"));
 }

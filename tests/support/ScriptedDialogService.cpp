@@ -302,6 +302,33 @@ bool ScriptedDialogService::printerSetup(PrinterSetupRequest& request)
     return script && script(request);
 }
 
+ScriptedDialogService& ScriptedDialogService::answerPrinterProperties(PrinterPropertiesScript script)
+{
+    const unsigned number = nextPrinterPropertiesScript_++;
+    printerPropertiesScripts_[number] = std::move(script);
+    Step step;
+    step.what = "printer properties";
+    step.value = std::to_string(number);
+    steps_.push_back(std::move(step));
+    return *this;
+}
+
+// Shown with the printer's name as its text.
+bool ScriptedDialogService::printerProperties(const std::string& printer, QPrinter& device)
+{
+    Shown s;
+    s.what = "printer properties";
+    s.text = printer;
+    shown_.push_back(s);
+    auto step = take("printer properties", s.text);
+    if (!step || !step->value) return false;
+    auto found = printerPropertiesScripts_.find(static_cast<unsigned>(std::stoul(*step->value)));
+    if (found == printerPropertiesScripts_.end()) return false;
+    PrinterPropertiesScript script = std::move(found->second);
+    printerPropertiesScripts_.erase(found);
+    return script && script(device);
+}
+
 } // namespace platform
 
 // ---- Progress ----

@@ -117,6 +117,17 @@ private:
     std::map<unsigned, PrinterSetupScript> printerSetupScripts_;
     unsigned nextPrinterSetupScript_ = 0;
 
+    // ---- An installed printer's own options: steps of the kind "printer properties" ----
+public:
+    // Receives the printer's device, may set options on it, and returns true for OK.
+    using PrinterPropertiesScript = std::function<bool(QPrinter&)>;
+    ScriptedDialogService& answerPrinterProperties(PrinterPropertiesScript script);
+    bool printerProperties(const std::string& printer, QPrinter& device) override;
+
+private:
+    std::map<unsigned, PrinterPropertiesScript> printerPropertiesScripts_;
+    unsigned nextPrinterPropertiesScript_ = 0;
+
     // ---- Progress: opened without a question, so not a step of the script ----
 public:
     // The user presses "Annuler" in the next progress opened with that label, at its report of
