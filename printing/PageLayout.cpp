@@ -273,7 +273,68 @@ Body BodyOf(platform::Canvas& canvas, const PageSize& page, const PrintOptions& 
     return body;
 }
 
+// A column seen as a page of its own: what is drawn at x lands at left + x.
+class ShiftedCanvas : public platform::Canvas {
+public:
+    ShiftedCanvas(platform::Canvas& canvas, int left)
+        : canvas_(canvas)
+        , left_(left)
+    {
+    }
+    void setFontName(const std::string& name) override { canvas_.setFontName(name); }
+    void setFontSize(int points) override { canvas_.setFontSize(points); }
+    void setFontStyle(unsigned style) override { canvas_.setFontStyle(style); }
+    void setFontColor(platform::Color color) override { canvas_.setFontColor(color); }
+    void setPenColor(platform::Color color) override { canvas_.setPenColor(color); }
+    void setBrushColor(platform::Color color) override { canvas_.setBrushColor(color); }
+    int textWidth(const std::string& text) override { return canvas_.textWidth(text); }
+    int textHeight(const std::string& text) override { return canvas_.textHeight(text); }
+    void textOut(int x, int y, const std::string& text) override { canvas_.textOut(left_ + x, y, text); }
+    void moveTo(int x, int y) override { canvas_.moveTo(left_ + x, y); }
+    void lineTo(int x, int y) override { canvas_.lineTo(left_ + x, y); }
+    void fillRect(const platform::Rect& r) override
+    {
+        canvas_.fillRect({left_ + r.left, r.top, left_ + r.right, r.bottom});
+    }
+    platform::Rect clipRect() const override
+    {
+        platform::Rect r = canvas_.clipRect();
+        return {r.left - left_, r.top, r.right - left_, r.bottom};
+    }
+
+private:
+    platform::Canvas& canvas_;
+    int left_;
+};
+
+void PaintWhite(platform::Canvas& canvas, const PageSize& page, const PrintOptions& options)
+{
+    canvas.setBrushColor(platform::clWhite);
+    canvas.setPenColor(platform::clWhite);
+    if (DrawingEnabled && !options.inkSaving) canvas.fillRect({0, 0, page.width, page.height});
+    canvas.setPenColor(platform::clBlack);
+    canvas.setFontColor(platform::clBlack);
+}
+
+int LayoutBlocks(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page, int first, int last,
+    const PrintOptions& options);
+
+// Lines first to last in one column of the page; as LayoutPage. The page is painted already.
+int LayoutColumn(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page, const Column& column,
+    int first, int last, const PrintOptions& options)
+{
+    ShiftedCanvas shifted(canvas, column.left);
+    return LayoutBlocks(shifted, sheet, PageSize{column.width, page.height}, first, last, options);
+}
+
 } // namespace
+
+std::vector<Column> ColumnsOf(const PageSize& page, PageArrangement arrangement)
+{
+    if (arrangement == PageArrangement::List) return {{0, page.width}};
+    const int half = page.width / 2;
+    return {{0, half}, {half, page.width - half}};
+}
 
 BoxMetrics BoxMetricsFor(int lineHeight)
 {
@@ -322,11 +383,7 @@ constexpr const char* SummaryMark = "R";
 // first).
 int LayoutSummaryPage(platform::Canvas& canvas, const PageSize& page, int first, const PrintOptions& options)
 {
-    canvas.setBrushColor(platform::clWhite);
-    canvas.setPenColor(platform::clWhite);
-    if (DrawingEnabled) canvas.fillRect({0, 0, page.width, page.height});
-    canvas.setPenColor(platform::clBlack);
-    canvas.setFontColor(platform::clBlack);
+    PaintWhite(canvas, page, options);
     const Body body = BodyOf(canvas, page, options);
     const int left = page_layout::Margin, right = page.width - page_layout::Margin;
     int y = body.top;
@@ -376,6 +433,20 @@ void LayoutListedPage(platform::Canvas& canvas, const platform::Lines& sheet, co
     const std::string& entry = pages.at(n);
     if (IsSummaryPageEntry(entry)) {
         LayoutSummaryPage(canvas, page, StrToInt(GetField(entry, 1)), options);
+    } else if (FieldCount(entry) > 2) {
+        // In columns: each column's last line but the last column's follow the page's bounds.
+        int first = 0, last = -1;
+        ReadPageEntry(entry, first, last);
+        const std::vector<Column> columns = ColumnsOf(page, PageArrangement::Columns);
+        PaintWhite(canvas, page, options);
+        int from = first;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const int to = c + 1 < columns.size() && FieldCount(entry) > static_cast<int>(c) + 2
+                ? StrToInt(GetField(entry, static_cast<int>(c) + 2))
+                : last;
+            LayoutColumn(canvas, sheet, page, columns[c], from, to, options);
+            from = to + 1;
+        }
     } else {
         int first = 0, last = -1;
         ReadPageEntry(entry, first, last);
@@ -419,12 +490,17 @@ std::string TreasureText(const std::string& line)
 int LayoutPage(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page, int first, int last,
     const PrintOptions& options)
 {
+    PaintWhite(canvas, page, options);
+    return LayoutBlocks(canvas, sheet, page, first, last, options);
+}
+
+namespace {
+
+// LayoutPage on a page already painted.
+int LayoutBlocks(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page, int first, int last,
+    const PrintOptions& options)
+{
     int result = static_cast<int>(sheet.size()) - 1;
-    canvas.setBrushColor(platform::clWhite);
-    canvas.setPenColor(platform::clWhite);
-    if (DrawingEnabled) canvas.fillRect({0, 0, page.width, page.height});
-    canvas.setPenColor(platform::clBlack);
-    canvas.setFontColor(platform::clBlack);
 
     const Body body = BodyOf(canvas, page, options);
     int y = body.top;
@@ -467,6 +543,8 @@ int LayoutPage(platform::Canvas& canvas, const platform::Lines& sheet, const Pag
     return result;
 }
 
+} // namespace
+
 platform::Lines Paginate(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page,
     const std::function<void()>& beforePage, platform::Progress* progress, const PrintOptions& options)
 {
@@ -474,9 +552,32 @@ platform::Lines Paginate(platform::Canvas& canvas, const platform::Lines& sheet,
     const int count = static_cast<int>(sheet.size());
     platform::Lines pages;
     int first = 0;
+    const std::vector<Column> columns = ColumnsOf(page, options.arrangement);
     do {
         platform::Advance(progress, static_cast<std::size_t>(first), static_cast<std::size_t>(count));
         if (beforePage) beforePage();
+        if (columns.size() > 1) {
+            // Column after column; a zone that must start a page ends the page, not the column.
+            std::vector<int> ends;
+            int from = first, last = first - 1;
+            for (const Column& column : columns) {
+                if (from >= count
+                    || (!ends.empty() && options.zonePerPage
+                        && RecordView(sheet[static_cast<std::size_t>(from)]).IsZone()))
+                    break;
+                int to = LayoutColumn(canvas, sheet, page, column, from, count - 1, options);
+                if (to < from && ends.empty()) to = from; // taller than a column: it takes it
+                if (to < from) break;
+                ends.push_back(to);
+                last = to;
+                from = to + 1;
+            }
+            // The page keeps its columns even when it fills only the first ones.
+            ends.resize(columns.size() - 1, last);
+            pages.push_back(PageEntry(first, last, ends));
+            first = last + 1;
+            continue;
+        }
         int last = LayoutPage(canvas, sheet, page, first, count - 1, options);
         // A block taller than the page still takes the page: the next one starts after it.
         if (last < first && first < count) last = first;
@@ -494,6 +595,13 @@ platform::Lines Paginate(platform::Canvas& canvas, const platform::Lines& sheet,
 }
 
 std::string PageEntry(int first, int last) { return IntToStr(first) + FieldSeparator + IntToStr(last); }
+
+std::string PageEntry(int first, int last, const std::vector<int>& columnEnds)
+{
+    std::string entry = PageEntry(first, last);
+    for (int end : columnEnds) entry.append(1, FieldSeparator).append(IntToStr(end));
+    return entry;
+}
 
 void ReadPageEntry(const std::string& entry, int& first, int& last)
 {

@@ -34,6 +34,10 @@ struct SummaryLine {
     bool heading = false;
 };
 
+// How the blocks go on a page: down the page ("Liste"), down two columns side by side ("Deux
+// colonnes").
+enum class PageArrangement { List, Columns };
+
 // What the printed sheet adds to the lines.
 struct PrintOptions {
     // Each zone starts a page ("Une zone par page").
@@ -53,7 +57,18 @@ struct PrintOptions {
     bool notes = true;
     // The "Récapitulatif": on pages of its own after the sheet's, when it has lines.
     std::vector<SummaryLine> summary;
+    PageArrangement arrangement = PageArrangement::List;
+    // "Économie d'encre": no filled areas (the page is not painted white first).
+    bool inkSaving = false;
 };
+
+// The column of a page in which lines are laid out: its left edge and its width.
+struct Column {
+    int left = 0;
+    int width = 0;
+};
+// The columns of a page in that arrangement, left to right.
+std::vector<Column> ColumnsOf(const PageSize& page, PageArrangement arrangement);
 
 namespace page_layout {
 constexpr int MaxBoxes = 1000; // an individual's boxes beyond these are not drawn
@@ -103,10 +118,11 @@ platform::Lines Paginate(platform::Canvas& canvas, const platform::Lines& sheet,
     const std::function<void()>& beforePage = {}, platform::Progress* progress = nullptr,
     const PrintOptions& options = {});
 
-// A page list entry and back; reading throws EConvertError on a bound that is not a number. The
-// pages of the summary have entries of their own (lines first to last of options.summary), which
-// ReadPageEntry reads as a page without sheet lines (0 to -1).
+// A page list entry and back (a page in columns adds the last line of each column but the last); reading throws
+// EConvertError on a bound that is not a number. The pages of the summary have entries of their own (lines first to
+// last of options.summary), which ReadPageEntry reads as a page without sheet lines (0 to -1).
 std::string PageEntry(int first, int last);
+std::string PageEntry(int first, int last, const std::vector<int>& columnEnds);
 void ReadPageEntry(const std::string& entry, int& first, int& last);
 std::string SummaryPageEntry(int first, int last);
 bool IsSummaryPageEntry(const std::string& entry);

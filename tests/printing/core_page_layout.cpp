@@ -415,6 +415,49 @@ TEST_F(PageLayoutTest, BlockTallerThanThePageGetsAPageOfItsOwn)
     EXPECT_EQ(pages, (platform::Lines{PageEntry(0, 0), PageEntry(1, 1), PageEntry(2, 3)}));
 }
 
+// Two columns: the left one filled first, then the right one, each with its own margins; a page
+// that fills only the left one keeps it (it does not spread over the page); a block taller than a
+// column takes one; ink saving paints nothing.
+TEST_F(PageLayoutTest, TwoColumnsFillTheLeftColumnThenTheRight)
+{
+    const platform::Lines sheet(5, Record(Orc()));
+    const PageSize page{6000, 766}; // two blocks to a column
+    PrintOptions columns;
+    columns.arrangement = PageArrangement::Columns;
+    const platform::Lines pages = Paginate(canvas, sheet, page, {}, nullptr, columns);
+    ASSERT_EQ(pages, (platform::Lines{PageEntry(0, 3, {1}), PageEntry(4, 4, {4})}));
+    EXPECT_EQ(CardsOfPages(sheet, pages).back().first, 5u);
+
+    auto titlesAt = [&](std::size_t n) {
+        canvas.ops.clear();
+        LayoutListedPage(canvas, sheet, page, pages, n, columns);
+        std::vector<std::pair<int, int>> xy;
+        for (const Written& w : TextsOf(canvas))
+            if (w.text == " Orc ") xy.emplace_back(w.x, w.y);
+        return xy;
+    };
+    EXPECT_EQ(titlesAt(0), (std::vector<std::pair<int, int>>{{10, 10}, {10, 451}, {3010, 10}, {3010, 451}}));
+    EXPECT_EQ(titlesAt(1), (std::vector<std::pair<int, int>>{{10, 10}}));
+    for (const auto& op : canvas.ops)
+        if (op.kind == FixedMetricsCanvas::Op::Text) {
+            EXPECT_LT(op.x, 3000) << op.text;
+        }
+
+    // Nothing drawn in ink saving is a filled area; otherwise the page is painted first.
+    auto fills = [&](const PrintOptions& options) {
+        canvas.ops.clear();
+        LayoutListedPage(canvas, sheet, page, pages, 0, options);
+        return std::count_if(canvas.ops.begin(), canvas.ops.end(),
+            [](const auto& op) { return op.kind == FixedMetricsCanvas::Op::Fill; });
+    };
+    EXPECT_GT(fills(columns), 0);
+    columns.inkSaving = true;
+    EXPECT_EQ(fills(columns), 0);
+
+    // Empty, the sheet still has its one page, in columns.
+    EXPECT_EQ(Paginate(canvas, {}, page, {}, nullptr, columns), (platform::Lines{PageEntry(0, -1, {-1})}));
+}
+
 // --- Zones, notes, nights and the party ------------------------------------------------------
 
 std::string Zone(const std::string& name, const std::string& note = {})
