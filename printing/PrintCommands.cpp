@@ -76,6 +76,8 @@ PrintOptions OptionsOf(const TFormDlgImprimante& dialog, const PrintedSheet& pri
         printed.title.empty() ? PrintDocumentTitle : printed.title, dialog.HitPointBoxes(), dialog.Treasure(),
         dialog.Notes(), {}};
     if (dialog.Summary() && printed.summary) options.summary = printed.summary();
+    options.arrangement = dialog.Arrangement();
+    options.inkSaving = dialog.InkSaving();
     return options;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Printers.h"
 #include "platform/FormParts.h"
 #include "platform/Text.h"
+#include "platform/WindowState.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,8 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <iterator>
 
 using platform::FromQ;
 using platform::Q;
@@ -35,6 +38,12 @@ QLabel* MakeLabel(QWidget* parent, const char* caption, QWidget* buddy = nullptr
 
 // A print job of this program in progress makes the printer busy for it.
 QString PrinterState() { return platform::Printer().printing() ? Q("Non prêt") : Q("Prêt"); }
+
+// The settings' keys of the layout chosen.
+const QString LayoutKey = QStringLiteral("Impression/MiseEnPage");
+const QString InkKey = QStringLiteral("Impression/EconomieEncre");
+// The layouts in the order of the combo box.
+const PageArrangement Arrangements[] = {PageArrangement::List, PageArrangement::Columns};
 
 } // namespace
 
@@ -126,6 +135,22 @@ void TFormDlgImprimante::FormCreate()
     CheckBoxNotes->setChecked(true);
     CheckBoxRecapitulatif = new QCheckBox(Q("Récapitulati&f en dernière page"), this);
     CheckBoxRecapitulatif->setObjectName("CheckBoxRecapitulatif");
+    ComboBoxMiseEnPage = new QComboBox(this);
+    ComboBoxMiseEnPage->setObjectName("ComboBoxMiseEnPage");
+    ComboBoxMiseEnPage->addItems({Q("Liste"), Q("Deux colonnes")});
+    CheckBoxEconomieEncre = new QCheckBox(Q("Économie d'&encre"), this);
+    CheckBoxEconomieEncre->setObjectName("CheckBoxEconomieEncre");
+    {
+        const platform::SettingsFile settings = platform::Settings();
+        const int kept = settings.value(LayoutKey, 0).toInt();
+        ComboBoxMiseEnPage->setCurrentIndex(kept >= 0 && kept < ComboBoxMiseEnPage->count() ? kept : 0);
+        CheckBoxEconomieEncre->setChecked(settings.value(InkKey, false).toBool());
+    }
+    auto* layoutRow = new QHBoxLayout;
+    layoutRow->addWidget(MakeLabel(this, "&Mise en page :", ComboBoxMiseEnPage));
+    layoutRow->addWidget(ComboBoxMiseEnPage);
+    layoutRow->addWidget(CheckBoxEconomieEncre);
+    layoutRow->addStretch(1);
 
     ButtonOk = platform::MakeFormButton(this, "ButtonOk", Q("OK"));
     ButtonOk->setDefault(true);
@@ -148,6 +173,7 @@ void TFormDlgImprimante::FormCreate()
     column->addWidget(CheckBoxTresor);
     column->addWidget(CheckBoxNotes);
     column->addWidget(CheckBoxRecapitulatif);
+    column->addLayout(layoutRow);
     column->addLayout(buttons);
 
     RadioButtonToutesLesPages->setChecked(true);
@@ -160,7 +186,12 @@ void TFormDlgImprimante::FormCreate()
     connect(RadioButtonFromTo, &QRadioButton::toggled, this, [this](bool on) {
         if (on) RadioButtonFromToClick();
     });
-    connect(ButtonOk, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::OK); });
+    connect(ButtonOk, &QPushButton::clicked, this, [this] {
+        platform::SettingsFile settings = platform::Settings();
+        settings.setValue(LayoutKey, ComboBoxMiseEnPage->currentIndex());
+        settings.setValue(InkKey, CheckBoxEconomieEncre->isChecked());
+        setModalResult(platform::ModalResult::OK);
+    });
     connect(ButtonAnnuler, &QPushButton::clicked, this, [this] { setModalResult(platform::ModalResult::Cancel); });
 
     setFixedSize(sizeHint());
@@ -230,3 +261,11 @@ bool TFormDlgImprimante::Treasure() const { return CheckBoxTresor->isChecked(); 
 bool TFormDlgImprimante::Notes() const { return CheckBoxNotes->isChecked(); }
 
 bool TFormDlgImprimante::Summary() const { return CheckBoxRecapitulatif->isChecked(); }
+
+PageArrangement TFormDlgImprimante::Arrangement() const
+{
+    const int at = ComboBoxMiseEnPage->currentIndex();
+    return at >= 0 && at < static_cast<int>(std::size(Arrangements)) ? Arrangements[at] : PageArrangement::List;
+}
+
+bool TFormDlgImprimante::InkSaving() const { return CheckBoxEconomieEncre->isChecked(); }

@@ -2,6 +2,7 @@
 // The print dialog: printer, page range and number of copies. Keeps its settings between
 // showings; the printer list is filled again at each one.
 #include "platform/Form.h"
+#include "printing/PageLayout.h"
 
 #include <string>
 
@@ -38,6 +39,8 @@ public:
     QCheckBox* CheckBoxTresor = nullptr;
     QCheckBox* CheckBoxNotes = nullptr;
     QCheckBox* CheckBoxRecapitulatif = nullptr;
+    QComboBox* ComboBoxMiseEnPage = nullptr;
+    QCheckBox* CheckBoxEconomieEncre = nullptr;
     QPushButton* ButtonOk = nullptr;
     QPushButton* ButtonAnnuler = nullptr;
 
@@ -59,6 +62,9 @@ public:
     bool Treasure() const; // "Trésor", on at first
     bool Notes() const; // "Notes" of cards and zones, on at first
     bool Summary() const; // the "Récapitulatif" as a last page, off at first
+    // "Mise en page" and "Économie d'encre": kept in the settings at each OK.
+    PageArrangement Arrangement() const;
+    bool InkSaving() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -28,6 +28,7 @@ struct PdfCommand {
     std::string target;
     std::string sheet;
     bool hitPointBoxes = true;
+    PageArrangement arrangement = PageArrangement::List;
 };
 
 // The command line read, or the reason it does not read (Windows-1252).
@@ -43,13 +44,17 @@ std::optional<PdfCommand> ReadCommand(int argc, char** argv, std::string& reason
         const std::string_view argument = argv[i];
         if (argument == "--mise-en-page") {
             if (i + 1 >= argc) {
-                reason = platform::Ansi("--mise-en-page attend liste");
+                reason = platform::Ansi("--mise-en-page attend liste ou colonnes");
                 return std::nullopt;
             }
             const std::string_view layout = argv[++i];
-            if (layout != "liste") {
-                reason
-                    = platform::Ansi("mise en page inconnue « ") + std::string(layout) + platform::Ansi(" » (liste)");
+            if (layout == "liste") {
+                command.arrangement = PageArrangement::List;
+            } else if (layout == "colonnes") {
+                command.arrangement = PageArrangement::Columns;
+            } else {
+                reason = platform::Ansi("mise en page inconnue « ") + std::string(layout)
+                    + platform::Ansi(" » (liste ou colonnes)");
                 return std::nullopt;
             }
         } else if (argument == "--sans-cases") {
@@ -82,6 +87,7 @@ int WritePdf(const PdfCommand& command)
     options.zoneTotals = printed.zoneTotals;
     options.title = printed.title;
     options.hitPointBoxes = command.hitPointBoxes;
+    options.arrangement = command.arrangement;
     std::string outlineMissing;
     const int pages = ExportSheetPdf(document.Lines(), command.target, options, nullptr, &outlineMissing);
     std::string done = PrintedSentence(pages, 1, {}, command.target);
@@ -107,7 +113,8 @@ std::optional<int> AnswerPdfSwitch(int argc, char** argv)
     if (!command) {
         Say(stderr,
             "Quelor : " + reason
-                + ".\nUtilisation : Quelor --pdf SORTIE.pdf [--mise-en-page liste] [--sans-cases] FEUILLE.mst");
+                + ".\nUtilisation : Quelor --pdf SORTIE.pdf [--mise-en-page liste|colonnes] [--sans-cases] "
+                  "FEUILLE.mst");
         return 2;
     }
     // No window and no display: the pages are drawn off screen, with the fonts of the system.

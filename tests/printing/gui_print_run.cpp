@@ -453,6 +453,42 @@ TEST_F(PrintRun, EveryPageOfThePageListWithItsMonsters)
 // From the preview's "Imprimer" with the printer the dialog offers: the file has the pages the
 // preview showed, before any print and after prints on other papers, and the caption names the
 // printer and the paper. The papers are chosen in the set-up dialog, by their place there.
+// "Deux colonnes" chosen in the dialog: the file has the pages of the two-column page list, each
+// with its foot; the choice and "Économie d'encre" are kept for the next dialog (settings).
+TEST_F(PrintRun, TwoColumnsChosenInTheDialogPrintAndAreKept)
+{
+    EXPECT_EQ(dialog.ComboBoxMiseEnPage->count(), 2);
+    EXPECT_EQ(dialog.ComboBoxMiseEnPage->itemText(1), QString::fromUtf8("Deux colonnes"));
+    EXPECT_EQ(dialog.Arrangement(), PageArrangement::List);
+    const platform::Lines sheet = MakeSheet(17);
+    AnswerDialog();
+    dialogs->answerSave(out);
+    Print(sheet);
+    const int listed = PdfPages(out);
+
+    dialogs->answerForm([](Form& f) {
+        auto& d = dynamic_cast<TFormDlgImprimante&>(f);
+        d.ComboBoxImprimante->setCurrentIndex(d.ComboBoxImprimante->findText(platform::ToQ(Pdf)));
+        d.ComboBoxMiseEnPage->setCurrentIndex(1);
+        d.CheckBoxEconomieEncre->setChecked(true);
+        d.ButtonOk->click();
+        return ModalResult::OK;
+    });
+    dialogs->answerSave(out);
+    Print(sheet);
+    const int inColumns = PdfPages(out);
+    EXPECT_LT(inColumns, listed);
+    EXPECT_NE(PdfPageText(out, 1).find("Page 1 / " + std::to_string(inColumns)), std::string::npos);
+
+    TFormDlgImprimante next;
+    EXPECT_EQ(next.Arrangement(), PageArrangement::Columns);
+    EXPECT_TRUE(next.InkSaving());
+    next.ComboBoxMiseEnPage->setCurrentIndex(0);
+    next.CheckBoxEconomieEncre->setChecked(false);
+    next.ButtonOk->click(); // back to the first choice for the other tests
+    EXPECT_EQ(TFormDlgImprimante().Arrangement(), PageArrangement::List);
+}
+
 TEST_F(PrintRun, PreviewShowsPageForPageWhatThePrinterGets)
 {
     struct Step {

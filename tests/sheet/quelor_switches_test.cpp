@@ -238,6 +238,19 @@ TEST(Switches, PdfWritesThePrintedSheetWithoutADisplay)
     ASSERT_NE(title, std::string::npos) << info;
     EXPECT_EQ(info.substr(info.find_first_not_of(' ', title + 6), 7), "crypte\n") << info;
 
+    // In two columns, the same sheet takes fewer pages, each with its foot.
+    const std::string columns = dir.file("colonnes.pdf");
+    const Ended inColumns = Start(QUELOR_EXECUTABLE,
+        {QStringLiteral("--pdf"), QString::fromStdString(columns), QStringLiteral("--mise-en-page"),
+            QStringLiteral("colonnes"), QString::fromStdString(sheet)});
+    ASSERT_EQ(inColumns.code, 0) << inColumns.err.toStdString();
+    const std::string columnsInfo = Output("pdfinfo '" + columns + "'");
+    const int columnPages = std::stoi(columnsInfo.substr(columnsInfo.find("Pages:") + 6));
+    EXPECT_LT(columnPages, pages);
+    EXPECT_NE(Output("pdftotext -enc UTF-8 -l 1 '" + columns + "' -").find("Page 1 / " + std::to_string(columnPages)),
+        std::string::npos);
+    std::filesystem::remove(columns);
+
     // The hit-point boxes are there unless left out.
     EXPECT_NE(first.find(" 1 : "), std::string::npos) << first;
     const std::string bare = dir.file("bare.pdf");
