@@ -276,9 +276,10 @@ Body BodyOf(platform::Canvas& canvas, const PageSize& page, const PrintOptions& 
 // A column seen as a page of its own: what is drawn at x lands at left + x.
 class ShiftedCanvas : public platform::Canvas {
 public:
-    ShiftedCanvas(platform::Canvas& canvas, int left)
+    ShiftedCanvas(platform::Canvas& canvas, int left, int top = 0)
         : canvas_(canvas)
         , left_(left)
+        , top_(top)
     {
     }
     void setFontName(const std::string& name) override { canvas_.setFontName(name); }
@@ -289,22 +290,22 @@ public:
     void setBrushColor(platform::Color color) override { canvas_.setBrushColor(color); }
     int textWidth(const std::string& text) override { return canvas_.textWidth(text); }
     int textHeight(const std::string& text) override { return canvas_.textHeight(text); }
-    void textOut(int x, int y, const std::string& text) override { canvas_.textOut(left_ + x, y, text); }
-    void moveTo(int x, int y) override { canvas_.moveTo(left_ + x, y); }
-    void lineTo(int x, int y) override { canvas_.lineTo(left_ + x, y); }
+    void textOut(int x, int y, const std::string& text) override { canvas_.textOut(left_ + x, top_ + y, text); }
+    void moveTo(int x, int y) override { canvas_.moveTo(left_ + x, top_ + y); }
+    void lineTo(int x, int y) override { canvas_.lineTo(left_ + x, top_ + y); }
     void fillRect(const platform::Rect& r) override
     {
-        canvas_.fillRect({left_ + r.left, r.top, left_ + r.right, r.bottom});
+        canvas_.fillRect({left_ + r.left, top_ + r.top, left_ + r.right, top_ + r.bottom});
     }
     platform::Rect clipRect() const override
     {
         platform::Rect r = canvas_.clipRect();
-        return {r.left - left_, r.top, r.right - left_, r.bottom};
+        return {r.left - left_, r.top - top_, r.right - left_, r.bottom - top_};
     }
 
 private:
     platform::Canvas& canvas_;
-    int left_;
+    int left_, top_;
 };
 
 void PaintWhite(platform::Canvas& canvas, const PageSize& page, const PrintOptions& options)
@@ -317,23 +318,42 @@ void PaintWhite(platform::Canvas& canvas, const PageSize& page, const PrintOptio
 }
 
 int LayoutBlocks(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page, int first, int last,
-    const PrintOptions& options);
+    const PrintOptions& options, const Body& body);
 
 // Lines first to last in one column of the page; as LayoutPage. The page is painted already.
 int LayoutColumn(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page, const Column& column,
     int first, int last, const PrintOptions& options)
 {
     ShiftedCanvas shifted(canvas, column.left);
-    return LayoutBlocks(shifted, sheet, PageSize{column.width, page.height}, first, last, options);
+    const PageSize columnPage{column.width, page.height};
+    return LayoutBlocks(shifted, sheet, columnPage, first, last, options, BodyOf(canvas, columnPage, options));
 }
 
 } // namespace
 
 std::vector<Column> ColumnsOf(const PageSize& page, PageArrangement arrangement)
 {
-    if (arrangement == PageArrangement::List) return {{0, page.width}};
+    if (arrangement != PageArrangement::Columns) return {{0, page.width}};
     const int half = page.width / 2;
     return {{0, half}, {half, page.width - half}};
+}
+
+CardGrid CardGridOf(platform::Canvas& canvas, const PageSize& page, const PrintOptions& options)
+{
+    using namespace page_layout;
+    int header = 0;
+    if (!options.title.empty()) {
+        SetFrameFont(canvas);
+        const int lh = LineHeight(canvas);
+        header = Margin + lh + lh / 4;
+    }
+    CardGrid grid;
+    grid.columns = std::clamp(page.width / CardWidth, 1, 2);
+    grid.rows = std::clamp((page.height - header) / CardHeight, 1, 2);
+    grid.left = std::max(0, (page.width - grid.columns * CardWidth) / 2);
+    grid.top = header + std::max(0, (page.height - header - grid.rows * CardHeight) / 2);
+    SetFont(canvas, Regular);
+    return grid;
 }
 
 BoxMetrics BoxMetricsFor(int lineHeight)
@@ -355,8 +375,48 @@ std::string SheetTitle(const std::string& sheetPath)
     return name.empty() ? std::string("Feuille de monstres") : name;
 }
 
+namespace {
+
+// Short lines beyond the grid's edges, along each line the cards are cut on.
+void DrawCutMarks(platform::Canvas& canvas, const CardGrid& grid)
+{
+    using namespace page_layout;
+    if (!DrawingEnabled) return;
+    const int right = grid.left + grid.columns * CardWidth, bottom = grid.top + grid.rows * CardHeight;
+    for (int c = 0; c <= grid.columns; ++c) {
+        const int x = grid.left + c * CardWidth;
+        canvas.moveTo(x, grid.top - CutMarkGap - CutMark);
+        canvas.lineTo(x, grid.top - CutMarkGap);
+        canvas.moveTo(x, bottom + CutMarkGap);
+        canvas.lineTo(x, bottom + CutMarkGap + CutMark);
+    }
+    for (int r = 0; r <= grid.rows; ++r) {
+        const int y = grid.top + r * CardHeight;
+        canvas.moveTo(grid.left - CutMarkGap - CutMark, y);
+        canvas.lineTo(grid.left - CutMarkGap, y);
+        canvas.moveTo(right + CutMarkGap, y);
+        canvas.lineTo(right + CutMarkGap + CutMark, y);
+    }
+}
+
+} // namespace
+
 void DrawPageFrame(platform::Canvas& canvas, const PageSize& page, const PrintOptions& options, int number, int count)
 {
+    if (options.arrangement == PageArrangement::Cards) {
+        if (options.title.empty()) return;
+        // One line: the title on the left, the page's number on the right.
+        const int left = page_layout::Margin, right = page.width - page_layout::Margin;
+        SetFrameFont(canvas);
+        int x = left, y = page_layout::Margin;
+        const std::string foot = "Page " + IntToStr(number) + " / " + IntToStr(count);
+        const int width = CanvasTextWidth(canvas, foot);
+        WrappedTextOut(
+            canvas, left, x, y, std::max(left, right - width - CanvasTextWidth(canvas, "  ")), options.title);
+        if (DrawingEnabled) canvas.textOut(std::max(left, right - width), page_layout::Margin, foot);
+        SetFont(canvas, Regular);
+        return;
+    }
     if (options.title.empty()) return;
     const int left = page_layout::Margin, right = page.width - page_layout::Margin;
     SetFrameFont(canvas);
@@ -433,6 +493,21 @@ void LayoutListedPage(platform::Canvas& canvas, const platform::Lines& sheet, co
     const std::string& entry = pages.at(n);
     if (IsSummaryPageEntry(entry)) {
         LayoutSummaryPage(canvas, page, StrToInt(GetField(entry, 1)), options);
+    } else if (options.arrangement == PageArrangement::Cards) {
+        int first = 0, last = -1;
+        ReadPageEntry(entry, first, last);
+        PaintWhite(canvas, page, options);
+        const CardGrid grid = CardGridOf(canvas, page, options);
+        const Body card{page_layout::Margin, page_layout::CardHeight - page_layout::Margin};
+        const int slots = grid.columns * grid.rows;
+        for (int i = std::max(first, 0), k = 0; i <= last && i < static_cast<int>(sheet.size()) && k < slots;
+             ++i, ++k) {
+            ShiftedCanvas shifted(canvas, grid.left + (k % grid.columns) * page_layout::CardWidth,
+                grid.top + (k / grid.columns) * page_layout::CardHeight);
+            LayoutBlocks(
+                shifted, sheet, PageSize{page_layout::CardWidth, page_layout::CardHeight}, i, i, options, card);
+        }
+        DrawCutMarks(canvas, grid);
     } else if (FieldCount(entry) > 2) {
         // In columns: each column's last line but the last column's follow the page's bounds.
         int first = 0, last = -1;
@@ -491,18 +566,17 @@ int LayoutPage(platform::Canvas& canvas, const platform::Lines& sheet, const Pag
     const PrintOptions& options)
 {
     PaintWhite(canvas, page, options);
-    return LayoutBlocks(canvas, sheet, page, first, last, options);
+    return LayoutBlocks(canvas, sheet, page, first, last, options, BodyOf(canvas, page, options));
 }
 
 namespace {
 
 // LayoutPage on a page already painted.
 int LayoutBlocks(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page, int first, int last,
-    const PrintOptions& options)
+    const PrintOptions& options, const Body& body)
 {
     int result = static_cast<int>(sheet.size()) - 1;
 
-    const Body body = BodyOf(canvas, page, options);
     int y = body.top;
     first = std::max(first, 0);
     last = std::min(last, result);
@@ -556,6 +630,16 @@ platform::Lines Paginate(platform::Canvas& canvas, const platform::Lines& sheet,
     do {
         platform::Advance(progress, static_cast<std::size_t>(first), static_cast<std::size_t>(count));
         if (beforePage) beforePage();
+        if (options.arrangement == PageArrangement::Cards) {
+            // A card a line; a zone that must start a page ends the page before it.
+            const CardGrid grid = CardGridOf(canvas, page, options);
+            int last = std::min(count, first + grid.columns * grid.rows) - 1;
+            for (int i = first + 1; options.zonePerPage && i <= last; ++i)
+                if (RecordView(sheet[static_cast<std::size_t>(i)]).IsZone()) last = i - 1;
+            pages.push_back(PageEntry(first, last));
+            first = last + 1;
+            continue;
+        }
         if (columns.size() > 1) {
             // Column after column; a zone that must start a page ends the page, not the column.
             std::vector<int> ends;

@@ -35,8 +35,22 @@ struct SummaryLine {
 };
 
 // How the blocks go on a page: down the page ("Liste"), down two columns side by side ("Deux
-// colonnes").
-enum class PageArrangement { List, Columns };
+// colonnes"), or each line of the sheet on a card of its own, 3 by 5 inches, four to a page
+// with cut marks ("Fiches").
+enum class PageArrangement { List, Columns, Cards };
+
+namespace page_layout {
+constexpr int CardWidth = 900; // 3 inches at 300 pixels per inch
+constexpr int CardHeight = 1500; // 5 inches
+constexpr int CutMark = 30; // a cut mark's length, drawn beyond the cards
+constexpr int CutMarkGap = 8; // between the cards and their marks
+} // namespace page_layout
+
+// Where the cards go on a page: columns by rows of cards from (left, top), as many as fit, at
+// most two by two, centred under the header's line.
+struct CardGrid {
+    int left = 0, top = 0, columns = 1, rows = 1;
+};
 
 // What the printed sheet adds to the lines.
 struct PrintOptions {
@@ -69,6 +83,7 @@ struct Column {
 };
 // The columns of a page in that arrangement, left to right.
 std::vector<Column> ColumnsOf(const PageSize& page, PageArrangement arrangement);
+CardGrid CardGridOf(platform::Canvas& canvas, const PageSize& page, const PrintOptions& options);
 
 namespace page_layout {
 constexpr int MaxBoxes = 1000; // an individual's boxes beyond these are not drawn
@@ -85,7 +100,8 @@ BoxMetrics BoxMetricsFor(int lineHeight);
 // monstres" for a sheet without a file.
 std::string SheetTitle(const std::string& sheetPath);
 
-// The header and the foot of page number (1-based) of count, when options.title is set.
+// The header and the foot of page number (1-based) of count, when options.title is set (on a page
+// of cards, both on the one line above the cards), and the cut marks of a page of cards.
 void DrawPageFrame(platform::Canvas& canvas, const PageSize& page, const PrintOptions& options, int number, int count);
 
 // Page n (0-based) of the page list, its lines and its frame. Throws EConvertError on an entry

@@ -43,7 +43,7 @@ QString PrinterState() { return platform::Printer().printing() ? Q("Non prêt") 
 const QString LayoutKey = QStringLiteral("Impression/MiseEnPage");
 const QString InkKey = QStringLiteral("Impression/EconomieEncre");
 // The layouts in the order of the combo box.
-const PageArrangement Arrangements[] = {PageArrangement::List, PageArrangement::Columns};
+const PageArrangement Arrangements[] = {PageArrangement::List, PageArrangement::Columns, PageArrangement::Cards};
 
 } // namespace
 
@@ -137,7 +137,7 @@ void TFormDlgImprimante::FormCreate()
     CheckBoxRecapitulatif->setObjectName("CheckBoxRecapitulatif");
     ComboBoxMiseEnPage = new QComboBox(this);
     ComboBoxMiseEnPage->setObjectName("ComboBoxMiseEnPage");
-    ComboBoxMiseEnPage->addItems({Q("Liste"), Q("Deux colonnes")});
+    ComboBoxMiseEnPage->addItems({Q("Liste"), Q("Deux colonnes"), Q("Fiches")});
     CheckBoxEconomieEncre = new QCheckBox(Q("Économie d'&encre"), this);
     CheckBoxEconomieEncre->setObjectName("CheckBoxEconomieEncre");
     {

@@ -44,7 +44,7 @@ std::optional<PdfCommand> ReadCommand(int argc, char** argv, std::string& reason
         const std::string_view argument = argv[i];
         if (argument == "--mise-en-page") {
             if (i + 1 >= argc) {
-                reason = platform::Ansi("--mise-en-page attend liste ou colonnes");
+                reason = platform::Ansi("--mise-en-page attend liste, colonnes ou fiches");
                 return std::nullopt;
             }
             const std::string_view layout = argv[++i];
@@ -52,9 +52,11 @@ std::optional<PdfCommand> ReadCommand(int argc, char** argv, std::string& reason
                 command.arrangement = PageArrangement::List;
             } else if (layout == "colonnes") {
                 command.arrangement = PageArrangement::Columns;
+            } else if (layout == "fiches") {
+                command.arrangement = PageArrangement::Cards;
             } else {
                 reason = platform::Ansi("mise en page inconnue « ") + std::string(layout)
-                    + platform::Ansi(" » (liste ou colonnes)");
+                    + platform::Ansi(" » (liste, colonnes ou fiches)");
                 return std::nullopt;
             }
         } else if (argument == "--sans-cases") {
@@ -113,7 +115,7 @@ std::optional<int> AnswerPdfSwitch(int argc, char** argv)
     if (!command) {
         Say(stderr,
             "Quelor : " + reason
-                + ".\nUtilisation : Quelor --pdf SORTIE.pdf [--mise-en-page liste|colonnes] [--sans-cases] "
+                + ".\nUtilisation : Quelor --pdf SORTIE.pdf [--mise-en-page liste|colonnes|fiches] [--sans-cases] "
                   "FEUILLE.mst");
         return 2;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The sheet as printed, for the window's print commands and for the command line
-//   Quelor --pdf SORTIE.pdf [--mise-en-page liste|colonnes] [--sans-cases] FEUILLE.mst
+//   Quelor --pdf SORTIE.pdf [--mise-en-page liste|colonnes|fiches] [--sans-cases] FEUILLE.mst
 // which writes the PDF without a window or a display, on the PDF file printer's paper (the pages
 // the preview shows for that printer), the hit-point boxes
 // left out with --sans-cases. It says what it wrote on standard output, or why it could

@@ -514,6 +514,54 @@ int YOf(const FixedMetricsCanvas& canvas, const std::string& start)
     return -1;
 }
 
+// Cards: a line to a card of 3 x 5 inches, two by two on an A4 page as on a Letter one (inside
+// the PDF file printer's border), centred under the line of the title and the page's number,
+// the cut marks beyond them along each cut; a zone that must start a page does.
+TEST_F(PageLayoutTest, CardsFourToAPageEachLineOnItsOwnWithCutMarks)
+{
+    const platform::Lines sheet(5, Record(Orc()));
+    const PageSize a4{2244, 3272}, letter{2314, 3064};
+    PrintOptions cards;
+    cards.arrangement = PageArrangement::Cards;
+    cards.title = "crypte";
+    for (const PageSize& page : {a4, letter}) {
+        const CardGrid grid = CardGridOf(canvas, page, cards);
+        EXPECT_EQ(grid.columns * grid.rows, 4) << page.width;
+    }
+    const platform::Lines pages = Paginate(canvas, sheet, a4, {}, nullptr, cards);
+    ASSERT_EQ(pages, (platform::Lines{PageEntry(0, 3), PageEntry(4, 4)}));
+
+    canvas.ops.clear();
+    LayoutListedPage(canvas, sheet, a4, pages, 0, cards);
+    // The header's line is 10 + 42 + 10; the two rows of 1500 centred in what is left.
+    const int left = (2244 - 1800) / 2, top = 62 + (3272 - 62 - 3000) / 2;
+    std::vector<std::pair<int, int>> titles;
+    for (const Written& w : TextsOf(canvas))
+        if (w.text == " Orc ") titles.emplace_back(w.x, w.y);
+    EXPECT_EQ(titles,
+        (std::vector<std::pair<int, int>>{
+            {left + 10, top + 10}, {left + 910, top + 10}, {left + 10, top + 1510}, {left + 910, top + 1510}}));
+    for (const Written& w : TextsOf(canvas))
+        if (w.text != "crypte" && w.text != "crypte " && w.text.rfind("Page", 0) != 0) {
+            EXPECT_GE(w.y, top) << w.text;
+        }
+    EXPECT_TRUE(Shows(canvas, "Page 1 / 2"));
+    int marks = 0;
+    for (const auto& op : canvas.ops)
+        if (op.kind == FixedMetricsCanvas::Op::Line
+            && std::abs(op.x2 - op.x) + std::abs(op.y2 - op.y) == page_layout::CutMark) {
+            ++marks;
+            const bool outside = op.x < left || op.x > left + 1800 || op.y < top || op.y > top + 3000;
+            EXPECT_TRUE(outside) << op.x << ", " << op.y;
+        }
+    EXPECT_EQ(marks, 12); // three cuts each way, a mark at both ends
+
+    const platform::Lines zoned = {Zone("Crypte"), Record(Orc()), Record(Orc()), Zone("Tour"), Record(Orc())};
+    cards.zonePerPage = true;
+    EXPECT_EQ(Paginate(canvas, zoned, a4, {}, nullptr, cards), (platform::Lines{PageEntry(0, 2), PageEntry(3, 4)}));
+    EXPECT_EQ(Paginate(canvas, {}, a4, {}, nullptr, cards), (platform::Lines{PageEntry(0, -1)}));
+}
+
 TEST_F(PageLayoutTest, ZoneHeadingIsItsNameLargeAndBoldThenItsNoteThenItsTotals)
 {
     std::vector<std::size_t> asked;

@@ -457,8 +457,9 @@ TEST_F(PrintRun, EveryPageOfThePageListWithItsMonsters)
 // with its foot; the choice and "Économie d'encre" are kept for the next dialog (settings).
 TEST_F(PrintRun, TwoColumnsChosenInTheDialogPrintAndAreKept)
 {
-    EXPECT_EQ(dialog.ComboBoxMiseEnPage->count(), 2);
+    ASSERT_EQ(dialog.ComboBoxMiseEnPage->count(), 3);
     EXPECT_EQ(dialog.ComboBoxMiseEnPage->itemText(1), QString::fromUtf8("Deux colonnes"));
+    EXPECT_EQ(dialog.ComboBoxMiseEnPage->itemText(2), QString::fromUtf8("Fiches"));
     EXPECT_EQ(dialog.Arrangement(), PageArrangement::List);
     const platform::Lines sheet = MakeSheet(17);
     AnswerDialog();

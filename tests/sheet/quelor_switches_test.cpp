@@ -251,6 +251,16 @@ TEST(Switches, PdfWritesThePrintedSheetWithoutADisplay)
         std::string::npos);
     std::filesystem::remove(columns);
 
+    // On cards, a line of the sheet to a card, four cards to a page.
+    const std::string cards = dir.file("fiches.pdf");
+    const Ended onCards = Start(QUELOR_EXECUTABLE,
+        {QStringLiteral("--pdf"), QString::fromStdString(cards), QStringLiteral("--mise-en-page"),
+            QStringLiteral("fiches"), QString::fromStdString(sheet)});
+    ASSERT_EQ(onCards.code, 0) << onCards.err.toStdString();
+    const std::string cardsInfo = Output("pdfinfo '" + cards + "'");
+    EXPECT_EQ(std::stoi(cardsInfo.substr(cardsInfo.find("Pages:") + 6)), static_cast<int>((lines.size() + 3) / 4));
+    std::filesystem::remove(cards);
+
     // The hit-point boxes are there unless left out.
     EXPECT_NE(first.find(" 1 : "), std::string::npos) << first;
     const std::string bare = dir.file("bare.pdf");
