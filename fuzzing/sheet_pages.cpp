@@ -72,6 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& entry : pages) {
         int first = -1, last = -1;
         ReadPageEntry(entry, first, last);
+        // The pages after the first of a monster taller than a page go on with it.
+        if (FieldCount(entry) == 4 && GetField(entry, 2) == "S" && GetField(entry, 3) != "0") {
+            FUZZ_CHECK(first == next - 1 && last == first);
+            continue;
+        }
         FUZZ_CHECK(first == next && last >= first && last < count);
         next = last + 1;
 

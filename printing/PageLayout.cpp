@@ -12,6 +12,7 @@
 #include <array>
 #include <cctype>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -308,6 +309,64 @@ private:
     int left_, top_;
 };
 
+// A piece of a block taller than the page: the block shifted by `shift`, only its rows whose top
+// falls between clipTop and clipBottom drawn (a line goes with the row it starts by); the top of
+// the first row below is kept. Recording only, it draws nothing.
+class PieceCanvas : public platform::Canvas {
+public:
+    PieceCanvas(platform::Canvas& canvas, int shift, int clipTop, int clipBottom, bool draw)
+        : canvas_(canvas)
+        , shift_(shift)
+        , top_(clipTop)
+        , bottom_(clipBottom)
+        , draw_(draw)
+    {
+        canvas.setFontStyle(0);
+        slack_ = std::max(1, canvas.textHeight("S") / 4);
+    }
+    void setFontName(const std::string& name) override { canvas_.setFontName(name); }
+    void setFontSize(int points) override { canvas_.setFontSize(points); }
+    void setFontStyle(unsigned style) override { canvas_.setFontStyle(style); }
+    void setFontColor(platform::Color color) override { canvas_.setFontColor(color); }
+    void setPenColor(platform::Color color) override { canvas_.setPenColor(color); }
+    void setBrushColor(platform::Color color) override { canvas_.setBrushColor(color); }
+    int textWidth(const std::string& text) override { return canvas_.textWidth(text); }
+    int textHeight(const std::string& text) override { return canvas_.textHeight(text); }
+    void textOut(int x, int y, const std::string& text) override
+    {
+        y += shift_;
+        if (y > bottom_) nextRow = std::min(nextRow, y - shift_);
+        if (draw_ && y >= top_ && y <= bottom_) canvas_.textOut(x, y, text);
+    }
+    void moveTo(int x, int y) override
+    {
+        fromX_ = x;
+        fromY_ = y + shift_;
+    }
+    void lineTo(int x, int y) override
+    {
+        y += shift_;
+        const int start = std::min(fromY_, y);
+        if (draw_ && start >= top_ - slack_ && start <= bottom_ + slack_) {
+            canvas_.moveTo(fromX_, fromY_);
+            canvas_.lineTo(x, y);
+        }
+        fromX_ = x;
+        fromY_ = y;
+    }
+    void fillRect(const platform::Rect&) override { }
+    platform::Rect clipRect() const override { return canvas_.clipRect(); }
+
+    int nextRow = std::numeric_limits<int>::max(); // in the block's own rows (unshifted)
+
+private:
+    platform::Canvas& canvas_;
+    int shift_, top_, bottom_;
+    bool draw_;
+    int slack_ = 1;
+    int fromX_ = 0, fromY_ = 0;
+};
+
 void PaintWhite(platform::Canvas& canvas, const PageSize& page, const PrintOptions& options)
 {
     canvas.setBrushColor(platform::clWhite);
@@ -319,6 +378,11 @@ void PaintWhite(platform::Canvas& canvas, const PageSize& page, const PrintOptio
 
 int LayoutBlocks(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page, int first, int last,
     const PrintOptions& options, const Body& body);
+
+// A piece of a block taller than a page: its entry is "line ESC line ESC S ESC from".
+constexpr const char* PieceMark = "S";
+int LayoutPiece(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page, int line, int from,
+    const PrintOptions& options, bool draw);
 
 // Lines first to last in one column of the page; as LayoutPage. The page is painted already.
 int LayoutColumn(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page, const Column& column,
@@ -493,6 +557,10 @@ void LayoutListedPage(platform::Canvas& canvas, const platform::Lines& sheet, co
     const std::string& entry = pages.at(n);
     if (IsSummaryPageEntry(entry)) {
         LayoutSummaryPage(canvas, page, StrToInt(GetField(entry, 1)), options);
+    } else if (FieldCount(entry) == 4 && GetField(entry, 2) == PieceMark) {
+        PaintWhite(canvas, page, options);
+        LayoutPiece(
+            canvas, sheet, page, StrToInt(GetField(entry, 0)), StrToInt(GetField(entry, 3)), options, DrawingEnabled);
     } else if (options.arrangement == PageArrangement::Cards) {
         int first = 0, last = -1;
         ReadPageEntry(entry, first, last);
@@ -617,6 +685,36 @@ int LayoutBlocks(platform::Canvas& canvas, const platform::Lines& sheet, const P
     return result;
 }
 
+// The room "(suite)" takes at the top of a piece after the first.
+int ContinuedRoom(platform::Canvas& canvas)
+{
+    SetFont(canvas, Bold | fsItalic);
+    const int lh = LineHeight(canvas);
+    return lh + lh / 2;
+}
+
+// Lays out the piece of block `line` whose first row is at `from` in the block (0: the block's
+// start, at the body's top); returns the top of the first row left for the next piece, or -1
+// when the block ends on this page.
+int LayoutPiece(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page, int line, int from,
+    const PrintOptions& options, bool draw)
+{
+    const Body body = BodyOf(canvas, page, options);
+    const int room = from > 0 ? ContinuedRoom(canvas) : 0;
+    if (from > 0 && draw && DrawingEnabled) {
+        SetFont(canvas, Bold | fsItalic);
+        canvas.textOut(page_layout::Margin, body.top, "(suite)");
+    }
+    const int shift = from > 0 ? body.top + room - from : 0;
+    PieceCanvas piece(canvas, shift, from > 0 ? body.top + room : body.top, body.bottom, draw);
+    const bool drawing = DrawingEnabled;
+    DrawingEnabled = true; // the piece canvas draws only when asked to
+    LayoutBlocks(piece, sheet, page, line, line, options, Body{body.top, std::numeric_limits<int>::max() / 2});
+    DrawingEnabled = drawing;
+    SetFont(canvas, Regular);
+    return piece.nextRow == std::numeric_limits<int>::max() ? -1 : piece.nextRow;
+}
+
 } // namespace
 
 platform::Lines Paginate(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page,
@@ -664,7 +762,19 @@ platform::Lines Paginate(platform::Canvas& canvas, const platform::Lines& sheet,
         }
         int last = LayoutPage(canvas, sheet, page, first, count - 1, options);
         // A block taller than the page still takes the page: the next one starts after it.
-        if (last < first && first < count) last = first;
+        if (last < first && first < count) {
+            // Taller than a page: its rows go on over as many pages as they need, each after the
+            // first under "(suite)"; the next block starts on a page of its own.
+            for (int from = 0;;) {
+                const int next = LayoutPiece(canvas, sheet, page, first, from, options, false);
+                pages.push_back(PageEntry(first, first) + FieldSeparator + PieceMark + FieldSeparator + IntToStr(from));
+                if (next <= from) break; // ended (-1), or a row taller than the page
+                if (beforePage) beforePage();
+                from = next;
+            }
+            ++first;
+            continue;
+        }
         pages.push_back(PageEntry(first, last));
         first = last + 1;
     } while (first < count);
@@ -703,6 +813,8 @@ std::vector<OutlineItem> ZoneOutline(
 {
     std::vector<OutlineItem> items;
     for (std::size_t n = first; n <= last && n < pages.size(); ++n) {
+        // A zone's heading goes on "(suite)": its name is at its first piece.
+        if (FieldCount(pages[n]) == 4 && GetField(pages[n], 2) == PieceMark && GetField(pages[n], 3) != "0") continue;
         int from = 0, to = -1;
         ReadPageEntry(pages[n], from, to);
         for (int i = std::max(from, 0); i <= to && static_cast<std::size_t>(i) < sheet.size(); ++i) {

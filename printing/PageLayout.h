@@ -127,8 +127,9 @@ void WriteLabelledText(platform::Canvas& canvas, const PageSize& page, int& x, i
 std::string TreasureText(const std::string& line);
 
 // Cuts the whole sheet into pages, measuring only: one entry "first ESC last" per page, at least
-// one ("0" ESC "-1" for an empty sheet). A page always takes at least one block, so a block
-// taller than a page gets a page of its own. beforePage runs before each page is measured, and
+// one ("0" ESC "-1" for an empty sheet). A block taller than a page goes on over the pages it
+// needs, each after its first under "(suite)" (entries "i ESC i ESC S ESC row"), on pages of
+// its own. beforePage runs before each page is measured, and
 // progress is told the monsters laid out so far (platform::ECancelled when it answers to stop).
 platform::Lines Paginate(platform::Canvas& canvas, const platform::Lines& sheet, const PageSize& page,
     const std::function<void()>& beforePage = {}, platform::Progress* progress = nullptr,

@@ -402,7 +402,7 @@ TEST_F(PageLayoutTest, EmptySheetHasOnePageFromZeroToMinusOne)
     EXPECT_EQ(dots, 1);
 }
 
-TEST_F(PageLayoutTest, BlockTallerThanThePageGetsAPageOfItsOwn)
+TEST_F(PageLayoutTest, BlockTallerThanThePageGoesOnUnderSuite)
 {
     // Hit points that wrap over thirteen lines: the block outgrows the 766 pixels of a page.
     auto tall = Orc();
@@ -412,7 +412,31 @@ TEST_F(PageLayoutTest, BlockTallerThanThePageGetsAPageOfItsOwn)
     const platform::Lines sheet = {Record(Orc()), Record(tall), Record(Orc()), Record(Orc())};
     EXPECT_EQ(Layout(sheet, PageSize{100000, 766}, 1, 3), 0); // it does not fit even alone
     const auto pages = Paginate(canvas, sheet, PageSize{100000, 766});
-    EXPECT_EQ(pages, (platform::Lines{PageEntry(0, 0), PageEntry(1, 1), PageEntry(2, 3)}));
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_EQ(pages.front(), PageEntry(0, 0));
+    EXPECT_EQ(pages.back(), PageEntry(2, 3));
+    const std::vector<PageCards> cards = CardsOfPages(sheet, pages);
+    EXPECT_EQ(cards[1].first, 2u);
+    EXPECT_EQ(cards[2].first, 0u); // the card is counted once
+    EXPECT_EQ(cards[3].first, 3u);
+
+    // Its rows go on over the next page under "(suite)": each drawn once, none below the page.
+    Layout(sheet, PageSize{100000, 100000}, 1, 1);
+    const std::size_t whole = TextsOf(canvas).size();
+    std::size_t drawn = 0;
+    for (std::size_t n : {1u, 2u}) {
+        canvas.ops.clear();
+        LayoutListedPage(canvas, sheet, PageSize{100000, 766}, pages, n, {});
+        const std::vector<Written> texts = TextsOf(canvas);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front().text == "(suite)", n == 2) << n;
+        for (const Written& w : texts) {
+            EXPECT_LE(w.y, 766) << w.text;
+            EXPECT_GE(w.y, 10) << w.text;
+        }
+        drawn += texts.size() - (n == 2 ? 1 : 0);
+    }
+    EXPECT_EQ(drawn, whole);
 }
 
 // Two columns: the left one filled first, then the right one, each with its own margins; a page
