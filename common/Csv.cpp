@@ -13,54 +13,16 @@ namespace csv {
 
 namespace {
 
-// The length of the UTF-8 sequence at text[i] and its code point; 0 when the bytes there are
-// not UTF-8 (overlong forms, surrogates and code points past U+10FFFF included).
-std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& c)
-{
-    const auto byteAt = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char b = byteAt(i);
-    if (b < 0x80) {
-        c = b;
-        return 1;
-    }
-    std::size_t length = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-        length = 2;
-        c = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        length = 3;
-        c = b & 0x0F;
-        if (b == 0xE0) lo = 0xA0;
-        if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        length = 4;
-        c = b & 0x07;
-        if (b == 0xF0) lo = 0x90;
-        if (b == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    for (std::size_t part = 1; part < length; ++part) {
-        const unsigned char cb = byteAt(i + part);
-        if (cb < (part == 1 ? lo : 0x80) || cb > (part == 1 ? hi : 0xBF)) return 0;
-        c = (c << 6) | (cb & 0x3F);
-    }
-    return length;
-}
-
 bool IsUtf8(std::string_view text)
 {
-    char32_t c = 0;
     for (std::size_t i = 0; i < text.size();) {
         if (static_cast<unsigned char>(text[i]) < 0x80) {
             ++i;
             continue;
         }
-        const std::size_t length = DecodeUtf8(text, i, c);
-        if (length == 0) return false;
-        i += length;
+        const platform::Utf8Sequence sequence = platform::DecodeUtf8(text, i);
+        if (!sequence.valid) return false;
+        i += sequence.length;
     }
     return true;
 }
@@ -119,7 +81,6 @@ void FromUtf8(std::string_view text, std::string& out, std::string& problem, std
 {
     out.clear();
     out.reserve(text.size());
-    char32_t c = 0;
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
         if (b < 0x80) {
@@ -127,16 +88,17 @@ void FromUtf8(std::string_view text, std::string& out, std::string& problem, std
             ++i;
             continue;
         }
-        const std::size_t length = DecodeUtf8(text, i, c);
-        const char stored = length ? platform::UnicodeToCp1252(c) : '?';
+        const platform::Utf8Sequence sequence = platform::DecodeUtf8(text, i);
+        const char stored = sequence.valid ? platform::UnicodeToCp1252(sequence.codePoint) : '?';
         // UnicodeToCp1252 gives '?' for what it lacks; a real '?' is ASCII and never gets here.
         if (stored == '?' && problem.empty()) {
-            problem = length ? NamedCharacter(c) + platform::Ansi(" ne peut pas être enregistré")
-                             : platform::Ansi("des octets ne sont pas de l'UTF-8");
+            problem = sequence.valid
+                ? NamedCharacter(sequence.codePoint) + platform::Ansi(" ne peut pas être enregistré")
+                : platform::Ansi("des octets ne sont pas de l'UTF-8");
             problem += platform::Ansi(" (colonne ") + std::to_string(column + 1) + ")";
         }
         out += stored;
-        i += length ? length : 1;
+        i += sequence.valid ? sequence.length : 1;
     }
 }
 
@@ -150,23 +112,6 @@ std::string Utf16ToUtf8(std::string_view bytes, bool little)
         const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
         return static_cast<char32_t>(little ? a | (b << 8) : (a << 8) | b);
     };
-    auto append = [&out](char32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    };
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
         char32_t c = unit(i);
         if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
@@ -175,7 +120,7 @@ std::string Utf16ToUtf8(std::string_view bytes, bool little)
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;
         }
-        append(c);
+        platform::AppendUtf8(out, c);
     }
     return out;
 }

@@ -14,6 +14,8 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
 };
 
+} // namespace
+
 void AppendUtf8(std::string& out, char32_t c)
 {
     if (c < 0x80) {
@@ -32,8 +34,6 @@ void AppendUtf8(std::string& out, char32_t c)
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
-
-} // namespace
 
 char32_t Cp1252ToUnicode(unsigned char byte)
 {
@@ -63,62 +63,51 @@ std::string Cp1252ToUtf8(std::string_view cp1252)
     return out;
 }
 
+Utf8Sequence DecodeUtf8(std::string_view text, std::size_t i)
+{
+    const auto byteAt = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char b = byteAt(i);
+    if (b < 0x80) return {b, 1, true};
+    // Length and the allowed range of the second byte (rules out overlong forms, surrogates and
+    // code points above U+10FFFF).
+    std::size_t length = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    char32_t c = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+        c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        c = b & 0x0F;
+        if (b == 0xE0) lo = 0xA0;
+        if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        c = b & 0x07;
+        if (b == 0xF0) lo = 0x90;
+        if (b == 0xF4) hi = 0x8F;
+    } else {
+        return {};
+    }
+    std::size_t k = i + 1;
+    for (std::size_t part = 1; part < length; ++part, ++k) {
+        if (k >= text.size()) return {0, k - i, false};
+        const unsigned char cb = byteAt(k);
+        if (cb < (part == 1 ? lo : 0x80) || cb > (part == 1 ? hi : 0xBF)) return {0, k - i, false};
+        c = (c << 6) | (cb & 0x3F);
+    }
+    return {c, length, true};
+}
+
 std::string Utf8ToCp1252(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
-    const std::size_t n = utf8.size();
-    std::size_t i = 0;
-    auto byteAt = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
-    while (i < n) {
-        unsigned char b = byteAt(i);
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            ++i;
-            continue;
-        }
-        // Length and the allowed range of the second byte (rules out overlong forms,
-        // surrogates and code points above U+10FFFF).
-        int length = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        char32_t c = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-            c = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            c = b & 0x0F;
-            if (b == 0xE0) lo = 0xA0;
-            if (b == 0xED) hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            c = b & 0x07;
-            if (b == 0xF0) lo = 0x90;
-            if (b == 0xF4) hi = 0x8F;
-        } else {
-            out += '?';
-            ++i;
-            continue;
-        }
-        std::size_t k = i + 1;
-        bool ok = true;
-        for (int part = 1; part < length; ++part, ++k) {
-            if (k >= n) {
-                ok = false;
-                break;
-            }
-            unsigned char cb = byteAt(k);
-            unsigned char low = part == 1 ? lo : 0x80;
-            unsigned char high = part == 1 ? hi : 0xBF;
-            if (cb < low || cb > high) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (cb & 0x3F);
-        }
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Sequence sequence = DecodeUtf8(utf8, i);
         // A broken sequence gives one '?' for the bytes that belonged to it.
-        out += ok ? UnicodeToCp1252(c) : '?';
-        i = k;
+        out += sequence.valid ? UnicodeToCp1252(sequence.codePoint) : '?';
+        i += sequence.length;
     }
     return out;
 }

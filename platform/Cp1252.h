@@ -14,6 +14,18 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 // Characters outside the code page become '?'; malformed UTF-8 bytes too.
 std::string Utf8ToCp1252(std::string_view utf8);
 
+// The UTF-8 sequence that starts at text[i] (i < text.size()). Valid: its code point and length
+// (overlong forms, surrogates and code points past U+10FFFF are not valid). Not valid: length
+// is the bytes that belonged to the broken sequence, at least one.
+struct Utf8Sequence {
+    char32_t codePoint = 0;
+    std::size_t length = 1;
+    bool valid = false;
+};
+Utf8Sequence DecodeUtf8(std::string_view text, std::size_t i);
+// A code point (up to U+10FFFF) appended to out in UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
 char32_t Cp1252ToUnicode(unsigned char byte);
 // '?' when the code point has no byte in the code page.
 char UnicodeToCp1252(char32_t codePoint);
